@@ -495,6 +495,11 @@ std::shared_ptr<TRecordStore> TClientDataSet::CreateStore(const TRecordLayout& l
     return std::shared_ptr<TRecordStore>(FShared, FShared->Store.get());
 }
 
+bool TClientDataSet::CalculatesWhenRead() const
+{
+    return FShared && FShared->Cursors.size() == 1;
+}
+
 void TClientDataSet::InternalInitFieldDefs()
 {
     if (FCloneSource || FCreating)

@@ -133,6 +133,7 @@ protected:
     void DoRecordDeleting(TRecordId id) override;
     bool KeepsDeletedRecords() const override;
     std::shared_ptr<TRecordStore> CreateStore(const TRecordLayout& layout) override;
+    bool CalculatesWhenRead() const override;
     bool InternalFetchMore(bool all) override;
     Variant GetOldValue(const TField& f) const override;
     Variant GetCurValue(const TField& f) const override;

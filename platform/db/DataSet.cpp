@@ -303,6 +303,24 @@ void TDataSet::CalculateRecords(const std::vector<TRecordId>& ids)
     GLookupCache = outer;
 }
 
+void TDataSet::SettleCalculatedFields() const
+{
+    if (!FCalcPending)
+        return;
+    std::vector<TRecordId> ids;
+    for (TRecordId id : FNatural)
+        if (!FLayout.IsCalculated(FStore->Buffer(id)))
+            ids.push_back(id);
+    auto* self = const_cast<TDataSet*>(this);
+    self->FCalcPending = false;
+    try {
+        self->CalculateRecords(ids);
+    } catch (...) {
+        self->FCalcPending = true;
+        throw;
+    }
+}
+
 // ---- open and close ----
 
 void TDataSet::Open()
@@ -314,12 +332,20 @@ void TDataSet::Open()
         BindFields();
         FState = dsOpening;
         InternalLoadRecords();
-        if (FHasCalc)
-            CalculateRecords(FNatural.ToVector());
+        if (FHasCalc) {
+            if (CalculatesWhenRead())
+                FCalcPending = true;
+            else
+                CalculateRecords(FNatural.ToVector());
+        }
         FState = dsInactive;
         RebuildAll(kNoRecord);
+        // the first record is shown at once: a calculation that fails fails the opening
+        if (!View().empty())
+            EnsureCalculated(View()[0]);
     } catch (...) {
         FState = dsInactive;
+        FCalcPending = false;
         FNatural.clear();
         FOrder.clear();
         FView.clear();
@@ -353,6 +379,7 @@ void TDataSet::Close()
     FOrder.clear();
     FView.clear();
     FViewActive = FRangeActive = false;
+    FCalcPending = false;
     FFilterExpr.reset();
     FCursor = -1;
     FBof = FEof = true;
@@ -381,7 +408,11 @@ const std::byte* TDataSet::ActiveBuffer() const
     case dsFilter: return FTempBuf;
     case dsBrowse: {
         const auto& v = View();
-        return FCursor >= 0 && FCursor < static_cast<int>(v.size()) ? FStore->Buffer(v[static_cast<size_t>(FCursor)]) : nullptr;
+        if (FCursor < 0 || FCursor >= static_cast<int>(v.size()))
+            return nullptr;
+        const TRecordId id = v[static_cast<size_t>(FCursor)];
+        EnsureCalculated(id);
+        return FStore->Buffer(id);
     }
     default: return nullptr;
     }
@@ -493,6 +524,7 @@ void TDataSet::CalculateFields(std::byte* rec)
         }
         if (OnCalcFields)
             OnCalcFields(*this);
+        FLayout.SetCalculated(rec, true);
     } catch (...) {
         FCalculating = false;
         FState = saved;
@@ -520,6 +552,8 @@ Variant TDataSet::GetNewValue(const TField& f) const
 
 Variant TDataSet::RecordValue(TRecordId id, const TField& f) const
 {
+    if (f.FieldKind() != TFieldKind::fkData)
+        EnsureCalculated(id);
     return FLayout.Get(FStore->Buffer(id), f.FSlot);
 }
 
@@ -718,6 +752,7 @@ void TDataSet::Edit()
     CheckEditable();
     DoBeforeEdit();
     FEditId = View()[static_cast<size_t>(FCursor)];
+    EnsureCalculated(FEditId);
     FLayout.Copy(FEditBuf.Data(), FStore->Buffer(FEditId));
     SetState(dsEdit);
     DataEvent(deRecordChange);
@@ -1049,6 +1084,8 @@ void TDataSet::RebuildOrder()
     FOrder.clear();
     if (FIndexKeys.empty())
         return;
+    if (std::any_of(FIndexKeys.begin(), FIndexKeys.end(), [this](const TIndexKey& k) { return IsCalcSlot(k.Slot); }))
+        SettleCalculatedFields();
     const std::vector<TRecordId> natural = FNatural.ToVector();
     const size_t n = natural.size();
     std::vector<const std::byte*> recs(n);
@@ -1196,6 +1233,10 @@ void TDataSet::RebuildView()
     FView.clear();
     if (!FViewActive)
         return;
+    // a filter may ask any field; a master's range asks its own fields only
+    if ((FFiltered && (FFilterExpr || OnFilterRecord))
+        || std::any_of(FRangeSlots.begin(), FRangeSlots.end(), [this](int slot) { return IsCalcSlot(slot); }))
+        SettleCalculatedFields();
     const TRecordList& base = Base();
     size_t first = 0, last = base.size();
     // the master range on leading ascending index fields is one contiguous run of the order
@@ -1438,6 +1479,7 @@ void TDataSet::EmptyRecords()
         FOrder.assign({}, {}); // the records put in next keep their codes
     FView.clear();
     FStore->Clear();
+    FCalcPending = false;
     FCursor = -1;
     FBof = FEof = true;
     DataEvent(deDataSetChange);
@@ -1610,6 +1652,8 @@ bool TDataSet::BuildLocateKeys(const QString& keyFields, const Variant& keyValue
         values.push_back(keyValues);
     if (values.size() != fields.size())
         DatabaseError(QLatin1String(msg::FieldCountMismatch), this);
+    if (std::any_of(fields.begin(), fields.end(), [](const TField* f) { return f->FieldKind() != TFieldKind::fkData; }))
+        SettleCalculatedFields();
     keys.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
         const TField* f = fields[i];
@@ -1788,8 +1832,11 @@ Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues, con
     const int pos = FindRecord(keys, 0, canBinary);
     if (pos < 0)
         return Variant::Null();
-    const std::byte* rec = FStore->Buffer(View()[static_cast<size_t>(pos)]);
+    const TRecordId found = View()[static_cast<size_t>(pos)];
     const std::vector<TField*> result = GetFieldList(resultFields);
+    if (std::any_of(result.begin(), result.end(), [](const TField* f) { return f->FieldKind() != TFieldKind::fkData; }))
+        EnsureCalculated(found);
+    const std::byte* rec = FStore->Buffer(found);
     if (result.size() == 1)
         return FLayout.Get(rec, result[0]->FSlot);
     VariantArray a;

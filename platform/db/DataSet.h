@@ -210,6 +210,9 @@ public:
     const TRecordStore& Store() const { return *FStore; }
     const TRecordLayout& Layout() const { return FLayout; }
     Variant RecordValue(TRecordId id, const TField& f) const;
+    // The records read at the opening get their calculated and look-up values when first read (a grid
+    // shows a screenful of thousands). Code reading the store's slots itself settles them first.
+    void SettleCalculatedFields() const;
     // Visible records in cursor order.
     const TRecordList& VisibleRecords() const { return View(); }
     size_t BytesUsed() const; // records, lists and heap parts of texts
@@ -280,9 +283,12 @@ protected:
         GotoBookmark(b);
         return true;
     }
-    // The calculated and look-up fields of records just read, computed in one go; Open does it for
-    // the records it loads, a dataset reading more rows while open for those.
+    // The calculated and look-up fields of records just read, computed in one go; a dataset reading
+    // more rows while open does it for those (Open leaves its own to be computed when read).
     void CalculateRecords(const std::vector<TRecordId>& ids);
+    // False when the records' calculated values must all be computed at the opening: a cursor on records
+    // another cursor computes too (the last to compute a record gives its values to both).
+    virtual bool CalculatesWhenRead() const { return true; }
     void EmptyRecords(); // drops all records, stays open
     void Resync(); // after records changed under the cursor
 
@@ -316,6 +322,14 @@ private:
     void BindFields();
     void CalculateFields(std::byte* rec);
     bool HasCalcFields() const { return FHasCalc; }
+    // The stored record's calculated values, computed now unless they are already (logically const:
+    // they are what the record would show).
+    void EnsureCalculated(TRecordId id) const
+    {
+        if (FCalcPending && !FLayout.IsCalculated(FStore->Buffer(id)))
+            const_cast<TDataSet*>(this)->CalculateFields(FStore->Buffer(id));
+    }
+    bool IsCalcSlot(int slot) const { return slot >= FFieldDefs.Count(); }
     void SetTempState(TDataSetState s, std::byte* buf, TDataSetState& saved, std::byte*& savedBuf);
 
     void BeginInsertAppend(bool append);
@@ -380,6 +394,7 @@ private:
     std::vector<std::unique_ptr<TField>> FOwnedFields;
     TFields FFields;
     bool FDefaultFields = false, FHasCalc = false, FHasLookup = false;
+    bool FCalcPending = false; // some records of the opening have not computed their calculated values yet
     TRecordLayout FLayout;
     std::shared_ptr<TRecordStore> FStore;
 

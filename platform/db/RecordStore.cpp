@@ -322,6 +322,12 @@ void TRecordLayout::SetDeleted(std::byte* rec, bool v) const
     b = v ? static_cast<uint8_t>(b | 1) : static_cast<uint8_t>(b & ~1);
 }
 
+void TRecordLayout::SetCalculated(std::byte* rec, bool v) const
+{
+    auto& b = reinterpret_cast<uint8_t&>(rec[FFlagsOffset]);
+    b = v ? static_cast<uint8_t>(b | 2) : static_cast<uint8_t>(b & ~2);
+}
+
 ormel::Decimal TRecordLayout::GetDecimal(const std::byte* rec, int slot) const
 {
     const std::byte* p = rec + FSlots[static_cast<size_t>(slot)].Offset;

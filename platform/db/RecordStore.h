@@ -95,6 +95,9 @@ public:
     void SetNullBit(std::byte* rec, int slot, bool null) const;
     bool IsDeleted(const std::byte* rec) const { return (static_cast<uint8_t>(rec[FFlagsOffset]) & 1) != 0; }
     void SetDeleted(std::byte* rec, bool v) const;
+    // The record's calculated and look-up slots hold its values: a dataset computes them when a record is first read.
+    bool IsCalculated(const std::byte* rec) const { return (static_cast<uint8_t>(rec[FFlagsOffset]) & 2) != 0; }
+    void SetCalculated(std::byte* rec, bool v) const;
 
     template <typename T> const T& Ref(const std::byte* rec, int slot) const
     {

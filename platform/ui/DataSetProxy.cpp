@@ -294,6 +294,9 @@ void TDataSetProxy::FilterByText()
                 FRows.push_back(r);
         return;
     }
+    if (f->FieldKind() != db::TFieldKind::fkData)
+        if (f->FieldKind() != db::TFieldKind::fkData)
+            ds->SettleCalculatedFields(); // the stored texts are read below as they are
     const db::TRecordLayout& layout = ds->Layout();
     const db::TRecordStore& store = ds->Store();
     const int slot = f->Slot();
@@ -349,6 +352,9 @@ TDataSetProxy::TKey TDataSetProxy::MakeKey(const TSortColumn& ASort) const
     if (f && ds && f->Slot() >= 0 && ds->Layout().Slot(f->Slot()).Kind == db::TSlotKind::String) {
         k.Ranked = true;
         k.Rank.assign(size_t(n), -1);
+        if (f->FieldKind() != db::TFieldKind::fkData)
+            if (f->FieldKind() != db::TFieldKind::fkData)
+                ds->SettleCalculatedFields(); // the stored texts are read below as they are
         const db::TRecordLayout& layout = ds->Layout();
         const db::TRecordStore& store = ds->Store();
         const int slot = f->Slot();

@@ -88,6 +88,7 @@ struct Operations {
     TMemDataSet Kinds;
     TLocalAppServer Server;
     TClientDataSet Cds;
+    int Calculations = 0; // the label's computations
     static constexpr int kRows = 1500;
 
     static TPacketRow Row(int AID)
@@ -124,7 +125,8 @@ struct Operations {
         kind.SetLookupKeyFields(QStringLiteral("ID"));
         kind.SetLookupResultField(QStringLiteral("Name"));
         Cds.AddField(QStringLiteral("Label"), TFieldType::ftString, 80, TFieldKind::fkCalculated);
-        Cds.OnCalcFields = [](TDataSet& d) {
+        Cds.OnCalcFields = [this](TDataSet& d) {
+            ++Calculations;
             d.FieldByName(QStringLiteral("Label"))
                 .SetAsString(d.FieldByName(QStringLiteral("KindName")).AsString() + QLatin1Char(':')
                     + d.FieldByName(QStringLiteral("Note")).AsString());
@@ -241,5 +243,89 @@ TEST(DataSetOpening, CalculatedAndLookupValuesFollowEditsSortsFiltersAndRefreshe
         const std::vector<int> expected = ops.IdsWithLabel(QStringLiteral("Пеня:n2"));
         EXPECT_GT(expected.size(), penalties.size());
         EXPECT_EQ(shown, expected);
+    }
+}
+
+// The records an opening reads compute their values when first read (a grid shows a screenful of
+// thousands); whatever reads the values of every record (a sort, a filter or a search by them, another
+// cursor on the same records) computes the rest first, each record once and with its own values.
+TEST(DataSetOpening, CalculatedValuesAreComputedWhenARecordIsFirstRead)
+{
+    {
+        Operations ops(-1);
+        const int opened = ops.Calculations;
+        EXPECT_LE(opened, 2); // the first record, shown at once
+        const TRecordId far = ops.Cds.VisibleRecords()[1000];
+        EXPECT_EQ(ops.Value(far, "Label").AsString(), ops.ExpectedLabel(far));
+        (void)ops.Value(far, "KindName");
+        EXPECT_EQ(ops.Calculations, opened + 1);
+        ops.Cds.SetRecNo(1200); // the cursor's record, then edited
+        ops.Cds.Edit();
+        EXPECT_EQ(ops.Cds.FieldByName(QStringLiteral("Label")).AsString(), ops.ExpectedLabel(ops.Cds.CurrentRecordId()));
+        ops.Cds.FieldByName(QStringLiteral("Note")).SetAsString(QStringLiteral("x"));
+        ops.Cds.Post();
+        EXPECT_TRUE(ops.Cds.FieldByName(QStringLiteral("Label")).AsString().endsWith(QLatin1String(":x")));
+        EXPECT_LT(ops.Calculations, 10);
+    }
+    const QString label = QStringLiteral("Пени:n2");
+    struct Case {
+        const char* Name;
+        std::function<void(Operations&)> Run;
+        std::function<std::vector<int>(Operations&)> Shown; // the records the operation gives, in its order
+    };
+    auto byLabel = [&](Operations& o) { return o.IdsWithLabel(label); };
+    const Case cases[] = {
+        {"index on the label", [](Operations& o) { o.Cds.SetIndexFieldNames(QStringLiteral("Label;ID")); },
+            [&](Operations& o) {
+                std::vector<int> r;
+                for (TRecordId id : o.Cds.VisibleRecords())
+                    if (o.Value(id, "Label").AsString() == label)
+                        r.push_back(o.Value(id, "ID").AsInteger());
+                return r;
+            }},
+        {"filter expression",
+            [&](Operations& o) {
+                o.Cds.SetFilter(QStringLiteral("Label = '%1'").arg(label));
+                o.Cds.SetFiltered(true);
+            },
+            [](Operations& o) { return Ids(o.Cds); }},
+        {"filter handler",
+            [&](Operations& o) {
+                o.Cds.OnFilterRecord
+                    = [&](TDataSet& d, bool& accept) { accept = d.FieldByName(QStringLiteral("Label")).AsString() == label; };
+                o.Cds.SetFiltered(true);
+            },
+            [](Operations& o) { return Ids(o.Cds); }},
+        {"locate", [](Operations&) {},
+            [&](Operations& o) {
+                return o.Cds.Locate(QStringLiteral("Label"), label)
+                    ? std::vector<int> {o.Cds.FieldByName(QStringLiteral("ID")).AsInteger()}
+                    : std::vector<int> {};
+            }},
+        {"lookup", [](Operations&) {},
+            [&](Operations& o) {
+                return std::vector<int> {o.Cds.Lookup(QStringLiteral("Label"), label, QStringLiteral("ID")).AsInteger()};
+            }},
+        {"another cursor",
+            [](Operations& o) {
+                TClientDataSet clone;
+                clone.CloneCursor(o.Cds, false);
+                ASSERT_EQ(clone.RecordCount(), Operations::kRows);
+            },
+            byLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Operations ops(-1);
+        c.Run(ops);
+        std::vector<int> expected = byLabel(ops);
+        ASSERT_GT(expected.size(), 10u);
+        if (std::string_view(c.Name) == "locate" || std::string_view(c.Name) == "lookup")
+            expected.resize(1);
+        EXPECT_EQ(c.Shown(ops), expected);
+        const int settled = ops.Calculations;
+        EXPECT_GE(settled, Operations::kRows - 1);
+        EXPECT_TRUE(ops.EveryRecordRight());
+        EXPECT_EQ(ops.Calculations, settled); // nothing left to compute
     }
 }
