@@ -471,13 +471,16 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                 {
                     Field(ORMEL_MEMBER(PlatDocTypeDBLEdit), "SpPlatDocType_ID", QStringLiteral("Документ"))
                         .List("SpPlatDocTypeCDS"),
+                    Button(ORMEL_MEMBER(PlatDocTypeBtn), QStringLiteral("...")),
                     Field(ORMEL_MEMBER(PlatNumDBEdit), "PlatNum", QStringLiteral("Номер")),
                 }),
             Row(QStringLiteral("КБК"),
                 {
                     Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS", "KBK"),
+                    Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("...")),
                     Field(ORMEL_MEMBER(SubjDBEdit), "FullName", QStringLiteral("Субъект")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArendaIDDBEdit), "DogNum", QStringLiteral("Договор")).ReadOnly(),
+                    Button(ORMEL_MEMBER(ArendaCardBtn), QStringLiteral("Открыть карточку")),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
         });
@@ -499,6 +502,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             AError = QStringLiteral("Ввод платежей вручную запрещен администратором системы!");
         AValid = AError.isEmpty();
     };
+    AttachEditorRules();
     // several selected rows take one state together
     MultiUNPStateDbLEdit = new QComboBox(UNPStateDbLEdit->parentWidget());
     MultiUNPStateDbLEdit->setObjectName(QStringLiteral("MultiUNPStateDbLEdit"));
@@ -1027,6 +1031,8 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
         && (!CDS || !CDS->FindField(QStringLiteral("SpKBK_ID")) || Int(CDS_, "SpKBK_ID") == Int(CDS, "SpKBK_ID")))
         KBKDBLEdit->SetReadOnly(true);
     // 9, 10
+    KBKBtn->setEnabled(!(KBKDBLEdit->ReadOnly() && (empty || CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull())));
+    ArendaCardBtn->setEnabled(!empty && Int(CDS_, "Arenda_ID") != 0);
     DelBtn->setEnabled(e && !empty);
     SettingsBtn->setVisible(CardFrm && UNachPlatAliasReestr(DetailAlias) == 0);
     DolgN->setEnabled(CDS
@@ -1248,8 +1254,11 @@ bool T_UNachPlatFrm::AddOperation()
                 if (t > 10 && (k == 1 || k == 5) && (forReestr == 0 || forReestr == UNPReestr) && (best == 0 || t < best))
                     best = t;
             }
-            if (best != 0)
+            if (best != 0) {
                 Put(CDS_, "SpUNPType_ID", Variant(int32_t(best)));
+                FillAuctionDueDate();
+                FillAccrualDates(true);
+            }
             CDS_->FieldByName(QStringLiteral("Summa")).SetAsCurrency(benefit);
         } catch (const std::exception&) {
         }
@@ -1260,6 +1269,11 @@ bool T_UNachPlatFrm::AddOperation()
     Put(CDS_, "UsePenja", Variant(QStringLiteral("Y")));
     Put(CDS_, "UseProcent", Variant(QStringLiteral("N")));
     // 9
+    try {
+        SetKBKForType();
+        SetDatNach();
+    } catch (const std::exception&) {
+    }
     CanEdit(0, true);
     FocusEditor(
         CDS_->FieldByName(QStringLiteral("Summa")).IsNull() ? QStringLiteral("SummaDBEdit") : QStringLiteral("DatDBEdit"));

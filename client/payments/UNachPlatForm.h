@@ -162,6 +162,15 @@ public:
     // date and, when the record has one, document number).
     bool HasAccrualRow(const services::TPlatRec& ARec, bool AInLease) const;
     void DeleteOperations();
+    // The editors' rules for the row being edited: an accrual's due date, period and year (type chosen: the
+    // missing ones from the contract's scheme), its accrual date, an auction payment's due date from the
+    // contract's date, the budget code a type wants. FieldChanged runs the rule of a field the user changed
+    // through its editor.
+    void FieldChanged(const QString& AField);
+    void FillAccrualDates(bool ATypeChosen);
+    void SetDatNach();
+    void FillAuctionDueDate();
+    void SetKBKForType();
     // The chosen state for every selected row the rules let have it; false when cancelled.
     bool SetMultiState(int AState);
     int SelectedRowCount() const;
@@ -234,6 +243,8 @@ public:
     ui::TOrmelDataEditor *DatDBEdit = nullptr, *SummaDBEdit = nullptr, *PlatNumDBEdit = nullptr, *GodDBEdit = nullptr,
                          *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr, *ArendaIDDBEdit = nullptr;
     QComboBox *MultiUNPStateDbLEdit = nullptr, *SubjCB = nullptr;
+    // the choosers of the KBK and document-type books, the contract's card
+    QPushButton *KBKBtn = nullptr, *PlatDocTypeBtn = nullptr, *ArendaCardBtn = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
@@ -246,6 +257,7 @@ public:
 
 private:
     bool FUNPAr = false, FWithKBK = false, FIsEvent = false;
+    QString FEditorField; // the field whose editor's value was just accepted
     QString FKBKLabel;
     db::TDataSource* DS = nullptr;
     bool FLookApplied = false, FApplyingMulti = false;
@@ -259,6 +271,16 @@ private:
     // A distribution chosen in the journal: saved when the journal saved it, else added as rows.
     bool TakeChosenPlat();
     void ApplyColumns();
+    // The editors' checks and lists, and the rules of the row's fields as they change.
+    void AttachEditorRules();
+    // The due date of the row's period and year, when both are set.
+    void SetDatFromPeriod();
+    bool NarrowPeriods(db::TDataSet& AList);
+    bool NarrowKBK(db::TDataSet& AList);
+    bool NarrowTypes(db::TDataSet& AList);
+    // The book of the editor's list opened for a choice into the editor when it may be changed, else to look.
+    void ChooseFromBook(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
+    bool KBKOfContractKind(int AKBKID);
     int RowMainKind() const;
     void StopThreads();
     void RunOperation(QAction* AAction);

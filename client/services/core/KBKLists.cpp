@@ -22,12 +22,12 @@ TKBKListHooks& KBKListHooks()
 namespace {
 
 // Watches the editor's inner combo (made again when the editor is bound) and the popup it shows.
-class TKBKPopupWatch : public QObject {
+class TListPopupWatch : public QObject {
 public:
-    TKBKPopupWatch(ui::TOrmelDBLookupComboBox* AEditor, std::function<std::pair<int, int>()> AArgs)
+    TListPopupWatch(ui::TOrmelDBLookupComboBox* AEditor, std::function<bool(db::TDataSet&)> ANarrow)
         : QObject(AEditor)
         , FEditor(AEditor)
-        , FArgs(std::move(AArgs))
+        , FNarrow(std::move(ANarrow))
     {
         AEditor->installEventFilter(this);
         Watch(ui::ChildOf<ui::TLookupCombo>(*AEditor));
@@ -75,11 +75,11 @@ private:
     void Narrow(ui::TLookupCombo& ACombo)
     {
         db::TDataSet* list = ACombo.ListDataSet();
-        if (!list || !KBKListHooks().FilterKBKByDogType || FEditor->ReadOnly())
+        if (!list || FEditor->ReadOnly())
             return;
-        const auto [reestr, dogType] = FArgs();
         try {
-            KBKListHooks().FilterKBKByDogType(list, reestr, dogType);
+            if (!FNarrow(*list))
+                return;
         } catch (const std::exception&) {
             return; // the list as it was
         }
@@ -99,17 +99,30 @@ private:
         }
     }
     ui::TOrmelDBLookupComboBox* FEditor;
-    std::function<std::pair<int, int>()> FArgs;
+    std::function<bool(db::TDataSet&)> FNarrow;
     db::TDataSet* FList = nullptr;
     bool FNarrowed = false;
 };
 
 } // namespace
 
+void AttachListNarrowing(ui::TOrmelDBLookupComboBox* AEditor, std::function<bool(db::TDataSet& AList)> ANarrow)
+{
+    if (AEditor && ANarrow)
+        new TListPopupWatch(AEditor, std::move(ANarrow));
+}
+
 void AttachKBKDogTypeFilter(ui::TOrmelDBLookupComboBox* AEditor, std::function<std::pair<int, int>()> AArgs)
 {
-    if (AEditor && AArgs)
-        new TKBKPopupWatch(AEditor, std::move(AArgs));
+    if (!AArgs)
+        return;
+    AttachListNarrowing(AEditor, [args = std::move(AArgs)](db::TDataSet& AList) {
+        if (!KBKListHooks().FilterKBKByDogType)
+            return false;
+        const auto [reestr, dogType] = args();
+        KBKListHooks().FilterKBKByDogType(&AList, reestr, dogType);
+        return true;
+    });
 }
 
 } // namespace ormel::client::services

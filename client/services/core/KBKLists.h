@@ -26,5 +26,8 @@ TKBKListHooks& KBKListHooks();
 // Before the editor's list drops down, AArgs gives the payments register and the contract kind, the list is
 // narrowed and read again; when it closes the list's filter is removed.
 void AttachKBKDogTypeFilter(ui::TOrmelDBLookupComboBox* AEditor, std::function<std::pair<int, int>()> AArgs);
+// The same for any rule: ANarrow filters the list before it drops down (false: left whole); the filter goes
+// when the list closes. Nothing is narrowed while the editor is read-only.
+void AttachListNarrowing(ui::TOrmelDBLookupComboBox* AEditor, std::function<bool(db::TDataSet& AList)> ANarrow);
 
 } // namespace ormel::client::services

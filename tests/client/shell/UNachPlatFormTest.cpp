@@ -1211,3 +1211,109 @@ TEST_F(UNachPlatFormTest, ASkippedRowOfAMultiStateChangeLeavesTheOtherFourChange
     EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPState_ID, ' ' order by ID) from UNachPlat where ID between 8711 and 8715"),
         "8711:2 8712:2 8713:1 8714:2 8715:2");
 }
+
+namespace {
+
+// The value a user picks in a list editor, then leaves it.
+void PickInEditor(ui::TOrmelDataEditor* AEditor, int AID)
+{
+    auto* edit = dynamic_cast<ui::TOrmelDBLookupComboBox*>(AEditor);
+    ASSERT_NE(edit, nullptr);
+    edit->ApplyListSource();
+    auto* combo = qobject_cast<QComboBox*>(edit->InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findData(AID);
+    ASSERT_GE(row, 0) << AID;
+    edit->setFocus();
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+    edit->FinishEditing();
+}
+
+void TypeInEditor(ui::TOrmelDataEditor* AEditor, const QString& AText)
+{
+    auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(AText);
+    AEditor->FinishEditing();
+}
+
+QDate DateOf(db::TDataSet* ARows, const char* AField)
+{
+    const db::TField& f = ARows->FieldByName(QString::fromLatin1(AField));
+    return f.IsNull() ? QDate() : f.AsDateTime().ToQDate();
+}
+
+} // namespace
+
+// What the editors below the list fill in and refuse: a type chosen for a new accrual takes its period and
+// year from the contract's monthly scheme and its due and accrual dates from them; a period and year picked
+// give the period's accrual day and the first of its month; a value code writes runs no rule; the period
+// list offers the scheme's periods only while it is down; an auction payment of a privatisation register
+// falls due the set number of working days after the contract's date.
+TEST_F(UNachPlatFormTest, TheEditorsFillAnAccrualsDatesFromItsPeriodAndTheAuctionsFromTheContract)
+{
+    // a held deposit of the auction on the contract, and payment five working days after the contract's date
+    ASSERT_EQ(
+        Sql("with u as (update UNachPlat set SpUNPType_ID = 9 where ID = (select min(ID) from UNachPlat where Arenda_ID = 1 "
+            "and SpUNPState_ID = 2 and SpUNPType_ID = 11) returning ID) select count(*) from u"),
+        "1");
+    ASSERT_EQ(
+        Sql("with u as (update Const set Val = '5' where WorkName = 'AuctionDayToPayAP' returning ID) select count(*) from u"),
+        "1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+
+    ASSERT_TRUE(form->AddOperation());
+    EXPECT_TRUE(form->ArendaCardBtn->isEnabled()) << "the row's contract";
+    EXPECT_TRUE(form->KBKBtn->isEnabled());
+    PickInEditor(form->UNPTypeDBLEdit, 11);
+    ASSERT_FALSE(rows->FieldByName(QStringLiteral("SpPeriod_ID")).IsNull()) << "the scheme's period of today";
+    const int year = rows->FieldByName(QStringLiteral("God")).AsInteger();
+    const int period = rows->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger();
+    ASSERT_GE(period, 1);
+    ASSERT_LE(period, 12) << "a month of the monthly scheme";
+    EXPECT_EQ(DateOf(rows, "Dat"), QDate(year, period, 1).addMonths(1).addDays(-1)) << "the month's last day";
+    EXPECT_EQ(DateOf(rows, "DatNach"), QDate(year, period, 1));
+
+    PickInEditor(form->PeriodDBLEdit, 2);
+    TypeInEditor(form->GodDBEdit, QStringLiteral("2021"));
+    EXPECT_EQ(DateOf(rows, "Dat"), QDate(2021, 2, 28));
+    EXPECT_EQ(DateOf(rows, "DatNach"), QDate(2021, 2, 1));
+    rows->FieldByName(QStringLiteral("God")).SetAsInteger(2022);
+    EXPECT_EQ(DateOf(rows, "Dat"), QDate(2021, 2, 28)) << "a value written by code runs no editor's rule";
+
+    // the period list: the scheme's months while it is down, every period again after
+    db::TDataSet& periods = client::services::Services().RefBook(QStringLiteral("SpPeriodCDS"));
+    auto* periodCombo = qobject_cast<QComboBox*>(form->PeriodDBLEdit->InnerWidget());
+    ASSERT_NE(periodCombo, nullptr);
+    const int all = periods.RecordCount();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), periodCombo->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(periodCombo, &press);
+    EXPECT_EQ(periods.RecordCount(), 12);
+    periodCombo->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(periods.RecordCount(), all);
+    rows->Cancel();
+
+    // the auction payment: the contract dated on a Friday (01.03.2024) pays on the fifth working day from it,
+    // 08.03 a holiday
+    form->UNPReestr = 202;
+    ASSERT_TRUE(form->AddOperation());
+    rows->FieldByName(QStringLiteral("DogDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 3, 1));
+    PickInEditor(form->UNPTypeDBLEdit, 11);
+    EXPECT_EQ(DateOf(rows, "Dat"), QDate(2024, 3, 11));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("God")).AsInteger(), 2024) << "the period of the date";
+    rows->Cancel();
+    card.CancelUpdatesCDS();
+}
