@@ -1,6 +1,7 @@
 #include "client/forms/FormDecl.h"
 
 #include "core/OrmelError.h"
+#include "ui/CaptionLabel.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
@@ -196,7 +197,7 @@ private:
             label->setObjectName(QLatin1String(ANode.CaptionLabel.Name));
             ANode.CaptionLabel.Store(FForm, label);
         } else
-            label = new QLabel(ANode.Caption, AOwner);
+            label = new ui::TCaptionLabel(ANode.Caption, AOwner);
         label->setBuddy(AWidget);
         FBuilt.Captions.insert(AWidget, label);
         if (ANode.HiddenMark)

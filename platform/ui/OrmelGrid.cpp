@@ -145,7 +145,12 @@ protected:
         if (!model() || testAttribute(Qt::WA_StyleSheet))
             return QHeaderView::sectionSizeFromContents(ALogicalIndex);
         ensurePolished();
-        const THeaderMeasureKey key {model()->headerData(ALogicalIndex, orientation(), Qt::DisplayRole).toString(), font().key(),
+        // the font's key is a long text built field by field; a view's geometry updates ask for every section
+        if (FFontKey.isEmpty() || !(font() == FKeyFont)) {
+            FKeyFont = font();
+            FFontKey = FKeyFont.key();
+        }
+        const THeaderMeasureKey key {model()->headerData(ALogicalIndex, orientation(), Qt::DisplayRole).toString(), FFontKey,
             style(), isSortIndicatorShown()};
         THeaderMeasures& measures = THeaderMeasures::Instance();
         if (const QSize* size = measures.Find(key))
@@ -154,6 +159,33 @@ protected:
         measures.Keep(key, size, style());
         return size;
     }
+
+private:
+    mutable QFont FKeyFont;
+    mutable QString FFontKey;
+};
+
+// A caption's width in a font, for the process: every card sizes its grids' columns anew, with the same captions.
+class TCaptionWidths {
+public:
+    static int Of(const QString& ACaption, const QFontMetrics& AMetrics, const QString& AFontKey)
+    {
+        static QCache<TKey, int> widths(kHeaderMeasuresLimit);
+        const TKey key {ACaption, AFontKey, AMetrics.fontDpi()};
+        if (const int* w = widths.object(key))
+            return *w;
+        const int w = AMetrics.horizontalAdvance(ACaption);
+        widths.insert(key, new int(w));
+        return w;
+    }
+
+private:
+    struct TKey {
+        QString Caption, Font;
+        qreal Dpi = 0;
+        bool operator==(const TKey&) const = default;
+        friend size_t qHash(const TKey& AKey, size_t ASeed = 0) { return qHashMulti(ASeed, AKey.Caption, AKey.Font, AKey.Dpi); }
+    };
 };
 
 TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
@@ -204,12 +236,15 @@ void SizeColumnsByFields(QHeaderView& AHeader, const TDataSetModel& AModel)
     for (int c = 0; c < count; ++c)
         sizes[size_t(c)] = stretched(c) ? -1 : AHeader.sectionSize(c);
     const THeaderSizing sizing(AHeader);
+    QString fontKey;
     for (int c = 0; c < count; ++c) {
         const db::TField* f = AModel.Field(c);
         if (!f || (sizes[size_t(c)] < 0 ? AHeader.sectionSize(c) : sizes[size_t(c)]) != AHeader.defaultSectionSize())
             continue;
+        if (fontKey.isEmpty())
+            fontKey = AHeader.font().key();
         const int text = fm.averageCharWidth() * std::clamp(f->DisplayWidth(), 4, 40) + 12;
-        const int caption = fm.horizontalAdvance(AModel.headerData(c, Qt::Horizontal).toString()) + 20;
+        const int caption = TCaptionWidths::Of(AModel.headerData(c, Qt::Horizontal).toString(), fm, fontKey) + 20;
         AHeader.resizeSection(c, std::min(std::max(text, std::min(caption, 220)), 320));
     }
 }

@@ -20,6 +20,8 @@ enum TKind { kPrimitive, kControl, kComplex };
 // What a drawing depends on, as bytes: the element, the option's fields it reads, the painter's state.
 class TKeyBytes {
 public:
+    // a key with its palette's colours takes about 800 bytes: grown step by step, it was copied several times
+    TKeyBytes() { FBytes.reserve(1024); }
     template <class T> TKeyBytes& operator<<(const T& AValue)
     {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -79,6 +81,16 @@ bool AddOptionFields(TKind AKind, int AElement, const QStyleOption& AOption, TKe
         if (!o)
             return false;
         AKey << int(o->subControls) << int(o->activeSubControls) << int(o->buttonSymbols) << int(o->stepEnabled) << o->frame;
+        return true;
+    }
+    if (AKind == kComplex && AElement == QStyle::CC_ScrollBar) {
+        // every grid and page shows two; a tall one's grooves and lines were filled in strips on the thread pool
+        const auto* o = qstyleoption_cast<const QStyleOptionSlider*>(&AOption);
+        if (!o)
+            return false;
+        AKey << int(o->subControls) << int(o->activeSubControls) << int(o->orientation) << o->minimum << o->maximum
+             << int(o->tickPosition) << o->tickInterval << o->upsideDown << o->sliderPosition << o->sliderValue << o->singleStep
+             << o->pageStep << o->notchTarget << o->dialWrapping;
         return true;
     }
     return false;

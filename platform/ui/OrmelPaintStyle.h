@@ -1,7 +1,8 @@
 #pragma once
 // The program's style: the base style's own drawing of the ordinary controls (editor frames, buttons, tabs, tab
-// panes, combo boxes), kept as the pixels it made over the pixels it found beneath. A card opened again draws the
-// same controls over the same backgrounds, and a copy costs a small part of shaping their rounded outlines again.
+// panes, combo boxes, scroll bars), kept as the pixels it made over the pixels it found beneath. A card opened again
+// draws the same controls over the same backgrounds, and a copy costs a small part of shaping their rounded outlines
+// again.
 // A kept drawing is only used over the very pixels it was made over, so the result is the base style's to the
 // pixel; where it cannot be copied exactly (a painter that scales, a device other than an image, painter opacity
 // or another composition mode) the base style draws.

@@ -88,6 +88,24 @@ TEST_F(OrmelGridTest, AReadAgainKeepsTheUsersColumnsAndAFreshGridSizesItsColumns
     EXPECT_EQ(h.sectionSize(Col(fresh, "ID")), byField("ID", P.DS.FieldByName("ID").DisplayWidth()));
     EXPECT_TRUE(h.updatesEnabled());
 
+    // a caption wider than its field, measured in one font, then sized in a header of twice that font: a width
+    // kept by caption alone would leave the second column as narrow as the first
+    P.DS.FieldByName("ID").SetDisplayLabel(QStringLiteral("Номер записи"));
+    TOrmelGrid plain, large;
+    plain.ActiveView()->SetDataSet(&P.DS);
+    QFont bigger = H(large).font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    H(large).setFont(bigger);
+    large.ActiveView()->SetDataSet(&P.DS);
+    for (TOrmelGrid* g : {&plain, &large}) {
+        const QFontMetrics m = H(*g).fontMetrics();
+        const int caption = m.horizontalAdvance(QStringLiteral("Номер записи")) + 20;
+        const int text = m.averageCharWidth() * std::clamp(P.DS.FieldByName("ID").DisplayWidth(), 4, 40) + 12;
+        ASSERT_GT(caption, text) << "the caption decides the width";
+        EXPECT_EQ(H(*g).sectionSize(Col(*g, "ID")), std::min(std::max(text, std::min(caption, 220)), 320));
+    }
+    EXPECT_GT(H(large).sectionSize(Col(large, "ID")), H(plain).sectionSize(Col(plain, "ID")));
+
     // the user's order, widths and hidden columns survive the dataset closed and opened again
     auto g = MakeGrid();
     H(*g).moveSection(H(*g).visualIndex(Col(*g, "District")), 0);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -41,6 +42,7 @@ protected:
     QLineEdit *Plain = nullptr, *ReadOnly = nullptr, *Disabled = nullptr, *OnShade = nullptr, *OnColour = nullptr;
     QComboBox *Combo = nullptr, *Editable = nullptr;
     QTabWidget* Tabs = nullptr;
+    QScrollBar *Vertical = nullptr, *Horizontal = nullptr;
     std::unique_ptr<QStyle> Base {QStyleFactory::create(QStringLiteral("Fusion"))};
     std::unique_ptr<TOrmelPaintStyle> Ours {new TOrmelPaintStyle(QStyleFactory::create(QStringLiteral("Fusion")))};
 
@@ -85,7 +87,16 @@ protected:
             Tabs->addTab(new QLabel(QString::fromUtf8(t)), QString::fromUtf8(t));
         Tabs->setCurrentIndex(2);
         grid->addWidget(Tabs, 5, 0, 1, 2);
-        Form.resize(420, 330);
+        Vertical = new QScrollBar(Qt::Vertical);
+        Vertical->setRange(0, 40);
+        Vertical->setPageStep(10);
+        Vertical->setMinimumHeight(120);
+        Horizontal = new QScrollBar(Qt::Horizontal);
+        Horizontal->setRange(0, 300);
+        Horizontal->setValue(120);
+        grid->addWidget(Vertical, 0, 2, 6, 1);
+        grid->addWidget(Horizontal, 6, 0, 1, 2);
+        Form.resize(440, 360);
     }
 
     void Use(QStyle* AStyle)
@@ -128,7 +139,13 @@ TEST_F(OrmelPaintStyleTest, ControlsComeOutAsTheBaseStyleDrawsThemFirstAndWhenCo
                 Editable->setFocus();
                 QApplication::processEvents();
             }},
-        {"wider", [&] { Form.resize(560, 330); }},
+        {"the scroll bars moved, one to its end",
+            [&] {
+                Vertical->setValue(40);
+                Horizontal->setValue(7);
+            }},
+        {"a longer range", [&] { Vertical->setRange(0, 400); }},
+        {"wider", [&] { Form.resize(560, 360); }},
         {"all disabled", [&] { Form.setEnabled(false); }},
     };
     for (const TCase& c : cases) {
