@@ -150,6 +150,8 @@ void T_UNachPlatFrm::AttachEditorRules()
                 ui::ShowErrorMsg(QString::fromUtf8(e.what()));
             }
     });
+    connect(IskBtn, &QPushButton::clicked, this, [this] { ChooseClaim(); });
+    connect(IskDelBtn, &QPushButton::clicked, this, [this] { RemoveClaimLink(); });
     // the rules follow what the user puts into an editor, not the values code writes: an editor's accepted value
     // names its field, whose change then runs the field's rule
     const std::pair<ui::TOrmelDataEditor*, const char*> editors[] = {{UNPTypeDBLEdit, "SpUNPType_ID"},
@@ -160,11 +162,66 @@ void T_UNachPlatFrm::AttachEditorRules()
     DS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
         if (!AField)
             FEditorField.clear(); // another record: what was accepted there is done
+        else if (AField->FieldName().compare(QLatin1String("UseProcent"), Qt::CaseInsensitive) == 0
+            || AField->FieldName().compare(QLatin1String("UsePenja"), Qt::CaseInsensitive) == 0)
+            RefreshCourtDate();
         if (!AField || FEditorField.isEmpty() || AField->FieldName().compare(FEditorField, Qt::CaseInsensitive) != 0)
             return;
         FEditorField.clear();
         FieldChanged(AField->FieldName());
     };
+}
+
+void T_UNachPlatFrm::RefreshCourtDate()
+{
+    auto on = [this](const char* AField) {
+        const db::TField* f = FieldOf(CDS_, AField);
+        return f && !f->IsNull() && f->AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    };
+    const bool boxes = UseProcentDBEdit->isEnabled() && UsePenjaDBEdit->isEnabled();
+    UsePenjaStartDatDBEdit->SetReadOnly(!(boxes && CDS_ && CDS_->Active() && (on("UseProcent") || on("UsePenja"))));
+}
+
+void T_UNachPlatFrm::ChooseClaim()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    try {
+        if (const int claim = Int(CDS_, "Isk_ID"); claim != 0) {
+            services::ShowObjectCard(claim, 0, 1);
+            return;
+        }
+        if (EditMode == 1 || EditMode == 7)
+            return;
+        services::TChosenClaim chosen;
+        if (!services::ChooseClaim(CDS, chosen))
+            return;
+        if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+            CDS_->Edit();
+        CDS_->FieldByName(QStringLiteral("Isk_ID")).SetAsInteger(chosen.ID);
+        if (db::TField* f = FieldOf(CDS_, "Isk_DeloNum"))
+            f->SetValue(chosen.DeloNum);
+        if (db::TField* f = FieldOf(CDS_, "Isk_BegDat"))
+            f->SetValue(chosen.BegDat);
+        CanEdit();
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
+}
+
+void T_UNachPlatFrm::RemoveClaimLink()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || Int(CDS_, "Isk_ID") == 0
+        || ui::MessageDlgButtons(QStringLiteral("Удалить ссылку на иск?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1, QStringLiteral("Подтверждение"))
+            != 1)
+        return;
+    if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+        CDS_->Edit();
+    for (const char* name : {"Isk_ID", "Isk_DeloNum", "Isk_BegDat"})
+        if (db::TField* f = FieldOf(CDS_, name))
+            f->Clear();
+    CanEdit();
 }
 
 bool T_UNachPlatFrm::NarrowTypes(db::TDataSet& AList)

@@ -482,6 +482,24 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(ArendaIDDBEdit), "DogNum", QStringLiteral("Договор")).ReadOnly(),
                     Button(ORMEL_MEMBER(ArendaCardBtn), QStringLiteral("Открыть карточку")),
                 }),
+            Row(QStringLiteral("Иск"),
+                {
+                    Field(ORMEL_MEMBER(IskDeloNumDBEdit), "Isk_DeloNum", QStringLiteral("№ дела")).ReadOnly(),
+                    Field(ORMEL_MEMBER(IskBegDatDBEdit), "Isk_BegDat", QStringLiteral("Дата начала"))
+                        .OfKind(ui::TValueKind::vkDate)
+                        .ReadOnly(),
+                    Button(ORMEL_MEMBER(IskBtn), QStringLiteral("...")),
+                    Button(ORMEL_MEMBER(IskDelBtn), QStringLiteral("Удалить ссылку")),
+                }),
+            Row(QString(),
+                {
+                    Field(ORMEL_MEMBER(UseProcentDBEdit), "UseProcent", QStringLiteral("% на решение суда"))
+                        .OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(UsePenjaDBEdit), "UsePenja", QStringLiteral("ПЕ на решение суда"))
+                        .OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(UsePenjaStartDatDBEdit), "UsePenjaStartDat", QStringLiteral("с даты"))
+                        .OfKind(ui::TValueKind::vkDate),
+                }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
         });
     auto* el = new QVBoxLayout(EditPanel);
@@ -1026,6 +1044,12 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     for (ui::TOrmelDataEditor* ed :
         std::initializer_list<ui::TOrmelDataEditor*> {PeriodDBLEdit, GodDBEdit, PrimDBEdit, UNPStateDbLEdit})
         ed->SetReadOnly(f);
+    const bool claim = !empty && Int(CDS_, "Isk_ID") != 0;
+    UseProcentDBEdit->setEnabled(!f);
+    UsePenjaDBEdit->setEnabled(!f);
+    IskDelBtn->setEnabled(!f && claim);
+    // 8
+    RefreshCourtDate();
     if (!f && !empty && !CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull() && (kind == 2 || kind == 20)
         && services::IsBuhEnabled(UNPReestr)
         && (!CDS || !CDS->FindField(QStringLiteral("SpKBK_ID")) || Int(CDS_, "SpKBK_ID") == Int(CDS, "SpKBK_ID")))
@@ -1033,6 +1057,7 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // 9, 10
     KBKBtn->setEnabled(!(KBKDBLEdit->ReadOnly() && (empty || CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull())));
     ArendaCardBtn->setEnabled(!empty && Int(CDS_, "Arenda_ID") != 0);
+    IskBtn->setEnabled(claim || (e && !empty));
     DelBtn->setEnabled(e && !empty);
     SettingsBtn->setVisible(CardFrm && UNachPlatAliasReestr(DetailAlias) == 0);
     DolgN->setEnabled(CDS

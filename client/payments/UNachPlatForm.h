@@ -245,6 +245,10 @@ public:
     QComboBox *MultiUNPStateDbLEdit = nullptr, *SubjCB = nullptr;
     // the choosers of the KBK and document-type books, the contract's card
     QPushButton *KBKBtn = nullptr, *PlatDocTypeBtn = nullptr, *ArendaCardBtn = nullptr;
+    // the row's claim (its card, or the claims of the contract to choose from) and the court's decision
+    ui::TOrmelDataEditor *IskDeloNumDBEdit = nullptr, *IskBegDatDBEdit = nullptr, *UseProcentDBEdit = nullptr,
+                         *UsePenjaDBEdit = nullptr, *UsePenjaStartDatDBEdit = nullptr;
+    QPushButton *IskBtn = nullptr, *IskDelBtn = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
@@ -278,6 +282,12 @@ private:
     bool NarrowPeriods(db::TDataSet& AList);
     bool NarrowKBK(db::TDataSet& AList);
     bool NarrowTypes(db::TDataSet& AList);
+    // "с даты" may be given while the court's boxes may change and one of them is on.
+    void RefreshCourtDate();
+    // The claim's card when the row has one, else a claim of the contract chosen for the row; the link
+    // taken off once the user agrees.
+    void ChooseClaim();
+    void RemoveClaimLink();
     // The book of the editor's list opened for a choice into the editor when it may be changed, else to look.
     void ChooseFromBook(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
     bool KBKOfContractKind(int AKBKID);

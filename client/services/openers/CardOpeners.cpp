@@ -4,6 +4,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
@@ -228,6 +229,21 @@ bool ShowIskSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const Q
 }
 
 } // namespace
+
+bool ChooseClaim(db::TDataSet* AOwner, TChosenClaim& AChosen)
+{
+    TListData data {WorkingCopyOf(QStringLiteral("IskCDS"))};
+    const QString cls = QStringLiteral("TIskSpisFrm"), entry = QStringLiteral("Choose");
+    SprChoice().Choose = false;
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(cls, entry);
+    if (!InitServiceWindow(*w, cls, entry, {{"Owner", AOwner}, {"MainCDS", data.DataSet.get()}}) || w->ShowModal() != 1
+        || !SprChoice().Choose || SprChoice().ID == 0)
+        return false;
+    AChosen.ID = SprChoice().ID;
+    AChosen.DeloNum = SprChoice().Other;
+    AChosen.BegDat = SprChoice().Other1;
+    return true;
+}
 
 void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
 {

@@ -29,6 +29,13 @@ bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, cons
     int AFilterKind = 1, bool AIsNewFilter = false);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// A claim of the owner's record chosen in the claims register, opened modally over a working copy of its
+// dataset; false when none was chosen.
+struct TChosenClaim {
+    int ID = 0;
+    Variant DeloNum, BegDat;
+};
+bool ChooseClaim(db::TDataSet* AOwner, TChosenClaim& AChosen);
 // What the contract card (TArCardFrm, of a land contract TLArCardFrm) is opened with on ADataSet's row by a list:
 // its own buttons, no linking values, no adding flags.
 TWindowArgs ContractCardArgs(bool ALand, db::TDataSet* ADataSet, int AReestr, int AItem, int AMode, bool ACanEdit);

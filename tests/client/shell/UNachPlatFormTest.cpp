@@ -6,6 +6,7 @@
 #include "client/payments/UNachPlatForm.h"
 #include "LeaseCardFixture.h"
 #include "client/details/BuhTransForm.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/payments/ArParamsForm.h"
@@ -1314,6 +1315,69 @@ TEST_F(UNachPlatFormTest, TheEditorsFillAnAccrualsDatesFromItsPeriodAndTheAuctio
     PickInEditor(form->UNPTypeDBLEdit, 11);
     EXPECT_EQ(DateOf(rows, "Dat"), QDate(2024, 3, 11));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("God")).AsInteger(), 2024) << "the period of the date";
+    rows->Cancel();
+    card.CancelUpdatesCDS();
+}
+
+// The row's claim: chosen among the contract's claims in the claims register opened modally, its case
+// number and start date coming with it; its link taken off once the user agrees. The court's boxes let
+// "с даты" be given only while one of them is on.
+TEST_F(UNachPlatFormTest, AClaimOfTheContractIsChosenForTheRowAndItsLinkTakenOff)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 3);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_FALSE(rows->IsEmpty());
+    rows->First();
+    ASSERT_TRUE(rows->FieldByName(QStringLiteral("Isk_ID")).IsNull());
+    form->CanEdit();
+    ASSERT_TRUE(form->IskBtn->isEnabled());
+    EXPECT_FALSE(form->IskDelBtn->isEnabled()) << "no claim to take off";
+
+    QStringList lists; // the claims each opened list offered
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* list = dynamic_cast<client::forms::TReestrListForm*>(modal);
+        if (!list && modal)
+            list = modal->findChild<client::forms::TReestrListForm*>();
+        if (!list || !list->CDS || !list->CDS->Active())
+            return;
+        QStringList ids;
+        for (list->CDS->First(); !list->CDS->Eof(); list->CDS->Next())
+            ids << list->CDS->FieldByName(QStringLiteral("ID")).AsString();
+        lists << ids.join(QLatin1Char(','));
+        list->CDS->First();
+        list->OkBtn->click();
+    });
+    chooser.start(20);
+    form->IskBtn->click();
+    chooser.stop();
+    EXPECT_EQ(lists, QStringList {QStringLiteral("1")}) << "the contract's one claim";
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Isk_ID")).AsInteger(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Isk_DeloNum")).AsString(), QStringLiteral("А60-1234/2024"));
+    EXPECT_EQ(DateOf(rows, "Isk_BegDat"), QDate(2024, 4, 10));
+    EXPECT_TRUE(form->IskDelBtn->isEnabled());
+
+    rows->FieldByName(QStringLiteral("UseProcent")).SetAsString(QStringLiteral("N"));
+    rows->FieldByName(QStringLiteral("UsePenja")).SetAsString(QStringLiteral("N"));
+    EXPECT_TRUE(form->UsePenjaStartDatDBEdit->ReadOnly()) << "both boxes off";
+    rows->FieldByName(QStringLiteral("UsePenja")).SetAsString(QStringLiteral("Y"));
+    EXPECT_FALSE(form->UsePenjaStartDatDBEdit->ReadOnly()) << "a box on";
+
+    messages.Texts.clear();
+    form->IskDelBtn->click(); // answered "Да"
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Удалить ссылку на иск?")});
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Isk_ID")).IsNull());
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Isk_DeloNum")).IsNull());
+    EXPECT_FALSE(form->IskDelBtn->isEnabled());
     rows->Cancel();
     card.CancelUpdatesCDS();
 }
