@@ -2,6 +2,8 @@
 // and the dates, periods and budget codes the form fills in by itself.
 #include "client/payments/UNachPlatForm.h"
 
+#include "client/forms/CardDetails.h"
+#include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
@@ -12,6 +14,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -151,6 +154,8 @@ void T_UNachPlatFrm::AttachEditorRules()
             }
     });
     connect(IskBtn, &QPushButton::clicked, this, [this] { ChooseClaim(); });
+    connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseDocuments(); });
+    connect(DocDelBtn, &QPushButton::clicked, this, [this] { RemoveDocuments(); });
     connect(IskDelBtn, &QPushButton::clicked, this, [this] { RemoveClaimLink(); });
     // the rules follow what the user puts into an editor, not the values code writes: an editor's accepted value
     // names its field, whose change then runs the field's rule
@@ -221,6 +226,84 @@ void T_UNachPlatFrm::RemoveClaimLink()
     for (const char* name : {"Isk_ID", "Isk_DeloNum", "Isk_BegDat"})
         if (db::TField* f = FieldOf(CDS_, name))
             f->Clear();
+    CanEdit();
+}
+
+void T_UNachPlatFrm::ChooseDocuments()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    db::TDataSet* docs = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("Docs")) : nullptr;
+    if (!docs && CardFrm && forms::CardCanEmbedDetailForm(*CardFrm, QStringLiteral("Docs"))) {
+        CardFrm->InitDetailForm(QStringLiteral("Docs"));
+        docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
+    }
+    // a contract card's documents are its page's: their working copy, made when first asked
+    if (!docs && CardFrm && UNachPlatAliasReestr(DetailAlias) == 0)
+        docs = CardFrm->DetailDataSetOrNew("DocCDS_", QStringLiteral("Docs"));
+    if (!docs) {
+        ui::ShowErrorMsg(QStringLiteral("Не определен вид карточки!"));
+        return;
+    }
+    services::TChooseDocument a;
+    a.EditMode = EditMode == 4 ? 2 : EditMode;
+    a.Owner = CDS;
+    a.Master = CDS_;
+    a.Docs = docs;
+    a.Reestr = Reestr;
+    a.Choose = EditMode != 1 && EditMode != 7;
+    a.InitID = Int(CDS_, "Docs_ID");
+    a.IDField = QStringLiteral("Docs_ID");
+    a.NumberField = QStringLiteral("NDoc");
+    a.DateField = QStringLiteral("DDoc");
+    a.Links = DocsLinkCDS;
+    a.LinkKeyField = QStringLiteral("UNachPlat_ID");
+    a.LinkGenerator = QStringLiteral("UNachPlatDocsLink");
+    a.AllowSeveral = services::ReadConstValue(QStringLiteral("UseMultiDocs"), QStringLiteral("N"), true) == QLatin1String("Y");
+    try {
+        services::ChooseDocument(a);
+        // the claim the row's documents all belong to, when it has none of its own
+        if (a.Choose && Int(CDS_, "Isk_ID") == 0 && DocsLinkCDS && DocsLinkCDS->Active() && !DocsLinkCDS->IsEmpty()) {
+            QStringList ids;
+            const db::TField& doc = DocsLinkCDS->FieldByName(QStringLiteral("Docs_ID"));
+            for (db::TRecordId id : DocsLinkCDS->VisibleRecords())
+                if (const Variant v = DocsLinkCDS->RecordValue(id, doc); !v.IsEmptyOrNull())
+                    ids << QString::number(v.AsInteger());
+            if (!ids.isEmpty()) {
+                const auto claims = services::ReadRows(
+                    QStringLiteral("select\r\n  ID,\r\n  DeloNum,\r\n  BegDat\r\nfrom\r\n  Isk\r\n"
+                                   "where\r\n  ID in (select Key_ID from Docs where KeyKind = 11 and ID in (")
+                    + ids.join(QStringLiteral(", ")) + QStringLiteral("))"));
+                if (claims && claims->RecordCount() == 1) {
+                    if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+                        CDS_->Edit();
+                    CDS_->FieldByName(QStringLiteral("Isk_ID")).SetValue(claims->FieldByName(QStringLiteral("ID")).Value());
+                    if (db::TField* f = FieldOf(CDS_, "Isk_DeloNum"))
+                        f->SetValue(claims->FieldByName(QStringLiteral("DeloNum")).Value());
+                    if (db::TField* f = FieldOf(CDS_, "Isk_BegDat"))
+                        f->SetValue(claims->FieldByName(QStringLiteral("BegDat")).Value());
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
+    CanEdit();
+}
+
+void T_UNachPlatFrm::RemoveDocuments()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !DocsLinkCDS || !DocsLinkCDS->Active())
+        return;
+    while (!DocsLinkCDS->IsEmpty())
+        DocsLinkCDS->Delete();
+    if (Int(CDS_, "Docs_ID") != 0) {
+        if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+            CDS_->Edit();
+        for (const char* name : {"Docs_ID", "NDoc", "DDoc"})
+            if (db::TField* f = FieldOf(CDS_, name))
+                f->Clear();
+    }
     CanEdit();
 }
 

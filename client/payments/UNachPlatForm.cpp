@@ -42,6 +42,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "sql/PgConnection.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -442,6 +443,8 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             return;
         if (RowMainKind() == 2 && ShowPlatN->isEnabled())
             ShowPlatInJournal(false);
+        else if (CDS_ && CDS_->Active() && !CDS_->IsEmpty())
+            ui::EditDBTextInWindow(*PrimDBEdit, QStringLiteral("Примечание"));
     });
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     splitter->addWidget(cxGrid);
@@ -481,6 +484,13 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(SubjDBEdit), "FullName", QStringLiteral("Субъект")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArendaIDDBEdit), "DogNum", QStringLiteral("Договор")).ReadOnly(),
                     Button(ORMEL_MEMBER(ArendaCardBtn), QStringLiteral("Открыть карточку")),
+                }),
+            Row(QStringLiteral("Документ"),
+                {
+                    Field(ORMEL_MEMBER(NDocDBEdit), "NDoc").ReadOnly(),
+                    Field(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                    Button(ORMEL_MEMBER(DocBtn), QStringLiteral("...")),
+                    Button(ORMEL_MEMBER(DocDelBtn), QStringLiteral("Удалить")),
                 }),
             Row(QStringLiteral("Иск"),
                 {
@@ -1058,6 +1068,9 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     KBKBtn->setEnabled(!(KBKDBLEdit->ReadOnly() && (empty || CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull())));
     ArendaCardBtn->setEnabled(!empty && Int(CDS_, "Arenda_ID") != 0);
     IskBtn->setEnabled(claim || (e && !empty));
+    const bool links = DocsLinkCDS && DocsLinkCDS->Active() && !DocsLinkCDS->IsEmpty();
+    DocBtn->setEnabled(!empty && (!f || links));
+    DocDelBtn->setEnabled(e && r && !empty && links);
     DelBtn->setEnabled(e && !empty);
     SettingsBtn->setVisible(CardFrm && UNachPlatAliasReestr(DetailAlias) == 0);
     DolgN->setEnabled(CDS

@@ -249,6 +249,9 @@ public:
     ui::TOrmelDataEditor *IskDeloNumDBEdit = nullptr, *IskBegDatDBEdit = nullptr, *UseProcentDBEdit = nullptr,
                          *UsePenjaDBEdit = nullptr, *UsePenjaStartDatDBEdit = nullptr;
     QPushButton *IskBtn = nullptr, *IskDelBtn = nullptr;
+    // the row's documents among the card's, the main one shown
+    ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
+    QPushButton *DocBtn = nullptr, *DocDelBtn = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
@@ -288,6 +291,10 @@ private:
     // taken off once the user agrees.
     void ChooseClaim();
     void RemoveClaimLink();
+    // The row's documents chosen among the card's (its "Docs" made first); a row without a claim takes the
+    // one claim its documents all belong to. Removal takes every link and the main document off.
+    void ChooseDocuments();
+    void RemoveDocuments();
     // The book of the editor's list opened for a choice into the editor when it may be changed, else to look.
     void ChooseFromBook(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
     bool KBKOfContractKind(int AKBKID);

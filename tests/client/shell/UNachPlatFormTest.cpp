@@ -6,6 +6,7 @@
 #include "client/payments/UNachPlatForm.h"
 #include "LeaseCardFixture.h"
 #include "client/details/BuhTransForm.h"
+#include "client/details/DocForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
@@ -1378,6 +1379,50 @@ TEST_F(UNachPlatFormTest, AClaimOfTheContractIsChosenForTheRowAndItsLinkTakenOff
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("Isk_ID")).IsNull());
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("Isk_DeloNum")).IsNull());
     EXPECT_FALSE(form->IskDelBtn->isEnabled());
+    rows->Cancel();
+    card.CancelUpdatesCDS();
+}
+
+// The row's documents chosen among the card's: the main one shown with its number and date, its link kept
+// with the row, all taken off by the removal. A contract's document names no claim, even where a claim has
+// the contract's number (contract 1 and claim 1 here): only documents of claims give the row their claim.
+TEST_F(UNachPlatFormTest, TheRowsDocumentIsChosenAmongTheCardsAndAContractsDocumentNamesNoClaim)
+{
+    Sql("insert into Docs (ID, Key_ID, KeyKind, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel)"
+        " values (990001, 1, 0, 'T-1', timestamp '2024-05-02', 1, 1, 1, 1, 'Акт сверки по договору', 'N'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    messages.CloseDocumentChoosers = false;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_FALSE(rows->IsEmpty());
+    rows->First();
+    ASSERT_TRUE(rows->FieldByName(QStringLiteral("Isk_ID")).IsNull());
+    form->CanEdit();
+    ASSERT_TRUE(form->DocBtn->isEnabled());
+    StepInModal<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("T-1"))));
+        d.ChooseBtn->click();
+    });
+    form->DocBtn->click();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 990001)
+        << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("T-1"));
+    EXPECT_EQ(DateOf(rows, "DDoc"), QDate(2024, 5, 2));
+    ASSERT_NE(form->DocsLinkCDS, nullptr);
+    EXPECT_EQ(form->DocsLinkCDS->RecordCount(), 1);
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Isk_ID")).IsNull()) << "the contract's document is no claim's";
+    EXPECT_TRUE(form->DocDelBtn->isEnabled());
+    form->DocDelBtn->click();
+    EXPECT_EQ(form->DocsLinkCDS->RecordCount(), 0);
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Docs_ID")).IsNull());
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("NDoc")).IsNull());
     rows->Cancel();
     card.CancelUpdatesCDS();
 }
