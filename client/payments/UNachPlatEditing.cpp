@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace ormel::client::payments {
@@ -70,6 +71,16 @@ void PutDueDate(db::TField& ADat, TDateTime AValue)
         ADat.Clear();
     else
         ADat.SetAsDateTime(AValue);
+}
+
+// The row edited unless it is already, its fields given the values (a null clears).
+void PutRow(db::TDataSet* ARows, std::initializer_list<std::pair<const char*, Variant>> AValues)
+{
+    if (ARows->State() != db::dsEdit && ARows->State() != db::dsInsert)
+        ARows->Edit();
+    for (const auto& [name, value] : AValues)
+        if (db::TField* f = FieldOf(ARows, name))
+            f->SetValue(value);
 }
 
 QString DateFilterText(int AUNPTypeID, int AUNPReestr, TDateTime ADat, int AJournalID, int AKBKID)
@@ -201,13 +212,7 @@ void T_UNachPlatFrm::ChooseClaim()
         services::TChosenClaim chosen;
         if (!services::ChooseClaim(CDS, chosen))
             return;
-        if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
-            CDS_->Edit();
-        CDS_->FieldByName(QStringLiteral("Isk_ID")).SetAsInteger(chosen.ID);
-        if (db::TField* f = FieldOf(CDS_, "Isk_DeloNum"))
-            f->SetValue(chosen.DeloNum);
-        if (db::TField* f = FieldOf(CDS_, "Isk_BegDat"))
-            f->SetValue(chosen.BegDat);
+        PutRow(CDS_, {{"Isk_ID", Variant(int32_t(chosen.ID))}, {"Isk_DeloNum", chosen.DeloNum}, {"Isk_BegDat", chosen.BegDat}});
         CanEdit();
     } catch (const std::exception& e) {
         ui::ShowErrorMsg(QString::fromUtf8(e.what()));
@@ -221,11 +226,7 @@ void T_UNachPlatFrm::RemoveClaimLink()
                {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1, QStringLiteral("Подтверждение"))
             != 1)
         return;
-    if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
-        CDS_->Edit();
-    for (const char* name : {"Isk_ID", "Isk_DeloNum", "Isk_BegDat"})
-        if (db::TField* f = FieldOf(CDS_, name))
-            f->Clear();
+    PutRow(CDS_, {{"Isk_ID", Variant::Null()}, {"Isk_DeloNum", Variant::Null()}, {"Isk_BegDat", Variant::Null()}});
     CanEdit();
 }
 
@@ -274,15 +275,11 @@ void T_UNachPlatFrm::ChooseDocuments()
                     QStringLiteral("select\r\n  ID,\r\n  DeloNum,\r\n  BegDat\r\nfrom\r\n  Isk\r\n"
                                    "where\r\n  ID in (select Key_ID from Docs where KeyKind = 11 and ID in (")
                     + ids.join(QStringLiteral(", ")) + QStringLiteral("))"));
-                if (claims && claims->RecordCount() == 1) {
-                    if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
-                        CDS_->Edit();
-                    CDS_->FieldByName(QStringLiteral("Isk_ID")).SetValue(claims->FieldByName(QStringLiteral("ID")).Value());
-                    if (db::TField* f = FieldOf(CDS_, "Isk_DeloNum"))
-                        f->SetValue(claims->FieldByName(QStringLiteral("DeloNum")).Value());
-                    if (db::TField* f = FieldOf(CDS_, "Isk_BegDat"))
-                        f->SetValue(claims->FieldByName(QStringLiteral("BegDat")).Value());
-                }
+                if (claims && claims->RecordCount() == 1)
+                    PutRow(CDS_,
+                        {{"Isk_ID", claims->FieldByName(QStringLiteral("ID")).Value()},
+                            {"Isk_DeloNum", claims->FieldByName(QStringLiteral("DeloNum")).Value()},
+                            {"Isk_BegDat", claims->FieldByName(QStringLiteral("BegDat")).Value()}});
             }
         }
     } catch (const std::exception& e) {
@@ -297,13 +294,8 @@ void T_UNachPlatFrm::RemoveDocuments()
         return;
     while (!DocsLinkCDS->IsEmpty())
         DocsLinkCDS->Delete();
-    if (Int(CDS_, "Docs_ID") != 0) {
-        if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
-            CDS_->Edit();
-        for (const char* name : {"Docs_ID", "NDoc", "DDoc"})
-            if (db::TField* f = FieldOf(CDS_, name))
-                f->Clear();
-    }
+    if (Int(CDS_, "Docs_ID") != 0)
+        PutRow(CDS_, {{"Docs_ID", Variant::Null()}, {"NDoc", Variant::Null()}, {"DDoc", Variant::Null()}});
     CanEdit();
 }
 
