@@ -20,6 +20,7 @@
 #include "client/services/rights/MoneyRights.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -164,6 +165,9 @@ void T_UNachPlatFrm::AttachEditorRules()
                 ui::ShowErrorMsg(QString::fromUtf8(e.what()));
             }
     });
+    // the note and the calculation's text open in the memo window on a double click
+    ui::EditDBMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
+    ui::EditDBMemoOnDoubleClick(*ProcentPrimDBEdit, QStringLiteral("Расшифровка"));
     connect(IskBtn, &QPushButton::clicked, this, [this] { ChooseClaim(); });
     connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseDocuments(); });
     connect(DocDelBtn, &QPushButton::clicked, this, [this] { RemoveDocuments(); });

@@ -511,6 +511,13 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                         .OfKind(ui::TValueKind::vkDate),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+            Panel(ORMEL_MEMBER(RasshPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(SummaDolgDBEdit), "SummaDolg", QStringLiteral("Долг")).ReadOnly(),
+                    Field(ORMEL_MEMBER(SummaProcentDBEdit), "SummaProcent", QStringLiteral("Проценты")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ProcentDayDBEdit), "ProcentDay", QStringLiteral("Дней")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ProcentPrimDBEdit), "ProcentPrim", QStringLiteral("Расшифровка")).ReadOnly(),
+                }),
         });
     auto* el = new QVBoxLayout(EditPanel);
     el->setContentsMargins(0, 0, 0, 0);
@@ -801,6 +808,7 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     for (const char* f : {"SummaDolg", "SummaProcent", "ProcentDay", "ProcentPrim"})
         if (const int c = ui::FindColumnIndexByFieldName(*Grid, QString::fromLatin1(f)); c >= 0)
             Grid->header()->setSectionHidden(c, !instalment);
+    RasshPanel->setVisible(instalment);
     InitDoneUNachPlatCB();
     IsFirstInitialized = false;
 }

@@ -252,6 +252,10 @@ public:
     // the row's documents among the card's, the main one shown
     ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
     QPushButton *DocBtn = nullptr, *DocDelBtn = nullptr;
+    // an instalment part's debt, interest, days and the calculation's text (registers 182 and 189)
+    QWidget* RasshPanel = nullptr;
+    ui::TOrmelDataEditor *SummaDolgDBEdit = nullptr, *SummaProcentDBEdit = nullptr, *ProcentDayDBEdit = nullptr,
+                         *ProcentPrimDBEdit = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;

@@ -24,6 +24,7 @@
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -1421,6 +1422,19 @@ TEST_F(UNachPlatFormTest, TheRowsDocumentIsChosenAmongTheCardsAndAContractsDocum
     EXPECT_TRUE(form->DocDelBtn->isEnabled());
     form->DocDelBtn->click();
     EXPECT_EQ(form->DocsLinkCDS->RecordCount(), 0);
+    EXPECT_FALSE(form->RasshPanel->isVisibleTo(form)) << "not an instalment register";
+    // the note opens in the memo window on a double click
+    bool memo = false;
+    StepInModal<ui::TDBMemoFrm>([&memo](ui::TDBMemoFrm& d) {
+        memo = true;
+        d.reject();
+    });
+    QWidget* note = form->PrimDBEdit->InnerWidget();
+    ASSERT_NE(note, nullptr);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), note->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(note, &twice);
+    EXPECT_TRUE(memo);
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("Docs_ID")).IsNull());
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("NDoc")).IsNull());
     rows->Cancel();
