@@ -85,10 +85,14 @@ inline CardBenchClient& CardClient()
 // figure runs before the split gave).
 enum class TCardTimed { Opening, Closing, Both };
 
+// Which pages an opening shows: the first, as a user sees the card open, or every page in turn.
+enum class TCardPages { First, Every };
+
 // TOpenCard: Open(mode) opens and shows the card, Card is it (with its PageControl and GetAllCDSArray), and
 // ReadDataSets() the datasets whose reads the opening made. Closing is destroying it, with the deferred deletes
 // it leaves, so that none of them lands in the next round's opening.
-template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, TCardTimed ATimed = TCardTimed::Opening)
+template <class TOpenCard>
+void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Opening, TCardPages APages = TCardPages::Every)
 {
     if (!CardClient().Ready) {
         state.SkipWithError("no log-in");
@@ -105,7 +109,8 @@ template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, 
             state.SkipWithError("the card did not open");
             return;
         }
-        ShowEveryPage(c->Card->PageControl);
+        if (APages == TCardPages::Every)
+            ShowEveryPage(c->Card->PageControl);
         datasets = int(c->Card->GetAllCDSArray().size());
         if (ATimed == TCardTimed::Opening)
             state.PauseTiming();
@@ -125,7 +130,7 @@ template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, 
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
-template <class TOpenCard> void CardReadsAlone(benchmark::State& state)
+template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPages APages = TCardPages::Every)
 {
     if (!CardClient().Ready) {
         state.SkipWithError("no log-in");
@@ -143,7 +148,8 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state)
         state.SkipWithError("the card did not open");
         return;
     }
-    ShowEveryPage(c.Card->PageControl);
+    if (APages == TCardPages::Every)
+        ShowEveryPage(c.Card->PageControl);
     for (db::TDataSet* d : c.ReadDataSets())
         if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
             reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});

@@ -59,17 +59,17 @@ struct OpenCard {
 
 void BM_LeaseCardOpensWithEveryPage(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Opening);
+    CardOpening<OpenCard>(state, TCardTimed::Opening);
 }
 
 void BM_LeaseCardCloses(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Closing);
+    CardOpening<OpenCard>(state, TCardTimed::Closing);
 }
 
 void BM_LeaseCardOpensAndCloses(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Both);
+    CardOpening<OpenCard>(state, TCardTimed::Both);
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
@@ -78,9 +78,23 @@ void BM_TheLeaseCardsReadsAlone(benchmark::State& state)
     CardReadsAlone<OpenCard>(state);
 }
 
+// The opening as a user sees it: the card on its first page, the other pages built when first shown.
+void BM_LeaseCardOpensOnItsFirstPage(benchmark::State& state)
+{
+    CardOpening<OpenCard>(state, TCardTimed::Opening, TCardPages::First);
+}
+
+// Baseline: the reads of that opening alone.
+void BM_TheReadsOfTheLeaseCardsFirstPageAlone(benchmark::State& state)
+{
+    CardReadsAlone<OpenCard>(state, TCardPages::First);
+}
+
 } // namespace
 
 BENCHMARK(BM_LeaseCardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LeaseCardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LeaseCardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheLeaseCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LeaseCardOpensOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheReadsOfTheLeaseCardsFirstPageAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -68,23 +68,35 @@ struct OpenCard {
 
 void BM_CardOpensWithEveryPage(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Opening);
+    CardOpening<OpenCard>(state, TCardTimed::Opening);
 }
 
 void BM_CardCloses(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Closing);
+    CardOpening<OpenCard>(state, TCardTimed::Closing);
 }
 
 void BM_CardOpensAndCloses(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Both);
+    CardOpening<OpenCard>(state, TCardTimed::Both);
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
 void BM_TheCardsReadsAlone(benchmark::State& state)
 {
     CardReadsAlone<OpenCard>(state);
+}
+
+// The opening as a user sees it: the card on its first page, the other pages built when first shown.
+void BM_CardOpensOnItsFirstPage(benchmark::State& state)
+{
+    CardOpening<OpenCard>(state, TCardTimed::Opening, TCardPages::First);
+}
+
+// Baseline: the reads of that opening alone.
+void BM_TheReadsOfTheCardsFirstPageAlone(benchmark::State& state)
+{
+    CardReadsAlone<OpenCard>(state, TCardPages::First);
 }
 
 void BM_CardSavesAChangedNote(benchmark::State& state)
@@ -171,5 +183,7 @@ BENCHMARK(BM_CardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_CardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CardOpensOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheReadsOfTheCardsFirstPageAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardSavesAChangedNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BareStatementsOfTheSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

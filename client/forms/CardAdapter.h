@@ -30,6 +30,7 @@ public:
     void PressButton(const QString& AName) override { FCard.PressButton(AName); }
     bool CanEmbedDetailForm(const QString& AAlias) const override { return FCard.CanEmbedDetailForm(AAlias); }
     void InitDetailForm(const QString& AAlias) override { FCard.InitDetailForm(AAlias); }
+    db::TDataSet* Documents() override { return FCard.Documents(); }
 
 protected:
     TCardForm& FCard;

@@ -553,6 +553,21 @@ db::TDataSet* TCardForm::DetailDataSetOrNew(const char* ADataSet, const QString&
         &services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, this, true, true, true, Mode(), false);
 }
 
+db::TDataSet* TCardForm::Documents()
+{
+    const QString alias = QStringLiteral("Docs");
+    if (db::TDataSet* docs = DetailDataSet(alias))
+        return docs;
+    if (CanEmbedDetailForm(alias)) {
+        InitDetailForm(alias);
+        if (db::TDataSet* docs = DetailDataSet(alias))
+            return docs;
+    }
+    const auto& forms = FDecl.SubForms;
+    const bool declared = std::any_of(forms.begin(), forms.end(), [&](const TSubFormDecl& f) { return f.Alias == alias; });
+    return declared ? DetailDataSetOrNew("DocCDS_", alias) : nullptr;
+}
+
 void TCardForm::FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
 {
     for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})

@@ -219,6 +219,10 @@ public:
     // The card's working copy of a data module dataset under its alias (the record's document links, its
     // coefficients), made on first use.
     db::TDataSet* DetailDataSetOrNew(const char* ADataSet, const QString& AAlias);
+    // The card's documents, as a chooser of them offers them: its documents' form, embedded first when the card
+    // has not shown it yet; a card that keeps them on a page not built yet lends their working copy. Null for a
+    // card without documents.
+    db::TDataSet* Documents();
     Variant GetDataSetValue(const QString& AAlias, const QString& AFieldName, const QString& AFilter, const TDateTime& AOnDate)
     {
         return CardGetDataSetValue(*this, AAlias, AFieldName, AFilter, AOnDate);

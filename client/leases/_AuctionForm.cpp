@@ -806,13 +806,8 @@ bool T_AuctionFrm::SubjectCodeEntered(db::TDataSet* ARows, const char* ANameFiel
 
 void T_AuctionFrm::ChooseAmongCardDocs(services::TChooseDocument& AArgs)
 {
-    // the card's documents, embedded first when the card has not shown them yet
     AArgs.EditMode = FMode == 4 ? 2 : FMode;
-    AArgs.Docs = FHost->DetailDataSet(QStringLiteral("Docs"));
-    if (!AArgs.Docs && FHost->CanEmbedDetailForm(QStringLiteral("Docs"))) {
-        FHost->InitDetailForm(QStringLiteral("Docs"));
-        AArgs.Docs = FHost->DetailDataSet(QStringLiteral("Docs"));
-    }
+    AArgs.Docs = FHost->Documents();
     // the card's current document is offered when the row has none of its own
     InitDocID = IntOf(AArgs.Docs, "ID");
     if (AArgs.InitID == 0)

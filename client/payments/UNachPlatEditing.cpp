@@ -238,14 +238,7 @@ void T_UNachPlatFrm::ChooseDocuments()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
-    db::TDataSet* docs = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("Docs")) : nullptr;
-    if (!docs && CardFrm && forms::CardCanEmbedDetailForm(*CardFrm, QStringLiteral("Docs"))) {
-        CardFrm->InitDetailForm(QStringLiteral("Docs"));
-        docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
-    }
-    // a contract card's documents are its page's: their working copy, made when first asked
-    if (!docs && CardFrm && UNachPlatAliasReestr(DetailAlias) == 0)
-        docs = CardFrm->DetailDataSetOrNew("DocCDS_", QStringLiteral("Docs"));
+    db::TDataSet* docs = CardFrm ? CardFrm->Documents() : nullptr;
     if (!docs) {
         ui::ShowErrorMsg(QStringLiteral("Не определен вид карточки!"));
         return;
@@ -384,8 +377,7 @@ bool T_UNachPlatFrm::KBKOfContractKind(int AKBKID)
 
 void T_UNachPlatFrm::FieldChanged(const QString& AField)
 {
-    if (!FIsEvent || !CDS_ || CDS_->State() == db::dsInactive || (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
-        || EditMode == 1 || EditMode == 7)
+    if (!FIsEvent || !CDS_ || (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert) || EditMode == 1 || EditMode == 7)
         return;
     {
         // the rules' own writes run no rule

@@ -49,6 +49,14 @@ public:
     // Whether the card can embed the named detail form, and embedding it (Detail(AName) then has it).
     virtual bool CanEmbedDetailForm(const QString&) const { return false; }
     virtual void InitDetailForm(const QString&) { }
+    // The card's documents for a chooser of them, embedded first when the card has not shown them yet.
+    virtual db::TDataSet* Documents()
+    {
+        const QString docs = QStringLiteral("Docs");
+        if (!Detail(docs) && CanEmbedDetailForm(docs))
+            InitDetailForm(docs);
+        return Detail(docs);
+    }
 };
 
 // The land-lease block card (TLArendaCardFrm) opened as a window: its embedded land-lease card takes

@@ -191,11 +191,7 @@ int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs, int AEnteringMode)
 {
     const int mode = AEnteringMode != 0 ? AEnteringMode : ACard.Mode();
     AArgs.EditMode = mode == 4 && ACard.ReInitializing() ? 2 : mode;
-    AArgs.Docs = ACard.Detail(QStringLiteral("Docs"));
-    if (!AArgs.Docs && ACard.CanEmbedDetailForm(QStringLiteral("Docs"))) {
-        ACard.InitDetailForm(QStringLiteral("Docs"));
-        AArgs.Docs = ACard.Detail(QStringLiteral("Docs"));
-    }
+    AArgs.Docs = ACard.Documents();
     return ChooseDocument(AArgs);
 }
 
