@@ -431,12 +431,21 @@ void TContractBlockCardForm::ApplyReestrButtons()
     static const int kWithLand[] = {131, 132, 162, 165, 182, 188};
     LArendaPanel->setVisible(std::find(std::begin(kWithLand), std::end(kWithLand), FReestr) != std::end(kWithLand) && CDS
         && CDS->FindField(QStringLiteral("LArenda_ID")));
-    if (InItem(FReestr, "sZalogForm") && FTreeShown) {
-        const ui::TDataSetModel& model = *TreeDBGrid->TreeModel()->Source();
+}
+
+void TContractBlockCardForm::ShowTreeColumns()
+{
+    forms::ApplyTreeListColumns(FKind.TreeColumns, *TreeDBGrid, *TreeCDS);
+    const ui::TDataSetModel& model = *TreeDBGrid->TreeModel()->Source();
+    // a pledge's block shows no address, area or kind of lease
+    if (InItem(FReestr, "sZalogForm"))
         for (const char* f : {"S", "Street", "Dom", "Litera", "AdrOther", "Gorod", "PostIndex", "ArType", "Napr"})
             if (const int c = model.ColumnOfField(QString::fromLatin1(f)); c >= 0)
                 TreeDBGrid->header()->setSectionHidden(c, true);
-    }
+    FTreePaint.SubAr = model.ColumnOfField(QStringLiteral("ForSubAr"));
+    FTreePaint.State = model.ColumnOfField(QStringLiteral("SpState_ID"));
+    FTreePaint.EndDat = model.ColumnOfField(QStringLiteral("EndDat"));
+    FTreePaint.BegDat = model.ColumnOfField(QStringLiteral("DogDat"));
 }
 
 void TContractBlockCardForm::ReOpenTree(int GroupID, int MainID, int TekID, bool ShowNotFoundMsg, const QString& NewFilter)
@@ -462,19 +471,14 @@ void TContractBlockCardForm::ReOpenTree(int GroupID, int MainID, int TekID, bool
     // the documents of the block by their start
     if (TreeCDS->FindField(QStringLiteral("BegDat")))
         TreeCDS->SetIndexFieldNames(QStringLiteral("BegDat"));
+    // a reading makes the dataset's fields anew, and with them the tree's columns
+    ShowTreeColumns();
     if (!FTreeShown) {
-        forms::ApplyTreeListColumns(FKind.TreeColumns, *TreeDBGrid, *TreeCDS);
-        const ui::TDataSetModel& model = *TreeDBGrid->TreeModel()->Source();
-        services::TReestrPaintColumns paint;
-        paint.SubAr = model.ColumnOfField(QStringLiteral("ForSubAr"));
-        paint.State = model.ColumnOfField(QStringLiteral("SpState_ID"));
-        paint.EndDat = model.ColumnOfField(QStringLiteral("EndDat"));
-        paint.BegDat = model.ColumnOfField(QStringLiteral("DogDat"));
-        services::SetCustomDrawCell(*TreeDBGrid, [this, paint](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        services::SetCustomDrawCell(*TreeDBGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
             int reestr = FKind.PaintReestr;
             if (reestr == 0)
                 reestr = HasRow(TreeCDS) && IntOf(TreeCDS, "SpArDogType_ID") != 0 ? IntOf(TreeCDS, "SpArDogType_ID") : 115;
-            services::PaintReestrTreeListCell(*TreeDBGrid, AIndex, AOption, reestr, paint);
+            services::PaintReestrTreeListCell(*TreeDBGrid, AIndex, AOption, reestr, FTreePaint);
         });
         FTreeShown = true;
     }

@@ -8,6 +8,7 @@
 // only in data: their rows of TBlockCardKind.
 #include "client/datamodule/LeaseWindows.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
 
@@ -153,6 +154,8 @@ private:
     void CreateEmbeddedCard();
     void PrepareTree();
     void ApplyReestrButtons();
+    // The tree's declared columns over its dataset's fields, as every reading makes them anew.
+    void ShowTreeColumns();
     void UpdateButtons();
     // Kind of GetArCardOpenIDs, then the card in the mode.
     void AddByKind(
@@ -169,6 +172,7 @@ private:
     std::unique_ptr<TOrmelClientDataSet> FOwnRow; // the row an opener by ID reads
     bool FIsEvent = false;
     bool FTreeShown = false;
+    services::TReestrPaintColumns FTreePaint; // the columns the tree's painting reads
     int FReestr = 0;
 };
 

@@ -279,7 +279,11 @@ OPHRESULT TPluginCardFormHost::DeleteItem(IOPMenuItem* AItem)
 
 OPHRESULT TPluginCardFormHost::GetCardID(int32_t* AResult)
 {
-    CF_CALL("IOPCardForm.GetCardID", { *AResult = FSite.CardID ? FSite.CardID() : 0; });
+    // a closed dataset leaves the caller's value as it was
+    CF_CALL("IOPCardForm.GetCardID", {
+        if (const std::optional<int32_t> id = FSite.CardID ? FSite.CardID() : std::nullopt)
+            *AResult = *id;
+    });
 }
 OPHRESULT TPluginCardFormHost::GetReestrID(int32_t* AResult)
 {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QTabWidget;
 
@@ -50,7 +51,9 @@ IOPCardTab* plgCreateTab(const QString& ACaption, IOPUnknown* AForm, QTabWidget*
 struct TPluginCardSite {
     QWidget* Form = nullptr;
     QTabWidget* Pages = nullptr; // the card's main page control
-    std::function<int()> CardID, ReestrID, Mode;
+    // The card record's ID; none while the card's dataset is closed.
+    std::function<std::optional<int32_t>()> CardID;
+    std::function<int()> ReestrID, Mode;
     // A card with an operations menu (the contract cards) lets plug-ins extend it (menu 1) and make
     // actions in its action list; a card without one answers neither IOPMenu nor IOPActions.
     QWidget* OperationMenu = nullptr;

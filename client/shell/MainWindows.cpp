@@ -113,8 +113,10 @@ void InstallWindowHooks()
         plugins::TPluginCardSite site;
         site.Form = &ACard;
         site.Pages = ACard.PageControl;
-        site.CardID = [&ACard] {
-            const db::TField* id = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
+        site.CardID = [&ACard]() -> std::optional<int32_t> {
+            if (!ACard.CDS || !ACard.CDS->Active())
+                return std::nullopt;
+            const db::TField* id = ACard.CDS->FindField(QStringLiteral("ID"));
             return id && !id->IsNull() ? id->AsInteger() : 0;
         };
         site.ReestrID = [&ACard] { return ACard.OrmelProperties().Reestr(); };

@@ -24,6 +24,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -86,6 +87,17 @@ protected:
 int ID(db::TDataSet* ADataSet)
 {
     return forms::IntOf(ADataSet, "ID");
+}
+
+// The tree's shown column captions, left to right.
+QStringList ShownColumns(ui::TOrmelDBTreeList& ATree)
+{
+    QStringList captions;
+    const QHeaderView* header = ATree.header();
+    for (int v = 0; v < header->count(); ++v)
+        if (const int logical = header->logicalIndex(v); !header->isSectionHidden(logical))
+            captions << ATree.model()->headerData(logical, Qt::Horizontal).toString();
+    return captions;
 }
 
 } // namespace
@@ -211,16 +223,22 @@ TEST_F(ArendaCardTest, TheContractListOpensAMainContractInItsBlockWhereAChangeIs
     QList<int> treeRows;
     QString prim;
     bool saved = false;
+    QStringList columns, afterCancel;
     StepInModal<leases::TArSpisFrm>([&](leases::TArSpisFrm& list) {
         StepInModal<TArendaCardFrm>([&](TArendaCardFrm& block) {
             for (block.TreeCDS->First(); !block.TreeCDS->Eof(); block.TreeCDS->Next())
                 treeRows << ID(block.TreeCDS);
+            columns = ShownColumns(*block.TreeDBGrid);
             ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(5701))));
             block.EditBtn->click();
             ASSERT_EQ(block.Mode, 2);
             forms::PutValue(block.ArCardFrm->CDS, "Prim", QStringLiteral("Первый этаж здания под учебный центр и библиотеку"));
             block.SaveBtn->click();
             saved = block.Mode == 1;
+            // an edit given up reads the block again; its tree keeps its columns
+            block.EditBtn->click();
+            block.CancelBtn->click();
+            afterCancel = ShownColumns(*block.TreeDBGrid);
             block.close();
         });
         list.CardBtn->click();
@@ -230,6 +248,8 @@ TEST_F(ArendaCardTest, TheContractListOpensAMainContractInItsBlockWhereAChangeIs
     services::ShowArSpis(services::GetReestrItemByWorkName(QStringLiteral("sArenda")), 0, false, QStringLiteral("M.ID=5701"),
         QStringLiteral("Код=5701"));
     EXPECT_EQ(treeRows, (QList<int> {5701, 5703, 5702, 5704}));
+    EXPECT_TRUE(columns.contains(QStringLiteral("Код"))) << columns.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(afterCancel, columns);
     EXPECT_TRUE(saved) << Errors.join(QStringLiteral(" | ")).toStdString() << Warnings.join(QStringLiteral(" | ")).toStdString()
                        << messages.Texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(Value("select Prim from Arenda where ID = 5701"), "Первый этаж здания под учебный центр и библиотеку");
