@@ -7,6 +7,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,9 +47,15 @@ QString BaseName(const QString& AFileName)
     return QFileInfo(AFileName).completeBaseName();
 }
 
-bool OwnedByUserOrRoot(const struct stat& st)
+// The administrator, or the account the program was installed by (the owner of its own file).
+bool OwnedByAdmin(const struct stat& st)
 {
-    return st.st_uid == getuid() || st.st_uid == 0;
+    static const uid_t installer = [] {
+        struct stat program { };
+        const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+        return !path.isEmpty() && stat(path.constData(), &program) == 0 ? program.st_uid : uid_t(0);
+    }();
+    return st.st_uid == 0 || st.st_uid == installer;
 }
 
 } // namespace
@@ -75,9 +82,9 @@ QString PluginFileRefusal(const QString& AFileName, const QStringList& AFolders)
     const QByteArray dirPath = QFile::encodeName(QFileInfo(real).absolutePath());
     if (stat(path.constData(), &file) != 0 || stat(dirPath.constData(), &dir) != 0)
         return unsafe;
-    if (!OwnedByUserOrRoot(file) || (file.st_mode & (S_IWGRP | S_IWOTH)))
+    if (!OwnedByAdmin(file) || (file.st_mode & (S_IWGRP | S_IWOTH)))
         return unsafe;
-    if (!OwnedByUserOrRoot(dir) || (dir.st_mode & (S_IWGRP | S_IWOTH)))
+    if (!OwnedByAdmin(dir) || (dir.st_mode & (S_IWGRP | S_IWOTH)))
         return unsafe;
     return {};
 }
@@ -401,7 +408,8 @@ void LoadAllPlugins()
 {
     const TOrmelDirs& dirs = GlobalInfo().Dirs;
     TPluginManager& m = GetPluginManager();
-    m.SetPluginFolders({dirs.Plugins, dirs.PluginsUserCfg});
+    // only the program's own folder: a folder of the user's would let any account's code into the cards
+    m.SetPluginFolders({dirs.Plugins});
     for (const QString& folder : m.PluginFolders())
         if (!folder.isEmpty())
             m.LoadPlugins(folder, QStringLiteral("so"));

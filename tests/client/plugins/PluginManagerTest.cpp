@@ -223,12 +223,16 @@ TEST_F(PluginManagerTest, AStoredFileGoesToTheViewerPlugInByItsGUID)
     Folder.Add(TestPluginPath(), QStringLiteral("Plain"), QStringLiteral("guid={11111111-2222-3333-4444-555555555555}\n"));
     Folder.Add(
         TestPluginPath(), QStringLiteral("Viewer"), QStringLiteral("guid={758B1C48-0000-0000-0000-000000000001}\nviewer=1\n"));
+    // a plug-in in the user's own folder is not the program's: it stays out
+    PluginFolder users;
+    users.Add(TestPluginPath(), QStringLiteral("Users"), QStringLiteral("guid={99999999-2222-3333-4444-555555555555}\n"));
     client::TOrmelDirs& dirs = client::GlobalInfo().Dirs;
     const client::TOrmelDirs saved = dirs;
     dirs.Plugins = Folder.Path();
-    dirs.PluginsUserCfg.clear();
+    dirs.PluginsUserCfg = users.Path() + QLatin1Char('/');
     LoadAllPlugins(); // as at start-up: the services see what loaded
     dirs = saved;
+    EXPECT_FALSE(users.Loaded(QStringLiteral("Users")));
     ASSERT_EQ(Manager().GetCount(), 2);
     ASSERT_TRUE(bool(client::services::LoadedPlugins()));
 
