@@ -157,11 +157,28 @@ void RefuseChangeOfClosedContract(TUpdateRecordContext& c, const THandlerRow& AR
             + QStringLiteral("Изменения можно внести после операции \"Открыть\" договор."));
 }
 
+// A locked card's state and end dates are its lock's to hold. The same save may lift the lock (its rows come after
+// the contract's), so the contract is only noted here and checked once the whole save is written.
+void NoteLockGuardedChange(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    if (c.UpdateKind != db::ukModify)
+        return;
+    for (const char* name : {"SpState_ID", "EndDat", "FactEndDat"})
+        if (const db::TField* f = c.DeltaDS.FindField(QLatin1String(name));
+            f && !f->NewValue().IsEmpty() && !(f->NewValue() == f->OldValue())) {
+            Variant id;
+            GetDeltaFieldValue(c.DeltaDS, QStringLiteral("ID"), id);
+            c.Module->RequireSession().LockGuardedChanges.emplace_back(Text(ARow.Table), BlankToInt(id));
+            return;
+        }
+}
+
 } // namespace
 
 void ContractChecks(TUpdateRecordContext& c, const THandlerRow& ARow)
 {
     RefuseChangeOfClosedContract(c, ARow);
+    NoteLockGuardedChange(c, ARow);
     if (c.UpdateKind != db::ukDelete)
         return;
     const TContractChecks* checks = nullptr;

@@ -160,10 +160,12 @@ int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem
             Session.TekUPlatOperID = 0;
             Session.UpdateInfoRec = TUpdateInfoRec();
             Session.UpdateList.clear();
+            Session.LockGuardedChanges.clear();
         }
     } clear {ASession};
     // temporary ids given new ones live for one save, across its providers
     ASession.UpdateList.clear();
+    ASession.LockGuardedChanges.clear();
     return ApplyDeltasInTransaction(ADB, AServer, ASession, AvDeltaArray, AVProviderArray, AErStr);
 }
 

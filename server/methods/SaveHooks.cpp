@@ -136,7 +136,16 @@ bool CheckSavedContracts(sql::ISqlConnection& ADB, TQDMItem& ASession, QString& 
 {
     try {
         bool failed = false;
-        if (ASession.TekArDogID != 0) {
+        for (const auto& [table, id] : ASession.LockGuardedChanges)
+            if (ADB.Execute(ServerStatement("ContractChecks_IsLocked"), {TextParam("T", table), IntParam("ID", id)})->RowCount()
+                > 0) {
+                AErStr = QStringLiteral("Карточка договора заблокирована: состояние и даты окончания договора не изменяются, "
+                                        "пока действует блокировка!");
+                failed = true;
+                break;
+            }
+        ASession.LockGuardedChanges.clear();
+        if (!failed && ASession.TekArDogID != 0) {
             failed = !CheckContractObjects(ADB, ASession.TekArDogID, AErStr)
                 || !CheckRentedArea(ADB, QStringLiteral("CheckArObjS"), ASession.TekArDogID, AErStr);
         }

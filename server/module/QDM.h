@@ -99,6 +99,9 @@ public:
     std::bitset<128> AuditSet;
     int32_t TekArDogID = 0;
     int32_t TekLArDogID = 0;
+    // The contracts ("Arenda"/"LArenda", ID) whose state or end dates this save changes: a lock must not hold
+    // them once every packet, the card's lock rows among them, is written.
+    std::vector<std::pair<QString, int32_t>> LockGuardedChanges;
     TUpdateInfoRec UpdateInfoRec;
     int32_t KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
     int32_t NeedReopenOwners = 0;

@@ -185,6 +185,60 @@ TEST_F(LeaseHandlers, AClosedContractTakesNoChangeFromACard)
     EXPECT_EQ(V("select Prim from Arenda where ID = 9610"), "открыт");
 }
 
+// A lock active today holds the contract's state and end dates against a card's save; the rest of the card
+// changes, and a save that lifts the lock in the same call may change them.
+TEST_F(LeaseHandlers, ALockedContractKeepsItsStateAndEndDatesUntilTheSaveThatLiftsTheLock)
+{
+    test::PgExec(Raw.get(),
+        "insert into CardLock (ID, Key_ID, BegDat, EndDat) values (9690, 9610, date '2020-01-01', null),"
+        " (9691, 9620, current_date + 1, null)");
+    auto leases = Open("ArendaProv");
+    auto edit = [&](int32_t AID, const char* AField, const Variant& AValue) {
+        ASSERT_TRUE(leases->Locate("ID", Variant(AID)));
+        leases->Edit();
+        leases->FieldByName(QLatin1String(AField)).SetValue(AValue);
+        leases->Post();
+    };
+    const std::string state = "select SpState_ID || '/' || coalesce(EndDat::date::text, '-') || '/' || "
+                              "coalesce(FactEndDat::date::text, '-') from Arenda where ID = 9610";
+    const std::string before = V(state);
+    const QString locked = QStringLiteral("Карточка договора заблокирована");
+    const struct {
+        const char* Field;
+        Variant Value;
+    } held[] = {{"SpState_ID", Variant(int32_t(3))}, {"EndDat", Variant(TDateTime::FromQDate(QDate(2024, 6, 30)))},
+        {"FactEndDat", Variant(TDateTime::FromQDate(QDate(2024, 6, 30)))}};
+    for (const auto& h : held) {
+        edit(9610, h.Field, h.Value);
+        const auto [result, message] = Save(*leases);
+        EXPECT_EQ(result, 1) << h.Field;
+        EXPECT_TRUE(message.startsWith(locked)) << h.Field << ": " << message.toStdString();
+        EXPECT_EQ(V(state), before) << h.Field;
+    }
+    // what the lock does not hold changes; a lock from tomorrow holds nothing yet
+    edit(9610, "Prim", Variant("под блокировкой"));
+    EXPECT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V("select Prim from Arenda where ID = 9610"), "под блокировкой");
+    edit(9620, "SpState_ID", Variant(int32_t(3)));
+    EXPECT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V("select SpState_ID from Arenda where ID = 9620"), "3");
+    // the lock lifted yesterday in the same save as the state's change
+    auto locks = Open("CardLockProv", {{"Key_ID", 9610}});
+    ASSERT_TRUE(locks->Locate("ID", Variant(int32_t(9690))));
+    locks->Edit();
+    locks->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::FromQDate(QDate::currentDate().addDays(-1))));
+    locks->Post();
+    edit(9610, "SpState_ID", Variant(int32_t(3)));
+    const TRpcAnswer a = Exec("ApplyUpdates",
+        {Variant(VariantArray {leases->DeltaVariant(), locks->DeltaVariant()}),
+            Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant(leases->ProviderName())}),
+                Variant(VariantArray {Variant::Null(), Variant(locks->ProviderName())})}),
+            Variant(QString())});
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 0) << (a.OutArgs.size() > 2 ? a.OutArgs[2].AsString().toStdString() : std::string());
+    EXPECT_EQ(V("select SpState_ID from Arenda where ID = 9610"), "3");
+}
+
 TEST_F(LeaseHandlers, ADeletedContractTakesItsDetailsWithIt)
 {
     auto leases = Open("ArendaProv", {{"Parent", 1}}); // the agreements too
