@@ -419,18 +419,19 @@ bool TTransferGNGCardFrm::Editable() const
     return IsEditMode() && HasRow(CDS);
 }
 
+int TransferKindOfItem(const QString& AWorkName)
+{
+    static const QLatin1String prefix("TransferGNGType_");
+    if (!AWorkName.startsWith(prefix, Qt::CaseInsensitive))
+        return 1;
+    bool ok = false;
+    const int kind = AWorkName.mid(prefix.size()).toInt(&ok);
+    return ok && kind >= 1 && kind <= 3 ? kind : 1;
+}
+
 void TTransferGNGCardFrm::InitNewRecord()
 {
-    // the kind from the register-tree item "TransferGNGType_<kind>", else a move into the non-residential fund
-    int kind = 1;
-    const QString work = ReestrMenuItem ? ReestrMenuItem->WorkName : QString();
-    if (work.startsWith(QLatin1String("TransferGNGType_"), Qt::CaseInsensitive) && work.size() > 16) {
-        bool ok = false;
-        const int k = work.mid(16).toInt(&ok);
-        kind = ok ? k : 1;
-    }
-    if (kind < 1 || kind > 3)
-        kind = 1;
+    const int kind = TransferKindOfItem(ReestrMenuItem ? ReestrMenuItem->WorkName : QString());
     CDS->FieldByName(QStringLiteral("AdmUsers_ID")).SetAsInteger(services::GetCurrentUserID());
     CDS->FieldByName(QStringLiteral("TransferType")).SetAsInteger(kind);
     if (const int state = services::SystemConsts().DefSpTransferGNGStateID; state != 0)

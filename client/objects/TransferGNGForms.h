@@ -25,6 +25,10 @@ class TOrmelGrid;
 
 namespace ormel::client::objects {
 
+// The kind of a new move by the register-tree item that opened it, "TransferGNGType_<kind>" (1 to 3); any other
+// name, a suffix that is no number or a kind out of range is a move into the non-residential fund (1).
+int TransferKindOfItem(const QString& AWorkName);
+
 class TTransferGNGCardFrm : public forms::TCardForm, public ui::IOrmelDetailForm {
 public:
     explicit TTransferGNGCardFrm(QWidget* AParent = nullptr);

@@ -91,6 +91,17 @@ protected:
     std::unique_ptr<client::TMain> FMain;
 };
 
+TEST(TransferKind, TheRegisterItemsSuffixGivesTheKindAndAnythingElseTheNonResidentialFund)
+{
+    const struct {
+        const char* WorkName;
+        int Kind;
+    } cases[] = {{"TransferGNGType_2", 2}, {"transfergngtype_3", 3}, {"TransferGNGType_1", 1}, {"TransferGNGType_x", 1},
+        {"TransferGNGType_", 1}, {"TransferGNGType_7", 1}, {"TransferGNGType_0", 1}, {"sTransferGNG", 1}, {"", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(client::objects::TransferKindOfItem(QString::fromLatin1(c.WorkName)), c.Kind) << c.WorkName;
+}
+
 TEST_F(TransferGNGTest, DecliningTheFilterWindowShowsNoList)
 {
     // watched for as long as the opening lasts: a list shown after the filter window would be caught
