@@ -621,6 +621,38 @@ TEST_F(ArCardTest, ANumberTypedAboveTheCountersRaisesItAndTheCrossClearsAPlainNu
     Sql("update SpArDogType set Val = 41 where ID = 113; select 1");
 }
 
+// Leaving state 21 asks whether to clear the registration, then the signing date; "Отмена" on the first
+// refuses the new state there, and the second question is not asked.
+TEST_F(ArCardTest, LeavingStateTwentyOneStopsAtTheFirstRefusal)
+{
+    Sql("update Arenda set SpState_ID = 21, UstRegNum = 'Р-1', UstRegDat = date '2024-01-10', DeliveryDat = date "
+        "'2024-01-05' where ID = 2; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    messages.Button = [](const QString& AText) {
+        return AText.startsWith(QStringLiteral("Очистить информацию о регистрации")) ? 2 : 0; // "Отмена"
+    };
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 21);
+    // the state editor's own check of a value chosen in it
+    ASSERT_TRUE(bool(card.StateDBLEdit->OnValidate));
+    Variant chosen(int32_t(2));
+    QString error;
+    bool valid = true;
+    card.StateDBLEdit->OnValidate(card.StateDBLEdit, chosen, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(messages.Texts.filter(QStringLiteral("Очистить")),
+        QStringList {QStringLiteral("Очистить информацию о регистрации в РосРеестре?")});
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 21);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("UstRegNum")).AsString(), QStringLiteral("Р-1"));
+    EXPECT_FALSE(card.CDS->FieldByName(QStringLiteral("DeliveryDat")).IsNull());
+    card.CancelUpdatesCDS();
+}
+
 // The add button's menu: an agreement to the shown contract, or a new contract; the subordinate
 // contract is not offered.
 TEST_F(ArCardTest, TheAddMenuOpensAnAgreementToTheShownContract)

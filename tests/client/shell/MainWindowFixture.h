@@ -30,14 +30,17 @@ struct MessageLog {
     QStringList Texts;
     QTimer Timer;
     bool CloseDocumentChoosers = true;
+    std::function<int(const QString& AText)> Button; // the button pressed (from 0) for a text; none: the first
     MessageLog()
     {
         Timer.setInterval(20);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(modal)) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
+                const QString text = d->TextLabel->text();
+                Texts << text;
+                const int b = Button ? Button(text) : 0;
+                d->Buttons[b >= 0 && b < int(d->Buttons.size()) ? b : 0]->click();
             } else if (auto* chooser = qobject_cast<QDialog*>(modal);
                        chooser && CloseDocumentChoosers && chooser->objectName() == QLatin1String("_DocFrm"))
                 chooser->reject();
