@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -619,6 +620,57 @@ TEST_F(ArCardTest, ANumberTypedAboveTheCountersRaisesItAndTheCrossClearsAPlainNu
     } // the counter moved on: the dropped card gives nothing back
     EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "57");
     Sql("update SpArDogType set Val = 41 where ID = 113; select 1");
+}
+
+namespace {
+
+// Every right but the view of one table.
+class TRightsWithoutViewOf : public client::forms::ICardRights {
+public:
+    explicit TRightsWithoutViewOf(QString ATable)
+        : FTable(std::move(ATable))
+    {
+    }
+    bool TableRight(client::forms::TCardForm&, const QString& ATable, int AMode) override
+    {
+        return AMode != 1 || ATable != FTable;
+    }
+    bool StateRight(client::forms::TCardForm&) override { return true; }
+    bool OperRight(client::forms::TCardForm&, int) override { return true; }
+
+private:
+    QString FTable;
+};
+
+// The page in its own set of tabs is shown.
+bool Shown(QWidget* APage)
+{
+    QWidget* stack = APage ? APage->parentWidget() : nullptr;
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(APage) >= 0 && tabs->isTabVisible(tabs->indexOf(APage));
+}
+
+} // namespace
+
+// The credits of a property lease (register 113) are a page only for whom may see the credits' table.
+TEST_F(ArCardTest, TheCreditsPageNeedsTheRightToSeeTheCredits)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const bool mayView : {true, false}) {
+        SCOPED_TRACE(mayView ? "with the right" : "without it");
+        if (!mayView)
+            client::forms::SetCardRights(std::make_unique<TRightsWithoutViewOf>(QStringLiteral("ArCreditSum")));
+        TArCardFrm card;
+        const bool opened = Open(card, page, 1);
+        card.show();
+        client::forms::SetCardRights(nullptr);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(Shown(card.ArCreditSumTab), mayView);
+        EXPECT_TRUE(Shown(card.DocTab)) << "the other pages stay";
+    }
 }
 
 // Leaving state 21 asks whether to clear the registration, then the signing date; "Отмена" on the first
