@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <thread>
 
 using namespace ormel;
 
@@ -180,7 +181,13 @@ TEST_F(ClientTextTest, AReadBackendNoReadUsesGoesBackAfterTheIdleTime)
     FDM->Components().CloseIdleReads(now + reads.OpenReadIdle / 2);
     EXPECT_EQ(backends(), before + 1) << "used not long ago";
     FDM->Components().CloseIdleReads(now + reads.OpenReadIdle);
-    EXPECT_EQ(backends(), before) << "idle for as long as an open read may wait";
+    // a closed connection's backend leaves the database's list a moment after it is closed
+    int left = backends();
+    for (int i = 0; i < 100 && left != before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        left = backends();
+    }
+    EXPECT_EQ(left, before) << "idle for as long as an open read may wait";
     EXPECT_FALSE(FDM->Components().OrmelDB().HoldsSpareReadBackend());
     // the next read borrows again
     EXPECT_EQ(readWhole(), 4);
