@@ -133,16 +133,6 @@ void ShowPlain(const QString& AText, bool AGui)
 }
 } // namespace
 
-QString UniqueTempFolderName(const QString& ATemp, const QString& ABase)
-{
-    if (!QFileInfo::exists(WithSlash(ATemp) + ABase))
-        return ABase;
-    for (int I = 1; I <= 100; ++I)
-        if (!QFileInfo::exists(WithSlash(ATemp) + ABase + "-" + QString::number(I)))
-            return ABase + "-" + QString::number(I);
-    return ABase;
-}
-
 bool PrepareSession(TSession& S, QString& AError)
 {
     TStartRecord R;
@@ -194,8 +184,9 @@ bool PrepareSession(TSession& S, QString& AError)
     }
     S.InstInfo.Pages[7] = true;
     auto& In = S.OSInfo.Path.Inst;
-    In.TempI = WithSlash(S.OSInfo.Path.Sys.Temp) + UniqueTempFolderName(S.OSInfo.Path.Sys.Temp, S.InstInfo.GUID) + "/";
-    In.TempISupport = In.TempI + "Initial/";
+    // the temporary folder is made when an installation starts (PrepareTempFolders)
+    In.TempI.clear();
+    In.TempISupport.clear();
     In.RunDir = WithSlash(QFileInfo(S.SelfFile).absolutePath());
     return true;
 }

@@ -29,7 +29,6 @@ bool PrepareSession(TSession& S, QString& AError);
 // Windows-version, bitness, package list and already-installed checks; the refusal status or rsOK
 int CheckCompatibility(TSession& S, QString& AReason);
 int UniqueSuffixCount();
-QString UniqueTempFolderName(const QString& ATemp, const QString& ABase);
 // the whole program: returns the exit code
 int InstallerMain(int argc, char** argv);
 

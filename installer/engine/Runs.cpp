@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <archive.h>
 #include <archive_entry.h>
@@ -386,10 +387,27 @@ void PlaceSpecialFolders(TSession& S, const TPackageRecord& P, bool AStatus)
             S.CopyFolder(Work + Sp.first, Sp.second, true);
 }
 
+QString MakePrivateTempFolder(const QString& ATemp, const QString& ABase)
+{
+    // made anew with a random suffix and mode 0700 in one step, never an existing one reused: the scripts
+    // run from here as the installing user, so a folder another user made first must not be taken
+    QTemporaryDir D(WithSlash(ATemp) + ABase + QStringLiteral("-XXXXXX"));
+    if (!D.isValid())
+        return QString();
+    D.setAutoRemove(false);
+    return WithSlash(D.path());
+}
+
 void PrepareTempFolders(TSession& S)
 {
     auto& In = S.OSInfo.Path.Inst;
     S.Status(QStringLiteral("Подготовка к установке..."));
+    if (In.TempI.isEmpty()) {
+        In.TempI = MakePrivateTempFolder(S.OSInfo.Path.Sys.Temp, S.InstInfo.GUID);
+        if (In.TempI.isEmpty())
+            throw EInstallError(QStringLiteral("Не удалось создать временную папку программы установки"));
+        In.TempISupport = In.TempI + "Initial/";
+    }
     S.CreateFolder(In.TempI, QStringLiteral("Не удалось создать временную папку программы установки"), false);
     S.CreateFolder(In.TempISupport, QStringLiteral("Не удалось создать папку для файлов поддержки устаноки"), false);
 }
@@ -525,11 +543,13 @@ void TSession::RollBackInstallation()
     // replayed as a removal replays: no new records, no jumps
     const int Was = Mode;
     Mode = 1;
+    RollingBack = true;
     try {
         ReplayUndoLog(UndoLogFile());
     } catch (const EInstallError& E) {
         Log(QStringLiteral("Ошибка: ") + E.Text(), true);
     }
+    RollingBack = false;
     Mode = Was;
     RemoveTempFolder(*this);
 }

@@ -614,7 +614,11 @@ void TSession::ReplayUndoLog(const QString& AFile)
     Ui->UpdateProgress(false, N);
     int Done = 0;
     for (int I = N - 1; I >= 0; --I) {
-        ExecuteInstruction(DecodeUndoRecord(All.mid(qsizetype(I) * kUndoRecordSize, kUndoRecordSize)), nullptr);
+        const TInstructionRecord R = DecodeUndoRecord(All.mid(qsizetype(I) * kUndoRecordSize, kUndoRecordSize));
+        // what an installation made that is the user's data once it succeeded (its database) goes only
+        // with the installation that failed
+        if (RollingBack || !R.Options.contains(QLatin1String("RollbackOnly=Yes"), Qt::CaseInsensitive))
+            ExecuteInstruction(R, nullptr);
         Ui->UpdateProgress(true, ++Done);
     }
     if (QFile::exists(AFile))

@@ -168,6 +168,8 @@ public:
     int* Position = nullptr;
     const TPackageRecord* CurrentPackage = nullptr;
     bool UndoLogging = true;
+    // a failed installation's own undo, as against a removal: records marked RollbackOnly=Yes run only then
+    bool RollingBack = false;
     bool AutoProgress = true;
     bool ResultOk = true;
     QString ErrorLabel;

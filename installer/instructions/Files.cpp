@@ -155,9 +155,10 @@ void RegisterFileInstructions(TSession& S)
         bool All = Mode == QLatin1String("No") ? false : (Mode == QLatin1String("Auto") ? S.InstSettings.UserID == 1 : true);
         QFile::Permissions P = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
             | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        // everyone may read and run what is there; writing stays the owner's, since a folder others can
+        // write holds programs that root and the service run
         if (All)
-            P |= QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            P |= QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         if (!QFile::setPermissions(NoSlash(S.Current.Param1), P))
             throw EInstallError(QStringLiteral("Не удалось установить права доступа к папке (%1)").arg(S.Current.Param1));
     });

@@ -26,13 +26,48 @@ QString Systemctl()
     return P.isEmpty() ? QStringLiteral("systemctl") : P;
 }
 
+// an installation for all users, or one run by root, which has no user service manager, drives the
+// system's units; any other the installing user's own
+bool SystemScope(const TSession& S)
+{
+    return S.InstSettings.UserID != 0 || geteuid() == 0;
+}
+
 QString UnitDir(const TSession& S)
 {
     QString D = qEnvironmentVariable("ORMEL_INSTALLER_UNITDIR");
     if (!D.isEmpty())
         return WithSlash(D);
-    return S.InstSettings.UserID != 0 ? QStringLiteral("/etc/systemd/system/")
-                                      : WithSlash(S.OSInfo.Path.Local.AppData) + "systemd/user/";
+    return SystemScope(S) ? QStringLiteral("/etc/systemd/system/") : WithSlash(S.OSInfo.Path.Local.AppData) + "systemd/user/";
+}
+
+// the service manager is told of unit files only on a real machine, not in the folder a test names
+bool DrivesServiceManager()
+{
+    return !qEnvironmentVariableIsSet("ORMEL_INSTALLER_UNITDIR");
+}
+
+// one argument of a unit's command line: quoted, with the quoting and specifier signs escaped
+QString UnitArgument(const QString& A)
+{
+    QString R = A;
+    R.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\"")).replace('%', QLatin1String("%%"));
+    return '"' + R + '"';
+}
+
+// "program args…" as ExecStart takes it: the program is the longest leading part that names a file
+// (its folder may hold blanks), quoted; the arguments as they were given
+QString UnitExecLine(const QString& ACommand)
+{
+    const QString C = ACommand.trimmed();
+    for (qsizetype At = C.size(); At > 0; At = C.lastIndexOf(' ', At - 1)) {
+        const QString Program = C.left(At);
+        if (QFileInfo(Program).isFile() || At == C.indexOf(' ') || C.indexOf(' ') < 0) {
+            const QString Rest = C.mid(At).trimmed();
+            return UnitArgument(Program) + (Rest.isEmpty() ? QString() : ' ' + QString(Rest).replace('%', QLatin1String("%%")));
+        }
+    }
+    return UnitArgument(C);
 }
 
 QString UnitName(const QString& AName)
@@ -47,7 +82,7 @@ QString UnitName(const QString& AName)
 // runs systemctl with the scope of the installation; the exit code, or -1 when it cannot start
 int RunSystemctl(const TSession& S, QStringList AArgs, QString* AOut = nullptr)
 {
-    if (S.InstSettings.UserID == 0)
+    if (!SystemScope(S))
         AArgs.prepend(QStringLiteral("--user"));
     QProcess P;
     P.start(Systemctl(), AArgs);
@@ -218,27 +253,38 @@ void RegisterProcessInstructions(TSession& S)
         QString Text = QStringLiteral("[Unit]\nDescription=%1\n").arg(Desc.isEmpty() ? S.Current.Param1 : Desc);
         if (!After.isEmpty())
             Text += "After=" + After + "\n";
-        QString Exec = NativePath(S.Current.Param2);
-        Text += QStringLiteral("\n[Service]\nType=simple\nExecStart=%1\nRestart=on-failure\n").arg(Exec);
+        Text += QStringLiteral("\n[Service]\nType=simple\nExecStart=%1\nRestart=on-failure\n")
+                    .arg(UnitExecLine(NativePath(S.Current.Param2)));
+        // a system unit runs under the account the package names, never as root by default
+        const QString User = S.GetOption(QStringLiteral("User"));
+        if (SystemScope(S) && !User.isEmpty())
+            Text += "User=" + User + "\n";
         QString Work = S.GetOption(QStringLiteral("WorkDir"));
         if (!Work.isEmpty())
-            Text += "WorkingDirectory=" + NativePath(Work) + "\n";
+            Text += "WorkingDirectory=" + NativePath(Work).replace('%', QLatin1String("%%")) + "\n";
         Text += QStringLiteral("\n[Install]\nWantedBy=%1\n")
-                    .arg(S.InstSettings.UserID != 0 ? QStringLiteral("multi-user.target") : QStringLiteral("default.target"));
+                    .arg(SystemScope(S) ? QStringLiteral("multi-user.target") : QStringLiteral("default.target"));
         QFile F(Dir + Unit);
         if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(Text.toUtf8()) < 0)
             throw EInstallError(QStringLiteral("Не удалось установить службу \"%1\"").arg(Unit));
         F.close();
-        if (!qEnvironmentVariableIsSet("ORMEL_INSTALLER_UNITDIR"))
-            RunSystemctl(S, {QStringLiteral("daemon-reload")});
         S.LogUndo(501, S.Current.Param1, QString(), S.Current.Options);
+        if (DrivesServiceManager()) {
+            // the unit is of no use until the manager reads it and starts it with the machine
+            if (RunSystemctl(S, {QStringLiteral("daemon-reload")}) != 0 || RunSystemctl(S, {QStringLiteral("enable"), Unit}) != 0)
+                throw EInstallError(QStringLiteral("Не удалось установить службу \"%1\"").arg(Unit));
+        }
     });
     S.RegisterHandler(501, [](TSession& S) {
         QString Unit = UnitName(S.Current.Param1);
         S.Log(QStringLiteral("Удаление службы %1").arg(Unit));
         QString File = UnitDir(S) + Unit;
+        if (DrivesServiceManager() && QFile::exists(File))
+            RunSystemctl(S, {QStringLiteral("disable"), Unit});
         if (QFile::exists(File))
             S.DeleteFileWithRetry(File, true);
+        if (DrivesServiceManager())
+            RunSystemctl(S, {QStringLiteral("daemon-reload")});
     });
     S.RegisterHandler(502, [](TSession& S) {
         QString Unit = UnitName(S.Current.Param1);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <unistd.h>
 
 using namespace ormel::inst;
 using namespace ormel::inst::test;
@@ -195,16 +196,23 @@ TEST(InstallerProcesses, ProgramsServicesAndKills)
     // systemctl stand-in: remembers its calls, every unit runs
     QString Fake = T.Path("systemctl");
     WriteFile(Fake,
-        QStringLiteral("#!/bin/sh\necho \"$@\" >> %1\n[ \"$2\" = is-active ] && echo active\nexit 0\n")
+        QStringLiteral("#!/bin/sh\necho \"$@\" >> %1\ncase \" $* \" in *\" is-active \"*) echo active ;; esac\nexit 0\n")
             .arg(T.Path("calls"))
             .toUtf8());
     QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
     qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(T.Path("units")));
-    T.Run({"500 \"ormhost\" \"/opt/app/ormhost --no-gui\" \"DisplayName=Сервер;\"", "502 \"ormhost\""});
-    EXPECT_EQ(ReadFile(T.Path("calls")), "--user is-active ormhost.service\n") << "a running unit gets no start";
+    // the program in a folder with a blank, as /opt/Мой сервер would be
+    const QString Program = T.Path("app dir/ormhost");
+    WriteFile(Program, "#!/bin/sh\n");
+    QFile::setPermissions(Program, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    T.Run({QStringLiteral("500 \"ormhost\" \"%1 --no-gui\" \"DisplayName=Сервер;User=ormel;\"").arg(Program), "502 \"ormhost\""});
+    // root has no user service manager: its units are the system's
+    const QString Scope = geteuid() == 0 ? QString() : QStringLiteral("--user ");
+    EXPECT_EQ(ReadFile(T.Path("calls")), (Scope + "is-active ormhost.service\n").toUtf8()) << "a running unit gets no start";
     QString Unit = QString::fromUtf8(ReadFile(T.Path("units/ormhost.service")));
-    EXPECT_TRUE(Unit.contains("ExecStart=/opt/app/ormhost --no-gui\n"));
+    EXPECT_TRUE(Unit.contains(QStringLiteral("ExecStart=\"%1\" --no-gui\n").arg(Program))) << Unit.toStdString();
+    EXPECT_EQ(Unit.contains("User=ormel\n"), geteuid() == 0) << "only a system unit names its account";
     ExpectValidUnit(T.Path("units/ormhost.service"));
     qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
     qunsetenv("ORMEL_INSTALLER_UNITDIR");
@@ -224,7 +232,7 @@ TEST(InstallerProcesses, ServiceStartWaitsForItsStateWithinTheTimeOut)
     TTestSession T;
     // a unit that never becomes active
     QString Fake = T.Path("systemctl");
-    WriteFile(Fake, QStringLiteral("#!/bin/sh\n[ \"$2\" = is-active ] && echo inactive\nexit 0\n").toUtf8());
+    WriteFile(Fake, QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" is-active \"*) echo inactive ;; esac\nexit 0\n").toUtf8());
     QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
     try {
@@ -283,4 +291,26 @@ TEST(InstallerArchives, EntriesLeavingTheTargetAreRefused)
     PackToArchive(T.Path("e.tar"), T.Path("evil"), {"../x.txt"}, "tar", -1);
     EXPECT_THROW(ExtractArchiveTo(T.Path("e.tar"), T.Path("out")), EInstallError);
     EXPECT_FALSE(QFileInfo::exists(T.Path("out/x.txt")));
+}
+
+TEST(InstallerFiles, AFolderForEveryoneIsReadAndRunByAllAndWrittenByItsOwnerAlone)
+{
+    const QFile::Permissions Owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QFile::Permissions All
+        = Owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const struct {
+        const char* Option;
+        int UserID;
+        QFile::Permissions Expected;
+    } Cases[]
+        = {{"ForAll=Yes;", 0, All}, {"", 0, All}, {"ForAll=No;", 1, Owner}, {"ForAll=Auto;", 1, All}, {"ForAll=Auto;", 0, Owner}};
+    for (const auto& C : Cases) {
+        TTestSession T;
+        const QString D = T.Path("prog");
+        QDir().mkpath(D);
+        T.S->InstSettings.UserID = C.UserID;
+        T.Run({QStringLiteral("107 \"%1\" \"\" \"%2\"").arg(D, QLatin1String(C.Option))});
+        EXPECT_EQ(QFileInfo(D).permissions(), C.Expected) << C.Option << " user " << C.UserID;
+    }
 }

@@ -119,24 +119,28 @@ inline QByteArray ReadFile(const QString& AFile)
 
 // the system's own checkers, where they are installed: a unit's keys are systemd's, a desktop entry
 // follows the desktop entry rules
+// (./ormel setup installs both): a missing file, a failed check or a key the checker does not know fails
 inline void ExpectValidUnit(const QString& AFile)
 {
+    ASSERT_TRUE(QFileInfo(AFile).isFile()) << AFile.toStdString();
     if (!QFileInfo::exists("/usr/bin/systemd-analyze"))
         return;
     QProcess P;
     P.start("/usr/bin/systemd-analyze", {"verify", "--man=no", AFile});
-    P.waitForFinished(30000);
-    EXPECT_FALSE(P.readAllStandardError().contains("Unknown")) << AFile.toStdString();
+    ASSERT_TRUE(P.waitForFinished(30000));
+    const QByteArray Err = P.readAllStandardError();
+    EXPECT_EQ(P.exitCode(), 0) << AFile.toStdString() << "\n" << Err.toStdString();
+    EXPECT_FALSE(Err.contains("Unknown")) << AFile.toStdString() << "\n" << Err.toStdString();
 }
 
 inline void ExpectValidDesktopEntry(const QString& AFile)
 {
-    EXPECT_TRUE(QFileInfo(AFile).isFile()) << AFile.toStdString();
+    ASSERT_TRUE(QFileInfo(AFile).isFile()) << AFile.toStdString();
     if (!QFileInfo::exists("/usr/bin/desktop-file-validate"))
         return;
     QProcess P;
     P.start("/usr/bin/desktop-file-validate", {AFile});
-    P.waitForFinished(30000);
+    ASSERT_TRUE(P.waitForFinished(30000));
     EXPECT_EQ(P.exitCode(), 0) << AFile.toStdString() << P.readAllStandardOutput().toStdString();
 }
 

@@ -183,3 +183,56 @@ TEST(InstallerRuns, PackagesRunInTheirOrderAndTheRunKeepsItsRules)
         }
     }
 }
+
+TEST(InstallerRuns, TheTemporaryFolderIsMadeAnewWhateverOthersLeftUnderItsName)
+{
+    // another user may make the folders of the old predictable names first and put a script there
+    TMachine M;
+    const QStringList Planted = {"tmp/{PROBA}", "tmp/{PROBA}-1", "tmp/{PROBA}-2"};
+    for (const QString& D : Planted)
+        WriteFile(M.Path(D + "/db/load.sh"), "echo taken\n");
+    const auto Before = Snapshot(M.Path("tmp"));
+    QString Out;
+    ASSERT_EQ(M.Install(M.Build(kScript + "-11 \"папка=[APPTMP]\"\n"), Out), rsOK) << Out.toStdString();
+    const qsizetype At = Out.indexOf("папка=");
+    ASSERT_GE(At, 0) << Out.toStdString();
+    const QString Used = Out.mid(At + 6, Out.indexOf('\n', At) - At - 6).trimmed();
+    EXPECT_TRUE(Used.startsWith(M.Path("tmp/{PROBA}-"))) << Used.toStdString();
+    for (const QString& D : Planted)
+        EXPECT_NE(QDir::cleanPath(Used), QDir::cleanPath(M.Path(D)));
+    EXPECT_FALSE(QFileInfo::exists(Used)) << "the folder of the run is gone after it";
+    EXPECT_TRUE(Snapshot(M.Path("tmp")) == Before) << "the others' folders are left as they were";
+}
+
+TEST(InstallerRuns, WhatOnlyAFailedInstallationTakesBackStaysAtItsRemoval)
+{
+    // the package's database: made by the installation, dropped when a later step fails, kept by a removal
+    for (const bool Fails : {true, false}) {
+        TMachine M;
+        const QString Mark = M.Path("dropped");
+        const QString Undo
+            = QStringLiteral("-6 \"210\" \"\" \"Param1=sh;Param2=-c \\\"echo x > '%1'\\\";Options=RollbackOnly=Yes:\"\n")
+                  .arg(Mark);
+        QString Out;
+        const int Exit = M.Install(M.Build(Undo + (Fails ? "-4 \"сломано\"\n" : "")), Out);
+        if (Fails) {
+            EXPECT_EQ(Exit, rsError) << Out.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(Mark)) << Out.toStdString();
+            continue;
+        }
+        ASSERT_EQ(Exit, rsOK) << Out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Mark));
+        QProcess P;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("HOME", M.Path("home"));
+        Env.insert("ORMEL_INSTALLER_REGISTRY", M.Path("registry.ini"));
+        Env.insert("ORMEL_INSTALLER_UNITDIR", M.Path("units"));
+        P.setProcessEnvironment(Env);
+        P.setProcessChannelMode(QProcess::MergedChannels);
+        P.start(M.Prefix() + "/uninst000", {"/VERYSILENT"});
+        ASSERT_TRUE(P.waitForFinished(60000));
+        EXPECT_EQ(P.exitCode(), 0) << P.readAll().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(M.Prefix() + "/uninst000")) << "the removal ran";
+        EXPECT_FALSE(QFileInfo::exists(Mark)) << "a removal keeps what only a failure takes back";
+    }
+}
