@@ -187,6 +187,10 @@ TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
     QString Server = QString::fromUtf8(ReadFile(Prefix + "/Server/Ormel_Server.ini"));
     EXPECT_TRUE(Server.contains("DBType=1")) << Server.toStdString();
     EXPECT_TRUE(Server.contains("ormel_inst_pkg"));
+    // the server's own login with a password of its own, never the installing superuser's
+    EXPECT_TRUE(Server.contains("DBUserNameEdit_Text=ormel_server")) << Server.toStdString();
+    EXPECT_FALSE(Server.contains("DBUserNameEdit_Text=" + E.User)) << Server.toStdString();
+    EXPECT_TRUE(Server.contains("ServerPasswordEdit_Text=")) << Server.toStdString();
     ExpectValidUnit(T.filePath("units/ormhost.service"));
     // the client in the menu and on the desktop, the server in the menu
     const QString Menu = T.filePath("home/.local/share/applications/Ормель (демо)/");
@@ -197,6 +201,11 @@ TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
     {
         auto C = ormel::test::PgConnect(E.ConnInfo("ormel_inst_pkg"));
         EXPECT_NE(ormel::test::PgValue(C.get(), "select count(*) from pg_tables where schemaname = 'fias'"), "0");
+        EXPECT_EQ(ormel::test::PgValue(C.get(),
+                      "select r.rolname || ' ' || r.rolsuper::text from pg_database d join pg_roles r on r.oid = d.datdba "
+                      "where d.datname = current_database()"),
+            "ormel_server false")
+            << "the database belongs to the server's role, which is no superuser";
     }
     // a second installation is refused while the first is there
     P.start(ORMEL_SETUP_PATH, {"/VERYSILENT", "/NODB", "/InstDir:" + T.filePath("again")});
