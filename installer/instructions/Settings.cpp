@@ -2,8 +2,12 @@
 // private-profile rules: names without regard to case, other lines of the file kept as they are.
 #include "installer/engine/Session.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <optional>
 
 namespace ormel::inst {
 
@@ -130,16 +134,115 @@ TWriteOptions ReadWriteOptions(TSession& S)
     return O;
 }
 
-QString CheckValue(const TWriteOptions& O, const QString& V)
+// Param2 parsed as a value kind and given back as the text the store keeps; nullopt when it does not parse.
+// The kinds: text, integer, Boolean (true or false in any case, or a number), date, date and time, time,
+// floating-point number and currency, read in the user's locale (and in ISO form).
+enum class TValueKind { Text, Integer, Boolean, Date, DateTime, Time, Double, Currency, None };
+
+std::optional<QDateTime> ParseDateTime(const QString& V, TValueKind K)
 {
-    bool Ok = true;
-    if (O.ValueType == 2 || O.ValueType == 4)
-        V.toLongLong(&Ok);
-    else if (O.ValueType == 3)
-        QLocale().toDouble(V, &Ok);
-    if (!Ok)
-        throw EInstallError(QStringLiteral("Не удалось записать параметр в реестр. Ошибка преобразования значения"));
-    return V;
+    const QLocale L;
+    const QString T = V.trimmed();
+    if (K == TValueKind::Date) {
+        for (const QDate D :
+            {L.toDate(T, QLocale::ShortFormat), L.toDate(T, QLocale::LongFormat), QDate::fromString(T, Qt::ISODate)})
+            if (D.isValid())
+                return QDateTime(D, QTime(0, 0));
+    } else if (K == TValueKind::Time) {
+        for (const QTime M :
+            {L.toTime(T, QLocale::ShortFormat), L.toTime(T, QLocale::LongFormat), QTime::fromString(T, Qt::ISODate)})
+            if (M.isValid())
+                return QDateTime(QDate(1899, 12, 30), M);
+    } else {
+        for (const QDateTime& D :
+            {L.toDateTime(T, QLocale::ShortFormat), L.toDateTime(T, QLocale::LongFormat), QDateTime::fromString(T, Qt::ISODate)})
+            if (D.isValid())
+                return D;
+        if (auto D = ParseDateTime(V, TValueKind::Date))
+            return D;
+    }
+    return std::nullopt;
+}
+
+// days since 30 December 1899 with the time as the fraction, as the other platform's date values are
+double DaysSince1899(const QDateTime& D)
+{
+    return double(QDate(1899, 12, 30).daysTo(D.date())) + D.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+std::optional<QString> ConvertValue(TValueKind K, const QString& V, bool AForIni)
+{
+    const QLocale L;
+    bool Ok = false;
+    switch (K) {
+    case TValueKind::Text: return V;
+    case TValueKind::Integer: {
+        const int N = V.trimmed().toInt(&Ok);
+        return Ok ? std::optional<QString>(QString::number(N)) : std::nullopt;
+    }
+    case TValueKind::Boolean: {
+        const QString T = V.trimmed();
+        if (T.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("1");
+        if (T.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("0");
+        const long long N = T.toLongLong(&Ok);
+        return Ok ? std::optional<QString>(N != 0 ? QStringLiteral("1") : QStringLiteral("0")) : std::nullopt;
+    }
+    case TValueKind::Date:
+    case TValueKind::DateTime:
+    case TValueKind::Time: {
+        const auto D = ParseDateTime(V, K);
+        if (!D)
+            return std::nullopt;
+        if (!AForIni)
+            return QString::number(DaysSince1899(*D), 'g', 17);
+        if (K == TValueKind::Date)
+            return L.toString(D->date(), QLocale::ShortFormat);
+        if (K == TValueKind::Time)
+            return L.toString(D->time(), QLocale::LongFormat);
+        return L.toString(*D, QLocale::ShortFormat);
+    }
+    case TValueKind::Double: {
+        double X = L.toDouble(V.trimmed(), &Ok);
+        if (!Ok)
+            X = V.trimmed().toDouble(&Ok);
+        if (!Ok)
+            return std::nullopt;
+        return AForIni ? L.toString(X, 'g', 15) : QString::number(X, 'g', 17);
+    }
+    case TValueKind::Currency: {
+        // ten-thousandths, counted exactly from the digits
+        QString T = V.trimmed();
+        T.remove(L.groupSeparator()).replace(L.decimalPoint(), QLatin1String("."));
+        const qsizetype Dot = T.indexOf('.');
+        QString Int = Dot < 0 ? T : T.left(Dot), Frac = Dot < 0 ? QString() : T.mid(Dot + 1);
+        if (Frac.size() > 4)
+            return std::nullopt;
+        Frac = Frac.leftJustified(4, '0');
+        const long long N = (Int + Frac).toLongLong(&Ok);
+        return Ok && !Frac.startsWith('-') && !Frac.startsWith('+') ? std::optional<QString>(QString::number(N)) : std::nullopt;
+    }
+    case TValueKind::None: break;
+    }
+    return QString();
+}
+
+// the registry's numbering of ValueType: 1 text, 2 expandable text, 3 Boolean, 4 integer, 5 date, 6 date
+// and time, 7 time, 8 floating point, 9 currency
+TValueKind RegistryKind(int AType)
+{
+    static const TValueKind K[] = {TValueKind::Text, TValueKind::Text, TValueKind::Boolean, TValueKind::Integer, TValueKind::Date,
+        TValueKind::DateTime, TValueKind::Time, TValueKind::Double, TValueKind::Currency};
+    return AType >= 1 && AType <= 9 ? K[AType - 1] : TValueKind::None;
+}
+
+// the ini file's: 1 text, 2 integer, 3 Boolean, 4 date, 5 date and time, 6 time, 7 floating point
+TValueKind IniKind(int AType)
+{
+    static const TValueKind K[] = {TValueKind::Text, TValueKind::Integer, TValueKind::Boolean, TValueKind::Date,
+        TValueKind::DateTime, TValueKind::Time, TValueKind::Double};
+    return AType >= 1 && AType <= 7 ? K[AType - 1] : TValueKind::None;
 }
 
 const QStringList kRoots = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS", "HKEY_PERFORMANCE_DATA",
@@ -158,7 +261,7 @@ QString FullKey(TSession& S, const QString& AKey)
 void NeedRegistry(TSession& S)
 {
     if (!S.Family.RegOpen)
-        throw EInstallError(QStringLiteral("Не удалось выполнить операцию. Реестр не открыт"));
+        throw EInstallError(QStringLiteral("Невозможно выполнить операцию, поскольку реестр не был открыт."));
 }
 void NeedKey(TSession& S)
 {
@@ -217,6 +320,7 @@ void RegisterSettingsInstructions(TSession& S)
         S.LogUndo(600, QString());
     });
     S.RegisterHandler(602, [](TSession& S) {
+        NeedRegistry(S);
         QString Root = S.Current.Param1.toUpper();
         S.Log(QStringLiteral("Открытие корня реестра ") + Root);
         if (Root.isEmpty())
@@ -247,6 +351,9 @@ void RegisterSettingsInstructions(TSession& S)
     S.RegisterHandler(605, [](TSession& S) { OpenKey(S, false); });
     S.RegisterHandler(617, [](TSession& S) { OpenKey(S, true); });
     S.RegisterHandler(606, [](TSession& S) {
+        if (!S.Family.RegOpen)
+            S.Log(QStringLiteral("Закрытие ключа реестра"));
+        NeedRegistry(S);
         S.Log(QStringLiteral("Закрытие ключа реестра \"%1\"").arg(S.Family.RegKey));
         S.Family.RegKey.clear();
     });
@@ -254,9 +361,13 @@ void RegisterSettingsInstructions(TSession& S)
         S.Log(QStringLiteral("Запись параметра в реестр ") + S.Current.Param1);
         NeedKey(S);
         TWriteOptions O = ReadWriteOptions(S);
-        QString V = CheckValue(O, O.FromBuf ? S.VarReg : S.Current.Param2);
-        if (O.ReWrite || !S.Registry->ValueExists(CurrentKey(S), S.Current.Param1))
-            S.Registry->SetValue(CurrentKey(S), S.Current.Param1, V);
+        const TValueKind Kind = RegistryKind(O.ValueType);
+        const auto V = ConvertValue(Kind, O.FromBuf ? S.VarReg : S.Current.Param2, false);
+        if (!V)
+            throw EInstallError(QStringLiteral("Не удалось записать параметр в реестр. Ошибка преобразования значения"));
+        // a type the store does not know writes nothing; the undo records still go
+        if (Kind != TValueKind::None && (O.ReWrite || !S.Registry->ValueExists(CurrentKey(S), S.Current.Param1)))
+            S.Registry->SetValue(CurrentKey(S), S.Current.Param1, *V);
         S.LogUndo(608, S.Current.Param1);
         S.LogUndo(605, "\\" + S.Family.RegKey);
     });
@@ -272,9 +383,12 @@ void RegisterSettingsInstructions(TSession& S)
         if (!S.Registry->ValueExists(CurrentKey(S), S.Current.Param1))
             throw EInstallError(
                 QStringLiteral("Не удалось преименовать параметр \"%1\" (Параметр не найден)").arg(S.Current.Param1));
-        QString V = S.Registry->Value(CurrentKey(S), S.Current.Param1);
-        S.Registry->DeleteValue(CurrentKey(S), S.Current.Param1);
-        S.Registry->SetValue(CurrentKey(S), S.Current.Param2, V);
+        // a value of the new name is never overwritten: then nothing changes
+        if (!S.Registry->ValueExists(CurrentKey(S), S.Current.Param2)) {
+            QString V = S.Registry->Value(CurrentKey(S), S.Current.Param1);
+            S.Registry->DeleteValue(CurrentKey(S), S.Current.Param1);
+            S.Registry->SetValue(CurrentKey(S), S.Current.Param2, V);
+        }
         S.LogUndo(609, S.Current.Param2, S.Current.Param1);
         S.LogUndo(605, "\\" + S.Family.RegKey);
     });
@@ -333,6 +447,7 @@ void RegisterSettingsInstructions(TSession& S)
         S.LogUndo(605, "\\" + S.Family.RegKey);
     });
     S.RegisterHandler(613, [](TSession& S) {
+        NeedRegistry(S);
         S.OptionSmallInt(QStringLiteral("Mode"), QStringLiteral("Опции режима доступа к реестру указаны не верно"), 0);
         S.Log(QStringLiteral("Настройка режима доступа к реестру..."));
     });
@@ -385,13 +500,17 @@ void RegisterSettingsInstructions(TSession& S)
     });
     S.RegisterHandler(803, [](TSession& S) {
         NeedIni(S, true);
-        S.Log(QStringLiteral("Запись параметра в ini-файл ") + S.Current.Param1);
+        S.Log(QStringLiteral("Запись параметра \"%1\" в ini-файл").arg(S.Current.Param1));
         TWriteOptions O = ReadWriteOptions(S);
-        QString V = O.FromBuf ? S.VarIni : S.Current.Param2;
+        const QString Given = O.FromBuf && !S.VarIni.isEmpty() ? S.VarIni : S.Current.Param2;
+        const TValueKind Kind = IniKind(O.ValueType);
+        const auto V = ConvertValue(Kind, Given, true);
+        if (!V)
+            throw EInstallError(QStringLiteral("Не удалось записать параметр в ini-файл. Ошибка преобразования значения"));
         TIniLines L(S.Family.IniFile);
-        if (!O.ReWrite && L.Value(S.Family.IniSection, S.Current.Param1))
+        if (Kind == TValueKind::None || (!O.ReWrite && L.Value(S.Family.IniSection, S.Current.Param1)))
             return;
-        L.Write(S.Family.IniSection, S.Current.Param1, V);
+        L.Write(S.Family.IniSection, S.Current.Param1, *V);
         L.Save(S.Family.IniFile);
     });
     S.RegisterHandler(804, [](TSession& S) {

@@ -314,3 +314,81 @@ TEST(InstallerFiles, AFolderForEveryoneIsReadAndRunByAllAndWrittenByItsOwnerAlon
         EXPECT_EQ(QFileInfo(D).permissions(), C.Expected) << C.Option << " user " << C.UserID;
     }
 }
+
+TEST(InstallerSettings, WrittenValuesAreConvertedByTheirTypeAndAFailedOneWritesNothing)
+{
+    // the registry's and the ini file's numberings of ValueType differ
+    const struct {
+        const char* Line;
+        const char* Stored; // nullptr: the conversion error
+    } Registry[] = {{"607 \"V\" \"abc\"", "abc"}, {"607 \"V\" \"true\" \"ValueType=3;\"", "1"},
+        {"607 \"V\" \"FALSE\" \"ValueType=3;\"", "0"}, {"607 \"V\" \"7\" \"ValueType=3;\"", "1"},
+        {"607 \"V\" \"8268\" \"ValueType=4;\"", "8268"}, {"607 \"V\" \"12a\" \"ValueType=4;\"", nullptr},
+        {"607 \"V\" \"3.5\" \"ValueType=4;\"", nullptr}, {"607 \"V\" \"2027-01-01\" \"ValueType=5;\"", "46388"},
+        {"607 \"V\" \"2027-01-01T12:00:00\" \"ValueType=6;\"", "46388.5"}, {"607 \"V\" \"12.5\" \"ValueType=9;\"", "125000"},
+        {"607 \"V\" \"12.34567\" \"ValueType=9;\"", nullptr}, {"607 \"V\" \"x\" \"ValueType=99;\"", ""}};
+    for (const auto& C : Registry) {
+        TTestSession T;
+        QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+        T.S->OpenUndoLog();
+        // three records before the value: the log's own, the opening's and the key's
+        T.Run({"600", "603 \"Software\\\\T\"", "605 \"Software\\\\T\""});
+        auto Records = [&] {
+            T.S->FinishUndoLog(T.Path("undo.dat"));
+            return QFileInfo(T.Path("undo.dat")).size() / kUndoRecordSize;
+        };
+        try {
+            T.Run({C.Line});
+            ASSERT_TRUE(C.Stored) << C.Line;
+            EXPECT_EQ(T.S->Registry->Value("HKEY_CURRENT_USER\\Software\\T", "V"), C.Stored) << C.Line;
+            EXPECT_EQ(Records(), 5) << "the value's undo records, also for a type that writes nothing: " << C.Line;
+        } catch (const EInstallError& E) {
+            EXPECT_FALSE(C.Stored) << C.Line;
+            EXPECT_EQ(E.Text(), "Не удалось записать параметр в реестр. Ошибка преобразования значения");
+            EXPECT_EQ(Records(), 3) << "a failed conversion writes no undo record: " << C.Line;
+        }
+    }
+    const struct {
+        const char* Line;
+        const char* Written; // nullptr: the conversion error; "" nothing written
+    } Ini[] = {{"803 \"K\" \"42\" \"ValueType=2;\"", "K=42"}, {"803 \"K\" \"4x\" \"ValueType=2;\"", nullptr},
+        {"803 \"K\" \"True\" \"ValueType=3;\"", "K=1"}, {"803 \"K\" \"x\" \"ValueType=8;\"", ""}};
+    for (const auto& C : Ini) {
+        TTestSession T;
+        const QString File = T.Path("a.ini");
+        try {
+            T.Run({QStringLiteral("800 \"%1\"").arg(File), "802 \"S\"", C.Line});
+            ASSERT_TRUE(C.Written) << C.Line;
+            if (*C.Written) {
+                EXPECT_TRUE(QString::fromUtf8(ReadFile(File)).contains(QLatin1String(C.Written))) << C.Line;
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(File)) << C.Line;
+            }
+        } catch (const EInstallError& E) {
+            EXPECT_FALSE(C.Written) << C.Line;
+            EXPECT_EQ(E.Text(), "Не удалось записать параметр в ini-файл. Ошибка преобразования значения");
+        }
+    }
+}
+
+TEST(InstallerSettings, ARenameOntoAnExistingValueLosesNothingAndAClosedRegistryIsRefused)
+{
+    TTestSession T;
+    T.Run({"600", "603 \"Software\\\\T\"", "605 \"Software\\\\T\"", "607 \"Old\" \"a\"", "607 \"New\" \"b\"",
+        "609 \"Old\" \"New\""});
+    auto& R = *T.S->Registry;
+    EXPECT_EQ(R.Value("HKEY_CURRENT_USER\\Software\\T", "New"), "b");
+    EXPECT_EQ(R.Value("HKEY_CURRENT_USER\\Software\\T", "Old"), "a");
+    T.Run({"609 \"Old\" \"Third\""});
+    EXPECT_EQ(R.Value("HKEY_CURRENT_USER\\Software\\T", "Third"), "a");
+    EXPECT_FALSE(R.ValueExists("HKEY_CURRENT_USER\\Software\\T", "Old"));
+    for (const char* Line : {"602 \"HKEY_LOCAL_MACHINE\"", "606", "613 \"\" \"\" \"Mode=1;\"", "607 \"V\" \"x\""}) {
+        TTestSession U;
+        try {
+            U.Run({Line});
+            ADD_FAILURE() << Line;
+        } catch (const EInstallError& E) {
+            EXPECT_EQ(E.Text(), "Невозможно выполнить операцию, поскольку реестр не был открыт.") << Line;
+        }
+    }
+}
