@@ -1,6 +1,8 @@
 // The interpreter's own instructions, the messages and dialogs, and the system instructions.
 #include "installer/engine/Session.h"
 
+#include "core/OpenableUrl.h"
+
 #include <QDate>
 #include <QDesktopServices>
 #include <QLocale>
@@ -396,10 +398,15 @@ void RegisterSystemInstructions(TSession& S)
     });
     S.RegisterHandler(400, [](TSession& S) {
         S.Log(QStringLiteral("Открытие вэб-страницы %1").arg(S.Current.Param1));
-        if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
+        // only a web page: another scheme would run whatever program claims it, as root too
+        const auto Url = OpenableUrl(
+            S.Current.Param1.contains(QLatin1String("://")) ? S.Current.Param1 : "http://" + S.Current.Param1, false);
+        if (!Url)
+            S.Log(Skipped(QStringLiteral("Открытие веб-страницы: адрес не является адресом веб-страницы")));
+        else if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
             S.Log(Skipped(QStringLiteral("Открытие веб-страницы")));
         else
-            QDesktopServices::openUrl(QUrl::fromUserInput(S.Current.Param1));
+            QDesktopServices::openUrl(*Url);
     });
     // desktops here watch their menu and association folders themselves
     S.RegisterHandler(700, [](TSession& S) { S.Log(QStringLiteral("Обновление рабочего стола...")); });

@@ -101,18 +101,85 @@ bool IsServiceRunning(const TSession& S, const QString& AUnit)
     return Out == QLatin1String("active");
 }
 
-void ServiceCommand(TSession& S, const QString& AVerb, const QString& ALog)
+bool ServiceInstalled(const TSession& S, const QString& AUnit)
 {
-    bool Ignore = S.OptionBool(QStringLiteral("IgnoreErrors"), QStringLiteral("Опции службы указаны не верно"), false);
-    QString Unit = UnitName(S.Current.Param1);
-    S.Log(ALog.arg(Unit));
-    int R = RunSystemctl(S, {AVerb, Unit});
-    if (R == 0)
-        return;
-    QString Text = QStringLiteral("Не удалось выполнить операцию со службой \"%1\" (код %2)").arg(Unit).arg(R);
-    if (!Ignore)
-        throw EInstallError(Text);
-    S.Log(QStringLiteral("ОШИБКА: ") + Text);
+    if (QFile::exists(UnitDir(S) + AUnit))
+        return true;
+    if (!DrivesServiceManager())
+        return false;
+    QString Out;
+    RunSystemctl(S, {QStringLiteral("list-unit-files"), QStringLiteral("--no-legend"), AUnit}, &Out);
+    return !Out.isEmpty();
+}
+
+// the state a unit is in, as systemd names it ("active", "inactive", "failed", …)
+QString ServiceState(const TSession& S, const QString& AUnit)
+{
+    QString Out;
+    RunSystemctl(S, {QStringLiteral("is-active"), AUnit}, &Out);
+    return Out;
+}
+
+// 502-505 and 509: one action on a service's state. Systemd units have no paused state: pausing freezes
+// the unit's processes and continuing thaws them.
+struct TServiceAction {
+    int Code;
+    const char* Log; // the action's log line, with the service's name
+    const char* Verb; // systemctl's
+    const char* Fail; // the error's beginning
+    bool WhenRunning; // acts on a running service (else on a stopped one)
+    const char* Target; // the state a wait waits for; nullptr: no wait
+};
+constexpr TServiceAction kServiceActions[] = {
+    {502, "Запуск/возобновление службы \"%1\"", "start", "Не удалось запустить службу (Код: ", false, "active"},
+    {503, "Остановка службы \"%1\"", "stop", "Не удалось остановить службу (Код: ", true, "inactive"},
+    {504, "Приостановка службы \"%1\"", "freeze", "Не удалось приостановить работу службы (Код: ", true, nullptr},
+    {505, "Возобновление работы службы \"%1\"", "thaw", "Не удалось возобновить работу службы (Код: ", true, nullptr},
+    {509, "Отправка команды службе \"%1\"", "kill", "Не удалось отправить команду службе (Код: ", true, nullptr},
+};
+
+void ChangeServiceState(TSession& S, const TServiceAction& A)
+{
+    const QString Fail = QStringLiteral("Параметры изменения статуса службы указан не верно");
+    const bool Ignore = S.OptionBool(QStringLiteral("IgnoreErrors"), Fail, false);
+    const bool Wait = A.Code != 509 && S.OptionBool(QStringLiteral("Wait"), Fail, false);
+    const int TimeOut = S.OptionSmallInt(QStringLiteral("TimeOut"), Fail, 30);
+    QStringList Args = {QString::fromLatin1(A.Verb)};
+    if (A.Code == 509) {
+        bool Ok = false;
+        const int Signal = S.Current.Param2.trimmed().toInt(&Ok, 10);
+        if (!Ok)
+            throw EInstallError(Fail);
+        Args << QStringLiteral("--signal=%1").arg(Signal);
+    }
+    const QString Unit = UnitName(S.Current.Param1);
+    S.Log(QString::fromUtf8(A.Log).arg(S.Current.Param1));
+    if (!ServiceInstalled(S, Unit)) {
+        if (Ignore)
+            return;
+        throw EInstallError(QStringLiteral("Указанная служба не установлена (%1)").arg(Unit));
+    }
+    const bool Running = ServiceState(S, Unit) == QLatin1String("active");
+    if (Running == A.WhenRunning) {
+        QString Out;
+        const int R = RunSystemctl(S, Args << Unit, &Out);
+        if (R != 0) {
+            const QString Detail = QStringLiteral("%1 Сообщение: %2)").arg(R).arg(Out.isEmpty() ? QStringLiteral("-") : Out);
+            if (!Ignore)
+                throw EInstallError(QString::fromUtf8(A.Fail) + Detail);
+            S.Log(QStringLiteral("...ошибка при выполнении операции (Код: ") + Detail);
+        }
+    }
+    if (Wait && A.Target) {
+        S.Log(QStringLiteral("...ожидание смены состояния службы"));
+        QElapsedTimer Started;
+        Started.start();
+        while (ServiceState(S, Unit) != QLatin1String(A.Target)) {
+            if (Started.elapsed() / 1000 >= TimeOut)
+                throw EInstallError(QStringLiteral("Время ожидания смены состояния службы истекло."));
+            QThread::msleep(100);
+        }
+    }
 }
 
 // processes whose image name is AName, read from /proc
@@ -217,10 +284,12 @@ void RegisterProcessInstructions(TSession& S)
         }
     });
     S.RegisterHandler(210, [](TSession& S) {
-        S.Log(QStringLiteral("Запуск программы %1 %2").arg(S.Current.Param1, S.Current.Param2));
+        S.Log(QStringLiteral("Создание процесса %1 %2").arg(S.Current.Param1, S.Current.Param2));
         // the show command belongs to windowed programs of the other platform; read for its errors
         S.OptionSmallInt(
             QStringLiteral("ShowMode"), QStringLiteral("Параметры установки сторонней программы указаны не верно"), 1);
+        S.VarFile.clear();
+        S.Log(QStringLiteral("Ожидание..."));
         int R = RunProgram(S, S.Current.Param1, S.Current.Param2);
         S.VarFile = QString::number(R);
         S.Branch(R == 0);
@@ -229,8 +298,12 @@ void RegisterProcessInstructions(TSession& S)
         const QString Fail = QStringLiteral("Параметры завершения процесса указаны не верно");
         bool SubsKill = S.OptionBool(QStringLiteral("SubsKill"), Fail, false);
         bool Force = S.OptionBool(QStringLiteral("ForceKill"), Fail, true);
-        S.OptionStr(QStringLiteral("Arh"), Fail, QStringLiteral("32"));
-        S.Log(QStringLiteral("Завершение процесса %1").arg(S.Current.Param1));
+        const QString Bits = S.OptionStr(QStringLiteral("Arh"), Fail, QStringLiteral("32")) == QLatin1String("64")
+            ? QStringLiteral("64")
+            : QStringLiteral("32");
+        S.Log(QStringLiteral("Завершение процесса \"%1\" (%2-разрядная)...").arg(S.Current.Param1, Bits));
+        if (S.Current.Param1.trimmed().isEmpty())
+            throw EInstallError(Fail);
         auto L = ProcessesByImage(S.Current.Param1);
         if (SubsKill)
             for (pid_t P : QList<pid_t>(L))
@@ -242,10 +315,11 @@ void RegisterProcessInstructions(TSession& S)
         if (Force)
             for (pid_t P : ProcessesByImage(S.Current.Param1))
                 kill(P, SIGKILL);
+        S.Log(QStringLiteral("...завершение процесса произведено."));
     });
     S.RegisterHandler(500, [](TSession& S) {
         QString Unit = UnitName(S.Current.Param1);
-        S.Log(QStringLiteral("Установка службы %1").arg(Unit));
+        S.Log(QStringLiteral("Установка службы ") + QFileInfo(NativePath(S.Current.Param1)).fileName());
         QString Dir = UnitDir(S);
         QDir().mkpath(Dir);
         QString Desc = S.GetOption(QStringLiteral("DisplayName"));
@@ -277,7 +351,7 @@ void RegisterProcessInstructions(TSession& S)
     });
     S.RegisterHandler(501, [](TSession& S) {
         QString Unit = UnitName(S.Current.Param1);
-        S.Log(QStringLiteral("Удаление службы %1").arg(Unit));
+        S.Log(QStringLiteral("Удаление службы ") + QFileInfo(NativePath(S.Current.Param1)).fileName());
         QString File = UnitDir(S) + Unit;
         if (DrivesServiceManager() && QFile::exists(File))
             RunSystemctl(S, {QStringLiteral("disable"), Unit});
@@ -286,40 +360,45 @@ void RegisterProcessInstructions(TSession& S)
         if (DrivesServiceManager())
             RunSystemctl(S, {QStringLiteral("daemon-reload")});
     });
-    S.RegisterHandler(502, [](TSession& S) {
-        QString Unit = UnitName(S.Current.Param1);
-        const QString Fail = QStringLiteral("Опции службы указаны не верно");
-        bool Wait = S.OptionBool(QStringLiteral("Wait"), Fail, false);
-        int TimeOut = S.OptionSmallInt(QStringLiteral("TimeOut"), Fail, 30);
-        if (IsServiceRunning(S, Unit)) {
-            S.Log(QStringLiteral("Служба %1 уже запущена").arg(Unit));
-        } else {
-            ServiceCommand(S, QStringLiteral("start"), QStringLiteral("Запуск службы %1"));
-            QElapsedTimer Started;
-            Started.start();
-            while (Wait && !IsServiceRunning(S, Unit)) {
-                if (Started.elapsed() / 1000 >= TimeOut)
-                    throw EInstallError(QStringLiteral("Время ожидания смены состояния службы истекло."));
-                QThread::msleep(100);
-            }
+    for (const TServiceAction& A : kServiceActions)
+        S.RegisterHandler(A.Code, [&A](TSession& S) {
+            ChangeServiceState(S, A);
+            if (A.Code == 502)
+                S.LogUndo(503, S.Current.Param1);
+        });
+    S.RegisterHandler(506, [](TSession& S) {
+        S.Log(QStringLiteral("Проверка активности службы \"%1\"").arg(S.Current.Param1));
+        const QString Unit = UnitName(S.Current.Param1);
+        if (!ServiceInstalled(S, Unit)) {
+            S.Log(QStringLiteral("Cлужбa не установлена"));
+            S.Branch(false);
+            return;
         }
-        S.LogUndo(503, S.Current.Param1);
+        S.Branch(IsServiceRunning(S, Unit));
     });
-    S.RegisterHandler(503, [](TSession& S) {
-        if (IsServiceRunning(S, UnitName(S.Current.Param1)))
-            ServiceCommand(S, QStringLiteral("stop"), QStringLiteral("Остановка службы %1"));
+    S.RegisterHandler(507, [](TSession& S) {
+        S.Log(QStringLiteral("Проверка существования службы \"%1\"").arg(S.Current.Param1));
+        S.Branch(ServiceInstalled(S, UnitName(S.Current.Param1)));
     });
-    S.RegisterHandler(
-        504, [](TSession& S) { ServiceCommand(S, QStringLiteral("freeze"), QStringLiteral("Приостановка службы %1")); });
-    S.RegisterHandler(
-        505, [](TSession& S) { ServiceCommand(S, QStringLiteral("thaw"), QStringLiteral("Возобновление службы %1")); });
-    S.RegisterHandler(506, [](TSession& S) { S.Branch(IsServiceRunning(S, UnitName(S.Current.Param1))); });
-    S.RegisterHandler(507, [](TSession& S) { S.Branch(QFile::exists(UnitDir(S) + UnitName(S.Current.Param1))); });
-    S.RegisterHandler(
-        508, [](TSession& S) { ServiceCommand(S, QStringLiteral("disable"), QStringLiteral("Отключение службы %1")); });
-    S.RegisterHandler(509, [](TSession& S) {
-        S.Log(QStringLiteral("Отправка сигнала службе %1").arg(S.Current.Param1));
-        RunSystemctl(S, {QStringLiteral("kill"), QStringLiteral("--signal=") + S.Current.Param2, UnitName(S.Current.Param1)});
+    // a unit marked for deletion is disabled and its file removed; the manager forgets it on reload
+    S.RegisterHandler(508, [](TSession& S) {
+        const bool Ignore = S.OptionBool(
+            QStringLiteral("IgnoreErrors"), QStringLiteral("Параметры изменения статуса службы указан не верно"), false);
+        const QString Unit = UnitName(S.Current.Param1), File = UnitDir(S) + Unit;
+        if (!ServiceInstalled(S, Unit)) {
+            if (Ignore)
+                return;
+            throw EInstallError(QStringLiteral("Указанная служба не установлена (%1)").arg(Unit));
+        }
+        if (DrivesServiceManager())
+            RunSystemctl(S, {QStringLiteral("disable"), Unit});
+        if (QFile::exists(File) && !QFile::remove(File)) {
+            S.Log(QStringLiteral("...") + QStringLiteral("Не удалось удалить файл службы %1").arg(File));
+            return;
+        }
+        if (DrivesServiceManager())
+            RunSystemctl(S, {QStringLiteral("daemon-reload")});
+        S.Log(QStringLiteral("...служба успешно помечена для удаления"));
     });
 }
 

@@ -235,6 +235,8 @@ TEST(InstallerProcesses, ServiceStartWaitsForItsStateWithinTheTimeOut)
     WriteFile(Fake, QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" is-active \"*) echo inactive ;; esac\nexit 0\n").toUtf8());
     QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
+    qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(T.Path("units")));
+    WriteFile(T.Path("units/ormhost.service"), "[Unit]\n");
     try {
         T.Run({"502 \"ormhost\" \"\" \"Wait=Yes;TimeOut=0;\""});
         ADD_FAILURE() << "a stopped unit with Wait and TimeOut 0 fails at the first check";
@@ -243,6 +245,22 @@ TEST(InstallerProcesses, ServiceStartWaitsForItsStateWithinTheTimeOut)
     }
     T.Run({"502 \"ormhost\""});
     EXPECT_TRUE(T.Ui.Errors.isEmpty()) << "without Wait the start is only asked for";
+    // a control code that is no number fails before the action's log line; a missing service with
+    // IgnoreErrors is left alone after its first line, without it is an error
+    const qsizetype Lines = T.Ui.Log.size();
+    EXPECT_THROW(T.Run({"509 \"ormhost\" \"x\""}), EInstallError);
+    EXPECT_EQ(T.Ui.Log.size(), Lines);
+    T.Run({"503 \"none\" \"\" \"IgnoreErrors=Yes;\""});
+    EXPECT_EQ(T.Ui.Log.last(), "Остановка службы \"none\"");
+    EXPECT_THROW(T.Run({"503 \"none\""}), EInstallError);
+    T.Run({"506 \"none\" \"\" \"IfTrue=3;\"", "-11 \"stopped\"", "-3"});
+    EXPECT_TRUE(T.Ui.Log.contains("Cлужбa не установлена"));
+    EXPECT_EQ(T.Ui.Log.last(), "stopped");
+    // marking for deletion takes the unit away
+    T.Run({"508 \"ormhost\""});
+    EXPECT_FALSE(QFile::exists(T.Path("units/ormhost.service")));
+    EXPECT_EQ(T.Ui.Log.last(), "...служба успешно помечена для удаления");
+    qunsetenv("ORMEL_INSTALLER_UNITDIR");
     qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
     EXPECT_THROW(T.Run({"0 \"/no/such/library.so\" \"\" \"Arh=64;\""}), EInstallError);
     EXPECT_TRUE(T.Ui.Log.contains("Регистрация файла /no/such/library.so (64-разрядная) (пропущено)"));

@@ -3,6 +3,8 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
 
+#include "core/OpenableUrl.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -19,8 +21,11 @@ TCheckSettings& CheckSettings()
     static TCheckSettings settings = [] {
         TCheckSettings s;
         s.OpenWithDefaultApp = [](const QString& ATarget) {
-            const QUrl url = ATarget.contains(QStringLiteral("://")) ? QUrl(ATarget) : QUrl::fromLocalFile(ATarget);
-            QDesktopServices::openUrl(url);
+            // an address of another scheme would start whatever program claims it
+            if (const auto url = OpenableUrl(ATarget))
+                QDesktopServices::openUrl(*url);
+            else
+                qWarning("the address is not a file or a web page, not opened: %s", qPrintable(ATarget));
         };
         return s;
     }();
