@@ -222,8 +222,21 @@ void ReadCommandLineSettings(TSession& S)
         D.ServerName = V;
     if (GetSwitchValue(S.Args, QStringLiteral("DBSL"), V))
         D.ServerLogin = V;
-    if (GetSwitchValue(S.Args, QStringLiteral("DBSP"), V))
-        D.ServerPassword = V;
+    // the password never on the command line, where every user of the machine reads it: "/DBSP:-" takes it
+    // from the standard input, "/DBPASSFILE:FILE" from the first line of a file
+    if (GetSwitchValue(S.Args, QStringLiteral("DBSP"), V)) {
+        if (V != QLatin1String("-"))
+            throw EInstallError(QStringLiteral(
+                "Пароль не указывается в командной строке: используйте /DBSP:- (стандартный ввод) или /DBPASSFILE:файл"));
+        QTextStream In(stdin);
+        D.ServerPassword = In.readLine();
+    }
+    if (GetSwitchValue(S.Args, QStringLiteral("DBPASSFILE"), V)) {
+        QFile F(V);
+        if (!F.open(QIODevice::ReadOnly))
+            throw EInstallError(QStringLiteral("Не удалось прочитать файл пароля (%1)").arg(V));
+        D.ServerPassword = QString::fromUtf8(F.readLine()).remove('\r').remove('\n');
+    }
     if (GetSwitchValue(S.Args, QStringLiteral("DBName"), V))
         D.DBName = V;
     if (S.Mode == 0 && GetSwitchValue(S.Args, QStringLiteral("InstDir"), V))
@@ -372,7 +385,12 @@ int InstallerMain(int argc, char** argv)
         return rsError;
     }
     std::unique_ptr<TStatusRelay> Relay;
-    ReadCommandLineSettings(S);
+    try {
+        ReadCommandLineSettings(S);
+    } catch (const EInstallError& E) {
+        ShowPlain(E.Text(), !VerySilent);
+        return rsError;
+    }
     S.SelectUserFolders();
     QString Reason;
     int Status = CheckCompatibility(S, Reason);

@@ -284,6 +284,9 @@ void PackToArchive(
 // Bar lists of the dialogs: "a||b" three items, "a|" one, "" none.
 QStringList SplitBarList(const QString& AText);
 
+// A connection string's "Key=value" lines: a ";" that no "Key=" follows belongs to the value before it, so
+// that a password holding ";" stays whole.
+QStringList SplitConnectionString(const QString& AText);
 // The database plug-in's script loading and its Microsoft SQL Server statements (names as [quoted]
 // identifiers, texts as N'' literals, embedded quotes doubled).
 QString ScriptForDriver(const QString& AText, const QString& ADriver);

@@ -73,6 +73,21 @@ QString MssqlShrinkSql(const QString& ADatabase, int APercent, int ATruncType)
     return S + ')';
 }
 
+QStringList SplitConnectionString(const QString& AText)
+{
+    static const QRegularExpression Key(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*\\s*="));
+    QStringList Lines;
+    for (const QString& Part : AText.split(';')) {
+        if (Part.isEmpty())
+            continue;
+        if (Lines.isEmpty() || Key.match(Part).hasMatch())
+            Lines << Part;
+        else
+            Lines.last() += ';' + Part;
+    }
+    return Lines;
+}
+
 // A script's lines for the server kind: for MSSQL a line holding only GO (outside comments) becomes the
 // batch marker <GO>, and a marker on the last line is dropped.
 QString ScriptForDriver(const QString& AText, const QString& ADriver)
@@ -128,7 +143,7 @@ public:
     {
         if (!FModule)
             return false;
-        QStringList Lines = S.split(';', Qt::SkipEmptyParts);
+        QStringList Lines = SplitConnectionString(S);
         QString Driver;
         for (const QString& L : Lines)
             if (L.section('=', 0, 0).trimmed().compare(QLatin1String("DriverID"), Qt::CaseInsensitive) == 0)

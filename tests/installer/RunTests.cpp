@@ -44,7 +44,7 @@ struct TMachine {
         return Work.filePath("setup");
     }
     // runs the setup very silently on this machine: the exit code, the output in AOut
-    int Install(const QString& ASetup, QString& AOut)
+    int Install(const QString& ASetup, QString& AOut, const QStringList& AMore = {}, const QByteArray& AInput = {})
     {
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert("HOME", Path("home"));
@@ -55,7 +55,9 @@ struct TMachine {
         QProcess P;
         P.setProcessEnvironment(Env);
         P.setProcessChannelMode(QProcess::MergedChannels);
-        P.start(ASetup, {"/VERYSILENT", "/InstDir:" + Prefix()});
+        P.start(ASetup, QStringList({"/VERYSILENT", "/InstDir:" + Prefix()}) + AMore);
+        P.write(AInput);
+        P.closeWriteChannel();
         if (!P.waitForFinished(60000))
             return -1;
         AOut = QString::fromUtf8(P.readAll());
@@ -234,5 +236,30 @@ TEST(InstallerRuns, WhatOnlyAFailedInstallationTakesBackStaysAtItsRemoval)
         EXPECT_EQ(P.exitCode(), 0) << P.readAll().toStdString();
         EXPECT_FALSE(QFileInfo::exists(M.Prefix() + "/uninst000")) << "the removal ran";
         EXPECT_FALSE(QFileInfo::exists(Mark)) << "a removal keeps what only a failure takes back";
+    }
+}
+
+TEST(InstallerRuns, TheDatabasePasswordComesFromAFileOrTheInputNeverFromTheCommandLine)
+{
+    const QString Show = "-11 \"пароль=[DBSERVERPASS]\"\n";
+    {
+        TMachine M;
+        QString Out;
+        EXPECT_EQ(M.Install(M.Build(Show), Out, {"/DBSP:secret"}), rsError) << Out.toStdString();
+        EXPECT_TRUE(Out.contains("Пароль не указывается в командной строке")) << Out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(M.Prefix())) << "nothing installed";
+    }
+    {
+        TMachine M;
+        WriteFile(M.Path("pw"), "из;файла\n");
+        QString Out;
+        ASSERT_EQ(M.Install(M.Build(Show), Out, {"/DBPASSFILE:" + M.Path("pw")}), rsOK) << Out.toStdString();
+        EXPECT_TRUE(Out.contains("пароль=из;файла\n")) << Out.toStdString();
+    }
+    {
+        TMachine M;
+        QString Out;
+        ASSERT_EQ(M.Install(M.Build(Show), Out, {"/DBSP:-"}, "со входа\n"), rsOK) << Out.toStdString();
+        EXPECT_TRUE(Out.contains("пароль=со входа\n")) << Out.toStdString();
     }
 }

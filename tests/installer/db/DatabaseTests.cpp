@@ -140,6 +140,14 @@ TEST(InstallerDatabase, DriverSetupConnectionFailuresAndTheOtherServer)
     EXPECT_EQ(T.Ui.Log.last(), "Выгрузка ADO DB уже была проведена");
 }
 
+TEST(InstallerDatabase, AConnectionStringKeepsAPasswordWithItsSeparator)
+{
+    EXPECT_EQ(SplitConnectionString("DriverID=PG;Server=/run/pg;Password=a;b c;Database=postgres;"),
+        QStringList({"DriverID=PG", "Server=/run/pg", "Password=a;b c", "Database=postgres"}));
+    EXPECT_EQ(SplitConnectionString("Password=;x=;"), QStringList({"Password=", "x="}));
+    EXPECT_EQ(SplitConnectionString(""), QStringList());
+}
+
 TEST(InstallerDatabase, ScriptsForTheOtherServerAndItsStatements)
 {
     EXPECT_EQ(ScriptForDriver("a\ngo\n-- go\n/* \ngo\n*/\nb\n  GO  \n", "MSSQL"), "a\n<GO>\n-- go\n/* \ngo\n*/\nb")
