@@ -542,10 +542,13 @@ QByteArray EncodeUndoRecord(const TInstructionRecord& R)
     qToLittleEndian<qint16>(R.Instr < 0 ? -1 : 0, B.data() + 2);
     int Off = 4;
     for (const QString* S : {&R.Param1, &R.Param2, &R.Options}) {
-        QByteArray A = ToAnsiBytes(*S).left(255);
-        B[Off] = char(A.size());
-        memcpy(B.data() + Off + 1, A.constData(), size_t(A.size()));
-        Off += 256;
+        const QByteArray A = S->toUtf8();
+        // a cut path would name another file or folder to remove
+        if (A.size() > kUndoFieldSize - 2)
+            throw EInstallError(QStringLiteral("Слишком длинный текст для журнала отмены: %1").arg(S->left(80)));
+        qToLittleEndian<quint16>(quint16(A.size()), B.data() + Off);
+        memcpy(B.data() + Off + 2, A.constData(), size_t(A.size()));
+        Off += kUndoFieldSize;
     }
     return B;
 }
@@ -556,8 +559,9 @@ TInstructionRecord DecodeUndoRecord(const QByteArray& B)
     R.Instr = qFromLittleEndian<qint16>(B.constData());
     int Off = 4;
     for (QString* S : {&R.Param1, &R.Param2, &R.Options}) {
-        *S = FromAnsiBytes(B.mid(Off + 1, uint8_t(B[Off])));
-        Off += 256;
+        const int N = qMin(int(qFromLittleEndian<quint16>(B.constData() + Off)), kUndoFieldSize - 2);
+        *S = QString::fromUtf8(B.mid(Off + 2, N));
+        Off += kUndoFieldSize;
     }
     return R;
 }

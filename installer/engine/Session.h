@@ -270,8 +270,10 @@ void RegisterAllInstructions(TSession& S);
 // copies the package's archive out of the installer, unpacks it and places its special folders
 void PlacePackage(TSession& S, const TPackageRecord& P, bool AStatus);
 
-// Undo records: 772 bytes each.
-constexpr int kUndoRecordSize = 772;
+// Undo records: the instruction and its three texts in UTF-8, each in a field of 4096 bytes (a 16-bit
+// length and the bytes), so that a whole path of this system fits; a longer text is an error, never cut.
+constexpr int kUndoFieldSize = 4096;
+constexpr int kUndoRecordSize = 4 + 3 * kUndoFieldSize;
 QByteArray EncodeUndoRecord(const TInstructionRecord& R);
 TInstructionRecord DecodeUndoRecord(const QByteArray& B);
 

@@ -162,14 +162,17 @@ TEST(InstallerOptions, VersionsListsAndSwitches)
 
 TEST(InstallerUndoLog, RecordsRoundTripAndReplayBackwards)
 {
-    TInstructionRecord R {608, "Имя", QString(300, 'x'), "A=1;"};
+    // a long path of letters no single-byte code page holds comes back whole
+    const QString Path = "/opt/Ормель ü/" + QString(1500, QChar(0x0416)) + "/ε.txt";
+    TInstructionRecord R {608, "Имя", Path, "A=1;"};
     QByteArray B = EncodeUndoRecord(R);
     ASSERT_EQ(B.size(), kUndoRecordSize);
     TInstructionRecord Back = DecodeUndoRecord(B);
     EXPECT_EQ(Back.Instr, 608);
     EXPECT_EQ(Back.Param1, "Имя");
-    EXPECT_EQ(Back.Param2.size(), 255) << "a long text is cut to 255 bytes";
+    EXPECT_EQ(Back.Param2, Path);
     EXPECT_EQ(Back.Options, "A=1;");
+    EXPECT_THROW(EncodeUndoRecord({608, QString(kUndoFieldSize, 'x'), "", ""}), EInstallError) << "never cut";
 
     TTestSession T;
     QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
