@@ -54,11 +54,13 @@ QString SafeEntryPath(const char* AName)
 }
 } // namespace
 
-void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString&)
+void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString& APassword)
 {
     struct archive* A = archive_read_new();
     archive_read_support_format_all(A);
     archive_read_support_filter_all(A);
+    if (!APassword.isEmpty())
+        archive_read_add_passphrase(A, APassword.toUtf8().constData());
     struct archive* W = archive_write_disk_new();
     archive_write_disk_set_options(
         W, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
@@ -115,23 +117,54 @@ void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QSt
     Done();
 }
 
-void PackToArchive(
-    const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat, int ALevel)
+void PackToArchive(const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat,
+    int ALevel, const QString& AMethod, const QString& APassword)
 {
     struct archive* A = archive_write_new();
-    QString F = AFormat.toLower();
+    const QString F = AFormat.toUpper();
     int R = ARCHIVE_OK;
-    if (F == QLatin1String("zip"))
+    QByteArray Module = "7zip";
+    if (F == QLatin1String("ZIP")) {
         R = archive_write_set_format_zip(A);
-    else if (F == QLatin1String("tar"))
+        Module = "zip";
+    } else if (F == QLatin1String("TAR") || F == QLatin1String("GZIP") || F == QLatin1String("BZ2") || F == QLatin1String("XZ")) {
         R = archive_write_set_format_pax_restricted(A);
-    else if (F == QLatin1String("tgz") || F == QLatin1String("gz")) {
-        R = archive_write_set_format_pax_restricted(A);
-        archive_write_add_filter_gzip(A);
-    } else
+        Module = F == QLatin1String("GZIP") ? "gzip" : F == QLatin1String("BZ2") ? "bzip2" : F == QLatin1String("XZ") ? "xz" : "";
+        if (F == QLatin1String("GZIP"))
+            R = archive_write_add_filter_gzip(A);
+        else if (F == QLatin1String("BZ2"))
+            R = archive_write_add_filter_bzip2(A);
+        else if (F == QLatin1String("XZ"))
+            R = archive_write_add_filter_xz(A);
+    } else {
         R = archive_write_set_format_7zip(A);
-    if (R == ARCHIVE_OK && ALevel >= 0 && F == QLatin1String("zip"))
-        archive_write_set_options(A, QByteArray("zip:compression-level=" + QByteArray::number(ALevel)).constData());
+    }
+    QString OptionError;
+    auto Option = [&](const QByteArray& AOption) {
+        if (R == ARCHIVE_OK && archive_write_set_options(A, AOption.constData()) != ARCHIVE_OK) {
+            R = ARCHIVE_FATAL;
+            OptionError = QString::fromUtf8(archive_error_string(A));
+        }
+    };
+    if (!AMethod.isEmpty())
+        Option(Module + ":compression=" + AMethod.toLatin1());
+    // a writer without levels (zip here) keeps its own
+    if (ALevel >= 0 && !Module.isEmpty() && R == ARCHIVE_OK)
+        archive_write_set_options(A, QByteArray(Module + ":compression-level=" + QByteArray::number(ALevel)).constData());
+    if (!APassword.isEmpty()) {
+        // of the formats written here only zip encrypts
+        if (F != QLatin1String("ZIP")) {
+            archive_write_free(A);
+            throw EInstallError(QStringLiteral("Формат архива %1 не поддерживает пароль").arg(F));
+        }
+        Option("zip:encryption=aes256");
+        if (R == ARCHIVE_OK && archive_write_set_passphrase(A, APassword.toUtf8().constData()) != ARCHIVE_OK)
+            R = ARCHIVE_FATAL;
+    }
+    if (!OptionError.isEmpty()) {
+        archive_write_free(A);
+        throw EInstallError(OptionError);
+    }
     QByteArray Path = QFile::encodeName(NativePath(AArchive));
     if (R != ARCHIVE_OK || archive_write_open_filename(A, Path.constData()) != ARCHIVE_OK) {
         QString E = QString::fromUtf8(archive_error_string(A));

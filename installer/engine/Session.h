@@ -279,9 +279,12 @@ TInstructionRecord DecodeUndoRecord(const QByteArray& B);
 
 // Archives (libarchive): a package archive is outside input, so extraction refuses entries that leave
 // the target folder, links, and more than the bounds allow.
-void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString& AFormat = QString());
-void PackToArchive(
-    const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat, int ALevel);
+// APassword opens an encrypted archive (zip); a packed one is encrypted with it (AES-256, zip only).
+void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString& APassword = QString());
+// AFormat: 7Z, ZIP, TAR, GZIP, BZ2 or XZ; ALevel 0-9 or -1 for the format's default; AMethod the compression
+// option's value of the format ("lzma1", "deflate", ...), empty for its default.
+void PackToArchive(const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat,
+    int ALevel, const QString& AMethod = QString(), const QString& APassword = QString());
 
 // Bar lists of the dialogs: "a||b" three items, "a|" one, "" none.
 QStringList SplitBarList(const QString& AText);

@@ -300,6 +300,37 @@ TEST(InstallerArchives, PackAndUnpackRoundTrip)
     }
 }
 
+TEST(InstallerArchives, APasswordMethodAndFormatNameAreTaken)
+{
+    TTestSession T;
+    WriteFile(T.Path("tree/a.txt"), "секрет");
+    // a zip with a password opens only with it
+    T.Run({QStringLiteral("902 \"%1\" \"%2\" \"ArhType=ZIP;Password=p;w;\"").arg(T.Path("p.zip"), T.Path("tree"))});
+    EXPECT_FALSE(ReadFile(T.Path("p.zip")).contains("секрет")) << "the content is encrypted";
+    EXPECT_THROW(
+        T.Run({QStringLiteral("900 \"%1\" \"%2\" \"ArhType=ZIP;\"").arg(T.Path("p.zip"), T.Path("none"))}), EInstallError);
+    T.Run({QStringLiteral("900 \"%1\" \"%2\" \"ArhType=ZIP;Password=p;\"").arg(T.Path("p.zip"), T.Path("back"))});
+    EXPECT_EQ(ReadFile(T.Path("back/a.txt")), "секрет");
+    // a lower-case name is none of the list and packs as 7z; a method by number
+    const struct {
+        const char* Options;
+        const char* Magic; // nullptr: refused
+    } Cases[] = {{"ArhType=zip;", "7z\xBC\xAF"}, {"ArhType=ZIP;CompressMethod=0;", "PK"}, {"CompressMethod=2;", "7z\xBC\xAF"},
+        {"CompressMethod=5;", nullptr}, {"ArhType=ZIP;CompressMethod=3;", nullptr}, {"ArhType=GZIP;", "\x1F\x8B"},
+        {"ArhType=7Z;Password=x;", nullptr}};
+    for (const auto& C : Cases) {
+        const QString Out = T.Path("out.bin");
+        QFile::remove(Out);
+        try {
+            T.Run({QStringLiteral("901 \"%1\" \"%2\" \"%3\"").arg(Out, T.Path("tree/a.txt"), QLatin1String(C.Options))});
+            ASSERT_TRUE(C.Magic) << C.Options;
+            EXPECT_TRUE(ReadFile(Out).startsWith(C.Magic)) << C.Options;
+        } catch (const EInstallError& E) {
+            EXPECT_FALSE(C.Magic) << C.Options << ": " << E.Text().toStdString();
+        }
+    }
+}
+
 TEST(InstallerArchives, EntriesLeavingTheTargetAreRefused)
 {
     TTestSession T;
