@@ -87,15 +87,6 @@ QByteArray Page(const QUrlQuery& AQuery, const QString& ATiles)
     data.insert(
         QStringLiteral("caption"), layer != 0 ? QStringLiteral("ГеоИС: слой %1").arg(layer) : QStringLiteral("ГеоИС: все слои"));
     QString error;
-    // a record saved from a GIS object: the map now shows that object as the record
-    if (datum != 0 && record != 0) {
-        try {
-            if (GisMapData().Link)
-                GisMapData().Link(datum, record, layer);
-        } catch (const std::exception& e) {
-            error = QStringLiteral("Ошибка связи объекта ГеоИС с объектом учета: ") + QString::fromUtf8(e.what());
-        }
-    }
     QJsonArray objects;
     try {
         if (GisMapData().Objects)
@@ -139,6 +130,17 @@ TGisMapData& GisMapData()
 {
     static TGisMapData data {ReadObjects, LinkObject};
     return data;
+}
+
+QString GisLinkSavedRecord(int ADatumID, int ARecordID, int ALayer)
+{
+    try {
+        if (GisMapData().Link)
+            GisMapData().Link(ADatumID, ARecordID, ALayer);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Ошибка связи объекта ГеоИС с объектом учета: ") + QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 TGisMapReply GisMapReply(const QUrl& AURL, const QString& ATiles)

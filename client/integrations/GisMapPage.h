@@ -6,7 +6,8 @@
 //
 // The page is addressed as the map window addresses the GIS web map: "?tervo=<key>&card_id=<record>
 // &active_layer=<layer>" positions it; "&datum_id=<GIS object>&quorvan_id=<record>&active_layer=<layer>"
-// links a GIS object to a record saved from it. Its talk-back addresses (/tervo/opencard/..., /api/
+// shows a GIS object as the record saved from it. A page load never writes: the link itself is made by
+// the map window when the record is saved (GisLinkSavedRecord). Its talk-back addresses (/tervo/opencard/..., /api/
 // sample/?ids=..., /tervo/addcard/...) are answered with nothing, so the page stays while the map
 // window carries them out.
 #include <QByteArray>
@@ -40,6 +41,10 @@ struct TGisMapReply {
 };
 // ATiles: the tile address template ({z}/{x}/{y}); anything but http(s) is dropped.
 TGisMapReply GisMapReply(const QUrl& AURL, const QString& ATiles);
+
+// Links the GIS object to the record saved from it on the layer, through the server; the error's text
+// for the user, empty when linked.
+QString GisLinkSavedRecord(int ADatumID, int ARecordID, int ALayer);
 
 // Before the application object: the scheme is known to the engine.
 void RegisterGisMapScheme();

@@ -1,5 +1,7 @@
 #include "client/integrations/MapForm.h"
 
+#include "client/integrations/GisMapPage.h"
+
 #include "client/integrations/ZerevCardImport.h"
 
 #include "client/forms/CardDetails.h"
@@ -564,6 +566,12 @@ void TMapFrm::DatumLinkObj(int OLVID, int DATUMID, int SpReestrID)
     }
     if (GeoISBase().isEmpty())
         return;
+    // the program's own map links on this call, the user's save; its page only shows what is linked
+    if (GeoISBase().startsWith(QLatin1String(kGisMapScheme) + QLatin1Char(':'), Qt::CaseInsensitive)) {
+        const QString error = GisLinkSavedRecord(DATUMID, OLVID, layer);
+        if (!error.isEmpty())
+            ui::ShowErrorMsg(error);
+    }
     EnsureBrowser(wbDatum, DatumPanel, true);
     BrowserLoadURL(wbDatum,
         GeoISBase() + QStringLiteral("&datum_id=") + QString::number(DATUMID) + QStringLiteral("&quorvan_id=")

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <memory>
@@ -295,14 +296,25 @@ TEST_F(GisMapPageTest, ASavedRecordLinksItsGISObjectAndAConflictingLinkIsRefused
         {"datum_id=6413&quorvan_id=7003&active_layer=2", "Объект ГеоИС с кодом 6413 лежит на слое 1, а не на слое 2!"},
         {"datum_id=9999&quorvan_id=7004&active_layer=1", "Объект ГеоИС с кодом 9999 не найден!"},
     };
+    // a page load alone, as any address in the map could make it, writes nothing
+    const std::string before = Sql("select coalesce(string_agg(ID || ':' || coalesce(Obj_ID::text, '-'), ' ' order by ID), '') "
+                                   "from GisMapObjects where ID in (6400, 6412, 6413)");
+    for (const auto& c : kCases)
+        EXPECT_FALSE(PageData(QStringLiteral("ormelgis://map/?tervo=K&") + QLatin1String(c.Query))[QStringLiteral("objects")]
+                         .toArray()
+                         .isEmpty())
+            << "the map is drawn";
+    EXPECT_EQ(Sql("select coalesce(string_agg(ID || ':' || coalesce(Obj_ID::text, '-'), ' ' order by ID), '') from GisMapObjects "
+                  "where ID in (6400, 6412, 6413)"),
+        before);
     for (const auto& c : kCases) {
-        const QJsonObject data = PageData(QStringLiteral("ormelgis://map/?tervo=K&") + QLatin1String(c.Query));
-        const QString error = data[QStringLiteral("error")].toString();
+        const QUrlQuery q(QString::fromLatin1(c.Query));
+        const QString error = GisLinkSavedRecord(q.queryItemValue(QStringLiteral("datum_id")).toInt(),
+            q.queryItemValue(QStringLiteral("quorvan_id")).toInt(), q.queryItemValue(QStringLiteral("active_layer")).toInt());
         if (*c.Error)
             EXPECT_TRUE(error.contains(QString::fromUtf8(c.Error))) << c.Query << ": " << error.toStdString();
         else
             EXPECT_TRUE(error.isEmpty()) << c.Query << ": " << error.toStdString();
-        EXPECT_FALSE(data[QStringLiteral("objects")].toArray().isEmpty()) << "the map is still drawn";
     }
     EXPECT_EQ(Sql("select coalesce(string_agg(ID || ':' || coalesce(Obj_ID::text, '-'), ' ' order by ID), '') from GisMapObjects "
                   "where ID in (6400, 6412, 6413)"),
