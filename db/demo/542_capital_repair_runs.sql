@@ -25,7 +25,7 @@ insert into Koef (ID, Key_ID, SpKoef_ID, Val, BegDat, Prim) values
 
 insert into krSourceDoc (ID, SpGorod_ID, SpStreet_ID, Dom, BegDat, EndDat, krSpSourceDocIn_ID, krSpSourceDocOut_ID, AddDat, AddUser_ID,
                          DocRecNum, DocAdr, DocDom, Appart_ID, IsDel, Prim) values
-  (3, 1, null, '27', '2024-03-01', null, 2, null, '2024-03-05', 1, '3', 'пр-кт Мира', '27', 160, 'N', 'Включен редакцией 2023 года'),
-  (4, 1, null, '45', '2017-06-01', '2024-06-30', 1, 2, '2017-06-05', 1, '4', 'ул. Садовая', '45', 111, 'N',
+  (3, 1, 3, '27', '2024-03-01', null, 2, null, '2024-03-05', 1, '3', 'пр-кт Мира', '27', 160, 'N', 'Включен редакцией 2023 года'),
+  (4, 1, 2, '45', '2017-06-01', '2024-06-30', 1, 2, '2017-06-05', 1, '4', 'ул. Садовая', '45', 111, 'N',
    'Исключен: дом признан аварийным');
 select setval(pg_get_serial_sequence('krsourcedoc', 'id'), (select max(ID) from krSourceDoc));
