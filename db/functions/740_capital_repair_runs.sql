@@ -304,14 +304,15 @@ begin
       end if;
       continue;
     end if;
-    if real and held > 0 then
+    select * into c from core.krNachCalc(o.Obj_ID, v_krspreestr_id, o.krSpSubj_ID, b, e);
+    -- a premises that cannot be computed keeps what it has; otherwise its period is written anew
+    if real and held > 0 and c.status <> 2 then
       perform core.krNachPlatDelete(n.ID)
          from krNachPlat n join krSpNPType t on t.ID = n.krSpNPType_ID
         where n.Obj_ID = o.Obj_ID and n.krSpReestr_ID = v_krspreestr_id and n.krSpSubj_ID = o.krSpSubj_ID
           and t.ForNach_ID = 11 and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2
           and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
     end if;
-    select * into c from core.krNachCalc(o.Obj_ID, v_krspreestr_id, o.krSpSubj_ID, b, e);
     if c.status = 2 then
       v_allerr := v_allerr + 1;
       v_errstr := core.krAddLine(v_errstr, 'Объект ' || o.Obj_ID || ': ' || c.msg);

@@ -111,8 +111,13 @@ TEST_F(CapitalRepairRuns, APremisesOutsideTheProgrammeGetsNothing)
             "0"},
         {"select count(*) from krNachPlat where krSpSubj_ID = 9501", "0"},
     });
-    // a premises in the programme without an area is an error, and no row is written for it
+    // a premises in the programme without an area is an error: no row is written for it, and a
+    // recalculation leaves the row it has
+    EXPECT_EQ(V("select t_nach(9501, 7, 1, 0)"), "1|1|0|0|400.00|1");
     PgExec(Conn->get(), "delete from Koef where ID = 99501");
+    EXPECT_EQ(V("select t_nach(9501, 7, 1, 0)"), "1|0|0|1|0|0");
+    EXPECT_EQ(V("select string_agg(Summa::text, ',') from krNachPlat where krSpSubj_ID = 9501"), "400.00");
+    PgExec(Conn->get(), "delete from krNachPlat where krSpSubj_ID = 9501");
     EXPECT_EQ(V("select t_nach(9501, 7, 1, 0)"), "1|0|0|1|0|0");
     EXPECT_EQ(V("select count(*) from krNachPlat where krSpSubj_ID = 9501"), "0");
 }
