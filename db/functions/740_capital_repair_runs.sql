@@ -376,19 +376,27 @@ as $$
            Amount
       from counted where MainType in (1, 20)),
   pays as (select EffDat, Amount from counted where MainType = 2),
-  days as (
-    select g::date as d from generate_series((select min(Due) + 1 from dues), v_rdat::date, interval '1 day') g)
-  select coalesce(sum(o.Overdue * k.Val / 100 / 300), 0)
-    from days
-    cross join lateral (
-      select greatest(coalesce((select sum(Amount) from dues where Due < days.d), 0)
-                      - coalesce((select sum(Amount) from pays where EffDat <= days.d), 0), 0) as Overdue) o
+  -- the overdue balance changes the day after a due date and on the day of a payment; between those
+  -- days and the key rate's changes it is constant, so the days are summed by segments
+  ev as (select Due + 1 as d, Amount as delta from dues union all select EffDat, -Amount from pays),
+  firstday as (select min(Due) + 1 as d from dues),
+  bounds as (
+    select d from ev
+    union select d from firstday
+    union select q.BegDat::date from SpKoefK q, rate where q.Sp_ID = rate.ID and q.BegDat is not null
+    union select (q.EndDat + interval '1 day')::date from SpKoefK q, rate where q.Sp_ID = rate.ID and q.EndDat is not null),
+  segs as (
+    select x.d as s, coalesce(lead(x.d) over (order by x.d) - 1, v_rdat::date) as e
+      from (select distinct b.d from bounds b, firstday f where b.d >= f.d and b.d <= v_rdat::date) x),
+  bal as (select g.s, g.e, (select coalesce(sum(ev.delta), 0) from ev where ev.d <= g.s) as Overdue from segs g)
+  select coalesce(sum(bal.Overdue * k.Val * (bal.e - bal.s + 1) / 100 / 300), 0)
+    from bal
     cross join lateral (
       select q.Val from SpKoefK q, rate
-       where q.Sp_ID = rate.ID and coalesce(q.BegDat, timestamp '1900-01-01') <= days.d
-         and coalesce(q.EndDat, timestamp '2079-01-01') >= days.d
+       where q.Sp_ID = rate.ID and coalesce(q.BegDat, timestamp '1900-01-01') <= bal.s
+         and coalesce(q.EndDat, timestamp '2079-01-01') >= bal.s
        order by q.BegDat desc nulls last limit 1) k
-   where o.Overdue > 0
+   where bal.Overdue > 0
 $$;
 
 -- The penalty run (the rule is that of core.krPenjaCalc). For each premises with contributions of the

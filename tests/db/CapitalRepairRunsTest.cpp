@@ -149,6 +149,15 @@ TEST_F(CapitalRepairRuns, ThePenaltyOnALateContributionIsAccruedOnceByItsRule)
         "update krNachPlat set Dat = '2024-02-09', Summa = 1000.00 where ID = 99602;"
         "delete from krNachPlat where krSpNPType_ID = 12 and Obj_ID = 9501");
     EXPECT_EQ(V("select t_penja(0, 1)"), "1|0|0|0.00");
+    // June's 1000.00 falls due on 10 July; the key rate goes from 16 % to 18 % on 29 July:
+    // 1000.00 x (18 days x 16 + 13 days x 18) / 30 000 = 17.40
+    PgExec(Conn->get(),
+        "insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God,"
+        " Dat, Summa, AddSumma, SpUnpState_id) values (99603, 9501, 306, 101, 9501, 11, 6, 2024, '2024-06-30',"
+        " 1000.00, 0, 2)");
+    EXPECT_EQ(V("select v_allsum from krautonachpenjahrono(101, 0, 9501, 9501, '2024-08-10', null, 1, 0, null, null, null, null,"
+                " null, null, null, null, null, null, 2)"),
+        "17.40");
 }
 
 TEST_F(CapitalRepairRuns, ADistributionOverTwoPremisesAndItsReturnLeaveTheRowsAsTheyWere)
