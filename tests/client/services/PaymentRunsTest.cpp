@@ -341,38 +341,56 @@ TEST_F(PaymentRunsServerTest, TheReturnAndBalanceRunsOnTheDatabasesOwnAlgorithms
 
 TEST_F(PaymentRunsServerTest, CapitalRepairRunsThroughTheServer)
 {
-    const TDateTime beg = TDateTime::EncodeDate(2024, 1, 1), end = TDateTime::EncodeDate(2024, 3, 31);
+    // a fixing of March after the demo's of February, and its rollback
+    const TDateTime beg = TDateTime::EncodeDate(2024, 3, 1), end = TDateTime::EncodeDate(2024, 3, 31);
     int fixID = 0;
-    ASSERT_TRUE(ExecKrAutoFix(101, 0, beg, end, QStringLiteral("квартал"), fixID))
-        << Warnings.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(ExecKrAutoFix(101, 1, beg, end, QStringLiteral("март"), fixID)) << Warnings.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(fixID, 0);
     EXPECT_EQ(
         SqlText(("select coalesce(IsDel, 'N') from krFixOper where ID = " + std::to_string(fixID)).c_str()), QStringLiteral("N"));
+    EXPECT_NE(SqlText(("select count(*) from krFix where krFixOper_ID = " + std::to_string(fixID)).c_str()), QStringLiteral("0"));
     TDateTime last;
-    EXPECT_TRUE(GetKrLastFixDat(101, 0, last));
+    EXPECT_TRUE(GetKrLastFixDat(101, 1, last));
+    EXPECT_EQ(int(last.Value()), int(end.Value()));
     EXPECT_TRUE(ExecKrOtkatFix(fixID)) << Warnings.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(SqlText(("select IsDel from krFixOper where ID = " + std::to_string(fixID)).c_str()), QStringLiteral("Y"));
+    EXPECT_EQ(SqlText(("select count(*) from krFix where krFixOper_ID = " + std::to_string(fixID)).c_str()), QStringLiteral("0"));
     EXPECT_FALSE(ExecKrOtkatFix(fixID)); // withdrawn already
     ASSERT_EQ(Warnings.size(), 1);
     EXPECT_TRUE(Warnings[0].contains(QStringLiteral("Операция фиксации с кодом")));
     Warnings.clear();
 
+    // the contributions of July 2024: the protocol's sum is what the run wrote
     TRunCounters c;
-    c.AllObj = 9;
-    ASSERT_TRUE(ExecKrAutoNach(101, 0, 0, 0, 0, 0, 2024, 2024, beg, QString(), true, true, c));
+    ASSERT_TRUE(ExecKrAutoNach(101, 1, 0, 1, 7, 0, 2024, 0, TDateTime(), QString(), false, true, c))
+        << Warnings.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(Infos.size(), 1);
-    EXPECT_EQ(Infos.takeLast(),
-        QStringLiteral("Протокол расчета:\r\nОбщее количество обработанных объектов: 0\r\n  ОШИБОК:              0\r\n  "
-                       "Предупреждений: 0\r\n  Нормально:           0\r\nВсего начислено в ходе выполнения операции: 0 руб.\r\n"
-                       "Всего объектов, по которым произведено начисление: 0"));
-    EXPECT_TRUE(ExecKrAutoNachPenja(101, 0, 0, 0, beg, QString(), 2, false, c));
+    EXPECT_EQ(Infos.last().toStdString(),
+        QStringLiteral(
+            "Протокол расчета:\r\nОбщее количество обработанных объектов: 10\r\n  ОШИБОК:              0\r\n  "
+            "Предупреждений: 0\r\n  Нормально:           10\r\nВсего начислено в ходе выполнения операции: 12975,73 руб.\r\n"
+            "Всего объектов, по которым произведено начисление: 10")
+            .toStdString());
+    Infos.clear();
+    EXPECT_EQ(SqlText(("select sum(Summa) from krNachPlat where krPlatOper_ID = " + std::to_string(c.PlatOper_ID)).c_str()),
+        QStringLiteral("12975.73"));
+    EXPECT_TRUE(ExecKrAutoNachPenja(101, 0, 1, 0, TDateTime::EncodeDate(2024, 8, 31), QString(), 2, false, c));
     EXPECT_TRUE(Infos.isEmpty()); // no protocol asked for
-    EXPECT_TRUE(ExecKrAutoPlatObj(101, 0, 0, QString(), c));
+    EXPECT_NE(SqlText("select count(*) from krNachPlat where krSpNPType_ID = 12 and Dat = '2024-08-31'"), QStringLiteral("0"));
+    // the operator's statement of April is the one document left to spread, over three flats
+    EXPECT_TRUE(ExecKrAutoPlatObj(101, 1, 0, QString(), c));
     EXPECT_TRUE(
-        Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВсего обработано платежных документов: 0\r\n")));
-    EXPECT_TRUE(ExecKrAutoReturnPlat(101, 0, 0, QString(), c));
-    EXPECT_TRUE(Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВозвращены платежи по объектам: 0\r\n")));
-    EXPECT_TRUE(ExecKrAutoIncObj(101, 0, QString(), false, c));
+        Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВсего обработано платежных документов: 1\r\n")));
+    EXPECT_TRUE(ExecKrAutoReturnPlat(101, 1, 0, QString(), c));
+    EXPECT_TRUE(Infos.takeLast().startsWith(QStringLiteral("Протокол операции:\r\n\r\nВозвращены платежи по объектам: 3\r\n")));
+    // the house of the programme list without a programme row comes in, once
+    QString where;
+    MoneyWindows().ShowList = [&](const QString&, const QString&, const QString& AWhere) { where = AWhere; };
+    EXPECT_TRUE(ExecKrAutoIncObj(101, 1, QString(), false, c));
+    MoneyWindows().ShowList = nullptr;
+    EXPECT_EQ(c.AllObj, 1);
+    EXPECT_TRUE(where.startsWith(QStringLiteral("Exists(Select ID From krProtocol Where krPlatOper_ID="))) << where.toStdString();
+    EXPECT_TRUE(ExecKrAutoIncObj(101, 1, QString(), false, c));
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Объекты отсутствуют!"));
     EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();

@@ -289,7 +289,7 @@ TEST(krSourceDocRules, TheFilterTextAndTheHouseKey)
 TEST_F(krFixingTest, TheHouseListsOpenEmptyAndAnEditionIsImportedAndFixed)
 {
     TMain main(*FDM);
-    // edition 3 of 2024-06-01 names both programme houses (one as "15 "), the programme's "12а" as "12 а" and a new
+    // edition 3 of 2024-06-01 names the programme's open houses (one as "15 "), the programme's "12а" as "12 а" and a new
     // house 7; edition 4 has an address without its street
     Sql("insert into krSpSourceDoc (ID, Name, RevisionDate) values (3, 'Постановление №300', '2024-06-01'),"
         " (4, 'Постановление №301', '2024-07-01');"
@@ -297,15 +297,15 @@ TEST_F(krFixingTest, TheHouseListsOpenEmptyAndAnEditionIsImportedAndFixed)
         "1);"
         "insert into krSourceDocRevision (ID, krSpSourceDoc_ID, AdrStr, SpGorod_ID, SpStreet_ID, Dom) values"
         " (11, 3, 'a', 1, 1, '15 '), (12, 3, 'b', 1, 2, '4'), (13, 3, 'c', 1, 3, '12 а'), (14, 3, 'd', 1, 6, '7'),"
-        " (15, 4, 'e', 1, null, '9');"
+        " (15, 4, 'e', 1, null, '9'), (16, 3, 'f', 1, 3, '27');"
         "select gen.SetGenerators('krSourceDocRevision')");
     payments::TkrSourceDocFrm programme;
     ASSERT_TRUE(programme.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
     EXPECT_EQ(programme.CDS->RecordCount(), 0) << "an empty filter shows no rows";
     programme.GorodCB->setCurrentIndex(programme.GorodCB->findData(1));
     ASSERT_TRUE(programme.ApplyFilter());
-    EXPECT_EQ(programme.CDS->RecordCount(), 3);
-    EXPECT_EQ(programme.CountLabel->text(), QStringLiteral("Записей: 3"));
+    EXPECT_EQ(programme.CDS->RecordCount(), 5);
+    EXPECT_EQ(programme.CountLabel->text(), QStringLiteral("Записей: 5"));
 
     payments::TkrSourceDocRevisionFrm revision;
     ASSERT_TRUE(revision.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));

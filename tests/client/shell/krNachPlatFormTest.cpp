@@ -142,7 +142,11 @@ TEST_F(krNachPlatFormTest, AFlatShowsItsOperationsAndBalancesAndABuildingItsFlat
         // 1 210,50 owed at the start of 2024, 6 × 296,40 accrued, 889,20 paid: a debt shown negative
         EXPECT_EQ(form->Itog1, Currency::FromDouble(-2099.70));
         EXPECT_EQ(form->ItogSum1Edit->text(), QLocale(QLocale::Russian).toString(-2099.70, 'f', 2));
-        EXPECT_EQ(form->Itog2, Currency()) << "the penalty procedure accrues nothing yet";
+        // the penalty a run would accrue today on the late contributions
+        const std::string penja = Sql("select V_AllSum from krAutoNachPenjaHrono(101, 0, 0, 112, current_date, null, 1, 0, null,"
+                                      " null, null, null, null, null, null, null, null, null, 2)");
+        EXPECT_NE(form->Itog2, Currency());
+        EXPECT_EQ(form->Itog2, Currency::FromDouble(std::stod(penja))) << penja;
     }
     TAppartCardFrm card;
     T_krNachPlatFrm* form = Open(card, 110, 61, 2);

@@ -109,14 +109,14 @@ TEST_F(CapitalRepairRuns, InclusionExclusionFixationAndItsRollBack)
     };
     for (const Case& c : {Case {0, "90"}, Case {1, "91"}, Case {2, "90"}}) {
         const rpc::TRpcAnswer a
-            = Call("krAutoIncObj", {Variant(102), Variant(0), Variant("п"), Variant(c.DelMode), Variant(0), Variant(7)});
+            = Call("krAutoIncObj", {Variant(102), Variant(1), Variant("п"), Variant(c.DelMode), Variant(0), Variant(7)});
         ASSERT_TRUE(a.Ok) << a.Error.toStdString();
         EXPECT_EQ(
             V("select SpPlatOperType_ID from krPlatOper where ID = " + std::to_string(a.OutArgs.at(0).AsInteger())), c.Type);
         EXPECT_EQ(a.OutArgs.at(1).AsInteger(), 7);
     }
     const rpc::TRpcAnswer fix = Call("krAutoFix",
-        {Variant(101), Variant(0), Variant(TDateTime::EncodeDate(2026, 1, 1)), Variant(TDateTime::EncodeDate(2026, 3, 31)),
+        {Variant(101), Variant(1), Variant(TDateTime::EncodeDate(2026, 1, 1)), Variant(TDateTime::EncodeDate(2026, 3, 31)),
             Variant(""), Variant(0)});
     ASSERT_TRUE(fix.Ok) << fix.Error.toStdString();
     const std::string id = std::to_string(fix.OutArgs.at(0).AsInteger());
@@ -126,6 +126,40 @@ TEST_F(CapitalRepairRuns, InclusionExclusionFixationAndItsRollBack)
     ASSERT_TRUE(undo.Ok) << undo.Error.toStdString();
     EXPECT_EQ(V("select IsDel || '|' || DelUser_ID from krFixOper where ID = " + id), "Y|1");
     EXPECT_FALSE(Call("krOtkatFix", {Variant(fix.OutArgs.at(0).AsInteger())}).Ok);
+}
+
+// The runs' own bodies on the demo database, called as the dialogs call them.
+class CapitalRepairRealRuns : public LeaseModule { };
+
+TEST_F(CapitalRepairRealRuns, TheAccrualAndTheDistributionWriteWhatTheyReport)
+{
+    VariantArray args = {Variant(101), Variant(1), Variant(0), Variant(1), Variant(7), Variant(0), Variant(2024), Variant(0),
+        Variant(), Variant("июль"), Variant(0), Variant(0), Variant(0), Variant(0), Variant(0), Variant(0.0), Variant(0),
+        Variant(""), Variant(""), Variant(""), Variant(0)};
+    const rpc::TRpcAnswer a = Call("krAutoNach", args);
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    const std::string oper = std::to_string(a.OutArgs.at(0).AsInteger());
+    EXPECT_EQ(a.OutArgs.at(1).AsInteger(), 10);
+    EXPECT_EQ(a.OutArgs.at(6).AsInteger(), 10);
+    // what the protocol says is what the contributions page sums
+    EXPECT_EQ(V("select sum(Summa) from krNachPlat where krPlatOper_ID = " + oper), "12975.73");
+    EXPECT_DOUBLE_EQ(a.OutArgs.at(5).AsFloat(), 12975.73);
+    EXPECT_EQ(V("select count(*) from krProtocol where krPlatOper_ID = " + oper), "10");
+
+    // the operator's statement of April is spread onto the premises and taken back
+    const rpc::TRpcAnswer plat = Call("krAutoPlatObj",
+        {Variant(101), Variant(1), Variant(3), Variant(""), Variant(0), Variant(0), Variant(0), Variant(0.0), Variant(0),
+            Variant(0), Variant("")});
+    ASSERT_TRUE(plat.Ok) << plat.Error.toStdString();
+    EXPECT_EQ(plat.OutArgs.at(2).AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(plat.OutArgs.at(3).AsFloat(), 2518.32);
+    EXPECT_EQ(V("select krGetPSum(3)"), "2518.32");
+    const rpc::TRpcAnswer back = Call("krAutoReturnPlat",
+        {Variant(101), Variant(1), Variant(3), Variant(""), Variant(0), Variant(0), Variant(0.0), Variant(0), Variant(0),
+            Variant("")});
+    ASSERT_TRUE(back.Ok) << back.Error.toStdString();
+    EXPECT_DOUBLE_EQ(back.OutArgs.at(2).AsFloat(), 2518.32);
+    EXPECT_EQ(V("select krGetPSum(3)"), "0");
 }
 
 TEST_F(CapitalRepairRuns, TheIncomeForecastComesBackFromItsProcedure)

@@ -1,0 +1,183 @@
+// The capital-repair contribution accrual of one month over 1 000 and 10 000 generated premises in the
+// programme (flats of houses of 50, each house with its operator row, each flat with its area): the
+// database function krAutoNach in mode 1 side by side with one set-based INSERT ... SELECT writing the
+// same contributions (area x the general rate of the month) over the same inputs. Both run in a
+// transaction that is rolled back, so every iteration starts from the same data; before timing, the
+// rows of both are compared premises by premises.
+//
+// Run:  build/bench/dbfunc/bench_capital_repair_accrual
+// The cluster rules are those of bench_pg_read (bench/pg/BenchCluster.h); the demo database is
+// built on it with db/load.sh, copied once per size, and the copies dropped at the end.
+#include "BenchCluster.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace ormel;
+using namespace ormel::sql;
+using namespace ormel::bench;
+
+namespace {
+
+// ALAST is the last generated premises id.
+constexpr const char* kGenerate = R"(
+  insert into krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, StartKapRemontDat) values (9501, 'Фонд', 306, 101, '2015-01-01');
+  insert into Appart (ID, Main_ID, MainObj_ID, SpState_ID, SpReestr_ID, BegDat)
+  select g, g, case when g % 50 = 0 then null else g - g % 50 end, 2, case when g % 50 = 0 then 61 else 1 end, '2010-01-01'
+    from generate_series(80000000, ALAST) g;
+  insert into krObj (ID, Obj_ID, krSpReestr_ID, krSpSubj_ID, BegDat)
+  select g, g, 101, 9501, '2015-01-01' from generate_series(80000000, ALAST, 50) g;
+  insert into Koef (ID, Key_ID, SpKoef_ID, Val, BegDat)
+  select g, g, 1, 30 + g % 40 + (g % 7) / 10.0, '2010-01-01' from generate_series(80000000, ALAST) g where g % 50 <> 0;
+  analyze;
+)";
+
+constexpr const char* kFunction = R"(
+  insert into krPlatOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, SpPlatOperType_ID) values (99999001, 101, 9501, 1, now(), 201);
+  select * from krautonach(101, 9501, 0, 7, 2024, 99999001, 1, 1, 1, null, null, null, null, null, null, null, null, null, 0);
+)";
+
+// The same contributions written by one statement: each flat of a house in the programme, its area on
+// the month's first day times the general rate in force then, for the whole month.
+constexpr const char* kScript = R"(
+  insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God, Dat, Summa,
+                          SummaPrim, AddSumma, IsManual, IsBlocked, SpUnpState_id, AddUser_ID, AddDat, LastAccess)
+  select nextval('gen.krnachplat'), a.ID, 306, 101, 9501, 11, 7, 2024, '2024-07-31', round(k.Val * r.Val, 2),
+         k.Val || ' кв.м * ' || r.Val || ' руб.', 0, 'N', 'N', 2, 1, now(), now()
+    from krObj o
+    join Appart a on a.MainObj_ID = o.Obj_ID and a.ID <> o.Obj_ID and a.SpState_ID in (2, 21, 3)
+    join Koef k on k.Key_ID = a.ID and k.SpKoef_ID = 1 and coalesce(k.IsDel, 'N') <> 'Y'
+    join SpKoefK r on r.Sp_ID = (select ID from SpKoef where WorkName = 'krStavka') and r.BegDat <= '2024-07-01'
+                  and coalesce(r.EndDat, '2079-01-01') >= '2024-07-01'
+   where o.krSpReestr_ID = 101 and o.krSpSubj_ID = 9501;
+)";
+
+constexpr const char* kResult = "select count(*) || ' ' || md5(string_agg(Obj_ID || ':' || Summa, ',' order by Obj_ID))"
+                                " from krNachPlat where krSpSubj_ID = 9501 and SpPeriod_ID = 7 and God = 2024";
+
+constexpr int kPremises = 10000;
+
+std::string GenerateText(int APremises)
+{
+    QString text = QString::fromUtf8(kGenerate);
+    text.replace(QStringLiteral("ALAST"), QString::number(80000000 + APremises * 50 / 49));
+    return text.toStdString();
+}
+
+struct Data : BenchPg {
+    QString Name = QStringLiteral("bench_kr_accrual_%1").arg(getpid());
+    struct Sized {
+        QString Name;
+        TPgConnectParams Db;
+        std::string FunctionResult, ScriptResult;
+    };
+    std::map<int, Sized> Sizes;
+
+    Data()
+    {
+        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
+                                .arg(test::SourceDir(), Host, Port, User, Name);
+        if (std::system(cmd.toUtf8().constData()) != 0)
+            std::abort();
+        for (const int premises : {kPremises / 10, kPremises}) {
+            Sized& sized = Sizes[premises];
+            sized.Name = QStringLiteral("%1_%2").arg(Name).arg(premises);
+            {
+                TPgConnection admin(Params);
+                admin.Open();
+                admin.ExecCommand("create database " + sized.Name + " template " + Name);
+            }
+            sized.Db = Params;
+            sized.Db.Set("dbname", sized.Name);
+            TPgConnection c(sized.Db);
+            c.Open();
+            Exec(c.Handle(), GenerateText(premises).c_str());
+            sized.FunctionResult = Run(c.Handle(), kFunction);
+            sized.ScriptResult = Run(c.Handle(), kScript);
+            std::fprintf(stderr, "%d premises, rows of the function: %s\n%d premises, rows of the script:   %s\n", premises,
+                sized.FunctionResult.c_str(), premises, sized.ScriptResult.c_str());
+        }
+    }
+    ~Data()
+    {
+        try {
+            TPgConnection c(Params);
+            c.Open();
+            for (const auto& [premises, sized] : Sizes)
+                c.ExecCommand("drop database " + sized.Name + " with (force)");
+            c.ExecCommand("drop database " + Name + " with (force)");
+        } catch (...) {
+        }
+    }
+    static void Exec(PGconn* c, const char* sql)
+    {
+        PGresult* r = PQexec(c, sql);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+            std::abort();
+        }
+        PQclear(r);
+    }
+    // runs the work in a transaction rolled back afterwards; gives back the rows it wrote
+    static std::string Run(PGconn* c, const char* work)
+    {
+        Exec(c, "begin");
+        Exec(c, work);
+        PGresult* r = PQexec(c, kResult);
+        std::string res = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQerrorMessage(c);
+        PQclear(r);
+        Exec(c, "rollback");
+        return res;
+    }
+};
+
+Data& TheData()
+{
+    static Data d;
+    return d;
+}
+
+void Measure(benchmark::State& state, const char* work)
+{
+    const Data::Sized& d = TheData().Sizes.at(int(state.range(0)));
+    if (d.FunctionResult != d.ScriptResult) {
+        state.SkipWithError("the function and the script write different contributions");
+        return;
+    }
+    TPgConnection c(d.Db);
+    c.Open();
+    const double cpu0 = BackendCpuMs(c.Handle());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Data::Run(c.Handle(), work));
+    state.counters["db_cpu_ms"]
+        = benchmark::Counter((BackendCpuMs(c.Handle()) - cpu0) / double(state.iterations()), benchmark::Counter::kDefaults);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_krAutoNach(benchmark::State& state)
+{
+    Measure(state, kFunction);
+}
+
+// Baseline: the same contributions written by one set-based statement over the same premises, in the
+// same rolled-back transaction; it knows the data have no split dates, the function finds that out.
+void BM_SetBasedInsert(benchmark::State& state)
+{
+    Measure(state, kScript);
+}
+
+// the work runs in the server process: wall time and the backend's CPU are what count
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kPremises / 10)->Arg(kPremises)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+} // namespace
+
+BENCHMARK(BM_SetBasedInsert)->Apply(Sizes);
+BENCHMARK(BM_krAutoNach)->Apply(Sizes);
