@@ -4,25 +4,27 @@
 # parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
 # transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
 # the declare and the fetch together in ms, three runs.
-#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] DB      (PGHOST, PGPORT, PGUSER as for psql)
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] DB  (PGHOST, PGPORT, PGUSER as for psql)
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
 # tables' triggers off for the load; --plan LIST prints that list's cursor plan with the actual rows and
-# times of its first page (auto_explain when the cursor closes).
+# times of its first page (auto_explain when the cursor closes); --count times instead the count the server
+# makes of a list read in packets (select count(*) from the text, in the read's transaction).
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
-extra=0; plan=; db=
+extra=0; plan=; count=0; db=
 while [ $# -gt 0 ]; do
   case "$1" in
     --extra-rows) extra=1; shift ;;
     --plan) plan=${2:?}; shift 2 ;;
+    --count) count=1; shift ;;
     *) db=$1; shift ;;
   esac
 done
-[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] DB" >&2; exit 2; }
+[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] DB" >&2; exit 2; }
 export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
 psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"; }
 
@@ -95,6 +97,12 @@ for l in "${LISTS[@]}"; do
   fi
   times=()
   for i in 1 2 3; do
+    if [ "$count" = 1 ]; then
+      out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
+              echo 'select count(*) from ('; echo "$text"; echo ') ormel_count;'; echo 'rollback;'; } | psql -o /dev/null 2>&1) || true
+      times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2p' | awk '{printf "%.1f", $2}')")
+      continue
+    fi
     out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
             echo 'declare c no scroll cursor for'; echo "$text"; echo ';'; echo 'fetch forward 65 from c;'; echo 'rollback;'; } \
           | psql -o /dev/null 2>&1) || true
