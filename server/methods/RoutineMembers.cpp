@@ -130,7 +130,6 @@ constexpr TRoutineRow kRows[] = {
     {"SetMaxArendaValueFunc", "SetMaxArendaValue", K::Procedure, M::Plain, rArendaCounter},
     {"SetMaxLArValueFunc", "SetMaxLArValue", K::Procedure, M::Plain, rLArCounter},
     // functions of one value: the generators of record ids, cadastral numbers, facts of an object
-    {"GetGenValue", "gen.GetGenValue", K::Function, M::Plain},
     {"SetGenerators", "gen.SetGenerators", K::Function, M::Plain},
     {"GetNextKNum", "public.LGetNextKNum", K::Function, M::Plain},
     {"GetNormalKNum", "public.GetNormalKNum", K::Function, M::Plain},
