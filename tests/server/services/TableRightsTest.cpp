@@ -25,7 +25,8 @@ namespace {
 
 // A clerk with one right unrelated to any of the tables tried (viewing premises), a holder of the
 // constants' operation 104, a holder of the lock operation 175 in the register of property leases, a
-// holder of the reference-book right of one book only, and a contract card of that register.
+// holder of the reference-book right of one book only, ivanova's right to change the property leases,
+// and a contract card of that register with a lock.
 constexpr const char* kFixture = R"(
     insert into AdmUsers (ID, Name, FullName, IsUser, IsActive, IsDel, IsGrandAdmin, SpBase_ID)
       values (9101, 'clerk', 'Одно право', 'Y', 'Y', 'N', 'N', 1),
@@ -36,12 +37,14 @@ constexpr const char* kFixture = R"(
                                  AdmSpOper_ID, TableName, SpTableName, WithBase)
       values (9104, 100, 100, 'Константы', 'ConstOper', 253, null, null, 104, null, null, 0),
              (9175, 9175, null, 'Блокировка карточки', 'Reestr113Lock', 113, null, 2, 175, null, null, 1),
-             (9251, 9251, null, 'Справочник банков', 'SpBank', 251, null, null, null, null, 'SpBank', 0);
+             (9251, 9251, null, 'Справочник банков', 'SpBank', 251, null, null, null, null, 'SpBank', 0),
+             (9113, 9113, null, 'Аренда имущества: изменение', 'Reestr113Edit', 113, 2, null, null, 'Arenda', null, 1);
     insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)
       values (9101, 9101, 15301, 1, 0, 'N', 'N'),
              (9102, 9102, 9104, 0, 0, 'N', 'N'),
              (9103, 9103, 9175, 1, 0, 'N', 'N'),
-             (9104, 9104, 9251, 0, 0, 'N', 'N');
+             (9104, 9104, 9251, 0, 0, 'N', 'N'),
+             (9113, 3, 9113, 1, 0, 'N', 'N');
     insert into Arenda (ID, Main_ID, IsDopSogl, DogNum, SpState_ID, SpArDogType_ID, SpBase_ID)
       values (9650, 9650, 0, 'Б-9650', 2, 113, 1);
     insert into CardLock (ID, Key_ID, BegDat) values (9660, 9650, date '2020-01-01');
@@ -299,13 +302,32 @@ TEST_F(TableRightsHostTest, ALockIsAddedAndLiftedOnlyWithTheLockRightOfTheCardsR
     ExpectRefused(Save(*FClerk, "CardLockProv", lift));
     ExpectRefused(Save(*FClerk, "CardLockProv", Change(db::ukDelete, old, {})));
     EXPECT_EQ(Value(lock), "-");
-    // lifting in the same save as the contract's change is the same lifting
-    const TRpcAnswer together = RpcCall(*FClerk, QStringLiteral("ApplyUpdates"),
-        {Variant(VariantArray {Variant(lift.Encode())}),
-            Variant(VariantArray {Variant(VariantArray {Variant(0), Variant("CardLockProv")})}), Variant("")});
+    // lifting in the same save as the contract's change is the same lifting: ivanova, who may change the
+    // contract, changes it alone, but not together with the lock's lifting
+    auto ivanova = test::LoggedInClient(FHost, QStringLiteral("ivanova"), kPassword);
+    auto contract = [](const char* APrim) {
+        return Change(db::ukModify, {{"ID", Variant(9650)}, {"Prim", Variant::Null()}}, {{"Prim", Variant(APrim)}});
+    };
+    auto save = [&](const std::vector<std::pair<const char*, db::TDelta>>& AParts) {
+        VariantArray deltas, providers;
+        for (const auto& [provider, delta] : AParts) {
+            deltas.push_back(Variant(delta.Encode()));
+            providers.push_back(Variant(VariantArray {Variant(0), Variant(provider)}));
+        }
+        return RpcCall(*ivanova, QStringLiteral("ApplyUpdates"), {Variant(deltas), Variant(providers), Variant("")});
+    };
+    const TRpcAnswer together = save({{"ArendaProv", contract("с блокировкой")}, {"CardLockProv", lift}});
     ASSERT_TRUE(together.Ok) << together.Error.toStdString();
     EXPECT_EQ(together.Result.AsInteger(), 1);
+    EXPECT_TRUE(together.OutArgs.back().AsString().contains(QStringLiteral("нет прав")))
+        << together.OutArgs.back().AsString().toStdString();
     EXPECT_EQ(Value(lock), "-");
+    EXPECT_EQ(Value("select coalesce(Prim, '-') from Arenda where ID = 9650"), "-");
+    EXPECT_TRUE(FHost.LogText().contains(QStringLiteral("CardLockProv отклонено: нет прав, пользователь \"ivanova\" (ID 3)")));
+    const TRpcAnswer alone = save({{"ArendaProv", contract("без блокировки")}});
+    ASSERT_TRUE(alone.Ok) << alone.Error.toStdString();
+    EXPECT_EQ(alone.Result.AsInteger(), 0) << alone.OutArgs.back().AsString().toStdString();
+    EXPECT_EQ(Value("select coalesce(Prim, '-') from Arenda where ID = 9650"), "без блокировки");
     // the holder of the lock right of the card's register adds and lifts one
     const TRpcAnswer added
         = Save(*locker, "CardLockProv", Change(db::ukInsert, {}, {{"ID", Variant(9661)}, {"Key_ID", Variant(9650)}}));
