@@ -20,7 +20,7 @@ constexpr TTableRightRow kRows[] = {
     // containers they make, the containers' links and the layouts of the universal card's design mode
     {"AdmSpUserOtdel AdmSpType AdmSpCategory AdmSpUserRights adm.SpUserRights RecodeDeloDocSource UINSettingsView "
      "GisGmpSubjView cfgSpAttributeGroups cfgSpAttributesInGroup design.SpDocks "
-     "design.ReestrDockLinks design.PageLayouts design.PageLayoutsDef design.DockLayouts sysSpTypeIDList",
+     "design.ReestrDockLinks design.PageLayouts design.PageLayoutsDef design.DockLayouts",
         R::Administrator},
     // what the client gives the grand administrator alone: the global settings, the register tree and its
     // menus and profiles, extra columns, default filters, the register classifier
@@ -35,6 +35,8 @@ constexpr TTableRightRow kRows[] = {
     {"CardLock", R::CardOperation, 175},
     // the user's own saved filters and marks of reminders read
     {"cfg.SavedFilter zkUserEtapReminderRead", R::OwnRows, 0, "AdmUsers_ID"},
+    // the registers a book's entry holds for, saved with the book
+    {"sysSpTypeIDList", R::BookRows, 0, "SpTableName"},
     // premises and land plots in one list: the cards write them
     {"AppartLandView", R::Nobody},
     // the cards of the registers and their parts
@@ -56,10 +58,16 @@ constexpr TTableRightRow kRows[] = {
     {"UNachPlat UNachPlatDocsLink IncomeForecast UNPThreme UppJournal UppJournalUv UPlatOper UIP UIN_UIP UIN_log "
      "UPlatOperFilesTmp ArCreditSum ArCreditPeriod BuhTrans",
         R::Card},
-    // the capital repairs: the tables' rights, as the capital-repair registers ask them
-    {"krNachPlat krObj krSourceDoc krSourceDocRevision krppJournal", R::Catalogue},
-    // the reports, their bindings and the query library: the catalogue's rights (112, 113)
-    {"SpReports RepObj SpRepObj qlMain qlParams", R::Catalogue},
+    // the capital repairs' accruals, objects, source documents and payments: their registers' tables
+    {"krNachPlat krObj krSourceDoc krSourceDocRevision krppJournal", R::Card},
+    // the reports, their themes and their bindings to cards, as the menu's "Настройка отчетов и печатных форм"
+    // asks (operation 45 of the general reports), and the query library as its "Запросы" asks (operation 65)
+    {.Tables = "SpReports SpReportTheme RepObj SpRepObj",
+        .Right = R::AdmOperation,
+        .Operation = 45,
+        .Register = 250,
+        .MainOper = 6},
+    {.Tables = "qlMain qlParams qlSpTheme", .Right = R::AdmOperation, .Operation = 65, .Register = 252},
     // reference books: the right to change the book
     {"Sp* zkSp* krSp* buhSp* UINSp* qlSp* sysSpAttributesKind BuhPlan", R::RefBook},
 };

@@ -22,12 +22,16 @@ enum class TTableRight {
     Administrator,
     // only whom the rights store flags a grand administrator
     GrandAdministrator,
-    // the administration's operation Operation (register 253)
+    // the operation Operation of a pseudo-register (Register: 253 the administration's, 250 the general
+    // reports', 252 the query library's), with the main operation MainOper where one is asked
     AdmOperation,
     // the operation Operation in the register of the card the row names by its Key_ID
     CardOperation,
     // the writing user's own rows: the row's Owner column names the user, as stored and as written
     OwnRows,
+    // rows of a reference book's entries: the book the row's Owner column names, as stored and as written,
+    // is changed by its own rule
+    BookRows,
     // a list no save writes (the cards write its rows)
     Nobody,
 };
@@ -38,7 +42,9 @@ struct TTableRightRow {
     const char* Tables;
     TTableRight Right;
     int Operation = 0;
-    const char* Owner = nullptr; // OwnRows: the column naming the row's user
+    const char* Owner = nullptr; // OwnRows: the column naming the row's user; BookRows: the book's
+    int Register = 253; // AdmOperation
+    int MainOper = -1; // AdmOperation
 };
 
 std::span<const TTableRightRow> TableRightRows();

@@ -126,7 +126,13 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
     case TTableRight::Administrator: return UserIsAdministrator(ADB, AUserID);
     case TTableRight::GrandAdministrator:
         return Yes(ADB, QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 else 0 end"), {params[0]});
-    case TTableRight::AdmOperation: return UserMayAdmOperation(ADB, AUserID, rule->Operation);
+    case TTableRight::AdmOperation: {
+        TRightQuery q;
+        q.SpReestr_ID = rule->Register;
+        q.SpMainOper_ID = rule->MainOper;
+        q.SpOper_ID = rule->Operation;
+        return AdmUserCanMain(ADB, AUserID, q) == 1;
+    }
     case TTableRight::CardOperation: {
         // the card's own register is asked for each record (UserMayChangeRecord)
         TRightQuery q;
@@ -134,6 +140,7 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
         return AdmUserCanMain(ADB, AUserID, q) == 1;
     }
     case TTableRight::OwnRows: return true; // the record's owner is asked of each record (UserMayChangeRecord)
+    case TTableRight::BookRows: return true; // the book of each record (UserMayChangeRecord)
     case TTableRight::Nobody: return false;
     }
     return false;
@@ -141,8 +148,19 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
 
 namespace {
 
-// A row of the user's own: the owner it is written with, and the owner it is stored with (whatever the
-// change says it was).
+// A column of the row as it is stored (the change's old values are what the client says they were); Null
+// for no such row. The table and the column are the rights map's own names, never a client's.
+Variant StoredValue(sql::ISqlConnection& ADB, const QString& ATable, const QString& AColumn, const Variant& AID)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (AID.IsEmptyOrNull() || !name.match(ATable).hasMatch() || !name.match(AColumn).hasMatch())
+        return Variant::Null();
+    const auto r
+        = ADB.Execute(QStringLiteral("select %1 from %2 where ID = :ID").arg(AColumn, ATable), {IntParam("ID", AID.AsInteger())});
+    return r->RowCount() > 0 ? r->Value(0, 0) : Variant::Null();
+}
+
+// A row of the user's own: the owner it is written with, and the owner it is stored with.
 bool OwnRecord(sql::ISqlConnection& ADB, int32_t AUserID, const TTableRightRow& ARule, const QString& ATable,
     db::TUpdateKind AKind, const std::function<Variant(const QString& AField, bool AOld)>& AValue)
 {
@@ -156,14 +174,8 @@ bool OwnRecord(sql::ISqlConnection& ADB, int32_t AUserID, const TTableRightRow& 
     }
     if (AKind == db::ukInsert)
         return true;
-    const Variant id = AValue(QStringLiteral("ID"), true);
-    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    if (id.IsEmptyOrNull() || !name.match(ATable).hasMatch())
-        return false;
-    // the table and its owner column are the map's own names, never a client's
-    const auto r
-        = ADB.Execute(QStringLiteral("select %1 from %2 where ID = :ID").arg(owner, ATable), {IntParam("ID", id.AsInteger())});
-    return r->RowCount() > 0 && !r->Value(0, 0).IsNull() && r->Value(0, 0).AsInteger() == AUserID;
+    const Variant stored = StoredValue(ADB, ATable, owner, AValue(QStringLiteral("ID"), true));
+    return !stored.IsNull() && stored.AsInteger() == AUserID;
 }
 
 } // namespace
@@ -174,24 +186,39 @@ bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QStrin
     const TTableRightRow* rule = FindTableRight(ATable);
     if (rule && rule->Right == TTableRight::OwnRows)
         return OwnRecord(ADB, AUserID, *rule, ATable, AKind, AValue);
+    if (rule && rule->Right == TTableRight::BookRows) {
+        // the book the row belongs to as stored and as written: a change of that book
+        const QString column = QLatin1String(rule->Owner);
+        std::vector<Variant> books;
+        if (AKind != db::ukInsert)
+            books.push_back(StoredValue(ADB, ATable, column, AValue(QStringLiteral("ID"), true)));
+        if (AKind != db::ukDelete)
+            books.push_back(AValue(column, false));
+        for (const Variant& book : books) {
+            const TTableRightRow* own = book.IsEmptyOrNull() ? nullptr : FindTableRight(book.AsString());
+            if (!own || own->Right != TTableRight::RefBook || !UserMayChangeTable(ADB, AUserID, book.AsString(), db::ukModify))
+                return false;
+        }
+        return true;
+    }
     if (!rule || rule->Right != TTableRight::CardOperation)
         return rule != nullptr;
-    // the card the row names before and after the change: the operation in that card's register, for its
-    // base (or for every base) and state, as the card's window asks it
     // a grand administrator locks any card, one of no register too
     if (Yes(ADB, QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 else 0 end"), {IntParam("User", AUserID)}))
         return true;
-    std::vector<int32_t> cards;
-    for (const bool old : {true, false}) {
-        if ((old && AKind == db::ukInsert) || (!old && AKind == db::ukDelete))
-            continue;
-        const Variant key = AValue(QStringLiteral("Key_ID"), old);
-        cards.push_back(key.IsEmptyOrNull() ? 0 : key.AsInteger());
-    }
-    for (const int32_t card : cards) {
+    // the card the row names as stored and as written: the operation in that card's register, for its
+    // base (or for every base) and state, as the card's window asks it
+    std::vector<Variant> cards;
+    if (AKind != db::ukInsert)
+        cards.push_back(StoredValue(ADB, ATable, QStringLiteral("Key_ID"), AValue(QStringLiteral("ID"), true)));
+    if (AKind != db::ukDelete)
+        cards.push_back(AValue(QStringLiteral("Key_ID"), false));
+    for (const Variant& card : cards) {
+        if (card.IsEmptyOrNull())
+            return false;
         const auto r = ADB.Execute(ServerStatement("UserMayChangeRecord_CardOperationRight"),
-            {IntParam("User", AUserID), IntParam("Key", card), IntParam("Oper", rule->Operation)});
-        if (r->RowCount() == 0 || r->Value(0, 0).IsNull())
+            {IntParam("User", AUserID), IntParam("Key", card.AsInteger()), IntParam("Oper", rule->Operation)});
+        if (r->RowCount() == 0)
             return false;
         for (int i = 0; i < r->RowCount(); ++i)
             if (ServerVarToIntNvl(r->Value(i, 0)) != 1)

@@ -131,6 +131,10 @@ TEST_F(TableRightsModuleTest, EachRuleAsksItsOwnRight)
         {3, "cfgSpAttributeGroups", db::ukInsert, false},
         {1, "design.PageLayouts", db::ukModify, true},
         {1, "cfg.Settings", db::ukModify, true},
+        // the reports' settings and the query library by the operations their menu items ask
+        {3, "SpReports", db::ukModify, false},
+        {3, "qlMain", db::ukInsert, false},
+        {1, "RepObj", db::ukInsert, true},
         // the constants' operation 104, the lock operation 175
         {9102, "Const", db::ukModify, true},
         {3, "Const", db::ukModify, false},
@@ -143,22 +147,45 @@ TEST_F(TableRightsModuleTest, EachRuleAsksItsOwnRight)
     for (const TCase& c : cases)
         EXPECT_EQ(server::UserMayChangeTable(FDM->OrmelDB().SqlConnection(), c.User, QString::fromLatin1(c.Table), c.Kind), c.May)
             << c.User << " " << c.Table << " " << int(c.Kind);
-    // the lock's right is the card's register's: a card of another register, or no card at all, is refused
+    // the lock's right is the card's register's: a card of another register, or no card at all, is refused;
+    // a changed lock's card is the one it is stored with, whatever old card the change claims
     test::PgExec(Raw.get(),
         "insert into Arenda (ID, Main_ID, IsDopSogl, DogNum, SpState_ID, SpArDogType_ID, SpBase_ID) "
-        "values (9651, 9651, 0, 'Б-9651', 2, 114, 1)");
-    auto record = [&](int32_t AUser, db::TUpdateKind AKind, int32_t AOldKey, int32_t ANewKey) {
+        "values (9651, 9651, 0, 'Б-9651', 2, 114, 1); insert into CardLock (ID, Key_ID) values (9662, 9651)");
+    auto record = [&](int32_t AUser, db::TUpdateKind AKind, int32_t AID, int32_t ANewKey) {
         return server::UserMayChangeRecord(
             FDM->OrmelDB().SqlConnection(), AUser, QStringLiteral("CardLock"), AKind, [&](const QString& AField, bool AOld) {
-                return AField == QLatin1String("Key_ID") ? Variant(AOld ? AOldKey : ANewKey) : Variant();
+                if (AField == QLatin1String("ID"))
+                    return Variant(AID);
+                return AField == QLatin1String("Key_ID") ? Variant(AOld ? 9650 : ANewKey) : Variant();
             });
     };
-    EXPECT_TRUE(record(9103, db::ukInsert, 0, 9650));
-    EXPECT_TRUE(record(9103, db::ukDelete, 9650, 0));
-    EXPECT_FALSE(record(9103, db::ukInsert, 0, 9651));
-    EXPECT_FALSE(record(9103, db::ukInsert, 0, 424242));
-    EXPECT_FALSE(record(9103, db::ukModify, 9650, 9651)); // moved to a card of another register
-    EXPECT_TRUE(record(1, db::ukModify, 9650, 9651));
+    EXPECT_TRUE(record(9103, db::ukInsert, 9663, 9650));
+    EXPECT_TRUE(record(9103, db::ukModify, 9660, 9650));
+    EXPECT_TRUE(record(9103, db::ukDelete, 9660, 0));
+    EXPECT_FALSE(record(9103, db::ukInsert, 9663, 9651));
+    EXPECT_FALSE(record(9103, db::ukInsert, 9663, 424242));
+    EXPECT_FALSE(record(9103, db::ukModify, 9660, 9651)); // moved to a card of another register
+    EXPECT_FALSE(record(9103, db::ukModify, 9662, 9650)); // stored with a card of another register
+    EXPECT_FALSE(record(9103, db::ukDelete, 9662, 0));
+    EXPECT_FALSE(record(9103, db::ukDelete, 424242, 0)); // no such lock
+    EXPECT_TRUE(record(1, db::ukModify, 9662, 9651));
+    // the registers of a book's entry are the book's: its own right, for the book stored and the book written
+    test::PgExec(Raw.get(), "insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) values (9680, 'SpBank', 1, 2)");
+    auto typeList = [&](int32_t AUser, db::TUpdateKind AKind, const char* ABook) {
+        return server::UserMayChangeRecord(
+            FDM->OrmelDB().SqlConnection(), AUser, QStringLiteral("sysSpTypeIDList"), AKind, [&](const QString& AField, bool) {
+                return AField == QLatin1String("ID")         ? Variant(AKind == db::ukInsert ? 9681 : 9680)
+                    : AField == QLatin1String("SpTableName") ? Variant(ABook)
+                                                             : Variant();
+            });
+    };
+    EXPECT_TRUE(typeList(9104, db::ukInsert, "SpBank"));
+    EXPECT_TRUE(typeList(9104, db::ukDelete, "SpBank"));
+    EXPECT_FALSE(typeList(9104, db::ukInsert, "SpTelType"));
+    EXPECT_FALSE(typeList(9104, db::ukModify, "SpTelType")); // moved to another book
+    EXPECT_FALSE(typeList(9104, db::ukInsert, "AdmUsers"));
+    EXPECT_FALSE(typeList(3, db::ukDelete, "SpBank"));
     // a reminder's read mark is the user's own, as written and as stored, whatever the change says it was
     test::PgExec(Raw.get(), "insert into zkUserEtapReminderRead (ID, AdmUsers_ID) values (9670, 3), (9671, 9101)");
     auto mark = [&](int32_t AUser, db::TUpdateKind AKind, int32_t AID, const Variant& AOwner) {
