@@ -392,7 +392,7 @@ TEST_F(TableRightsHostTest, LayoutsAreRestoredByAnAdministratorOnly)
     EXPECT_EQ(Value("select count(*) from design.PageLayouts where ID = 9809"), "0");
 }
 
-TEST_F(TableRightsHostTest, OnlyTheSessionThatDrewAMeetingNumberGivesItBack)
+TEST_F(TableRightsHostTest, OnlyTheSessionThatDrewANumberGivesItBack)
 {
     const char* meeting = "IskMeeting_MNum";
     const int32_t drawn = RpcCall(*FClerk, QStringLiteral("GetGenValue"), {Variant(meeting)}).Result.AsInteger();
@@ -410,4 +410,17 @@ TEST_F(TableRightsHostTest, OnlyTheSessionThatDrewAMeetingNumberGivesItBack)
     EXPECT_EQ(RpcCall(*FClerk, QStringLiteral("DecrementGenValue"), {Variant(meeting), Variant(drawn)}).Result.AsInteger(), 0);
     EXPECT_EQ(RpcCall(*FClerk, QStringLiteral("DecrementGenValue"), {Variant(meeting), Variant(drawn)}).Result.AsInteger(), -1);
     EXPECT_EQ(RpcCall(*FAdmin, QStringLiteral("GetGenValue"), {Variant(meeting)}).Result.AsInteger(), drawn);
+
+    // a contract kind's number counter likewise: the number another session drew, or one never drawn, stays
+    const std::string counter = "select Val from SpArDogType where ID = 113";
+    const TRpcAnswer number = RpcCall(*FClerk, QStringLiteral("GetGenArendaValueFunc"), {Variant(113)});
+    ASSERT_TRUE(number.Ok) << number.Error.toStdString();
+    const int32_t contract = number.Result.AsInteger();
+    EXPECT_EQ(Value(counter), std::to_string(contract));
+    EXPECT_FALSE(RpcCall(*FAdmin, QStringLiteral("DecrementArendaValueFunc"), {Variant(113), Variant(contract)}).Ok);
+    EXPECT_FALSE(RpcCall(*FClerk, QStringLiteral("DecrementArendaValueFunc"), {Variant(127), Variant(contract)}).Ok);
+    EXPECT_EQ(Value(counter), std::to_string(contract));
+    EXPECT_TRUE(FHost.LogText().contains(QStringLiteral("DB.DecrementArendaValueFunc отклонен")));
+    EXPECT_TRUE(RpcCall(*FClerk, QStringLiteral("DecrementArendaValueFunc"), {Variant(113), Variant(contract)}).Ok);
+    EXPECT_EQ(Value(counter), std::to_string(contract - 1));
 }
