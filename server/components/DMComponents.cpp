@@ -395,19 +395,24 @@ void CheckOpenPeriod(sql::ISqlConnection& ADB, const QString& ATable, const db::
 
 } // namespace
 
+QString TDMComponents::MasterTable(const TProviderRow& ARow, db::TDataSetProvider& AProvider) const
+{
+    QString table = FBehaviour.HandlerTable(ARow);
+    if (table.isEmpty())
+        table = AProvider.UpdateTableName();
+    if (table.isEmpty())
+        table = OriginTableOf(AProvider.FieldDefs());
+    return table;
+}
+
 std::vector<QString> TDMComponents::WrittenTables(const TProviderRow& ARow)
 {
-    std::vector<QString> r;
     const TDMProvider* p = FindProvider(QString::fromLatin1(ARow.Provider));
-    QString table = FBehaviour.HandlerTable(ARow);
-    if (table.isEmpty() && p && p->Provider)
-        table = p->Provider->UpdateTableName();
-    if (table.isEmpty() && p && p->Provider)
-        table = OriginTableOf(p->Provider->FieldDefs());
-    r.push_back(table);
-    if (p && p->Provider)
-        for (const auto& d : p->Provider->Details())
-            r.push_back(OriginTableOf(d.DataSet->PSDescribe()));
+    if (!p || !p->Provider)
+        return {FBehaviour.HandlerTable(ARow)};
+    std::vector<QString> r {MasterTable(ARow, *p->Provider)};
+    for (const auto& d : p->Provider->Details())
+        r.push_back(OriginTableOf(d.DataSet->PSDescribe()));
     return r;
 }
 
@@ -481,11 +486,7 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
         if (ARec.UpdateKind != db::ukDelete)
             ask(ARec.NewValues);
     };
-    QString table = FBehaviour.HandlerTable(ARow);
-    if (table.isEmpty())
-        table = AProvider.UpdateTableName();
-    if (table.isEmpty())
-        table = OriginTableOf(AProvider.FieldDefs());
+    const QString table = MasterTable(ARow, AProvider);
     const std::vector<db::TDataSetProvider::TDetailInfo> details = AProvider.Details();
     std::function<void(const db::TDelta&, const QString&, bool)> walk
         = [&](const db::TDelta& ADelta, const QString& ATable, bool AMaster) {

@@ -201,6 +201,8 @@ private:
     QStringList FClientRoutines;
     std::map<QString, TProcDeclaration> FDeclarations;
     const IProviderBehaviour& FBehaviour;
+    // The table a save through the provider writes its own records to (not its details').
+    QString MasterTable(const TProviderRow& ARow, db::TDataSetProvider& AProvider) const;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs
     // the right on the provider's table for its kind.
     void CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta);
