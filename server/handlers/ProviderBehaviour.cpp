@@ -29,6 +29,11 @@ public:
     {
         return server::UserMayChangeEntry(ADB, AUserID, ATable, AKind, AEntryID);
     }
+    bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind,
+        const std::function<Variant(const QString& AField, bool AOld)>& AValue) const override
+    {
+        return server::UserMayChangeRecord(ADB, AUserID, ATable, AKind, AValue);
+    }
     QString NoRightsText() const override { return server::NoRightsText(); }
 };
 

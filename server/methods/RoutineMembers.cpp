@@ -10,6 +10,7 @@
 #include "server/module/SessionRuns.h"
 #include "server/services/PaymentCommon.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
 
 #include <QRegularExpression>
@@ -130,7 +131,6 @@ constexpr TRoutineRow kRows[] = {
     {"SetMaxArendaValueFunc", "SetMaxArendaValue", K::Procedure, M::Plain, rArendaCounter},
     {"SetMaxLArValueFunc", "SetMaxLArValue", K::Procedure, M::Plain, rLArCounter},
     // functions of one value: the generators of record ids, cadastral numbers, facts of an object
-    {"GetGenValue", "gen.GetGenValue", K::Function, M::Plain},
     {"SetGenerators", "gen.SetGenerators", K::Function, M::Plain},
     {"GetNextKNum", "public.LGetNextKNum", K::Function, M::Plain},
     {"GetNormalKNum", "public.GetNormalKNum", K::Function, M::Plain},
@@ -663,12 +663,79 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
     return params;
 }
 
+namespace {
+
+// The contract-number counters of the contract kinds: a new contract abandoned gives its number back, and
+// only a number this session drew is given back (the kind is the member's argument ID, the number Val).
+struct TCounterRow {
+    const char* Member;
+    const char* Counter;
+    bool GivesBack;
+};
+
+constexpr TCounterRow kCounters[] = {{"GetGenArendaValueFunc", "Arenda", false}, {"DecrementArendaValueFunc", "Arenda", true},
+    {"GetGenLArValueFunc", "LArenda", false}, {"DecrementLArValueFunc", "LArenda", true}};
+
+const TCounterRow* CounterOf(const TRoutineRow& ARow)
+{
+    for (const TCounterRow& c : kCounters)
+        if (qstrcmp(c.Member, ARow.Member) == 0)
+            return &c;
+    return nullptr;
+}
+
+Variant ArgOf(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs, const char* AName)
+{
+    for (std::size_t i = 0; i < AMember.Args.size() && i < AArgs.size(); ++i)
+        if (AMember.Args[i].Name == AName)
+            return AArgs[i];
+    return Variant::Null();
+}
+
+// The session's record of a counter's numbers, by the counter and its kind.
+QString CounterKey(const TCounterRow& ACounter, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
+{
+    const Variant kind = ArgOf(AMember, AArgs, "ID");
+    return QStringLiteral("%1#%2").arg(QLatin1String(ACounter.Counter), kind.IsEmptyOrNull() ? QString() : kind.AsString());
+}
+
+void CallCounterRow(TDM& ADM, const TCounterRow& ACounter, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
+    const std::vector<TRoutineParameter>& AParams, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    TQDMItem& session = ADM.RequireSession();
+    std::vector<int32_t>& drawn = session.DrawnGenValues[CounterKey(ACounter, AMember, AArgs).toLower()];
+    if (!ACounter.GivesBack) {
+        CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
+        if (!ARes.Result.IsEmptyOrNull())
+            drawn.push_back(ARes.Result.AsInteger());
+        return;
+    }
+    const Variant value = ArgOf(AMember, AArgs, "Val");
+    const auto at = value.IsEmptyOrNull() ? drawn.end() : std::find(drawn.begin(), drawn.end(), value.AsInteger());
+    if (at == drawn.end()) {
+        ADM.Log(QStringLiteral("DB.%1 отклонен: номер %2 не выдан этому сеансу, пользователь \"%3\" (ID %4)")
+                    .arg(QLatin1String(ARow.Member), value.AsString(), WorkLogText(session.UserName, 64),
+                        QString::number(session.UserID)));
+        throw EOrmelError(QStringLiteral("Вернуть можно только номер договора, выданный в этом сеансе"));
+    }
+    CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
+    drawn.erase(at);
+}
+
+} // namespace
+
 void BindRoutineMember(rpc::TDispatcher& d, const TRoutineRow& ARow)
 {
     const std::vector<const rpc::TMemberDesc*> entries = d.Interface().FindByName(QLatin1String(ARow.Member));
     if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
         Refuse(ARow, QStringLiteral("в интерфейсе нет такого метода"));
     const rpc::TMemberDesc& m = *entries.front();
+    if (const TCounterRow* counter = CounterOf(ARow)) {
+        d.BindRaw<TDM>(m,
+            [&ARow, &m, counter, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args,
+                rpc::TCallResult& res) { CallCounterRow(dm, *counter, ARow, m, params, args, res); });
+        return;
+    }
     d.BindRaw<TDM>(
         m, [&ARow, &m, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
             CallRow(dm, ARow, m, params, args, res);
