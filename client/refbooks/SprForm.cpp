@@ -85,6 +85,9 @@ constexpr TSprDialogField kDialogFields[] = {
     {"SpUNPReestr_ID", "Блок платежей/начислений", "SpUNPReestrCDS"},
     {"SpKBK_ID", "КБК", "SpKBKCDS", "KBK", "ProcCalcSum"},
     {"Days", "Срок (календарные дни)", nullptr, "Name", "zkSpEtap_ID", 1, 9999},
+    {"SpDogTypeCategoryNum_ID", "Счетчик номера", "SpDogTypeCategoryNumCDS"},
+    {"SpReestrCategoryNum_ID", "Счетчик номера", "SpReestrCategoryNumCDS"},
+    {"cfgSpQueryName_ID", "Системный запрос", "SpQueryNameCDS"},
 };
 
 // The name of the subject a row refers to: the row's own name field, else the subjects' register.
@@ -466,6 +469,9 @@ void TSprFrm::SetupSpr()
     }
     // the fields are known once the book is open: a book opened here for the first time has its full name too
     WithMemo = !Fld(CDS, "FullName") && !Same(SpTableName, "SpKvartal");
+    // an extra column the book has no field for is neither shown nor asked
+    if (C3 && CDS->Active() && !Fld(CDS, C3Name.toLatin1().constData()))
+        C3 = false;
     ApplyColumns();
     // the record dialog's layout
     EditForm->C3Panel->setVisible(C3);
@@ -960,7 +966,17 @@ bool TSprFrm::ApplyEditForm()
             }
         }
         if (Same(SpTableName, "SpKvartal")) {
-            CDS->FieldByName(QStringLiteral("Name")).SetAsString(e.NameEdit->text());
+            // the number is read-only in the grid: only this dialog writes it, under the quarter mask
+            db::TField& number = CDS->FieldByName(QStringLiteral("Name"));
+            const bool readOnly = number.ReadOnly();
+            number.SetReadOnly(false);
+            try {
+                number.SetAsString(e.NameEdit->text());
+            } catch (...) {
+                number.SetReadOnly(readOnly);
+                throw;
+            }
+            number.SetReadOnly(readOnly);
             if (db::TField* f = Fld(CDS, "FullName"))
                 f->SetAsString(e.NameEdit->text());
         } else {
@@ -1033,6 +1049,8 @@ void TSprFrm::SetupBookFields()
         if (row.List) {
             auto* combo = new ui::TLookupCombo(EditForm->BookFieldsPanel);
             db::TDataSet* list = Book(row.List);
+            if (!list) // a list of the program's data module, not of the books'
+                list = &services::Services().RefBook(QString::fromLatin1(row.List));
             try {
                 services::OpenDataSetIfClosed(list);
             } catch (const std::exception&) {
