@@ -1,5 +1,6 @@
 #include "client/forms/CardForm.h"
 
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -87,6 +89,22 @@ QHash<QString, TCardFactory>& CardClasses()
     return r;
 }
 
+// Inside the object-tree card that card shows the embedded card's caption, and the title of its tree the card's
+// property "ObjectTreeCaption" gives (the panel's own without it).
+void ShowCaptionInObjectTree(TCardForm& ACard)
+{
+    if (!ACard.IsEmbedded())
+        return;
+    QWidget* host = ACard.window();
+    if (host == &ACard || !dynamic_cast<datasets::IObjectTreeWindow*>(host))
+        return;
+    host->setWindowTitle(ACard.windowTitle());
+    if (auto* tree = host->findChild<QGroupBox*>(QStringLiteral("GroupBox1"))) {
+        const QString caption = ACard.property("ObjectTreeCaption").toString();
+        tree->setTitle(caption.isEmpty() ? QStringLiteral("Подобъекты") : caption);
+    }
+}
+
 } // namespace
 
 void RegisterCardClass(const QString& AClass, TCardFactory AFactory)
@@ -122,6 +140,7 @@ TCardForm::TCardForm(const TCardDecl& ADecl, QWidget* AParent)
     OnInitDockPanel = [this](ui::TOrmelCustomCardForm&, ui::TOrmelDockPanel& APanel, const QString& AAlias) {
         FillDockPanel(APanel, AAlias);
     };
+    connect(this, &QWidget::windowTitleChanged, this, [this] { ShowCaptionInObjectTree(*this); });
 }
 
 int TCardForm::ShowModal()
@@ -267,6 +286,7 @@ bool TCardForm::InitCard(const TCardInit& AInit)
             CDSSavePoint = cds->SavePoint();
 
     setWindowTitle(CardCaption());
+    ShowCaptionInObjectTree(*this);
     DoLoadCardLayouts();
     ReInitCanCard(FFirstInit);
     if (mode == 4)
@@ -470,7 +490,12 @@ datasets::IOwningWindow* TCardForm::DetailWindow(const QString& AAlias)
 
 db::TDataSet* TCardForm::DataSet(const QString& AName)
 {
-    return AName == QLatin1String("CDS") ? CDS : CardDetailDataSet(*this, AName);
+    if (AName == QLatin1String("CDS"))
+        return CDS;
+    // the list the card was opened from: the rules give it a new record once posted
+    if (AName == QLatin1String("OutCDS"))
+        return FInit.OutCDS;
+    return CardDetailDataSet(*this, AName);
 }
 
 bool TCardForm::EditorReadOnly(const QString& AName) const

@@ -209,7 +209,6 @@ private:
     // the card as the service layer sees it, the open card of its kind while it lives
     std::unique_ptr<services::ICard> FAsCard;
     services::TOpenCardSlot<services::ICard> FOpenCardSlot;
-    void BeforePostChecks(db::TDataSet& ADataSet);
     void OpenCodes();
     void OrgFToNameBtnClick();
     std::unique_ptr<services::IServiceWindow> FBankFrm; // made once, kept for the card's life
@@ -222,9 +221,7 @@ private:
         std::function<void(db::TField&)> Old;
     };
     std::vector<THookedField> FHooked;
-    std::function<void(db::TDataSet&)> FOldBeforePost;
-    db::TDataSet* FHookedCDS = nullptr;
-    bool FStateMarked = false, FReestrMarked = false, FSaving = false;
+    bool FStateMarked = false, FReestrMarked = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
     QString FNameAtEnter;
 };

@@ -522,7 +522,8 @@ constexpr std::array kProviders {
     TProviderRow {"RepObjProv", "RepObjQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereKeyOnly},
     TProviderRow {"SpReportThemeProv", "SpReportThemeQry"},
-    TProviderRow {"SpRepObjProv", "SpRepObjQry"},
+    // the report objects list the register types beside the book's own rows: the changes go to the book
+    TProviderRow {.Provider = "SpRepObjProv", .Query = "SpRepObjQry", .UpdateTable = "SpRepObj"},
     TProviderRow {"SpProcBeforeReportProv", "SpProcBeforeReportQry"},
     TProviderRow {"SpProcAfterReportProv", "SpProcAfterReportQry"},
     TProviderRow {"SpFormatReportProv", "SpFormatReportQry"},
@@ -630,6 +631,13 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"zkSpPlanDurationQry", "Calc_AdmSpTypeIDList", TProviderFlags {}},
     TFieldFlagRow {"zkSpViolationQry", "Calc_AdmSpTypeIDList", TProviderFlags {}},
     TFieldFlagRow {"SpMenuQry", "LastAccess", TProviderFlags {}},
+    // the report objects: a union, its book's columns named
+    TFieldFlagRow {"SpRepObjQry", "ID", kDefaultProviderFlags | pfInKey, "SpRepObj.ID"},
+    TFieldFlagRow {"SpRepObjQry", "Name", kDefaultProviderFlags, "SpRepObj.Name"},
+    TFieldFlagRow {"SpRepObjQry", "WorkName", kDefaultProviderFlags, "SpRepObj.WorkName"},
+    TFieldFlagRow {"SpRepObjQry", "CanModify", kDefaultProviderFlags, "SpRepObj.CanModify"},
+    TFieldFlagRow {"SpRepObjQry", "IsDel", kDefaultProviderFlags, "SpRepObj.IsDel"},
+    TFieldFlagRow {"SpRepObjQry", "LastAccess", TProviderFlags {}},
     TFieldFlagRow {"SpDataTypeQry", "ID", kDefaultProviderFlags | pfInKey},
     TFieldFlagRow {"cfgSpMoreFieldsQry", "ID", kDefaultProviderFlags | pfInKey},
     TFieldFlagRow {"cfgSpTypeQry", "ID", kDefaultProviderFlags | pfInKey},
