@@ -159,7 +159,7 @@ TWindowAnswer RunFilterWindow(
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
     // the queue window learns the queue kind of a register opened for one kind, and hides the kind
-    const bool queue = AItem.SpQueryName_ID == 12 && IsServiceWindowRegistered(cls + QStringLiteral(".InitKind"));
+    const bool queue = AItem.SpQueryName_ID == 12 && IsServiceWindowRegistered(cls, QStringLiteral("InitKind"));
     const QString entry = queue ? QStringLiteral("InitKind") : QString();
     if (!w) {
         made = CreateServiceWindow(cls, entry);
