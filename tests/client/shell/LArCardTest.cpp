@@ -1218,6 +1218,60 @@ TEST_F(LArCardTest, ATestatorsRowKeepsItsDatesReadableInANarrowCard)
     }
 }
 
+// The sums are exact and rounded once to the kopeck, a half kopeck away from zero; the step from the start
+// price to whole units, halves to the even unit.
+TEST(AuctionSums, HalfKopecksGoAwayFromZero)
+{
+    using client::leases::TAuctionSums;
+    auto dec = [](const char* AText) {
+        Decimal d;
+        EXPECT_TRUE(Decimal::TryParse(QString::fromLatin1(AText), d)) << AText;
+        return Variant(d);
+    };
+    auto text
+        = [](const Variant& AValue) { return AValue.IsEmptyOrNull() ? QStringLiteral("-") : AValue.AsDecimal().ToString(); };
+    struct TCase {
+        const char* Start;
+        const char* Percent; // of the advance, the step and the cut-off price alike
+        const char* Advance; // and the cut-off price
+        const char* Step; // from the start price
+        const char* StepFromPercent;
+    };
+    const TCase cases[] = {
+        {"1.15", "50", "0.58", "1", "0.58"}, // 0.575
+        {"1.05", "50", "0.53", "1", "0.53"}, // 0.525
+        {"10.07", "25", "2.52", "3", "2.52"}, // 2.5175
+        {"12330", "5", "616.50", "616", "616.50"}, // the step's half to the even unit
+        {"12345.05", "5", "617.25", "617", "617.25"}, // 617.2525
+        {"0.01", "50", "0.01", "0", "0.01"},
+    };
+    for (const TCase& t : cases) {
+        TAuctionSums s;
+        s.StartSum = dec(t.Start);
+        s.AdvancePercent = dec(t.Percent);
+        s.StepPercent = dec(t.Percent);
+        s.StartSumChanged(20, 5, true, QString::fromLatin1(t.Percent).toDouble());
+        EXPECT_EQ(text(s.AdvanceSum), QString::fromLatin1(t.Advance)) << t.Start;
+        EXPECT_EQ(text(s.CutSum), QString::fromLatin1(t.Advance)) << t.Start;
+        EXPECT_EQ(text(s.StepSum), QString::fromLatin1(t.Step)) << t.Start;
+        s.StepPercentChanged();
+        EXPECT_EQ(text(s.StepSum), QString::fromLatin1(t.StepFromPercent)) << t.Start;
+    }
+    // a percentage from a sum, to two digits, halves away from zero
+    TAuctionSums p;
+    p.StartSum = dec("3");
+    p.AdvanceSum = dec("1");
+    p.AdvanceSumChanged();
+    EXPECT_EQ(text(p.AdvancePercent), QStringLiteral("33.33"));
+    p.StepSum = dec("2");
+    p.StepSumChanged();
+    EXPECT_EQ(text(p.StepPercent), QStringLiteral("66.67"));
+    p.StartSum = dec("20000");
+    p.AdvanceSum = dec("1"); // 0.005 %
+    p.AdvanceSumChanged();
+    EXPECT_EQ(text(p.AdvancePercent), QStringLiteral("0.01"));
+}
+
 TEST(AuctionSums, TheStepAdvanceAndCutOffFollowTheStartPrice)
 {
     using client::leases::TAuctionSums;
