@@ -216,7 +216,7 @@ bool TArDetailForm::AddRow()
 
 void TArDetailForm::DelBtnClick()
 {
-    if (!OwnRow())
+    if (!OwnRow() || !DeleteConfirmed())
         return;
     CDS_->Delete();
     MirrorToCard();

@@ -110,6 +110,7 @@ protected:
     virtual forms::TCardForm* RowsCard() const; // the card KeyedRows' copies are saved with
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
+    virtual bool DeleteConfirmed() { return true; } // the user's yes before the current row goes
 
     QString FTable, FGenerator;
     int FMode = 0;

@@ -603,6 +603,13 @@ db::TDataSet* T_AuctionFrm::DataSet(const QString& AName)
     return nullptr;
 }
 
+bool T_AuctionFrm::DeleteConfirmed()
+{
+    return ui::MessageDlgButtons(QStringLiteral("Вы действительно хотите УДАЛИТЬ аукцион?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+        == 1;
+}
+
 void T_AuctionFrm::RefreshControls()
 {
     const bool modeEdit = FMode == 2 || FMode == 3 || FMode == 4;
