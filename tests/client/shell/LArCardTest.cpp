@@ -2077,6 +2077,34 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         "delete from ArObj where ID = 990542; select 1");
 }
 
+// A land contract copied takes its tenant, not its sub-tenant, with the new contract's number and date.
+TEST_F(LArCardTest, ACopyTakesTheTenantAloneWithTheNewContractsNumberAndDate)
+{
+    Sql("insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, IsTestator, IsAssignDatAsEndDat) values "
+        "(990551, 700000001, 700000001, 307, 2, '2024-01-01', 'N', 'N'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 4)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_EQ(subjects->CDS_->RecordCount(), 1) << "the sub-tenant stays with the copied contract";
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 308);
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("DogNum")).AsString(),
+            card.CDS->FieldByName(QStringLiteral("DogNum")).AsString());
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value(),
+            card.CDS->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value());
+        card.CancelUpdatesCDS();
+    }
+    Sql("delete from ArSubj where ID = 990551; select 1");
+}
+
 // A land contract copied takes the planned sums of the one it copies, on new keys of its own, unless the
 // program's constant AddAsPlanAPInLArenda says "N".
 TEST_F(LArCardTest, ACopyTakesThePlannedSumsOfTheContractItCopiesUnlessTheProgramSaysNo)
