@@ -64,13 +64,6 @@ bool NeedsBytesLiteral(const QString& AValue)
     return risky.match(AValue).hasMatch();
 }
 
-QString Quoted(const QString& AValue)
-{
-    QString v = AValue;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 bool IsWholeNumber(const QString& AText)
 {
     static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
@@ -136,7 +129,7 @@ QString FilterNumber(const QString& AValue)
 QString FilterLiteral(const QString& AValue)
 {
     if (!NeedsBytesLiteral(AValue))
-        return Quoted(AValue);
+        return services::SQLQuoted(AValue);
     // hexadecimal digits only: nothing in them is a quote, a comment or a word of the rewrite
     return QStringLiteral("FilterText('%1')").arg(QString::fromLatin1(AValue.toUtf8().toHex()));
 }
