@@ -141,13 +141,13 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "12");
                 f.NotCB->setChecked(true);
             },
-            {"NOT (IsNull(M.DogNum,'') like '%12%'"}, "NOT (IsNull(M.DogNum,'') like '%12%'"},
+            {"NOT (IsNull(M.DogNum,'') ilike '%12%'"}, "NOT (IsNull(M.DogNum,'') ilike '%12%'"},
         {"in contracts and agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("DogNum", "12");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') like '%12%'"},
+            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') ilike '%12%'"},
             "Exists(Select AllM.ID From Arenda AllM"},
         {"only in agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -172,7 +172,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArINN", "77"); },
             {"Exists (Select ArSubj.id from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID in (Select M.ID From "
              "UrFiz M Where ",
-                "IsNull(M.INN,'') like '%77%'"}},
+                "IsNull(M.INN,'') ilike '%77%'"}},
         {"receipts administered, no: the same test negated", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlatCB", U("Нет")); },
             {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
@@ -182,7 +182,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("CheckNameZEdit", U("Присутствует"));
                 f.SetText("FileName", "scan");
             },
-            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'",
+            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') ilike '%scan%'",
                 "Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)"}},
         {"card not locked today", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -252,7 +252,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"receipts of a payer's INN", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("PPJournalINN", "77"); },
             {"Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = M.Main_ID And UPPJournal_ID in (Select "
-             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') like '%77%'",
+             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') ilike '%77%'",
                 ") /*---Особые условия на поступления---*/"}},
         {"claims built in the claims window make the presence row irrelevant", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -314,7 +314,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
-             "IsNull(Land.KNum,'') like '%66:41%'"}},
+             "IsNull(Land.KNum,'') ilike '%66:41%'"}},
         {"land: plots built in the land plot window, an area on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 auto& w = static_cast<TLArendaFilterFrm&>(f);
@@ -337,7 +337,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "1");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"IsNull(AllM.DogNum,'') like '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
+            {"IsNull(AllM.DogNum,'') ilike '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
         {"subject code with sub-objects", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("Kod", "=");
@@ -350,12 +350,12 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("SurName", U("Иванов"));
                 static_cast<TUrFizFilterFrm&>(f).WithHistEdit->setChecked(true);
             },
-            {"((IsNull(M.SurName,'') like '%Иванов%'",
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'",
                 ") or \r\n(\r\nExists (Select UrFizNameHist.id from UrFizNameHist Where "
-                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') like '%Иванов%'",
+                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') ilike '%Иванов%'",
                 "))"}},
         {"surname without history", Make<TUrFizFilterFrm>(), kPersonsItem,
-            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') like '%Иванов%'"},
+            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') ilike '%Иванов%'"},
         {"applicant of a queue", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("CMC", U("Да"));
@@ -369,7 +369,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("INN", U("Содержит"));
                 f.SetText("INN", "66");
             },
-            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') like '%66%'"}},
+            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') ilike '%66%'"}},
         {"subject: a phone on a date, a financial result, a small business", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("TelNum", "495");
@@ -379,8 +379,8 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("IsSMBusinessZedit", U("Заполнено"));
                 f.SetText("DirPost", U("директор"));
             },
-            {"IsNull(M.DirPost,'') like '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
-                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') like '%495%'",
+            {"IsNull(M.DirPost,'') ilike '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
+                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') ilike '%495%'",
                 "('20240101' BetWeen IsNull(Tel.BegDat,'19000101')",
                 "Exists (Select Balans.id from Balans Where Balans.Key_ID = M.ID And Summa > 1000"}},
         {"subject: a party of no land lease in force on a date", Make<TUrFizFilterFrm>(), kPersonsItem,
@@ -398,10 +398,10 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("PovestkaSK", U("отчет"));
             },
             {"Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID",
-                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') like '%Петров%'",
+                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') ilike '%Петров%'",
                 "(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/",
                 "Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID Where "
-                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') like '%отчет%'"}},
+                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') ilike '%отчет%'"}},
         {"subject: owned objects on a date, an indicator's latest value, a photo, a registry number", Make<TUrFizFilterFrm>(),
             kPersonsItem,
             [](TCriteriaFilterFrm& f) {
@@ -414,7 +414,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("NReestr", "12");
             },
             {"Exists (Select NReestr.id from sysNReestrView NReestr Where NReestr.Key_ID = M.ID And IsNull(NReestr.NReestr,'') "
-             "like '%12%'",
+             "ilike '%12%'",
                 "Exists (Select Owners.id from sysOwnersView Owners Left Join Adr", "Where Owners.SpOwner_ID = M.Main_ID And",
                 "('20240101' BetWeen IsNull(Owners.BegDat,'19000101')",
                 "Not(Exists (Select Pict.id from Pict Where Pict.Key_ID = M.ID))",
@@ -455,7 +455,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.PenaltyEndDat", "'20240101'",
                 "m.ID in (select Isk.ID from Isk left outer join IskPlaintiff p on Isk.ID = p.Isk_ID left outer join UrFiz m on "
-                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') like '%77%'",
+                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') ilike '%77%'",
                 "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID where "
                 "\r\n      M.ID > 0"}},
         {"claims: a land lease built in its window, in force on a date", Make<TIskReestrFilterFrm>(), kClaimsItem,
@@ -499,7 +499,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.UrFiz_ID in (Select M.ID From UrFiz M Where \r\nM.ID > 0\r\n) /*---Особые условия на заявителя---*/",
                 "Exists (Select CMCApplicant.id from CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID Where "
-                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') like '%ов%'",
+                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') ilike '%ов%'",
                 "CMCApplicant.UrFiz_ID in (Select M.ID From UrFiz M Where "}},
         {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
             {"M.SpState_ID <> 3"}},
@@ -517,11 +517,11 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.ClearFilterEdits(true);
                 f.SetText("FileName", "bank");
             },
-            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') like "
+            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') ilike "
              "'%bank%'"}},
         {"short search: a surname and its former names", Make<TUrFizFilter2Frm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); },
-            {"((IsNull(M.SurName,'') like '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -952,7 +952,7 @@ TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndB
     f.SetText("DogNum", "77");
     f.SetText("npDogNum", "12");
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
-    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') like '12'  /* Условный номер*/")))
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') ilike '12'  /* Условный номер*/")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("77"))) << f.WhereFilterSQL.toStdString();
     EXPECT_GE(RunsOnServer(9, f.FinalWhereFilterSQL), 0);
@@ -1244,7 +1244,7 @@ TEST_F(ContractFilterTest, TheClaimsWindowsAddressObjectAndDocumentPartsTestTheC
         edit->setText(dom);
         return true;
     };
-    const std::string like = " Dom like '%" + dom.toStdString() + "%'";
+    const std::string like = " Dom ilike '%" + dom.toStdString() + "%'";
     // the first tab's address: the claim's object, or the main object of its contract
     ASSERT_TRUE(typeDom("AdrGDFormDisplay"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();

@@ -177,13 +177,13 @@ TEST_F(FilterWindowTest, TheAddressDocumentsAndEventsPartsNarrowTheBuildingsList
         const char* Count;
     } cases[] = {
         {"Документы", "_FilterDocFrm", "DocNumZEdit", "DocNumEdit", "1036",
-            "select count(*) from Build b where exists (select 1 from sysDocsView d where d.Key_ID = b.ID and d.NDoc like "
+            "select count(*) from Build b where exists (select 1 from sysDocsView d where d.Key_ID = b.ID and d.NDoc ilike "
             "'%1036%')"},
         {"Другое", "_FilterDatesFrm", "DatPrimZEdit", "DatPrimEdit", "эксплуатацию",
-            "select count(*) from Build b where exists (select 1 from Dates d where d.Key_ID = b.ID and d.Prim like "
+            "select count(*) from Build b where exists (select 1 from Dates d where d.Key_ID = b.ID and d.Prim ilike "
             "'%эксплуатацию%')"},
         {"Основные данные", "_FilterAdrFrm", "DomZEdit", "DomEdit", "45",
-            "select count(*) from Build b where exists (select 1 from Adr a where a.Key_ID = b.ID and a.Dom like '%45%')"},
+            "select count(*) from Build b where exists (select 1 from Adr a where a.Key_ID = b.ID and a.Dom ilike '%45%')"},
     };
     for (const auto& c : cases) {
         bool madeOnShow = false, partOnItsTab = false;
