@@ -716,6 +716,9 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     };
     const int all = rows();
     ASSERT_GT(all, 1);
+    int open = 0;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        open += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() != QLatin1String("Y");
     const std::string number
         = Sql("select DogNum from Arenda where Parent_ID is null and DogNum is not null order by ID limit 1");
     const int expected = std::stoi(Sql("select count(*) from Arenda where Parent_ID is null and DogNum = '" + number + "'"));
@@ -738,7 +741,102 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Номер"))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     page->ClearFilterBtnClick();
-    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(rows(), open) << "cleared, the list shows every contract but the closed ones";
+}
+
+// The text criteria match whatever the case typed: the surname as the demo stores it, in small and in
+// capital letters finds the same subjects, for each text operator.
+TEST_F(ContractFilterTest, ATextCriterionFindsItsRowsWhateverTheCaseTyped)
+{
+    const QString stored = QString::fromStdString(
+        Sql("select SurName from UrFiz where SurName is not null and SurName <> lower(SurName) order by ID limit 1"));
+    ASSERT_FALSE(stored.isEmpty()) << "the demo has a person with a capitalised surname";
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    auto found = [&](const char* AOp, const QString& ATyped) {
+        f.ClearFilterEdits(true);
+        f.SetOp("SurName", U(AOp));
+        f.SetText("SurName", ATyped);
+        if (!f.BuildFilterProc(TFilterType::FilterNone)) {
+            ADD_FAILURE() << LastFilterMessage().toStdString();
+            return -1;
+        }
+        return RunsOnServer(4, f.FinalWhereFilterSQL);
+    };
+    for (const char* op : {"Равно", "Содержит", "Начинается с", "Не равно"}) {
+        SCOPED_TRACE(op);
+        const int asStored = found(op, stored);
+        if (QString::fromUtf8(op) != U("Не равно")) {
+            EXPECT_GT(asStored, 0);
+        }
+        EXPECT_EQ(found(op, stored.toLower()), asStored);
+        EXPECT_EQ(found(op, stored.toUpper()), asStored);
+    }
+}
+
+// A contract list hides its closed contracts unless its window includes them ("Включая "закрытые""), and
+// always when the caller asks for them hidden; clearing the filter hides them and says so.
+TEST_F(ContractFilterTest, TheLandLeaseListHidesClosedContractsUnlessTheWindowIncludesThem)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&](int& AClosed) {
+        int n = 0;
+        AClosed = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next(), ++n)
+            AClosed += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() == QLatin1String("Y");
+        return n;
+    };
+    int closedAtStart = 0;
+    const int all = rows(closedAtStart);
+    ASSERT_GT(closedAtStart, 0) << "the demo's land lease 700000004 is closed";
+    const QString hidden = U("Не \"закрытые\"");
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "included" : "hidden");
+        StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            auto* closedCB = f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"));
+            ASSERT_NE(closedCB, nullptr);
+            EXPECT_EQ(closedCB->text(), U("Включая \"закрытые\""));
+            EXPECT_FALSE(closedCB->isChecked()) << "DefShowClosedDogsInFilter is not set in the demo";
+            closedCB->setChecked(include);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        int closed = 0;
+        const int n = rows(closed);
+        EXPECT_EQ(closed, include ? closedAtStart : 0);
+        EXPECT_EQ(n, include ? all : all - closedAtStart);
+        EXPECT_EQ(page->FilterStatus->text().contains(hidden), !include) << page->FilterStatus->text().toStdString();
+    }
+
+    // asked for them hidden, the list hides them though the window includes them
+    services::TReestrFilterOptions hide;
+    hide.WithWindow = true;
+    hide.ShowClosed = false;
+    StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+        f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"))->setChecked(true);
+        f.OkFilterBtn->click();
+    });
+    QString text;
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(page->ReestrMenuItem, page->CDS, text, hide));
+    EXPECT_EQ(text, U("Нет;  ") + hidden);
+    int closed = 0;
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+
+    // cleared: every open contract, and the caption says the closed ones are not shown
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(page->FilterStatus->text(), U("Фильтр: Нет;  ") + hidden);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)

@@ -270,6 +270,38 @@ TEST_F(FilterWindowTest, CancelLimitAndRefusalOfTheDispatcher)
     EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
 }
 
+// A list kind that has no filter window, asked for its window: a list never opened opens without rows as
+// a declined window leaves it; an open list stays as it is and the answer is false.
+TEST_F(FilterWindowTest, AKindWithoutAWindowOpensAClosedListEmptyAndLeavesAnOpenOne)
+{
+    TMain main(*FDM);
+    const services::TReestrMenuItem* build = Item();
+    ASSERT_NE(build, nullptr);
+    services::TReestrMenuItem item = *build;
+    item.SpQueryName_ID = 29; // the capital-repair source documents: no window
+    item.FilterSQL.clear();
+    ASSERT_TRUE(services::FilterWindowClass(29).isEmpty());
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(29);
+    QString text;
+    EXPECT_TRUE(services::ApplyReestrMenuFilter(&item, list.get(), text, withWindow));
+    EXPECT_EQ(text, QStringLiteral("Отказ от фильтрации"));
+    ASSERT_TRUE(list->Active());
+    EXPECT_EQ(Rows(*list), 0);
+    EXPECT_TRUE(services::GetDataSetSQL(list.get()).contains(QStringLiteral("0=1")));
+
+    // opened directly, then asked for the window again: nothing changes
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(&item, list.get(), text));
+    const int all = Rows(*list);
+    EXPECT_EQ(all, std::stoi(Sql("select count(*) from krSourceDoc")));
+    const QString before = services::GetDataSetSQL(list.get());
+    EXPECT_FALSE(services::ApplyReestrMenuFilter(&item, list.get(), text, withWindow));
+    EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+    EXPECT_EQ(Rows(*list), all);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
 // The record limit a cleared window starts with comes from DefTopRecords; its label and "Все" follow it.
 TEST_F(FilterWindowTest, TheRecordLimitFollowsTheDefaultOfTheDatabase)
 {
