@@ -315,6 +315,12 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
              "IsNull(Land.KNum,'') ilike '%66:41%'"}},
+        {"full cadastral number typed with blanks and without padding", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("FullKNum", U("Равно"));
+                f.SetText("FullKNum", "61 : 44 : 1 : 12");
+            },
+            {"IsNull(Land.NormalKNum,'') ilike '61:44:0000001:12'"}},
         {"land: plots built in the land plot window, an area on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 auto& w = static_cast<TLArendaFilterFrm&>(f);
