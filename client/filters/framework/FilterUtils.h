@@ -12,7 +12,7 @@
 //
 //   QString where, str;
 //   AddFilterCondition("$M.Prim", "Примечание", "Не содержит", "O'Hara", where, str);
-//   // where "not (IsNull($M.Prim,'') like '%O''Hara%')  /* Примечание*/ and ", str "Примечание,"
+//   // where "not (IsNull($M.Prim,'') ilike '%O''Hara%')  /* Примечание*/ and ", str "Примечание,"
 #include "core/DateTime.h"
 #include "core/Variant.h"
 

@@ -141,13 +141,13 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "12");
                 f.NotCB->setChecked(true);
             },
-            {"NOT (IsNull(M.DogNum,'') like '%12%'"}, "NOT (IsNull(M.DogNum,'') like '%12%'"},
+            {"NOT (IsNull(M.DogNum,'') ilike '%12%'"}, "NOT (IsNull(M.DogNum,'') ilike '%12%'"},
         {"in contracts and agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("DogNum", "12");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') like '%12%'"},
+            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') ilike '%12%'"},
             "Exists(Select AllM.ID From Arenda AllM"},
         {"only in agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -172,7 +172,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArINN", "77"); },
             {"Exists (Select ArSubj.id from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID in (Select M.ID From "
              "UrFiz M Where ",
-                "IsNull(M.INN,'') like '%77%'"}},
+                "IsNull(M.INN,'') ilike '%77%'"}},
         {"receipts administered, no: the same test negated", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlatCB", U("Нет")); },
             {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
@@ -182,7 +182,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("CheckNameZEdit", U("Присутствует"));
                 f.SetText("FileName", "scan");
             },
-            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'",
+            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') ilike '%scan%'",
                 "Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)"}},
         {"card not locked today", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -252,7 +252,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"receipts of a payer's INN", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("PPJournalINN", "77"); },
             {"Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = M.Main_ID And UPPJournal_ID in (Select "
-             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') like '%77%'",
+             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') ilike '%77%'",
                 ") /*---Особые условия на поступления---*/"}},
         {"claims built in the claims window make the presence row irrelevant", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -314,7 +314,13 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
-             "IsNull(Land.KNum,'') like '%66:41%'"}},
+             "IsNull(Land.KNum,'') ilike '%66:41%'"}},
+        {"full cadastral number typed with blanks and without padding", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("FullKNum", U("Равно"));
+                f.SetText("FullKNum", "61 : 44 : 1 : 12");
+            },
+            {"IsNull(Land.NormalKNum,'') ilike '61:44:0000001:12'"}},
         {"land: plots built in the land plot window, an area on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 auto& w = static_cast<TLArendaFilterFrm&>(f);
@@ -337,7 +343,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "1");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"IsNull(AllM.DogNum,'') like '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
+            {"IsNull(AllM.DogNum,'') ilike '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
         {"subject code with sub-objects", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("Kod", "=");
@@ -350,12 +356,12 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("SurName", U("Иванов"));
                 static_cast<TUrFizFilterFrm&>(f).WithHistEdit->setChecked(true);
             },
-            {"((IsNull(M.SurName,'') like '%Иванов%'",
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'",
                 ") or \r\n(\r\nExists (Select UrFizNameHist.id from UrFizNameHist Where "
-                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') like '%Иванов%'",
+                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') ilike '%Иванов%'",
                 "))"}},
         {"surname without history", Make<TUrFizFilterFrm>(), kPersonsItem,
-            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') like '%Иванов%'"},
+            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') ilike '%Иванов%'"},
         {"applicant of a queue", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("CMC", U("Да"));
@@ -369,7 +375,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("INN", U("Содержит"));
                 f.SetText("INN", "66");
             },
-            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') like '%66%'"}},
+            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') ilike '%66%'"}},
         {"subject: a phone on a date, a financial result, a small business", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("TelNum", "495");
@@ -379,8 +385,8 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("IsSMBusinessZedit", U("Заполнено"));
                 f.SetText("DirPost", U("директор"));
             },
-            {"IsNull(M.DirPost,'') like '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
-                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') like '%495%'",
+            {"IsNull(M.DirPost,'') ilike '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
+                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') ilike '%495%'",
                 "('20240101' BetWeen IsNull(Tel.BegDat,'19000101')",
                 "Exists (Select Balans.id from Balans Where Balans.Key_ID = M.ID And Summa > 1000"}},
         {"subject: a party of no land lease in force on a date", Make<TUrFizFilterFrm>(), kPersonsItem,
@@ -398,10 +404,10 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("PovestkaSK", U("отчет"));
             },
             {"Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID",
-                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') like '%Петров%'",
+                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') ilike '%Петров%'",
                 "(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/",
                 "Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID Where "
-                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') like '%отчет%'"}},
+                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') ilike '%отчет%'"}},
         {"subject: owned objects on a date, an indicator's latest value, a photo, a registry number", Make<TUrFizFilterFrm>(),
             kPersonsItem,
             [](TCriteriaFilterFrm& f) {
@@ -414,7 +420,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("NReestr", "12");
             },
             {"Exists (Select NReestr.id from sysNReestrView NReestr Where NReestr.Key_ID = M.ID And IsNull(NReestr.NReestr,'') "
-             "like '%12%'",
+             "ilike '%12%'",
                 "Exists (Select Owners.id from sysOwnersView Owners Left Join Adr", "Where Owners.SpOwner_ID = M.Main_ID And",
                 "('20240101' BetWeen IsNull(Owners.BegDat,'19000101')",
                 "Not(Exists (Select Pict.id from Pict Where Pict.Key_ID = M.ID))",
@@ -455,7 +461,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.PenaltyEndDat", "'20240101'",
                 "m.ID in (select Isk.ID from Isk left outer join IskPlaintiff p on Isk.ID = p.Isk_ID left outer join UrFiz m on "
-                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') like '%77%'",
+                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') ilike '%77%'",
                 "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID where "
                 "\r\n      M.ID > 0"}},
         {"claims: a land lease built in its window, in force on a date", Make<TIskReestrFilterFrm>(), kClaimsItem,
@@ -499,7 +505,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.UrFiz_ID in (Select M.ID From UrFiz M Where \r\nM.ID > 0\r\n) /*---Особые условия на заявителя---*/",
                 "Exists (Select CMCApplicant.id from CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID Where "
-                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') like '%ов%'",
+                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') ilike '%ов%'",
                 "CMCApplicant.UrFiz_ID in (Select M.ID From UrFiz M Where "}},
         {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
             {"M.SpState_ID <> 3"}},
@@ -517,11 +523,11 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.ClearFilterEdits(true);
                 f.SetText("FileName", "bank");
             },
-            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') like "
+            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') ilike "
              "'%bank%'"}},
         {"short search: a surname and its former names", Make<TUrFizFilter2Frm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); },
-            {"((IsNull(M.SurName,'') like '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -716,6 +722,9 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     };
     const int all = rows();
     ASSERT_GT(all, 1);
+    int open = 0;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        open += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() != QLatin1String("Y");
     const std::string number
         = Sql("select DogNum from Arenda where Parent_ID is null and DogNum is not null order by ID limit 1");
     const int expected = std::stoi(Sql("select count(*) from Arenda where Parent_ID is null and DogNum = '" + number + "'"));
@@ -738,7 +747,102 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Номер"))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     page->ClearFilterBtnClick();
-    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(rows(), open) << "cleared, the list shows every contract but the closed ones";
+}
+
+// The text criteria match whatever the case typed: the surname as the demo stores it, in small and in
+// capital letters finds the same subjects, for each text operator.
+TEST_F(ContractFilterTest, ATextCriterionFindsItsRowsWhateverTheCaseTyped)
+{
+    const QString stored = QString::fromStdString(
+        Sql("select SurName from UrFiz where SurName is not null and SurName <> lower(SurName) order by ID limit 1"));
+    ASSERT_FALSE(stored.isEmpty()) << "the demo has a person with a capitalised surname";
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    auto found = [&](const char* AOp, const QString& ATyped) {
+        f.ClearFilterEdits(true);
+        f.SetOp("SurName", U(AOp));
+        f.SetText("SurName", ATyped);
+        if (!f.BuildFilterProc(TFilterType::FilterNone)) {
+            ADD_FAILURE() << LastFilterMessage().toStdString();
+            return -1;
+        }
+        return RunsOnServer(4, f.FinalWhereFilterSQL);
+    };
+    for (const char* op : {"Равно", "Содержит", "Начинается с", "Не равно"}) {
+        SCOPED_TRACE(op);
+        const int asStored = found(op, stored);
+        if (QString::fromUtf8(op) != U("Не равно")) {
+            EXPECT_GT(asStored, 0);
+        }
+        EXPECT_EQ(found(op, stored.toLower()), asStored);
+        EXPECT_EQ(found(op, stored.toUpper()), asStored);
+    }
+}
+
+// A contract list hides its closed contracts unless its window includes them ("Включая "закрытые""), and
+// always when the caller asks for them hidden; clearing the filter hides them and says so.
+TEST_F(ContractFilterTest, TheLandLeaseListHidesClosedContractsUnlessTheWindowIncludesThem)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&](int& AClosed) {
+        int n = 0;
+        AClosed = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next(), ++n)
+            AClosed += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() == QLatin1String("Y");
+        return n;
+    };
+    int closedAtStart = 0;
+    const int all = rows(closedAtStart);
+    ASSERT_GT(closedAtStart, 0) << "the demo's land lease 700000004 is closed";
+    const QString hidden = U("Не \"закрытые\"");
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "included" : "hidden");
+        StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            auto* closedCB = f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"));
+            ASSERT_NE(closedCB, nullptr);
+            EXPECT_EQ(closedCB->text(), U("Включая \"закрытые\""));
+            EXPECT_FALSE(closedCB->isChecked()) << "DefShowClosedDogsInFilter is not set in the demo";
+            closedCB->setChecked(include);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        int closed = 0;
+        const int n = rows(closed);
+        EXPECT_EQ(closed, include ? closedAtStart : 0);
+        EXPECT_EQ(n, include ? all : all - closedAtStart);
+        EXPECT_EQ(page->FilterStatus->text().contains(hidden), !include) << page->FilterStatus->text().toStdString();
+    }
+
+    // asked for them hidden, the list hides them though the window includes them
+    services::TReestrFilterOptions hide;
+    hide.WithWindow = true;
+    hide.ShowClosed = false;
+    StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+        f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"))->setChecked(true);
+        f.OkFilterBtn->click();
+    });
+    QString text;
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(page->ReestrMenuItem, page->CDS, text, hide));
+    EXPECT_EQ(text, U("Нет;  ") + hidden);
+    int closed = 0;
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+
+    // cleared: every open contract, and the caption says the closed ones are not shown
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(page->FilterStatus->text(), U("Фильтр: Нет;  ") + hidden);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)
@@ -952,7 +1056,7 @@ TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndB
     f.SetText("DogNum", "77");
     f.SetText("npDogNum", "12");
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
-    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') like '12'  /* Условный номер*/")))
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') ilike '12'  /* Условный номер*/")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("77"))) << f.WhereFilterSQL.toStdString();
     EXPECT_GE(RunsOnServer(9, f.FinalWhereFilterSQL), 0);
@@ -1244,7 +1348,7 @@ TEST_F(ContractFilterTest, TheClaimsWindowsAddressObjectAndDocumentPartsTestTheC
         edit->setText(dom);
         return true;
     };
-    const std::string like = " Dom like '%" + dom.toStdString() + "%'";
+    const std::string like = " Dom ilike '%" + dom.toStdString() + "%'";
     // the first tab's address: the claim's object, or the main object of its contract
     ASSERT_TRUE(typeDom("AdrGDFormDisplay"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();

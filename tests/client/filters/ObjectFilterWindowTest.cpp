@@ -264,6 +264,50 @@ TEST_F(ObjectFilterWindowTest, TheLandListIsFilteredByAreaAndOwnersFromItsButton
     EXPECT_EQ(int(Ids(*page->CDS).size()), noOwner);
 }
 
+// A full cadastral number is found however the clerk types it: blanks and the padding of its parts do not
+// count for a whole number, a group's numbers are compared as listed, and a fragment is searched as typed.
+TEST_F(ObjectFilterWindowTest, TheLandListFindsAFullCadastralNumberHoweverItIsTyped)
+{
+    TMain main(*FDM);
+    main.show();
+    std::vector<int> all;
+    TMainReestrPage* page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
+    const std::string inList = InList(all);
+    const std::string number = "61:44:0000001:12";
+    ASSERT_EQ(Sql("select count(*) from Land where NormalKNum = '" + number + "' and ID in (" + inList + ")"), "1")
+        << "the demo's plot 200 is in the list";
+    const struct {
+        const char* Typed;
+        const char* Op;
+        const char* Where; // over Land's NormalKNum: the rows the list must show
+    } cases[] = {
+        {"61:44:0000001:12", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61 : 44 : 1 : 12", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61:44:1:0012", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61:44:1:12", "Не равно", "coalesce(NormalKNum, '') <> '61:44:0000001:12'"},
+        {"61:44:0000001:12,61:44:0000002:13", "В группе", "NormalKNum in ('61:44:0000001:12', '61:44:0000002:13')"},
+        {"0000001:1", "Содержит", "NormalKNum like '%0000001:1%'"}, // a fragment is not padded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const int expected
+            = std::stoi(Sql(std::string("select count(*) from Land where ") + c.Where + " and ID in (" + inList + ")"));
+        QString phrase;
+        InWindow<TLandFilterFrm>([&](TLandFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            f.Ed<ui::TOrmelMemo>(QStringLiteral("FullKNumEdit"))->setPlainText(QString::fromUtf8(c.Typed));
+            SelectWord(f.Ed<QComboBox>(QStringLiteral("FullKNumZEdit")), QString::fromUtf8(c.Op));
+            f.OkFilterBtn->click();
+            phrase = f.FilterStr;
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(phrase.contains(QString::fromUtf8("Полный кад.номер"))) << phrase.toStdString();
+        EXPECT_EQ(int(Ids(*page->CDS).size()), expected);
+    }
+}
+
 // The presence criteria of the land window that build whole blocks (contracts, treasury, claims, land
 // control, the plots under buildings), each in both senses, find the rows the database counts for them.
 TEST_F(ObjectFilterWindowTest, TheLandWindowsPresenceCriteriaFindWhatTheDatabaseCounts)
@@ -425,7 +469,7 @@ TEST_F(ObjectFilterWindowTest, TheAddressListsFollowTheTownAndComeBackWhenTheWin
         const bool shown = QString::fromUtf8(value).contains(QLatin1Char('|'));
         EXPECT_EQ(adr.Criteria.RowVisible(QStringLiteral("DopField1Edit")), shown);
         EXPECT_EQ(adr.DopField1Label->isVisible(), shown);
-        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') like '%17%'  /* Участок*/ and ") : QString());
+        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') ilike '%17%'  /* Участок*/ and ") : QString());
         EXPECT_EQ(str, shown ? QString::fromUtf8("Участок,") : QString());
     }
 }
