@@ -85,6 +85,12 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBe
     , FClientRoutines(ASettings.ClientRoutines)
     , FBehaviour(ABehaviour)
 {
+    FUniversal->SetActingUser([this](const Variant& ASent) {
+        TDM* m = Module();
+        if (!m)
+            throw EOrmelError(FBehaviour.NoRightsText());
+        return m->ActingUser(QStringLiteral("SetUniversalStoredProcName"), ASent);
+    });
 }
 
 TDMComponents::~TDMComponents()
@@ -410,8 +416,12 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                      .emplace(
                          key, !ATable.isEmpty() && FBehaviour.UserMayChangeTable(FOrmelDB->SqlConnection(), user, ATable, AKind))
                      .first;
-        if (!it->second)
+        if (!it->second) {
+            const TQDMItem& session = m->RequireSession();
+            m->Log(QStringLiteral("Сохранение отклонено по правам таблицы %1, пользователь \"%2\" (ID %3)")
+                       .arg(WorkLogText(ATable, 64), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
             throw EOrmelError(FBehaviour.NoRightsText());
+        }
     };
     // a table whose rights are given per entry of a reference book: the row's entry, old and new
     auto checkEntry = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
@@ -435,6 +445,18 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
         if (ARec.UpdateKind != db::ukDelete)
             ask(ARec.NewValues);
     };
+    // a register's record: its register's and state's operation rights, the refusal in the work log
+    auto checkRecord = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+        const QString why = FBehaviour.RecordOperRefusal(FOrmelDB->SqlConnection(), user, ATable, ADelta, ARec);
+        if (why.isEmpty())
+            return;
+        const TQDMItem& session = m->RequireSession();
+        static constexpr const char* kKinds[] = {"изменение", "добавление", "удаление"};
+        m->Log(QStringLiteral("Сохранение отклонено по правам реестра: %1 записи таблицы %2, пользователь \"%3\" (ID %4)")
+                   .arg(QLatin1String(kKinds[ARec.UpdateKind <= db::ukDelete ? ARec.UpdateKind : 0]), WorkLogText(ATable, 64),
+                       WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(why);
+    };
     QString table = FBehaviour.HandlerTable(ARow);
     if (table.isEmpty())
         table = AProvider.UpdateTableName();
@@ -452,6 +474,7 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                   if (own) {
                       check(ATable, rec.UpdateKind);
                       checkEntry(ADelta, ATable, rec);
+                      checkRecord(ADelta, ATable, rec);
                       CheckOpenPeriod(FOrmelDB->SqlConnection(), ATable, ADelta, rec);
                   }
                   if (!AMaster)

@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/components/ServerStoredProc.h"
+#include "server/utils/ServerCommonUtils.h"
 #include "shared/OrmelParams.h"
 #include "sql/SqlDriver.h"
 
@@ -80,7 +81,14 @@ void TUniversalStoredProc::PSExecute()
         QString value = QStringLiteral("null");
         if (in) {
             value = QStringLiteral(":p%1").arg(bound.size() + 1);
-            bound.push_back({QStringLiteral("p%1").arg(bound.size() + 1), p.Value(), p.DataType()});
+            Variant v = p.Value();
+            if (IsActingUserParam(p.Name())) {
+                if (!FActingUser)
+                    throw EOrmelError(
+                        QStringLiteral("Процедура \"%1\" не выполнена: пользователь сессии не определен").arg(FProcName));
+                v = ValueFor(p.DataType(), FActingUser(v));
+            }
+            bound.push_back({QStringLiteral("p%1").arg(bound.size() + 1), v, p.DataType()});
         }
         // the names come from the database's own declaration, never from the client
         args << (FPositional ? value : p.Name() + QStringLiteral(" => ") + value);

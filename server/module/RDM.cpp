@@ -222,6 +222,18 @@ QString TDM::Log(const QString& AText) const
     return line;
 }
 
+Variant TDM::ActingUser(const QString& AMember, const Variant& ASent) const
+{
+    const TQDMItem& session = RequireSession();
+    const bool same
+        = ASent.IsOrdinal() ? ASent.AsInteger() == session.UserID : ASent.AsString().trimmed() == QString::number(session.UserID);
+    if (!ASent.IsEmptyOrNull() && !same)
+        Log(QStringLiteral("%1: код пользователя клиента (%2) заменен кодом пользователя сессии, пользователь \"%3\" (ID %4)")
+                .arg(AMember, WorkLogText(ASent.AsString(), 32), WorkLogText(session.UserName, 64),
+                    QString::number(session.UserID)));
+    return Variant(session.UserID);
+}
+
 QByteArray TDM::Handle(const QByteArray& ARequest)
 {
     return FEndpoint.Handle(ARequest);
