@@ -151,14 +151,14 @@ as $$
                     or (t.cfgSpQueryName_ID is null and t.cfgSpTableName_ID = 6), false) as BaseBound,
            case t.cfgSpQueryName_ID when 12 then 41 when 13 then 93 else v_spreestr_id end as Asked
       from (select 1) x left join cfg.SpType t on t.ID = v_spreestr_id)
-  select v_spreestr_id in (241, 91, 92)
+  select coalesce(v_spreestr_id in (241, 91, 92), false)
       or core.AdmIsGrandAdmin(v_admuser_id)
-      or core.AdmUserHasGrant(v_admuser_id,
+      or (v_spreestr_id is not null and core.AdmUserHasGrant(v_admuser_id,
                               case when t.BaseBound
                                    then coalesce(v_spbase_id, (select u.SpBase_ID from AdmUsers u where u.ID = v_admuser_id), -1)
                                    else 0 end,
                               coalesce(t.Asked, v_spreestr_id),
                               case when coalesce(v_spoper_id, -1) >= 0 then -1 else coalesce(v_spmainoper_id, -1) end,
-                              coalesce(v_spstate_id, -1), coalesce(v_spoper_id, -1), '', '', -1, false, true)
+                              coalesce(v_spstate_id, -1), coalesce(v_spoper_id, -1), '', '', -1, false, true))
     from t
 $$;

@@ -122,6 +122,12 @@ QString RecordOperRefusal(
               fBase = FieldIndex(ADelta, "SpBase_ID"), fParent = FieldIndex(ADelta, "Parent_ID"),
               fMain = FieldIndex(ADelta, "Main_ID"), fID = FieldIndex(ADelta, "ID");
     const QString refused = NoRightsText();
+    // a record whose register is not known: only for a grand administrator, whom no register narrows
+    auto unknown = [&](const TRecordPlace& APlace) {
+        TRecordPlace none = APlace;
+        none.Reestr.reset();
+        return Allowed(ADB, AUserID, none, -1, -1, -1) ? QString() : kNoReestrText;
+    };
 
     if (ARec.UpdateKind == db::ukInsert) {
         TRecordPlace place {IntOf(At(ARec.NewValues, fReestr)), std::nullopt, IntOf(At(ARec.NewValues, fBase)),
@@ -129,7 +135,7 @@ QString RecordOperRefusal(
         if (!place.Reestr)
             place.Reestr = MainReestr(ADB, *table, At(ARec.NewValues, fMain));
         if (!place.Reestr)
-            return fReestr < 0 && !table->FromMain ? QString() : kNoReestrText;
+            return fReestr < 0 && !table->FromMain ? QString() : unknown(place);
         const int kind = QueryKind(ADB, *place.Reestr);
         int32_t mode = kind == 11 || kind == 12 || kind == 15 ? kEdit : kAdd;
         int32_t oper = -1;
@@ -151,7 +157,7 @@ QString RecordOperRefusal(
     if (!place.Reestr && !stored)
         place.Reestr = MainReestr(ADB, *table, At(ARec.OldValues, fMain));
     if (!place.Reestr)
-        return kNoReestrText;
+        return unknown(place);
     const int32_t state = place.State.value_or(-1);
 
     if (ARec.UpdateKind == db::ukDelete)
@@ -164,7 +170,7 @@ QString RecordOperRefusal(
     if (newState && newState != place.State) {
         const int kind = QueryKind(ADB, *place.Reestr);
         if (!((kind >= 2 && kind <= 9) || kind == 14 || kind == 30))
-            return kNoReestrText;
+            return unknown(TRecordPlace {});
         if (!Allowed(ADB, AUserID, place, -1, state, *newState))
             return refused;
     } else if (!Allowed(ADB, AUserID, place, kEdit, state, -1)) {
@@ -178,7 +184,7 @@ QString RecordOperRefusal(
         moved.Base = IntOf(At(ARec.NewValues, fBase));
     if ((moved.Reestr && moved.Reestr != place.Reestr) || moved.Base != place.Base) {
         if (!moved.Reestr)
-            return kNoReestrText;
+            return unknown(moved);
         if (!Allowed(ADB, AUserID, moved, kEdit, newState.value_or(-1), -1))
             return refused;
     }
