@@ -165,6 +165,10 @@ Variant ExecStoredProc(
             SetDeclaredParam(sp, declared, name, Variant(ADM.RequireSession().UserID));
             set << name;
         }
+    // a step of a mass operation names its operation: one left out has no right to be asked
+    if (operation.IsEmptyOrNull() && declared.count(QStringLiteral("spmassoper_id"))
+        && (declared.count(QStringLiteral("key_id")) || declared.count(QStringLiteral("objectid"))))
+        operation = Variant(int32_t {0});
     CheckMassOperStep(ADM, QStringLiteral("ExecStoredProc"), operation, object);
     const QStringList results = AResultParamNames.isEmpty() ? QStringList() : AResultParamNames.split(QLatin1Char(';'));
     for (const QString& r : results)
