@@ -69,6 +69,17 @@ void TUniversalStoredProc::PSExecute()
 {
     if (FCallName.isEmpty())
         throw EOrmelError(QStringLiteral("Не указано имя хранимой процедуры"));
+    // a step of a mass operation: the operation's right and register for its object
+    const db::TParam* operation = FParams.FindParam(QStringLiteral("v_spmassoper_id"));
+    const db::TParam* object = FParams.FindParam(QStringLiteral("v_key_id"));
+    if (!object)
+        object = FParams.FindParam(QStringLiteral("v_objectid"));
+    if (operation && object) {
+        if (!FStepCheck)
+            throw EOrmelError(
+                QStringLiteral("Процедура \"%1\" не выполнена: права массовой операции не проверены").arg(FProcName));
+        FStepCheck(operation->Value().IsEmptyOrNull() ? Variant(int32_t {0}) : operation->Value(), object->Value());
+    }
     QStringList args;
     sql::TSqlParams bound;
     for (int i = 0; i < FParams.Count(); ++i) {

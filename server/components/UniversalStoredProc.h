@@ -33,6 +33,13 @@ public:
     // The value a parameter naming the acting user runs with, from what the client set (the
     // session's user); a run without it is refused.
     void SetActingUser(std::function<Variant(const Variant&)> AActingUser) { FActingUser = std::move(AActingUser); }
+    // The check of a mass operation's step (a routine taking the operation and an object), with the
+    // operation (0 when the client left it out) and the object; it raises a refusal. A step runs only
+    // with it.
+    void SetStepCheck(std::function<void(const Variant& AOperation, const Variant& AObject)> ACheck)
+    {
+        FStepCheck = std::move(ACheck);
+    }
 
     QString PSName() const override { return QStringLiteral("UnivarsalStoredProc"); }
     db::TParams PSGetParams() const override { return FParams; }
@@ -56,6 +63,7 @@ private:
     bool FPositional = false; // an argument without a name: every input goes by its position
     db::TParams FParams;
     std::function<Variant(const Variant&)> FActingUser;
+    std::function<void(const Variant&, const Variant&)> FStepCheck;
 };
 
 } // namespace ormel::server

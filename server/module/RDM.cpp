@@ -4,6 +4,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/handlers/ProviderBehaviour.h"
+#include "server/methods/RoutineMembers.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
 #include "server/services/DataServices.h"
@@ -280,6 +281,13 @@ TDMComponents* TDM::OwnComponents()
         c->SetModule(this);
         c->FreeRegisterTextAllowed = UserMayUseFreeSQL;
         c->ViewableRowsCondition = ViewableRowsCondition;
+        // the steps a client runs through the universal procedure are asked as the members' steps
+        c->UniversalStoredProc().SetStepCheck([components = c.get()](const Variant& AOperation, const Variant& AObject) {
+            TDM* m = components->Module();
+            if (!m)
+                throw EOrmelError(NoRightsText());
+            CheckMassOperStep(*m, QStringLiteral("SetUniversalStoredProcName"), AOperation, AObject);
+        });
         // the whole catalogue comes with the log-in (Components)
         c->AddLoginCatalogue(ServerQueryTexts());
         c->SetBackendBudget(FEnv.DBBudget);

@@ -238,6 +238,29 @@ TEST_F(OperationRightsTest, AMassOperationStepAsksTheOperationsRightAndRegister)
     EXPECT_EQ(marked(9501), "1");
     EXPECT_EQ(step(*FAdmin, 9502), QStringLiteral("Операция выполнена!"));
     EXPECT_EQ(marked(9502), "1");
+
+    // the same step through the universal procedure's provider: asked alike, for the session's user
+    ASSERT_NO_THROW(
+        FClerk->Conn.AppServer().Call(QStringLiteral("SetUniversalStoredProcName"), QStringLiteral("MassOperChecks")));
+    db::TClientDataSet sp;
+    sp.SetRemoteServer(&FClerk->Remote);
+    sp.SetProviderName(QStringLiteral("UnivarsalStoredProcProv"));
+    sp.FetchParams();
+    auto runOn = [&](int32_t AObject) {
+        const std::pair<const char*, Variant> values[] = {{"v_userid", Variant(int32_t(1))}, {"v_spmassoper_id", Variant(4)},
+            {"v_massoper_id", Variant::Null()}, {"v_opertype", Variant(0)}, {"v_key_id", Variant(AObject)},
+            {"v_spcheckname_id", Variant(900002)}, {"v_prim", Variant::Null()}, {"v_isdel", Variant("N")},
+            {"v_spoperstatus_id", Variant(0)}, {"v_resstr", Variant("")}};
+        for (const auto& [name, value] : values)
+            sp.Params().ParamByName(QString::fromLatin1(name)).SetValue(value);
+        sp.Execute();
+        return sp.Params().ParamByName(QStringLiteral("v_resstr")).Value().AsString();
+    };
+    EXPECT_THROW(runOn(9504), std::exception) << "a register the operation is not meant for";
+    EXPECT_EQ(V("select count(*) from Checks where Key_ID = 9504"), "0");
+    EXPECT_EQ(runOn(9503), QStringLiteral("Операция выполнена!"));
+    EXPECT_EQ(V("select string_agg(ChangeUser_ID::text, ',') from Checks where Key_ID = 9503 and SpCheckName_ID = 900002"), "3")
+        << "the step acted for ivanova, not for the user the client named";
 }
 
 // The user id a call names is the session's: a stored routine run by name acts for the session's
