@@ -158,6 +158,16 @@ QString ResolveFilterPlaceholders(const QString& AText, const QString& AWith)
     return r;
 }
 
+QString ComparisonOperator(const QString& AText, const QString& C)
+{
+    const QString op = AText.trimmed();
+    for (const char* known : {"=", "<>", "<", "<=", ">", ">="})
+        if (op == QLatin1String(known))
+            return op;
+    ShowFilterError(U("Недопустимая операция сравнения (") + C + U("): \"") + op + U("\"!"));
+    return {};
+}
+
 QString AddFilterCondition(const QString& F, const QString& C, const QString& AO, const QString& AV, QString& AWhereSQL,
     QString& AFilterStr, bool AIsList, bool AQuoteItems)
 {

@@ -63,6 +63,11 @@ QString FilterNumber(const QString& AValue);
 // outside the string literals of the text: a value with "$" stays as the user typed it.
 QString ResolveFilterPlaceholders(const QString& AText, const QString& AWith = QString());
 
+// The comparison an operator box holds ("=", "<>", "<", "<=", ">", ">=", blanks around it ignored), for
+// a condition the window builds itself; any other text is refused with a message naming the criterion
+// (the caption C) and gives empty: what a user typed into the box never reaches the SQL.
+QString ComparisonOperator(const QString& AText, const QString& C);
+
 // The core: one condition of F by the operator word O and the value V, appended to AWhereSQL with its
 // caption comment and " and ", the caption to AFilterStr. Returns the condition added (empty: none).
 QString AddFilterCondition(const QString& F, const QString& C, const QString& O, const QString& V, QString& AWhereSQL,

@@ -414,6 +414,15 @@ protected:
 
 TEST_F(FilterWindowOrdinaryTest, TheServerRunsAHandMadeListTextOnlyForWhoMayWriteOne)
 {
+    {
+        // he may view the buildings, whose list answers only who may
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, WithBase) "
+            "values (19601, 19601, null, 'Просмотр', 'Reestr14View', 14, 1, 1);"
+            "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) "
+            "values (19601, 4, 19601, 0, 'N', 1, 1, now());");
+    }
     Svc().UserGrandAdmin = false;
     TMain main(*FDM);
     std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);

@@ -256,6 +256,19 @@ TEST_F(ObjectFilterTextsTest, DebtAndLandUseConditions)
     unp.SetUNPReestr(115, 200, 0);
     EXPECT_EQ(unp.UNPReestr, 0);
 
+    // the operator box is editable: a typed text that is no comparison of the list is refused with a
+    // message and never reaches the text; a listed one typed with blanks is taken
+    for (const char* typed : {"= 1 or 1=1 --", ">0 or (select 1) is not null or 0=", "Заполнено", "=<"}) {
+        unp.Ed<QComboBox>(QStringLiteral("DolgZEdit"))->setEditText(S(typed));
+        dolg = QStringLiteral("kept");
+        unp.BuildFilterSQL(nach, dolg, str);
+        EXPECT_TRUE(dolg.isEmpty()) << typed << ": " << dolg.toStdString();
+        EXPECT_EQ(LastFilterMessage(), S("Недопустимая операция сравнения (Долг): \"") + S(typed).trimmed() + S("\"!"));
+    }
+    unp.Ed<QComboBox>(QStringLiteral("DolgZEdit"))->setEditText(QStringLiteral(" <= "));
+    unp.BuildFilterSQL(nach, dolg, str);
+    EXPECT_TRUE(dolg.endsWith(QStringLiteral(",0,0)<=1000.5"))) << dolg.toStdString();
+
     T_FilterLNaznFrm lnazn;
     QString sql;
     str.clear();

@@ -396,6 +396,14 @@ TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThat
             << "the family size comes last";
         EXPECT_TRUE(f.FilterStr.contains(U("Объект(особые)"))) << f.FilterStr.toStdString();
         EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // the age's operator box is editable: a typed text that is no comparison is refused and the
+        // age makes no condition
+        f.Op(QStringLiteral("CitizenAge"))->setEditText(QStringLiteral("= 1 or 1=1 --"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_FALSE(f.WhereFilterSQL.contains(QStringLiteral("1=1"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_FALSE(f.WhereFilterSQL.contains(U("/*Возраст заявителя/супруга(и)*/"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_EQ(LastFilterMessage(), U("Недопустимая операция сравнения (Возраст заявителя/супруга(и)): \"= 1 or 1=1 --\"!"));
+        EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
         // the stage object's clear button empties its block alone
         auto* stageClear = f.findChild<QPushButton*>(QStringLiteral("CMCStageClearObjFilter"));
         ASSERT_NE(stageClear, nullptr);
