@@ -1,4 +1,4 @@
--- The procedures of the capital-repair runs and of the income forecast as the server calls them:
+-- The procedures of the capital-repair runs as the server calls them:
 -- least bodies that take every parameter and hand back empty counters, sums and texts, until the
 -- runs themselves are written. The fixation of a period writes and withdraws its operation row.
 
@@ -94,14 +94,3 @@ begin
 end
 $$;
 
--- The forecast of one kind of income for a year and the two after it.
-create function public.incomeforecastcalc(
-    v_user_id integer, v_year integer, v_tekdat timestamp, v_spifc_id integer, inout v_session_id integer,
-    inout v_summa numeric, inout v_summatxt varchar, inout v_summa1 numeric, inout v_summa2 numeric)
-  language plpgsql
-as $$
-begin
-  v_session_id := coalesce(v_session_id, 0);
-  v_summa := 0; v_summa1 := 0; v_summa2 := 0; v_summatxt := '';
-end
-$$;
