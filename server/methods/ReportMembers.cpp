@@ -156,7 +156,8 @@ void CheckReportProcedure(TDM& ADM, const char* ABook, const QString& AProcName)
 // else of the book's live row naming the procedure; blank: it runs without one.
 QString ReportProcCondition(TDM& ADM, bool AAfter, int32_t AReportID, const QString& AProcName)
 {
-    auto bound = CreateServerTempQuery(ADM, ServerStatement(AAfter ? "ReportProcCondition_After" : "ReportProcCondition_Before"));
+    auto bound = CreateServerTempQuery(
+        ADM, AAfter ? ServerStatement("ReportProcCondition_After") : ServerStatement("ReportProcCondition_Before"));
     bound->ParamByName(QStringLiteral("ReportID")).SetAsInteger(AReportID);
     bound->Open();
     const auto textOf = [](shared::TOrmelQuery& q) {
