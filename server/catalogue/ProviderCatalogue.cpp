@@ -849,6 +849,14 @@ constexpr std::array kFieldFlags {
     // a plot's permitted use shows its current classification when it has one, and is the plot's own
     // column all the same
     TFieldFlagRow {"LandQry", "Descript", kDefaultProviderFlags, "Land.Descript"},
+    // the quick-search texts are the database's, which rewrites them when what they name changes,
+    // also within the save that changes it: never written from a card, never a test of a change
+    TFieldFlagRow {"ArendaQry", "QFilterMain", TProviderFlags {}, "Arenda.QFilterMain"},
+    TFieldFlagRow {"ArendaQry", "QFilterAdr", TProviderFlags {}, "Arenda.QFilterAdr"},
+    TFieldFlagRow {"LArendaQry", "QFilterMain", TProviderFlags {}, "LArenda.QFilterMain"},
+    TFieldFlagRow {"LArendaQry", "QFilterAdr", TProviderFlags {}, "LArenda.QFilterAdr"},
+    TFieldFlagRow {"IskQry_", "QFilterMain", TProviderFlags {}, "Isk.QFilterMain"},
+    TFieldFlagRow {"IskQry_", "QFilterAdr", TProviderFlags {}, "Isk.QFilterAdr"},
 };
 
 // The claims list's filters are numbers, -1 when not used.

@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -64,6 +65,7 @@ QString U(const char* AText)
 constexpr int kLeaseItem = 10; // "Аренда имущества" of the demo register tree
 constexpr int kLandLeaseItem = 11;
 constexpr int kPersonsItem = 8;
+constexpr int kLegalItem = 7;
 constexpr int kClaimsItem = 27;
 constexpr int kQueueItem = 28;
 
@@ -102,6 +104,23 @@ protected:
         for (list->First(); !list->Eof(); list->Next())
             ++n;
         return n;
+    }
+    // The IDs of those rows, in order, joined by commas.
+    std::string IdsOnServer(int AQueryKind, const QString& AWhere)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(AQueryKind);
+        if (!SetDataSetWhereSQL(list.get(), AWhere)) {
+            ADD_FAILURE() << "kind " << AQueryKind << " refused: " << AWhere.toStdString();
+            return "-";
+        }
+        std::vector<int> ids;
+        for (list->First(); !list->Eof(); list->Next())
+            ids.push_back(list->FieldByName(QStringLiteral("ID")).AsInteger());
+        std::sort(ids.begin(), ids.end());
+        std::string r;
+        for (int id : ids)
+            r += (r.empty() ? "" : ",") + std::to_string(id);
+        return r;
     }
 };
 
@@ -636,6 +655,53 @@ TEST_F(ContractFilterTest, TypedValuesStayValues)
         EXPECT_EQ(RunsOnServer(5, f.FinalWhereFilterSQL), 0) << f.FinalWhereFilterSQL.toStdString();
     }
     EXPECT_EQ(std::stoi(Sql("select count(*) from Arenda")), contracts);
+}
+
+TEST_F(ContractFilterTest, TheQuickSearchFindsASubjectAContractAndAClaimByAWordOfItsNameAddressOrNumber)
+{
+    struct TQuickCase {
+        const char* What;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item;
+        const char* Text;
+        bool Main, Adr;
+        const char* Ids; // the rows the list gives, in ID order
+    };
+    const TQuickCase cases[] = {
+        {"a person's surname in capitals", Make<TUrFizFilterFrm>(), kPersonsItem, "БРАГИН", true, false, "309"},
+        {"a person's street and house", Make<TUrFizFilterFrm>(), kPersonsItem, "мира, 32", false, true, "309"},
+        {"a street of several subjects", Make<TUrFizFilterFrm>(), kPersonsItem, "Мира", false, true, "302,309,319,15160"},
+        {"the street is no main data", Make<TUrFizFilterFrm>(), kPersonsItem, "Мира", true, false, ""},
+        {"an organisation's name", Make<TUrFizFilterFrm>(), kLegalItem, "горводоканал", true, true, "302"},
+        {"a contract's number", Make<TArendaFilterFrm>(), kLeaseItem, "130/2021-007", true, true, "3"},
+        {"a contract's tenant", Make<TArendaFilterFrm>(), kLeaseItem, "ГорВодоКанал", true, false, "3"},
+        {"a contract's object's street", Make<TArendaFilterFrm>(), kLeaseItem, "северная 21", false, true, "2,3"},
+        {"a land lease's registration number", Make<TLArendaFilterFrm>(), kLandLeaseItem, "66-01/2020-1234", true, true,
+            "700000001"},
+        {"a claim's case number", Make<TIskReestrFilterFrm>(), kClaimsItem, "А60-5678/2024", true, true, "900001"},
+        {"a word nobody has", Make<TIskReestrFilterFrm>(), kClaimsItem, "Несуществующее", true, true, ""},
+    };
+    const auto found = [&](const TQuickCase& c) {
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        f->ClearFilterEdits(true);
+        EXPECT_NE(f->QuickFilterEdit, nullptr) << c.What;
+        if (!f->QuickFilterEdit)
+            return std::string("-");
+        f->QuickFilterEdit->setEditText(U(c.Text));
+        for (auto& [key, cb] : f->QuickGroupCBs)
+            cb->setChecked((key == QLatin1String("InMain") && c.Main) || (key == QLatin1String("InAdr") && c.Adr));
+        EXPECT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << c.What << Errors.join(QLatin1Char('|')).toStdString();
+        return IdsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL);
+    };
+    for (const TQuickCase& c : cases)
+        EXPECT_EQ(found(c), c.Ids) << c.What;
+
+    // the texts follow the records they name: a tenant renamed, a contract's object moved
+    Sql("update UrFiz set Name = 'МУП «Водоканал-Север»' where ID = 302; select 1");
+    Sql("update Adr set Dom = '77' where Key_ID = 125 and SpAdrType_ID = 0; select 1");
+    EXPECT_EQ(found({"the tenant's new name", Make<TArendaFilterFrm>(), kLeaseItem, "водоканал-север", true, false, "3"}), "3");
+    EXPECT_EQ(found({"the object's new house", Make<TArendaFilterFrm>(), kLeaseItem, "северная 77", false, true, "2"}), "2");
 }
 
 TEST_F(ContractFilterTest, TheQuickSearchHistoryKeepsTheNewestTwentyFiveForTheUserAlone)

@@ -302,8 +302,8 @@ TEST(filter_conditions, QuickSearchWordsAndNumbers)
         const char* Sql;
     } cases[] = {
         {"42", "\r\n-- Быстрый фильтр --\r\n((M.ID = 42) or \r\n(M.QFilterMain Like '%42%'))"},
-        {"  Ленина ,  12а ", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%Ленина%' And\r\nM.QFilterMain Like '%12а%')"},
-        {"д'Артаньян", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%д''Артаньян%')"},
+        {"  Ленина ,  12А ", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%ленина%' And\r\nM.QFilterMain Like '%12а%')"},
+        {"д'Артаньян", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%д''артаньян%')"},
         {"0", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%0%')"},
         {" , ,  ", ""},
         {"", ""},

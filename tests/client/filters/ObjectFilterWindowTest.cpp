@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -768,4 +769,61 @@ TEST_F(ObjectFilterWindowTest, TheRegisterListsOfferTheItemsRegistersAndTheSubRe
     EXPECT_EQ(InList(found),
         Sql("select coalesce(string_agg(ID::text, ',' order by ID), '0') from (select distinct a.ID from Appart a join"
             " PodReestr p on p.Key_ID = a.ID and p.SpPodReestr_ID = 61 and p.EndDat is null where a.SpReestr_ID = 2) x"));
+}
+
+// The quick search of the premises and land plot lists, typed as a user types it: a word of the main
+// data or the address in any case, several words in any order, a word nobody has; the list shows
+// exactly the records whose texts hold every word.
+TEST_F(ObjectFilterWindowTest, TheQuickSearchOfThePremisesAndLandListsFindsAWordInAnyCase)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* premises = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(premises, nullptr);
+    InWindow<TAppartFilterFrm>([](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.OkFilterBtn->click();
+    });
+    page->InitReestrMenuNode(premises);
+    ASSERT_NE(page->CDS, nullptr);
+    struct TQuickCase {
+        const char* What;
+        const char* Text;
+        bool Main, Adr;
+        std::vector<int> Ids;
+    };
+    const auto search = [&]<class TWindow>(const TQuickCase& c, TWindow*) {
+        InWindow<TWindow>([&](TWindow& f) {
+            f.ClearFilterEdits(true);
+            f.QuickFilterEdit->setEditText(QString::fromUtf8(c.Text));
+            f.QFilterMainCB->setChecked(c.Main);
+            f.QFilterAdrCB->setChecked(c.Adr);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(Errors.isEmpty()) << c.What << ": " << Errors.join(QLatin1Char('|')).toStdString();
+        std::vector<int> ids = Ids(*page->CDS);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.Ids) << c.What;
+    };
+    const TQuickCase premisesCases[] = {
+        {"a word of the full name in capitals", "СКЛАД", true, true, {126}},
+        {"a street and a house, comma between", "Северная,21", false, true, {125, 126}},
+        {"the house alone is no main data", "северная 21", true, false, {}},
+        {"a cadastral number", "61:44:0000007:125", true, false, {125}},
+        {"a word nobody has", "несуществующее", true, true, {}},
+    };
+    for (const TQuickCase& c : premisesCases)
+        search(c, static_cast<TAppartFilterFrm*>(nullptr));
+
+    std::vector<int> all;
+    page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
+    const TQuickCase landCases[] = {
+        {"the words of a use in another order", "школы Для размещения", true, false, {201, 205, 209}},
+        {"a tenant's surname", "Мельникова", true, false, {200, 205}},
+    };
+    for (const TQuickCase& c : landCases)
+        search(c, static_cast<TLandFilterFrm*>(nullptr));
 }
