@@ -401,11 +401,7 @@ TMassOperServerCall& MassOperServerCall()
 
 TCadastralLookup& CadastralLookup()
 {
-    // no public map client in this build: every plot is reported as not reachable, and the run goes on
-    static TCadastralLookup lookup = [](const QString&, TCadastralInfo&, QString& AError) {
-        AError = QStringLiteral("Сервис публичной кадастровой карты недоступен");
-        return false;
-    };
+    static TCadastralLookup lookup; // the program gives the map library's look-up at its start
     return lookup;
 }
 

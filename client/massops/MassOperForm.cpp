@@ -9,6 +9,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -520,10 +521,12 @@ void TMassOperFrm::AddOperMenuLevel(QMenu* AParent, const Variant& AParentID)
         delete sub;
         QAction* item = menu->addAction(o.Name);
         item->setObjectName(QStringLiteral("Oper") + QString::number(o.ID));
-        // the export libraries of the tax office and the GIS are not part of this build
+        // the exports to the tax office and the GIS go through their libraries beside the program
         const QString code = o.Code.toUpper();
-        item->setEnabled(
-            code != MassOperCodeExportIFNS && code != MassOperCodeExportArcViewLand && code != MassOperCodeExportArcViewDog);
+        if (code == MassOperCodeExportIFNS)
+            item->setEnabled(services::ToIFNSDllExists());
+        else if (code == MassOperCodeExportArcViewLand || code == MassOperCodeExportArcViewDog)
+            item->setEnabled(services::ArcViewDbfDllExists());
         connect(item, &QAction::triggered, this, [this, o] {
             try {
                 SetCurrentOperation(o);
@@ -1012,11 +1015,20 @@ void TMassOperFrm::RunOperation()
             ProgressBar->setMaximum(FDataSet->RecordCount());
             ProgressBar->show();
             MassOper_ID = services::NewMassOperJournal(oper.ID);
-            if (code == MassOperCodeExportIFNS || code == MassOperCodeExportArcViewLand || code == MassOperCodeExportArcViewDog)
-                throw EOrmelError(QStringLiteral("Модуль выгрузки недоступен в данной установке"));
-            if (code == MassOperCodeDocOnPrivatization)
-                NumberObjectGroups();
-            RunObjects();
+            LastRunLeft = 0;
+            if (code == MassOperCodeExportIFNS)
+                services::ExportToIFNS(ListedIDs());
+            else if (code == MassOperCodeExportArcViewLand)
+                services::ExportToArcView(services::LandKNumList(ListedIDs()));
+            else if (code == MassOperCodeExportArcViewDog) {
+                QString text;
+                services::GetArLandKNumList(ListedIDs(), text);
+                services::ExportToArcView(text);
+            } else {
+                if (code == MassOperCodeDocOnPrivatization)
+                    NumberObjectGroups();
+                RunObjects();
+            }
         }
         restore();
         QApplication::processEvents();
@@ -1028,6 +1040,10 @@ void TMassOperFrm::RunOperation()
         }
         FDataSet->First();
         const QString done = QStringLiteral("Выполнение операции \"") + name + QStringLiteral("\" завершено!");
+        // the exports of a list tell their own outcome
+        const bool told = code == MassOperCodeExportIFNS || code == MassOperCodeExportArcViewLand;
+        if (told)
+            return;
         if (LastRunLeft > 0)
             services::ShowWarning(QStringLiteral("Выполнение операции \"") + name
                 + QStringLiteral("\" прервано!\r\n\r\nНе обработано объектов: ") + QString::number(LastRunLeft)
@@ -1144,18 +1160,21 @@ void TMassOperFrm::RunObjects()
     }
 }
 
+QString TMassOperFrm::ListedIDs()
+{
+    QStringList ids;
+    TWalk walk(*FDataSet, QStringLiteral("ID"));
+    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())
+        ids << QString::number(FieldInt(*FDataSet, "ID"));
+    return ids.join(QLatin1Char(','));
+}
+
 void TMassOperFrm::ShowMassOperReports(int ARepObj)
 {
     if (FDataSet->IsEmpty())
         return;
-    QStringList ids;
-    {
-        TWalk walk(*FDataSet, QStringLiteral("ID"));
-        for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())
-            ids << QString::number(FieldInt(*FDataSet, "ID"));
-    }
-    services::SetReportVariable(OperReportVariables(), QStringLiteral("ObjIDList"),
-        Variant(QLatin1Char('\'') + ids.join(QLatin1Char(',')) + QLatin1Char('\'')));
+    services::SetReportVariable(
+        OperReportVariables(), QStringLiteral("ObjIDList"), Variant(QLatin1Char('\'') + ListedIDs() + QLatin1Char('\'')));
     services::OpenReportsWindow(false, ARepObj != 0 ? ARepObj : FieldInt(*FDataSet, "JointSpReestr_ID"), FDataSet,
         QStringLiteral("ID"), false, false, false, false);
 }

@@ -90,6 +90,8 @@ public:
     bool CheckOperRights();
     bool EditOperParams(TMassOper& AOper, int AObjID, int AReestr);
     void NumberObjectGroups();
+    // the listed rows' ids, comma-separated in list order
+    QString ListedIDs();
     // The background of a grid row by its status (invalid: unchanged).
     QColor RowColor(const QModelIndex& AIndex) const;
     // The reports offered before the run; true when a report was built and the user goes on.

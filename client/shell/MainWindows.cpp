@@ -7,6 +7,8 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/integrations/RosReestrLandData.h"
+#include "client/massops/MassOper.h"
 #include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginSpisForm.h"
@@ -14,6 +16,7 @@
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/UniModule.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/shell/Docking.h"
@@ -59,6 +62,25 @@ void InstallWindowHooks()
 {
     forms::CheckWindowRegistrations();
     SetReestrFilter(ApplyRegisterFilterWindow);
+    // the land-data imports ask the public cadastral map through its library beside the client; a
+    // library that is missing or fails is the plot's error text, and the run goes on
+    massops::CadastralLookup() = [](const QString& AKNum, massops::TCadastralInfo& AInfo, QString& AError) {
+        try {
+            services::TRosReestrLandData record;
+            if (!services::GetLandInfoByCadNum(AKNum, record, AError))
+                return false;
+            const integrations::TRosReestrObjData d = integrations::DecodeRosReestrObjData(
+                QByteArray(reinterpret_cast<const char*>(record.Record), int(sizeof record.Record)));
+            auto date
+                = [](TDateTime ADate) { return integrations::IsEmptyRosReestrDate(ADate) ? Variant::Null() : Variant(ADate); };
+            AInfo = {date(d.ACTUAL_DATE), Variant(d.AREA_VALUE), Variant(d.CAD_COST), date(d.DATE_COST), Variant(d.UTIL_BY_DOC),
+                Variant(d.CATEGORY_TYPE)};
+            return true;
+        } catch (const std::exception& e) {
+            AError = QString::fromUtf8(e.what());
+            return false;
+        }
+    };
     forms::SetListResolver([](const QString& AName) -> db::TDataSet* {
         try {
             db::TDataSet& list = services::Services().RefBook(AName);

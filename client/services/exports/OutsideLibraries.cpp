@@ -389,23 +389,41 @@ void ExportToArcView(const QString& AText)
         ShowInfo(QStringLiteral("Выгрузка успешно завершена!"));
 }
 
-void GetArLandKNumList(const QString& AContractIDs, QString& AText)
+namespace {
+
+// The cadastral numbers a query of whole-number ids gives, each followed by "|"; a list that is not
+// numbers only never reaches the SQL.
+QString KNumList(const QString& AIDs, const QString& AHead, const QString& ATail)
 {
-    AText.clear();
     QStringList ids;
-    for (const QString& p : AContractIDs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& p : AIDs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int id = p.trimmed().toInt(&ok);
         if (!ok)
             throw EOrmelError(QStringLiteral("В списке договоров обнаружен недопустимый символ"));
         ids << QString::number(id);
     }
+    QString text;
     if (ids.isEmpty())
-        return;
-    auto q = OpenDirectQuery(QStringLiteral("SELECT NormalKNum FROM Land WHERE ID IN (SELECT Obj_ID FROM ArObj WHERE Key_ID IN (")
-        + ids.join(QLatin1Char(',')) + QStringLiteral(")) order by ID"));
+        return text;
+    auto q = OpenDirectQuery(AHead + ids.join(QLatin1Char(',')) + ATail);
     for (q->First(); !q->Eof(); q->Next())
-        AText += q->Fields()[0]->AsString() + QLatin1Char('|');
+        text += q->Fields()[0]->AsString() + QLatin1Char('|');
+    return text;
+}
+
+} // namespace
+
+void GetArLandKNumList(const QString& AContractIDs, QString& AText)
+{
+    AText = KNumList(AContractIDs,
+        QStringLiteral("SELECT NormalKNum FROM Land WHERE ID IN (SELECT Obj_ID FROM ArObj WHERE Key_ID IN ("),
+        QStringLiteral(")) order by ID"));
+}
+
+QString LandKNumList(const QString& ALandIDs)
+{
+    return KNumList(ALandIDs, QStringLiteral("select NormalKNum \r\nfrom Land\r\nwhere ID in ("), QStringLiteral(")"));
 }
 
 QString ArcViewListAsLiterals(const QString& AList)

@@ -74,6 +74,8 @@ struct TArcViewSettings {
 TArcViewSettings ReadArcViewSettings();
 void ExportToArcView(const QString& AText);
 void GetArLandKNumList(const QString& AContractIDs, QString& AText);
+// The listed plots' cadastral numbers, each followed by "|".
+QString LandKNumList(const QString& ALandIDs);
 void ImportFromArcView();
 // The comma-separated list the import returns, each value a quoted text literal.
 QString ArcViewListAsLiterals(const QString& AList);

@@ -3,6 +3,7 @@
 // stops on a server error, the parameter cards, and one run from the main window's register list that
 // changes the database.
 #include "client/massops/MassOperForm.h"
+#include "BuildPaths.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
 #include "client/foundation/OrmelMemDataSet.h"
@@ -15,6 +16,7 @@
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/exports/OutsideLibraries.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/StateLists.h"
@@ -22,6 +24,7 @@
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -36,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1594,6 +1599,123 @@ TEST_F(MassOperTest, TheReceiptsOfAPeriodTakeTheOperationsDirectionAndTypeOncePe
     EXPECT_EQ(
         Text(form, 2), QStringLiteral("В карточке данного договора уже имеется квитанция/уведомление за указанный период!"));
     EXPECT_EQ(Count(docs), 2);
+}
+
+// The GIS export of a list hands the library the cadastral numbers of the listed plots, or of the plots of
+// the listed contracts, each followed by "|"; no per-object step runs and nothing is written.
+TEST_F(MassOperTest, TheGISExportsHandTheListedPlotsNumbersToTheirLibrary)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out.txt"));
+    const QString oldIni = GlobalInfo().Files.OrmelIni;
+    GlobalInfo().Files.OrmelIni = work.filePath(QStringLiteral("Ormel.ini"));
+    QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat).setValue(QStringLiteral("ArcView/OutFile"), out);
+    services::SetOutsideLibraryDir(OutsideLibsDir());
+    struct TBack {
+        QString Ini;
+        ~TBack()
+        {
+            GlobalInfo().Files.OrmelIni = Ini;
+            services::SetOutsideLibraryDir(QString());
+        }
+    } back {oldIni};
+    bool stepped = false;
+    MassOperServerCall() = [&](const QString&, VariantArray&) {
+        stepped = true;
+        return Variant(0);
+    };
+    auto exported = [&] {
+        QFile f(out);
+        QStringList numbers
+            = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('|')) : QStringList();
+        f.remove();
+        std::sort(numbers.begin(), numbers.end());
+        return numbers.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string plots = "select ID from Land where NormalKNum <> '' and Parent_ID is null order by ID limit 2";
+    const std::string contracts
+        = "select distinct o.Key_ID from ArObj o join Land l on l.ID = o.Obj_ID where l.NormalKNum <> '' order by 1 limit 2";
+    struct TCase {
+        const char* Name;
+        QString Code;
+        std::string Rows, Numbers;
+    };
+    const TCase cases[] = {
+        {"plots", MassOperCodeExportArcViewLand, plots,
+            "select string_agg(x, '|' order by x) from (select '' x union all select NormalKNum from Land where ID in (" + plots
+                + ")) s"},
+        {"contracts", MassOperCodeExportArcViewDog, contracts,
+            "select string_agg(x, '|' order by x) from (select '' x union all select l.NormalKNum from Land l where l.ID in"
+            " (select Obj_ID from ArObj where Key_ID in ("
+                + contracts + "))) s"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMassOperFrm form;
+        std::vector<int> ids;
+        for (const QString& id : QString::fromStdString(Sql("select string_agg(ID::text, ',') from (" + c.Rows + ") s"))
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ids.push_back(id.toInt());
+        ASSERT_EQ(ids.size(), 2u);
+        for (int id : ids)
+            AddRow(form, id, 3);
+        TMassOper o;
+        ClearMassOper(o);
+        o.ID = 9001;
+        o.Code = c.Code;
+        o.Name = QStringLiteral("Выгрузка в ГИС");
+        o.SpReestrIDList = QStringLiteral("3");
+        form.SetCurrentOperation(o);
+        form.RunOperation();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+        Errors.clear();
+        EXPECT_EQ(exported(), Sql(c.Numbers));
+        EXPECT_FALSE(stepped);
+    }
+}
+
+// The program's own look-up of the land-data import reads the plot from the map library beside the client;
+// without the library the plot gets status 2 with the library's error, and no step reaches the server.
+TEST_F(MassOperTest, TheLandDataImportReadsThePlotFromTheMapLibraryOrRecordsWhyNot)
+{
+    const TCadastralLookup before = CadastralLookup();
+    InstallWindowHooks();
+    struct TBack {
+        TCadastralLookup Lookup;
+        ~TBack()
+        {
+            CadastralLookup() = Lookup;
+            services::SetOutsideLibraryDir(QString());
+        }
+    } back {before};
+    ASSERT_TRUE(CadastralLookup());
+    const int plot = std::stoi(Sql("select min(ID) from Land where NormalKNum <> '' and Parent_ID is null"));
+    TMassOper o;
+    ClearMassOper(o);
+    o.ID = 9;
+    o.ParamsCardName = QStringLiteral("ROSREESTRLANDDATAINTOOBJ");
+    SetMassOperParam(o.Params, QStringLiteral("IsS"), Variant(QStringLiteral("Y")), {}, {});
+    const TMassOperObject obj {plot, 3, 0, 1};
+    VariantArray sent;
+    MassOperServerCall() = [&](const QString&, VariantArray& AArgs) {
+        sent = AArgs;
+        return Variant(0);
+    };
+
+    services::SetOutsideLibraryDir(QDir::tempPath() + QStringLiteral("/ormel-no-libraries"));
+    TMassOperResult r = RunObjectStep(o, obj, 1, 7);
+    EXPECT_EQ(r.SpOperStatus_ID, 2);
+    EXPECT_TRUE(r.ResStr.startsWith(QStringLiteral("Объект не найден или сеть недоступна (кадастровый номер \"")))
+        << r.ResStr.toStdString();
+    EXPECT_TRUE(r.ResStr.contains(QStringLiteral("maploc"))) << r.ResStr.toStdString();
+    EXPECT_TRUE(sent.empty());
+
+    services::SetOutsideLibraryDir(OutsideLibsDir());
+    r = RunObjectStep(o, obj, 1, 7);
+    ASSERT_FALSE(sent.empty()) << r.ResStr.toStdString();
+    EXPECT_EQ(sent[std::size_t(ArgIndex(QStringLiteral("MassOperImportRRLDIntoObj"), "S"))].AsFloat(), 1234.5);
+    EXPECT_EQ(
+        sent[std::size_t(ArgIndex(QStringLiteral("MassOperImportRRLDIntoObj"), "UsedFields"))].AsString(), QStringLiteral(";S;"));
 }
 
 } // namespace
