@@ -34,133 +34,242 @@ begin
 end
 $$;
 
--- The fixings of a register and operator that count on a date: not rolled back and ended by then.
-create function core.krCountedFix(v_krspreestr_id integer, v_krspsubj_id integer, v_actualdat timestamp)
-  returns setof krFixOper
-  language sql stable
-as $$
-  select * from krFixOper
-   where krSpReestr_ID = v_krspreestr_id and krSpSubj_ID = v_krspsubj_id and coalesce(IsDel, 'N') <> 'Y'
-     and coalesce(EndDat, timestamp '2079-01-01') <= v_actualdat
-$$;
+-- What the accrual of a period does with each premises of the run, in the run's order (Ord): Act 0
+-- accrues Summa (Prim names its parts), 1 warns that the premises is outside the programme in the
+-- period, 2 cannot compute it (Msg: a part in the programme lacks area or rate), 3 passes it (mode 0,
+-- the period has its contribution), 4 warns that the period holds a row entered by hand or blocked.
+-- Held counts the period's contributions in force.
+create type core.krNachRunRow as (Ord integer, Obj_ID integer, krSpSubj_ID integer, Subj_ID integer, Held integer,
+                                  Act integer, Summa numeric, Prim varchar, Msg varchar);
 
--- A premises' own value of a coefficient on a day (not a lease's, a part's or an owner's row).
-create function core.krObjKoef(v_obj_id integer, v_spkoef_id integer, v_dat timestamp)
-  returns numeric
-  language sql stable
-as $$
-  select k.Val from Koef k
-   where k.Key_ID = v_obj_id and k.SpKoef_ID = v_spkoef_id and coalesce(k.IsDel, 'N') <> 'Y'
-     and k.Arenda_ID is null and k.ArObj_ID is null and k.Owners_ID is null
-     and coalesce(k.BegDat, timestamp '1900-01-01') <= v_dat and coalesce(k.EndDat, timestamp '2079-01-01') >= v_dat
-   order by k.BegDat desc nulls last, k.ID desc
-   limit 1
-$$;
-
--- The area of a premises on a day: the fixed data first (an area change of the latest counted fixing
--- that covers the day, then the area the latest counted fixing holding the premises froze), the
--- premises' own total area when no fixing holds it.
-create function core.krObjArea(v_obj_id integer, v_krspreestr_id integer, v_krspsubj_id integer, v_dat timestamp,
-                               v_actualdat timestamp)
-  returns numeric
-  language sql stable
-as $$
-  select coalesce(
-    (select c.S from krChangeS c join core.krCountedFix(v_krspreestr_id, v_krspsubj_id, v_actualdat) o on o.ID = c.krFixOper_ID
-      where c.Obj_ID = v_obj_id and c.S is not null and c.S_BegDat <= v_dat
-        and coalesce(c.S_EndDat, timestamp '2079-01-01') >= v_dat
-      order by o.EndDat desc, o.ID desc, c.ID desc limit 1),
-    (select f.S from krFix f join core.krCountedFix(v_krspreestr_id, v_krspsubj_id, v_actualdat) o on o.ID = f.krFixOper_ID
-      where f.Obj_ID = v_obj_id and f.S is not null and coalesce(f.S_BegDat, timestamp '1900-01-01') <= v_dat
-        and coalesce(f.S_EndDat, timestamp '2079-01-01') >= v_dat
-      order by o.EndDat desc, o.ID desc limit 1),
-    core.krObjKoef(v_obj_id, 1, v_dat))
-$$;
-
--- The rate of a premises on a day: its individual rate of the latest counted fixing, its own rate not
--- yet fixed, the general rate otherwise; null when none is in force.
-create function core.krObjStavka(v_obj_id integer, v_krspreestr_id integer, v_krspsubj_id integer, v_dat timestamp,
-                                 v_actualdat timestamp)
-  returns numeric
-  language sql stable
-as $$
-  select coalesce(
-    (select s.Val from krFixStavka s
-      where s.krFixOper_ID = (select o.ID from core.krCountedFix(v_krspreestr_id, v_krspsubj_id, v_actualdat) o
-                               order by coalesce(o.EndDat, timestamp '2079-01-01') desc, o.ID desc limit 1)
-        and s.Obj_ID = v_obj_id and s.BegDat <= v_dat and coalesce(s.EndDat, timestamp '2079-01-01') >= v_dat
-      order by s.BegDat desc, s.ID desc limit 1),
-    core.krObjKoef(v_obj_id, core.krStavkaKoef(), v_dat),
-    (select k.Val from SpKoefK k
-      where k.Sp_ID = core.krStavkaKoef() and coalesce(k.BegDat, timestamp '1900-01-01') <= v_dat
-        and coalesce(k.EndDat, timestamp '2079-01-01') >= v_dat
-      order by k.BegDat desc nulls last, k.ID desc limit 1))
-$$;
-
--- The contribution of a premises for the days b..e. The period is cut at its split dates
--- (krSPeriodDatList), at the month boundaries and where the premises' programme rows, its own life,
--- its area or its own rate change; each part in the programme (krIsKapRemont) adds
--- area x rate x its days / the days of its month. The sum is exact and rounded once, to the kopeck.
--- Status: 0 computed, 1 not in the programme on any day, 2 a part in the programme lacks area or rate.
-create function core.krNachCalc(v_obj_id integer, v_krspreestr_id integer, v_krspsubj_id integer,
-                                v_b timestamp, v_e timestamp,
-                                out summa numeric, out prim varchar, out status integer, out msg varchar)
-  language plpgsql stable
+-- The contributions of all premises of a run for the days b..e, computed together. Each premises'
+-- period is cut at its split dates (those of krSPeriodDatList: the general rate's periods, the first
+-- fixing's programme and area dates, the counted fixings' area changes, inclusions and exclusions,
+-- the latest fixing's individual rates), at the month boundaries and where the premises' programme
+-- rows, its own life, its area or its own rate change. Each part in the programme (the test of
+-- krIsKapRemont) adds area x rate x its days / the days of its month, the area being the latest
+-- counted fixing's change covering the part's first day, else the area the latest counted fixing
+-- holding the premises froze, else the premises' own; the rate the latest counted fixing's individual
+-- rate, else the premises' own, else the general one. The sum is exact and rounded once, to the kopeck.
+create function core.krNachRun(v_krspreestr_id integer, v_krspsubj_id integer, v_forobj_id integer,
+                               v_spperiod_id integer, v_god integer, v_regim integer, v_b timestamp, v_e timestamp)
+  returns setof core.krNachRunRow
+  language plpgsql
 as $$
 declare
   koef integer := core.krStavkaKoef();
-  part record;
-  s numeric;
-  r numeric;
-  days integer;
-  mdays integer;
-  acc numeric := 0;
-  texts text[] := '{}';
-  inprog boolean := false;
+  kazna integer := coalesce(nullif(GetConst('Kazna_ID', '-1'), '')::integer, -1);
 begin
-  status := 0;
-  for part in
-    with pts as (
-      select v_b as d
-      union select l.Dat from krSPeriodDatList(v_krspreestr_id, v_krspsubj_id, v_obj_id, v_b, v_e, koef, v_e) l where l.RBeg = 0
-      union select l.Dat + interval '1 day' from krSPeriodDatList(v_krspreestr_id, v_krspsubj_id, v_obj_id, v_b, v_e, koef, v_e) l
-             where l.RBeg = 1
-      union select g from generate_series(date_trunc('month', v_b) + interval '1 month', v_e, interval '1 month') g
-      union select k.BegDat from syskrObjView k where k.Obj_ID = v_obj_id
-      union select k.EndDat + interval '1 day' from syskrObjView k where k.Obj_ID = v_obj_id
-      union select a.BegDat from Appart a where a.ID = v_obj_id
-      union select a.EndDat + interval '1 day' from Appart a where a.ID = v_obj_id
-      union select k.BegDat from Koef k where k.Key_ID = v_obj_id and k.SpKoef_ID in (1, koef) and coalesce(k.IsDel, 'N') <> 'Y'
-      union select k.EndDat + interval '1 day' from Koef k
-             where k.Key_ID = v_obj_id and k.SpKoef_ID in (1, koef) and coalesce(k.IsDel, 'N') <> 'Y'),
-    cut as (select distinct date_trunc('day', d) as d from pts where d > v_b and d <= v_e or d = v_b)
-    select d as ps, coalesce(lead(d) over (order by d) - interval '1 day', date_trunc('day', v_e)) as pe from cut order by d
-  loop
-    if krIsKapRemont(v_obj_id, v_krspreestr_id, v_krspsubj_id, part.ps, part.pe) <> 1 then
-      continue;
-    end if;
-    inprog := true;
-    s := core.krObjArea(v_obj_id, v_krspreestr_id, v_krspsubj_id, part.ps, v_e);
-    r := core.krObjStavka(v_obj_id, v_krspreestr_id, v_krspsubj_id, part.ps, v_e);
-    if s is null or r is null then
-      status := 2;
-      msg := case when s is null then 'не указана площадь' else 'не задана ставка взноса' end
-             || ' на ' || to_char(part.ps, 'DD.MM.YYYY');
-      continue;
-    end if;
-    days := (part.pe::date - part.ps::date) + 1;
-    mdays := extract(day from date_trunc('month', part.ps) + interval '1 month' - interval '1 day')::integer;
-    acc := acc + s * r * days / mdays;
-    texts := texts || (replace(rtrim(rtrim(s::text, '0'), '.'), '.', ',') || ' кв.м * '
-                       || replace(to_char(r, 'FM999999990.00'), '.', ',') || ' руб.'
-                       || case when days <> mdays then ' * ' || days || '/' || mdays || ' дн.' else '' end);
-  end loop;
-  if not inprog then
-    status := 1;
-    msg := 'объект не включен в программу капитального ремонта в периоде';
-  end if;
-  summa := round(acc, 2);
-  prim := left(array_to_string(texts, '; '), 1024);
+  return query
+  with cand as (
+    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*, a.SpState_ID::integer as AState,
+           a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
+      from (select distinct k.Obj_ID, k.krSpSubj_ID, case when k.Linked = 0 then k.Obj_ID else k.LinkedCardID end as Src
+              from syskrObjView k join Appart a on a.ID = k.Obj_ID
+             where k.krSpReestr_ID = v_krspreestr_id
+               and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
+               and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
+               and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+               and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
+               and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b) x
+      join Appart a on a.ID = x.Obj_ID),
+  held as (
+    select c.Ord, count(*)::integer as Held,
+           count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y')::integer as Locked
+      from cand c
+      join krNachPlat n on n.Obj_ID = c.Obj_ID and n.krSpSubj_ID = c.krSpSubj_ID
+      join krSpNPType t on t.ID = n.krSpNPType_ID
+     where n.krSpReestr_ID = v_krspreestr_id and t.ForNach_ID = 11 and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2
+       and n.SpPeriod_ID = v_spperiod_id and n.God = v_god
+     group by c.Ord),
+  st as materialized (
+    select c.*, coalesce(h.Held, 0) as Held, case when v_regim = 0 and h.Held > 0 then 3 when h.Locked > 0 then 4 end as Act
+      from cand c left join held h on h.Ord = c.Ord),
+  -- every premises is computed: a filter on Act would hide their number from the planner
+  w as (select * from st),
+  -- the fixings of the operators counted by the period's end, their latest and their first
+  fx as materialized (
+    select o.ID, o.krSpSubj_ID, o.EndDat, o.krFixOper_ID_Pred, coalesce(o.EndDat, timestamp '2079-01-01') <= v_e as Counted
+      from krFixOper o
+     where o.krSpReestr_ID = v_krspreestr_id and coalesce(o.IsDel, 'N') <> 'Y'
+       and o.krSpSubj_ID in (select krSpSubj_ID from st)),
+  fo as materialized (
+    select o.ID, o.krSpSubj_ID, o.EndDat, o.Counted,
+           o.Counted and o.ID = (select l.ID from fx l where l.Counted and l.krSpSubj_ID = o.krSpSubj_ID
+                                  order by coalesce(l.EndDat, timestamp '2079-01-01') desc, l.ID desc limit 1) as IsLast,
+           o.krFixOper_ID_Pred is null
+             and exists (select 1 from fx n where n.krFixOper_ID_Pred = o.ID and n.Counted) as IsFirst
+      from fx o),
+  -- the premises' area and rate coefficients and their programme rows of every register
+  kk as materialized (
+    select k.Key_ID, k.SpKoef_ID, k.ID, k.Val, k.BegDat, k.EndDat,
+           (k.Arenda_ID is null and k.ArObj_ID is null and k.Owners_ID is null) as Own
+      from Koef k
+     where k.Key_ID in (select Obj_ID from st) and k.SpKoef_ID in (1, koef) and coalesce(k.IsDel, 'N') <> 'Y'),
+  -- (a premises' rows in syskrObjView are those of its Src: its own or, having none, its building's)
+  kv as materialized (
+    select k.Obj_ID as Src, k.krSpReestr_ID, k.krSpSubj_ID, k.BegDat, k.EndDat from krObj k where k.Obj_ID in (select Src from st)),
+  -- the fixed rows of the premises
+  xf as materialized (select f.* from krFix f where f.krFixOper_ID in (select ID from fo where Counted or IsFirst)),
+  xs as materialized (select c.* from krChangeS c where c.krFixOper_ID in (select ID from fo where Counted)),
+  xi as materialized (select c.* from krChangeIn c where c.krFixOper_ID in (select ID from fo where Counted)),
+  xo as materialized (select c.* from krChangeOut c where c.krFixOper_ID in (select ID from fo where Counted)),
+  xr as materialized (select s.* from krFixStavka s where s.krFixOper_ID in (select ID from fo where IsLast)),
+  -- the points every premises shares: the month starts and the general rate's periods
+  common as (
+    select g as d from generate_series(date_trunc('month', v_b) + interval '1 month', v_e, interval '1 month') g
+    union all
+    select x.d from SpKoefK k
+     cross join lateral (values (greatest(k.BegDat, v_b)), (least(k.EndDat, v_e) + interval '1 day')) x(d)
+     where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
+       and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b),
+  -- the points inside the period besides its first day; most premises have none
+  pts as (
+    select w.Ord, g.d from w, (select distinct d from common where d > v_b and d <= v_e) g
+    union all
+    select w.Ord, x.d from w join (
+      select kv.Src, x.d from kv cross join lateral (values (kv.BegDat), (kv.EndDat + interval '1 day')) x(d)
+       where x.d > v_b and x.d <= v_e) x on x.Src = w.Src
+    union all
+    select w.Ord, x.d from w cross join lateral (values (w.ABeg), (w.AEnd + interval '1 day')) x(d)
+    union all
+    select w.Ord, x.d from w join (
+      select kk.Key_ID, x.d from kk cross join lateral (values (kk.BegDat), (kk.EndDat + interval '1 day')) x(d)
+       where x.d > v_b and x.d <= v_e) x on x.Key_ID = w.Obj_ID
+    union all
+    select w.Ord, x.d
+      from w join fo o on o.IsFirst and o.krSpSubj_ID = w.krSpSubj_ID
+      join xf f on f.krFixOper_ID = o.ID and f.Obj_ID = w.Obj_ID
+     cross join lateral (values
+       (case when coalesce(f.krstartdat, timestamp '2014-12-01') <= v_e
+                  and coalesce(f.krfinishdat, timestamp '2079-01-01') >= v_b
+             then greatest(coalesce(f.krstartdat, timestamp '2014-12-01'), v_b) end),
+       (case when coalesce(f.S_BegDat, timestamp '1900-01-01') <= v_e and coalesce(f.S_EndDat, timestamp '2079-01-01') >= v_b
+             then greatest(coalesce(f.S_BegDat, timestamp '1900-01-01'), v_b) end)) x(d)
+    union all
+    select w.Ord, x.d
+      from w join fo o on o.Counted and o.krSpSubj_ID = w.krSpSubj_ID
+      join xs c on c.krFixOper_ID = o.ID and c.Obj_ID = w.Obj_ID
+     cross join lateral (values
+       (greatest(c.S_BegDat, v_b)),
+       (least(case when c.S_EndDat > coalesce(o.EndDat, timestamp '2079-01-01') then timestamp '2079-01-01'
+                   else coalesce(c.S_EndDat, timestamp '2079-01-01') end, v_e) + interval '1 day')) x(d)
+     where c.S_BegDat <= v_e and coalesce(c.S_EndDat, timestamp '2079-01-01') >= v_b
+    union all
+    select w.Ord, greatest(coalesce(c.krBegDat, timestamp '2014-12-01'), v_b)
+      from w join fo o on o.Counted and o.krSpSubj_ID = w.krSpSubj_ID
+      join xi c on c.krFixOper_ID = o.ID and c.Obj_ID = w.Obj_ID
+     where coalesce(c.krBegDat, timestamp '2014-12-01') <= v_e and coalesce(c.krEndDat, timestamp '2079-01-01') >= v_b
+    union all
+    select w.Ord, least(coalesce(c.krEndDat, timestamp '1900-01-01'), v_e) + interval '1 day'
+      from w join fo o on o.Counted and o.krSpSubj_ID = w.krSpSubj_ID
+      join xo c on c.krFixOper_ID = o.ID and c.Obj_ID = w.Obj_ID
+     where coalesce(c.krEndDat, timestamp '1900-01-01') >= v_b
+    union all
+    select w.Ord, x.d
+      from w join fo l on l.IsLast and l.krSpSubj_ID = w.krSpSubj_ID
+      join xr s on s.krFixOper_ID = l.ID and s.Obj_ID = w.Obj_ID
+     cross join lateral (values (greatest(s.BegDat, v_b)), (least(s.EndDat, v_e) + interval '1 day')) x(d)
+     where s.BegDat <= v_e and coalesce(s.EndDat, timestamp '2079-01-01') >= v_b),
+  cut as materialized (
+    select distinct p.Ord, date_trunc('day', p.d) as d from pts p where p.d > v_b and p.d <= v_e),
+  -- the parts: a premises without points is one part, the others are cut at theirs
+  parts as materialized (
+    select w.Ord, w.Obj_ID, w.krSpSubj_ID, w.Src, w.AState, w.AReestr, w.ABeg, w.AEnd, v_b as ps, date_trunc('day', v_e) as pe
+      from w where not exists (select 1 from cut c where c.Ord = w.Ord and c.d > date_trunc('day', v_b))
+    union all
+    select w.Ord, w.Obj_ID, w.krSpSubj_ID, w.Src, w.AState, w.AReestr, w.ABeg, w.AEnd, c.d,
+           coalesce(lead(c.d) over (partition by c.Ord order by c.d) - interval '1 day', date_trunc('day', v_e))
+      from (select Ord, v_b as d from cut union select Ord, d from cut) c join w on w.Ord = c.Ord
+     where exists (select 1 from cut c2 where c2.Ord = w.Ord and c2.d > date_trunc('day', v_b))),
+  pid as materialized (select (row_number() over (order by Ord, ps))::integer as Pid, * from parts),
+  prog as (
+    select distinct p.Pid
+      from pid p
+      join kv k on k.Src = p.Src
+      join krSpReestr r on r.ID = k.krSpReestr_ID
+     where (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
+       and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
+       and coalesce(k.BegDat, timestamp '1900-01-01') <= p.pe and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+       and p.AState in (2, 21, 3) and p.AReestr is distinct from 61
+       and coalesce(p.ABeg, timestamp '1900-01-01') <= p.pe
+       and case when p.AEnd is not null then p.AEnd when p.AState = 3 then timestamp '1900-01-01'
+                else timestamp '2079-01-01' end >= p.ps
+       and (coalesce(r.KaznaOnly, 'N') <> 'Y' or exists (
+             select 1 from Owners o
+              where o.Key_ID = p.Obj_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = kazna
+                and coalesce(o.BegDat, timestamp '1900-01-01') <= p.pe
+                and coalesce(o.EndDat, timestamp '2079-01-01') >= p.ps))),
+  own as (
+    select distinct on (p.Pid, k.SpKoef_ID) p.Pid, k.SpKoef_ID, k.Val
+      from pid p
+      join kk k on k.Key_ID = p.Obj_ID and k.Own and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
+               and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Pid, k.SpKoef_ID, k.BegDat desc nulls last, k.ID desc),
+  fixs as (
+    select distinct on (p.Pid) p.Pid, c.S
+      from pid p
+      join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
+      join xs c on c.krFixOper_ID = o.ID and c.Obj_ID = p.Obj_ID
+     where c.S is not null and c.S_BegDat <= p.ps and coalesce(c.S_EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Pid, o.EndDat desc, o.ID desc, c.ID desc),
+  fixf as (
+    select distinct on (p.Pid) p.Pid, f.S
+      from pid p
+      join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
+      join xf f on f.krFixOper_ID = o.ID and f.Obj_ID = p.Obj_ID
+     where f.S is not null and coalesce(f.S_BegDat, timestamp '1900-01-01') <= p.ps
+       and coalesce(f.S_EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Pid, o.EndDat desc, o.ID desc, f.ID desc),
+  fixr as (
+    select distinct on (p.Pid) p.Pid, s.Val
+      from pid p
+      join fo l on l.IsLast and l.krSpSubj_ID = p.krSpSubj_ID
+      join xr s on s.krFixOper_ID = l.ID and s.Obj_ID = p.Obj_ID
+     where s.BegDat <= p.ps and coalesce(s.EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Pid, s.BegDat desc, s.ID desc),
+  genr as (
+    select d.ps, (select k.Val from SpKoefK k
+                   where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= d.ps
+                     and coalesce(k.EndDat, timestamp '2079-01-01') >= d.ps
+                   order by k.BegDat desc nulls last, k.ID desc limit 1) as Val
+      from (select distinct ps from pid) d),
+  val as (
+    select p.Ord, p.ps, q.Pid is not null as InProg, coalesce(fs.S, ff.S, oa.Val) as S, coalesce(fr.Val, orr.Val, g.Val) as R,
+           (p.pe::date - p.ps::date) + 1 as Days,
+           extract(day from date_trunc('month', p.ps) + interval '1 month' - interval '1 day')::integer as MDays
+      from pid p
+      left join prog q on q.Pid = p.Pid
+      left join fixs fs on fs.Pid = p.Pid
+      left join fixf ff on ff.Pid = p.Pid
+      left join own oa on oa.Pid = p.Pid and oa.SpKoef_ID = 1
+      left join fixr fr on fr.Pid = p.Pid
+      left join own orr on orr.Pid = p.Pid and orr.SpKoef_ID = koef
+      left join genr g on g.ps = p.ps),
+  -- the parts of each premises in order of their days, the aggregates reading them in that order
+  calc as (
+    select v.Ord, bool_or(v.InProg) as InProg, bool_or(v.InProg and (v.S is null or v.R is null)) as Bad,
+           round(coalesce(sum(v.S * v.R * v.Days / v.MDays) filter (where v.InProg), 0), 2) as Summa,
+           left(coalesce(string_agg(replace(rtrim(rtrim(v.S::text, '0'), '.'), '.', ',') || ' кв.м * '
+                                    || replace(to_char(v.R, 'FM999999990.00'), '.', ',') || ' руб.'
+                                    || case when v.Days <> v.MDays then ' * ' || v.Days || '/' || v.MDays || ' дн.' else '' end,
+                                    '; ') filter (where v.InProg), ''), 1024) as Prim,
+           array_agg(case when v.S is null then 'не указана площадь' else 'не задана ставка взноса' end
+                     || ' на ' || to_char(v.ps, 'DD.MM.YYYY'))
+             filter (where v.InProg and (v.S is null or v.R is null)) as Msgs
+      from (select * from val order by Ord, ps) v
+     group by v.Ord)
+  select s.Ord, s.Obj_ID, s.krSpSubj_ID, j.Subj_ID, s.Held,
+         coalesce(s.Act, case when not c.InProg then 1 when c.Bad then 2 else 0 end),
+         c.Summa, c.Prim::varchar,
+         (case when s.Act = 4 then 'начисление за период введено вручную или заблокировано'
+               when s.Act is not null then null
+               when not c.InProg then 'объект не включен в программу капитального ремонта в периоде'
+               else c.Msgs[cardinality(c.Msgs)] end)::varchar
+    from st s
+    left join calc c on c.Ord = s.Ord
+    left join krSpSubj j on j.ID = s.krSpSubj_ID
+   order by s.Ord;
 end
 $$;
 
@@ -242,9 +351,10 @@ $$;
 -- (their premises pay). Mode 1 deletes the period's contributions of each premises it handles and
 -- writes them anew; mode 0 passes a premises that already has a contribution in the period. A
 -- premises whose period holds a row entered by hand or blocked by an export is left alone with a
--- warning, so that nothing is accrued twice. With v_dofix the programme data are fixed month by
--- month up to the period's end first, so that the accrual reads what the operator was handed.
--- With v_realnach 0 it counts and writes nothing.
+-- warning, so that nothing is accrued twice; one that cannot be computed keeps what it has. With
+-- v_dofix the programme data are fixed month by month up to the period's end first, so that the
+-- accrual reads what the operator was handed. With v_realnach 0 it counts and writes nothing.
+-- The premises are computed together (core.krNachRun) and their rows written by a few statements.
 create function public.krautonach(
     v_krspreestr_id integer, v_krspsubj_id integer, v_forobj_id integer, v_spperiod_id integer, v_god integer,
     v_krplatoper_id integer, v_user_id integer, v_regim integer, v_realnach integer,
@@ -257,16 +367,13 @@ declare
   b timestamp;
   e timestamp;
   real boolean := coalesce(v_realnach, 1) = 1;
-  o record;
-  c record;
-  held integer;
-  locked integer;
-  rowid integer;
-  subj integer;
+  buh boolean := coalesce((select krBuhEnabled from Triggers order by ID limit 1), false);
+  res core.krNachRunRow[];
+  newids integer[];
   fixes integer := 0;
+  seqn regclass := gen.GenSequence('krNachPlat');
+  seqp regclass := gen.GenSequence('krProtocol');
 begin
-  v_allobj := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allsum := 0; v_allobjsum := 0;
-  v_resstr := ''; v_warnstr := ''; v_errstr := '';
   if coalesce(v_regim, -1) not in (0, 1) then
     raise exception 'Не указан режим расчета!';
   end if;
@@ -274,74 +381,64 @@ begin
   if real and coalesce(v_dofix, 0) = 1 and coalesce(v_krspsubj_id, 0) <> 0 then
     fixes := core.krFixUpTo(v_krspreestr_id, v_krspsubj_id, b, e);
   end if;
-  for o in
-    select distinct k.Obj_ID, k.krSpSubj_ID
-      from syskrObjView k join Appart a on a.ID = k.Obj_ID
-     where k.krSpReestr_ID = v_krspreestr_id
-       and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
-       and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
-       and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
-       and coalesce(k.BegDat, timestamp '1900-01-01') <= e and coalesce(k.EndDat, timestamp '2079-01-01') >= b
-     order by 1, 2
-  loop
-    v_allobj := v_allobj + 1;
-    subj := (select s.Subj_ID from krSpSubj s where s.ID = o.krSpSubj_ID);
-    select count(*), count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y') into held, locked
-      from krNachPlat n join krSpNPType t on t.ID = n.krSpNPType_ID
-     where n.Obj_ID = o.Obj_ID and n.krSpReestr_ID = v_krspreestr_id and n.krSpSubj_ID = o.krSpSubj_ID
-       and t.ForNach_ID = 11 and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2
-       and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
-    if v_regim = 0 and held > 0 then
-      v_allok := v_allok + 1;
-      continue;
-    end if;
-    if locked > 0 then
-      v_allwarn := v_allwarn + 1;
-      v_warnstr := core.krAddLine(v_warnstr, 'Объект ' || o.Obj_ID || ': начисление за период введено вручную или заблокировано');
-      if real then
-        perform core.krProtocolAdd(v_krplatoper_id, o.Obj_ID, subj, o.krSpSubj_ID, null, null, null, null, 1,
-                                   'Начисление за период введено вручную или заблокировано');
-      end if;
-      continue;
-    end if;
-    select * into c from core.krNachCalc(o.Obj_ID, v_krspreestr_id, o.krSpSubj_ID, b, e);
-    -- a premises that cannot be computed keeps what it has; otherwise its period is written anew
-    if real and held > 0 and c.status <> 2 then
+  select coalesce(array_agg(r order by r.Ord), '{}') into res
+    from core.krNachRun(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_spperiod_id, v_god, v_regim, b, e) r;
+  select count(*), count(*) filter (where r.Act in (0, 3)), count(*) filter (where r.Act in (1, 4)),
+         count(*) filter (where r.Act = 2), coalesce(sum(r.Summa) filter (where r.Act = 0 and r.Summa <> 0), 0),
+         count(*) filter (where r.Act = 0 and r.Summa <> 0),
+         coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
+                         filter (where r.Act in (1, 4)), 4000), ''),
+         coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
+                         filter (where r.Act = 2), 4000), '')
+    into v_allobj, v_allok, v_allwarn, v_allerr, v_allsum, v_allobjsum, v_warnstr, v_errstr
+    from unnest(res) r;
+  if real then
+    -- the period's contributions of the premises written anew (or left the programme) go
+    if buh then
       perform core.krNachPlatDelete(n.ID)
-         from krNachPlat n join krSpNPType t on t.ID = n.krSpNPType_ID
-        where n.Obj_ID = o.Obj_ID and n.krSpReestr_ID = v_krspreestr_id and n.krSpSubj_ID = o.krSpSubj_ID
-          and t.ForNach_ID = 11 and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2
-          and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
+         from unnest(res) r
+         join krNachPlat n on n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID
+         join krSpNPType t on t.ID = n.krSpNPType_ID
+        where r.Act in (0, 1) and r.Held > 0 and n.krSpReestr_ID = v_krspreestr_id and t.ForNach_ID = 11
+          and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2 and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
+    else
+      delete from krNachPlat n
+       using unnest(res) r, krSpNPType t
+       where n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID and t.ID = n.krSpNPType_ID
+         and r.Act in (0, 1) and r.Held > 0 and n.krSpReestr_ID = v_krspreestr_id and t.ForNach_ID = 11
+         and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2 and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
     end if;
-    if c.status = 2 then
-      v_allerr := v_allerr + 1;
-      v_errstr := core.krAddLine(v_errstr, 'Объект ' || o.Obj_ID || ': ' || c.msg);
-      if real then
-        perform core.krProtocolAdd(v_krplatoper_id, o.Obj_ID, subj, o.krSpSubj_ID, null, null, null, null, 2, c.msg);
-      end if;
-      continue;
+    -- the contributions and one protocol row per premises that is accrued, warned or in error, in
+    -- the premises' order
+    with r as (select * from unnest(res)),
+    ins as (
+      insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God, Dat, Summa,
+                              SummaPrim, AddSumma, krppJournal_ID, krPlatOper_ID, IsManual, IsBlocked, SpUnpState_id,
+                              AddUser_ID, AddDat, ChangeUser_ID, ChangeDat, LastAccess)
+      select nextval(seqn)::integer, x.Obj_ID, x.Subj_ID, v_krspreestr_id, x.krSpSubj_ID,
+             core.krNachType(), v_spperiod_id, v_god, e, x.Summa, left(x.Prim, 1024), 0, null, v_krplatoper_id, 'N', 'N', 2,
+             v_user_id, now(), v_user_id, now(), now()
+        from (select * from r where r.Act = 0 and r.Summa <> 0 order by r.Ord) x
+      returning ID, Obj_ID, krSpSubj_ID),
+    pr as (
+      insert into krProtocol (ID, krPlatOper_ID, Obj_ID, Subj_ID, krSpSubj_ID, Rec_ID, krppJournal_ID, Summa, SummaPrim,
+                              SpOperStatus_ID, Prim, LastAccess)
+      select nextval(seqp)::integer, v_krplatoper_id, x.Obj_ID, x.Subj_ID, x.krSpSubj_ID, x.ID,
+             null, x.Summa, left(x.Prim, 1024), x.St, left(x.Msg, 4096), now()
+        from (select r.Obj_ID, r.Subj_ID, r.krSpSubj_ID, i.ID,
+                     case when r.Act = 0 then r.Summa end as Summa, case when r.Act = 0 then r.Prim end as Prim,
+                     case r.Act when 0 then 0 when 2 then 2 else 1 end as St,
+                     case r.Act when 0 then null
+                                when 4 then 'Начисление за период введено вручную или заблокировано'
+                                else r.Msg end as Msg
+                from r left join ins i on i.Obj_ID = r.Obj_ID and coalesce(i.krSpSubj_ID, -1) = coalesce(r.krSpSubj_ID, -1)
+               where v_krplatoper_id is not null and (r.Act in (1, 2, 4) or r.Act = 0 and r.Summa <> 0)
+               order by r.Ord) x)
+    select array_agg(i.ID order by i.ID) into newids from ins i;
+    if buh then
+      perform public.krNachPlat_Ins_Buh(i, v_user_id) from unnest(newids) i;
     end if;
-    if c.status = 1 then
-      v_allwarn := v_allwarn + 1;
-      v_warnstr := core.krAddLine(v_warnstr, 'Объект ' || o.Obj_ID || ': ' || c.msg);
-      if real then
-        perform core.krProtocolAdd(v_krplatoper_id, o.Obj_ID, subj, o.krSpSubj_ID, null, null, null, null, 1, c.msg);
-      end if;
-      continue;
-    end if;
-    v_allok := v_allok + 1;
-    if c.summa = 0 then
-      continue;
-    end if;
-    rowid := null;
-    if real then
-      rowid := core.krNachPlatAdd(o.Obj_ID, subj, v_krspreestr_id, o.krSpSubj_ID, core.krNachType(), v_spperiod_id, v_god,
-                                  e, c.summa, c.prim, null, v_krplatoper_id, 2, v_user_id);
-      perform core.krProtocolAdd(v_krplatoper_id, o.Obj_ID, subj, o.krSpSubj_ID, rowid, null, c.summa, c.prim, 0, null);
-    end if;
-    v_allsum := v_allsum + c.summa;
-    v_allobjsum := v_allobjsum + 1;
-  end loop;
+  end if;
   v_resstr := 'Начислено взносов по ' || v_allobjsum || ' объектам на сумму '
               || replace(to_char(v_allsum, 'FM999999999990.00'), '.', ',') || ' руб. за '
               || to_char(b, 'DD.MM.YYYY') || ' - ' || to_char(e, 'DD.MM.YYYY')
