@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 namespace ormel::inst {
 
@@ -147,7 +148,8 @@ bool PrepareSession(TSession& S, QString& AError)
         return false;
     }
     S.PackageEnd = F.size() - kTrailerSize;
-    FillOSInfo(S.OSInfo);
+    // the system's folders under another root, for an installation into an image of a system
+    FillOSInfo(S.OSInfo, QString(), qEnvironmentVariable("ORMEL_INSTALLER_ROOT"));
     S.System64 = S.OSInfo.OS.Arch == 1;
     try {
         if (S.Mode == 1) {
@@ -173,6 +175,9 @@ bool PrepareSession(TSession& S, QString& AError)
             S.Header = ReadPackageHeader(&F, S.ContentOffset, S.PackageEnd, S.System64);
             S.InstInfo = S.Header.Info;
             S.InstSettings = S.Header.Settings;
+            // root has no desktop of its own: what it installs is for every user
+            if (geteuid() == 0)
+                S.InstSettings.UserID = 1;
             S.PackInfo = S.Header.PackInfo;
             QString Dir = S.InstSettings.InstDir;
             S.InstSettings.InstDir

@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QUrl>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace ormel::inst {
 
@@ -47,6 +49,23 @@ void NextMatch(TSession& S, QStringList& AList, QString& AVar)
     bool Found = !AList.isEmpty();
     AVar = Found ? AList.takeFirst() : QString();
     S.Branch(Found);
+}
+
+// chown -R without following links: a link inside is changed itself, never what it points to
+void GiveFolderTo(const QString& AFolder, const QString& AOwner)
+{
+    const passwd* Pw = getpwnam(AOwner.toLocal8Bit().constData());
+    const QString Fail = QStringLiteral("Не удалось передать папку учётной записи %1 (%2)").arg(AOwner, AFolder);
+    if (!Pw)
+        throw EInstallError(Fail);
+    auto Give = [&](const QString& APath) {
+        if (lchown(QFile::encodeName(APath).constData(), Pw->pw_uid, Pw->pw_gid) != 0)
+            throw EInstallError(Fail);
+    };
+    Give(AFolder);
+    QDirIterator It(AFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Give(It.next());
 }
 
 void CreateShortcut(TSession& S, const QString& AFile, const QString& ATarget)
@@ -161,6 +180,11 @@ void RegisterFileInstructions(TSession& S)
             P |= QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         if (!QFile::setPermissions(NoSlash(S.Current.Param1), P))
             throw EInstallError(QStringLiteral("Не удалось установить права доступа к папке (%1)").arg(S.Current.Param1));
+        // run by root, the folder with all it holds goes to the account named (a service's own); run by
+        // a user it stays the user's
+        const QString Owner = S.GetOption(QStringLiteral("Owner"));
+        if (!Owner.isEmpty() && geteuid() == 0)
+            GiveFolderTo(NoSlash(S.Current.Param1), Owner);
     });
     S.RegisterHandler(108, [](TSession& S) {
         S.Log(QStringLiteral("Проверка существования папки \"%1\"").arg(S.Current.Param1));

@@ -7,9 +7,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <csignal>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace ormel::inst {
@@ -60,6 +63,15 @@ QString UnitArgument(const QString& A)
 QString UnitExecLine(const QString& ACommand)
 {
     const QString C = ACommand.trimmed();
+    // a program the script quoted itself: the quotes end it, the rest is its arguments
+    if (C.startsWith('"')) {
+        const qsizetype End = C.indexOf('"', 1);
+        if (End > 0) {
+            const QString Rest = C.mid(End + 1).trimmed();
+            return UnitArgument(C.mid(1, End - 1))
+                + (Rest.isEmpty() ? QString() : ' ' + QString(Rest).replace('%', QLatin1String("%%")));
+        }
+    }
     for (qsizetype At = C.size(); At > 0; At = C.lastIndexOf(' ', At - 1)) {
         const QString Program = C.left(At);
         if (QFileInfo(Program).isFile() || At == C.indexOf(' ') || C.indexOf(' ') < 0) {
@@ -224,6 +236,92 @@ QList<pid_t> Descendants(pid_t AParent)
     return R;
 }
 
+// a system program by name, also where root's search path lacks the administration folders
+QString SystemProgram(const QString& AName)
+{
+    QString P = QStandardPaths::findExecutable(AName);
+    if (P.isEmpty())
+        P = QStandardPaths::findExecutable(
+            AName, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+    return P;
+}
+
+// runs a program with the given arguments; its exit code, or -1 when it could not start or crashed
+int RunQuiet(const QString& AProgram, const QStringList& AArgs, QString* AOut = nullptr)
+{
+    QProcess P;
+    P.setProcessChannelMode(QProcess::MergedChannels);
+    P.start(AProgram, AArgs);
+    if (!P.waitForStarted(10000))
+        return -1;
+    P.waitForFinished(60000);
+    if (AOut)
+        *AOut = QString::fromUtf8(P.readAll()).trimmed();
+    return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+}
+
+// The account a system unit runs under: one that is missing is made a system account without a
+// login shell or a home of its own, and a removal deletes it again; one that was there stays.
+void EnsureServiceAccount(TSession& S, const QString& AName)
+{
+    const QByteArray Name = AName.toLocal8Bit();
+    if (getpwnam(Name.constData()))
+        return;
+    S.Log(QStringLiteral("Создание учётной записи службы \"%1\"").arg(AName));
+    const QString Fail = QStringLiteral("Не удалось создать учётную запись службы \"%1\"").arg(AName);
+    static const QRegularExpression kName(QStringLiteral("^[a-z_][a-z0-9_-]{0,31}$"));
+    const QString UserAdd = SystemProgram(QStringLiteral("useradd")), UserDel = SystemProgram(QStringLiteral("userdel"));
+    if (!kName.match(AName).hasMatch() || UserAdd.isEmpty() || UserDel.isEmpty())
+        throw EInstallError(Fail);
+    QString NoLogin = SystemProgram(QStringLiteral("nologin"));
+    if (NoLogin.isEmpty())
+        NoLogin = QStringLiteral("/bin/false");
+    QString Out;
+    if (RunQuiet(UserAdd,
+            {QStringLiteral("--system"), QStringLiteral("--user-group"), QStringLiteral("--no-create-home"),
+                QStringLiteral("--home-dir"), QStringLiteral("/nonexistent"), QStringLiteral("--shell"), NoLogin, AName},
+            &Out)
+        != 0)
+        throw EInstallError(Fail + (Out.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Out)));
+    // written before the unit's own record, so that a removal deletes the account after the unit
+    S.LogUndo(210, UserDel, AName);
+}
+
+// A user's units start with the user's first log-in and stop with the last log-out unless the
+// service manager keeps the user on ("linger"); the installer offers to switch that on.
+void OfferLinger(TSession& S)
+{
+    const passwd* Pw = getpwuid(getuid());
+    if (!Pw)
+        return;
+    const QString Me = QString::fromLocal8Bit(Pw->pw_name);
+    const QString LoginCtl = SystemProgram(QStringLiteral("loginctl"));
+    QString Linger;
+    if (LoginCtl.isEmpty()
+        || RunQuiet(LoginCtl, {QStringLiteral("show-user"), Me, QStringLiteral("--property=Linger"), QStringLiteral("--value")},
+               &Linger)
+            != 0
+        || Linger == QLatin1String("yes"))
+        return;
+    const QString Hint = QStringLiteral("Служба пользователя %1 работает, пока он вошёл в систему. Чтобы она запускалась "
+                                        "при включении компьютера, выполните: loginctl enable-linger %1")
+                             .arg(Me);
+    if (S.SilentLevel != 0) {
+        S.Log(Hint);
+        return;
+    }
+    const int Answer = S.Ui->MessageBox(
+        QStringLiteral("Запускать службу при включении компьютера, не дожидаясь входа пользователя %1?").arg(Me), 4,
+        IInstallUi::bYesNo);
+    if (Answer != IInstallUi::aYes) {
+        S.Log(Hint);
+        return;
+    }
+    S.Log(QStringLiteral("Включение запуска служб пользователя %1 при включении компьютера").arg(Me));
+    if (RunQuiet(LoginCtl, {QStringLiteral("enable-linger"), Me}) != 0)
+        S.Log(QStringLiteral("...не удалось: ") + Hint);
+}
+
 // runs a program to its end; its exit code, or throws when it cannot start
 int RunProgram(TSession& S, const QString& AProgram, const QString& AArgs)
 {
@@ -329,10 +427,18 @@ void RegisterProcessInstructions(TSession& S)
             Text += "After=" + After + "\n";
         Text += QStringLiteral("\n[Service]\nType=simple\nExecStart=%1\nRestart=on-failure\n")
                     .arg(UnitExecLine(NativePath(S.Current.Param2)));
-        // a system unit runs under the account the package names, never as root by default
+        // a system unit runs under the account the package names, never as root by default; the
+        // files it makes are its own
         const QString User = S.GetOption(QStringLiteral("User"));
-        if (SystemScope(S) && !User.isEmpty())
-            Text += "User=" + User + "\n";
+        if (SystemScope(S) && !User.isEmpty()) {
+            if (geteuid() == 0)
+                EnsureServiceAccount(S, User);
+            Text += "User=" + User + "\nUMask=0077\n";
+        }
+        // the program's environment: NAME=VALUE items, "|" between them
+        for (const QString& Env : SplitBarList(S.GetOption(QStringLiteral("Environment"))))
+            if (!Env.isEmpty())
+                Text += "Environment=" + UnitArgument(Env) + "\n";
         QString Work = S.GetOption(QStringLiteral("WorkDir"));
         if (!Work.isEmpty())
             Text += "WorkingDirectory=" + NativePath(Work).replace('%', QLatin1String("%%")) + "\n";
@@ -347,6 +453,8 @@ void RegisterProcessInstructions(TSession& S)
             // the unit is of no use until the manager reads it and starts it with the machine
             if (RunSystemctl(S, {QStringLiteral("daemon-reload")}) != 0 || RunSystemctl(S, {QStringLiteral("enable"), Unit}) != 0)
                 throw EInstallError(QStringLiteral("Не удалось установить службу \"%1\"").arg(Unit));
+            if (!SystemScope(S))
+                OfferLinger(S);
         }
     });
     S.RegisterHandler(501, [](TSession& S) {

@@ -206,14 +206,27 @@ TEST(InstallerProcesses, ProgramsServicesAndKills)
     const QString Program = T.Path("app dir/ormhost");
     WriteFile(Program, "#!/bin/sh\n");
     QFile::setPermissions(Program, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
-    T.Run({QStringLiteral("500 \"ormhost\" \"%1 --no-gui\" \"DisplayName=Сервер;User=ormel;\"").arg(Program), "502 \"ormhost\""});
+    // an account that is there is taken as it is (the package's own is made by the package test)
+    T.Run(
+        {QStringLiteral("500 \"ormhost\" \"%1 --no-gui\" \"DisplayName=Сервер;User=nobody;\"").arg(Program), "502 \"ormhost\""});
     // root has no user service manager: its units are the system's
     const QString Scope = geteuid() == 0 ? QString() : QStringLiteral("--user ");
     EXPECT_EQ(ReadFile(T.Path("calls")), (Scope + "is-active ormhost.service\n").toUtf8()) << "a running unit gets no start";
     QString Unit = QString::fromUtf8(ReadFile(T.Path("units/ormhost.service")));
     EXPECT_TRUE(Unit.contains(QStringLiteral("ExecStart=\"%1\" --no-gui\n").arg(Program))) << Unit.toStdString();
-    EXPECT_EQ(Unit.contains("User=ormel\n"), geteuid() == 0) << "only a system unit names its account";
+    EXPECT_EQ(Unit.contains("User=nobody\n"), geteuid() == 0) << "only a system unit names its account";
     ExpectValidUnit(T.Path("units/ormhost.service"));
+    // a program the script quoted itself, arguments with blanks and a specifier sign, an environment value
+    T.Run({QStringLiteral(
+        "500 \"second\" \"\\\"%1\\\" --ini \\\"%2/a b%%.ini\\\"\" \"Environment=ORMEL_STATE_DIR=%2/st ate|PGPORT=5433;\"")
+               .arg(Program, T.Path("app dir"))});
+    Unit = QString::fromUtf8(ReadFile(T.Path("units/second.service")));
+    EXPECT_TRUE(Unit.contains(QStringLiteral("ExecStart=\"%1\" --ini \"%2/a b%%%%.ini\"\n").arg(Program, T.Path("app dir"))))
+        << Unit.toStdString();
+    EXPECT_TRUE(Unit.contains(QStringLiteral("Environment=\"ORMEL_STATE_DIR=%1/st ate\"\n").arg(T.Path("app dir"))))
+        << Unit.toStdString();
+    EXPECT_TRUE(Unit.contains("Environment=\"PGPORT=5433\"\n")) << Unit.toStdString();
+    ExpectValidUnit(T.Path("units/second.service"));
     qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
     qunsetenv("ORMEL_INSTALLER_UNITDIR");
     // a sleeper of its own name: ending every "sleep" would end other people's on a shared machine

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <unistd.h>
 
 using namespace ormel::inst;
 using namespace ormel::inst::test;
@@ -17,6 +18,7 @@ struct TMachine {
     TMachine()
     {
         QDir().mkpath(Path("home/.local/share/applications"));
+        QDir().mkpath(Path("root/usr/share/applications"));
         QDir().mkpath(Path("tmp"));
         QDir().mkpath(Path("units"));
         QDir().mkpath(Path("target"));
@@ -24,6 +26,11 @@ struct TMachine {
     }
     QString Path(const QString& P) const { return Root.filePath(P); }
     QString Prefix() const { return Path("target/proba"); }
+    // root installs for every user: the system's menu (inside this machine's root) and the machine's
+    // uninstall entries, a user his own
+    bool ForAll() const { return geteuid() == 0; }
+    QString Menu() const { return Path(ForAll() ? "root/usr/share/applications/" : "home/.local/share/applications/"); }
+    QString UninstallRoot() const { return ForAll() ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER"; }
     // builds the package from a manifest whose [Package main] holds AScript, plus AMore sections and
     // AHeader lines of its own in [Installer]; AMarker asks for a shared source
     QString Build(const QString& AScript, const QString& AMore = QString(), const QString& AHeader = QString(),
@@ -51,6 +58,7 @@ struct TMachine {
         Env.insert("TMPDIR", Path("tmp"));
         Env.insert("ORMEL_INSTALLER_REGISTRY", Path("registry.ini"));
         Env.insert("ORMEL_INSTALLER_UNITDIR", Path("units"));
+        Env.insert("ORMEL_INSTALLER_ROOT", Path("root"));
         Env.insert("ORMEL_INSTALLER_NO_OPEN", "1");
         QProcess P;
         P.setProcessEnvironment(Env);
@@ -90,12 +98,12 @@ TEST(InstallerRuns, ATestPackageInstallsIntoAPrefixAndItsRemovalKeepsOnlyUserFil
     EXPECT_FALSE(QFileInfo::exists(P + "/lib/__DELETE"));
     EXPECT_TRUE(QFileInfo(P + "/bin/tool").isFile());
     EXPECT_EQ(ReadFile(P + "/app.ini"), "[Main]\nKey=value\n");
-    EXPECT_TRUE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба/Проба.desktop")));
+    EXPECT_TRUE(QFileInfo::exists(M.Menu() + "Проба/Проба.desktop"));
     EXPECT_TRUE(QFileInfo::exists(M.Path("units/proba.service")));
     EXPECT_TRUE(QFileInfo(P + "/uninst000").isExecutable());
     TRegistryStore Reg(M.Path("registry.ini"));
     EXPECT_EQ(Reg.Value("HKEY_CURRENT_USER\\Software\\Proba", "Port"), "8268");
-    const QString Entry = "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test";
+    const QString Entry = M.UninstallRoot() + "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test";
     EXPECT_EQ(Reg.Value(Entry, "DisplayName"), "Проба");
     EXPECT_TRUE(Snapshot(M.Path("tmp")).isEmpty()) << "the temporary folder is gone";
 
@@ -103,6 +111,7 @@ TEST(InstallerRuns, ATestPackageInstallsIntoAPrefixAndItsRemovalKeepsOnlyUserFil
     WriteFile(P + "/bin/notes.txt", "mine");
     qputenv("ORMEL_INSTALLER_REGISTRY", QFile::encodeName(M.Path("registry.ini")));
     qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(M.Path("units")));
+    qputenv("ORMEL_INSTALLER_ROOT", QFile::encodeName(M.Path("root")));
     TRecordingUi Ui;
     TSession S(&Ui);
     S.SelfFile = P + "/uninst000";
@@ -111,9 +120,10 @@ TEST(InstallerRuns, ATestPackageInstallsIntoAPrefixAndItsRemovalKeepsOnlyUserFil
     ASSERT_EQ(S.Mode, 1);
     EXPECT_NO_THROW(S.RunRemoval()) << Ui.Errors.join('\n').toStdString();
     qunsetenv("ORMEL_INSTALLER_UNITDIR");
+    qunsetenv("ORMEL_INSTALLER_ROOT");
     EXPECT_EQ(Names(Snapshot(M.Path("target"))), "proba proba/bin proba/bin/notes.txt");
     EXPECT_TRUE(Ui.Messages.contains("Некоторые файлы не были удалены. Вы можете удалить их вручную."));
-    EXPECT_FALSE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба")));
+    EXPECT_FALSE(QFileInfo::exists(M.Menu() + "Проба"));
     EXPECT_FALSE(QFileInfo::exists(M.Path("units/proba.service")));
     EXPECT_FALSE(Reg.KeyExists("HKEY_CURRENT_USER\\Software\\Proba"));
     EXPECT_FALSE(Reg.KeyExists(Entry));
@@ -180,8 +190,8 @@ TEST(InstallerRuns, PackagesRunInTheirOrderAndTheRunKeepsItsRules)
             EXPECT_FALSE(QFileInfo::exists(M.Prefix() + "/uninst000"));
             EXPECT_FALSE(
                 TRegistryStore(M.Path("registry.ini"))
-                    .KeyExists("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test"));
-            EXPECT_FALSE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба"))) << "no menu group";
+                    .KeyExists(M.UninstallRoot() + "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test"));
+            EXPECT_FALSE(QFileInfo::exists(M.Menu() + "Проба")) << "no menu group";
         }
     }
 }
