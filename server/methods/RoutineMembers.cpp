@@ -10,6 +10,7 @@
 #include "server/module/SessionRuns.h"
 #include "server/services/PaymentCommon.h"
 #include "server/services/RecordRights.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
@@ -694,14 +695,24 @@ namespace {
 
 // The contract-number counters of the contract kinds: a new contract abandoned gives its number back, and
 // only a number this session drew is given back (the kind is the member's argument ID, the number Val).
+// The counter is raised past a number only by the session that drew that number of the kind (the card
+// whose user typed a larger number than the one drawn), so no session exhausts another's numbering.
+enum class TCounterUse : uint8_t {
+    Draws,
+    GivesBack,
+    RaisesPast,
+};
+
 struct TCounterRow {
     const char* Member;
     const char* Counter;
-    bool GivesBack;
+    TCounterUse Use;
 };
 
-constexpr TCounterRow kCounters[] = {{"GetGenArendaValueFunc", "Arenda", false}, {"DecrementArendaValueFunc", "Arenda", true},
-    {"GetGenLArValueFunc", "LArenda", false}, {"DecrementLArValueFunc", "LArenda", true}};
+constexpr TCounterRow kCounters[]
+    = {{"GetGenArendaValueFunc", "Arenda", TCounterUse::Draws}, {"DecrementArendaValueFunc", "Arenda", TCounterUse::GivesBack},
+        {"SetMaxArendaValueFunc", "Arenda", TCounterUse::RaisesPast}, {"GetGenLArValueFunc", "LArenda", TCounterUse::Draws},
+        {"DecrementLArValueFunc", "LArenda", TCounterUse::GivesBack}, {"SetMaxLArValueFunc", "LArenda", TCounterUse::RaisesPast}};
 
 const TCounterRow* CounterOf(const TRoutineRow& ARow)
 {
@@ -731,22 +742,46 @@ void CallCounterRow(TDM& ADM, const TCounterRow& ACounter, const TRoutineRow& AR
 {
     TQDMItem& session = ADM.RequireSession();
     std::vector<int32_t>& drawn = session.DrawnGenValues[CounterKey(ACounter, AMember, AArgs).toLower()];
-    if (!ACounter.GivesBack) {
+    if (ACounter.Use == TCounterUse::Draws) {
         CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
         if (!ARes.Result.IsEmptyOrNull())
             drawn.push_back(ARes.Result.AsInteger());
         return;
     }
-    const Variant value = ArgOf(AMember, AArgs, "Val");
-    const auto at = value.IsEmptyOrNull() ? drawn.end() : std::find(drawn.begin(), drawn.end(), value.AsInteger());
-    if (at == drawn.end()) {
+    // the values as the member's types take them: an argument of another kind is refused before any check
+    const Variant value = ArgOf(AMember, ConvertedArgs(AMember, AArgs), "Val");
+    const int32_t v = value.IsEmptyOrNull() ? 0 : value.AsInteger();
+    const bool allowed = !value.IsEmptyOrNull()
+        && (ACounter.Use == TCounterUse::GivesBack ? std::find(drawn.begin(), drawn.end(), v) != drawn.end()
+                                                   : std::any_of(drawn.begin(), drawn.end(), [v](int32_t d) { return d < v; }));
+    if (!allowed) {
         ADM.Log(QStringLiteral("DB.%1 отклонен: номер %2 не выдан этому сеансу, пользователь \"%3\" (ID %4)")
-                    .arg(QLatin1String(ARow.Member), value.AsString(), WorkLogText(session.UserName, 64),
-                        QString::number(session.UserID)));
-        throw EOrmelError(QStringLiteral("Вернуть можно только номер договора, выданный в этом сеансе"));
+                    .arg(QLatin1String(ARow.Member), WorkLogText(value.IsEmptyOrNull() ? QString() : value.AsString(), 32),
+                        WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(ACounter.Use == TCounterUse::GivesBack
+                ? QStringLiteral("Вернуть можно только номер договора, выданный в этом сеансе")
+                : QStringLiteral("Изменить максимальный номер договора можно только после номера, выданного в этом сеансе"));
     }
     CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
-    drawn.erase(at);
+    if (ACounter.Use == TCounterUse::GivesBack)
+        drawn.erase(std::find(drawn.begin(), drawn.end(), v));
+}
+
+// The generators of a table are brought up to its data by an administrator ("Восстановить генераторы"
+// of the settings window, every table at once) or after a save of the table by who may add to it.
+void CheckSetGenerators(TDM& ADM, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
+{
+    const Variant table = ArgOf(AMember, AArgs, "TableName");
+    const QString name = table.IsEmptyOrNull() ? QString() : table.AsString().trimmed();
+    const TQDMItem& session = ADM.RequireSession();
+    sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
+    if (UserIsAdministrator(db, session.UserID)
+        || (!name.isEmpty() && UserMayChangeTable(db, session.UserID, name, db::ukInsert)))
+        return;
+    ADM.Log(QStringLiteral("DB.SetGenerators отклонен: таблица \"%1\", нет прав, пользователь \"%2\" (ID %3)")
+                .arg(name.isEmpty() ? QStringLiteral("все") : WorkLogText(name, 64), WorkLogText(session.UserName, 64),
+                    QString::number(session.UserID)));
+    throw EOrmelError(NoRightsText());
 }
 
 } // namespace
@@ -757,6 +792,14 @@ void BindRoutineMember(rpc::TDispatcher& d, const TRoutineRow& ARow)
     if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
         Refuse(ARow, QStringLiteral("в интерфейсе нет такого метода"));
     const rpc::TMemberDesc& m = *entries.front();
+    if (qstrcmp(ARow.Member, "SetGenerators") == 0) {
+        d.BindRaw<TDM>(m,
+            [&ARow, &m, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
+                CheckSetGenerators(dm, m, args);
+                CallRow(dm, ARow, m, params, args, res);
+            });
+        return;
+    }
     if (const TCounterRow* counter = CounterOf(ARow)) {
         d.BindRaw<TDM>(m,
             [&ARow, &m, counter, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args,

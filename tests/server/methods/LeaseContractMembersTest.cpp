@@ -99,8 +99,10 @@ TEST_F(LeaseContractMembers, ANumberIsDrawnForTheSessionsUserAndItsOrdinalFreedO
 
 TEST_F(LeaseContractMembers, CountersAndTheNextAgreementsNumber)
 {
+    // the counter is raised past a number this session drew, never below what it stands at
+    EXPECT_EQ(Call("GetGenLArValueFunc", {Variant(908)}).Result.AsInteger(), 41);
     EXPECT_EQ(Call("SetMaxLArValueFunc", {Variant(908), Variant(50)}).Result.AsInteger(), 0);
-    EXPECT_EQ(Call("SetMaxLArValueFunc", {Variant(908), Variant(30)}).Result.AsInteger(), 0);
+    EXPECT_EQ(Call("SetMaxLArValueFunc", {Variant(908), Variant(45)}).Result.AsInteger(), 0);
     EXPECT_EQ(V("select Val from SpLArDogType where ID = 908"), "50");
     EXPECT_EQ(Call("GetGenLArValueFunc", {Variant(908)}).Result.AsInteger(), 51);
     EXPECT_EQ(Call("DecrementLArValueFunc", {Variant(908), Variant(51)}).Result.AsInteger(), 0);

@@ -424,3 +424,67 @@ TEST_F(TableRightsHostTest, OnlyTheSessionThatDrewANumberGivesItBack)
     EXPECT_TRUE(RpcCall(*FClerk, QStringLiteral("DecrementArendaValueFunc"), {Variant(113), Variant(contract)}).Ok);
     EXPECT_EQ(Value(counter), std::to_string(contract - 1));
 }
+
+TEST_F(TableRightsHostTest, CountersAndGeneratorsAreSetOnlyWhereTheirUsersSetThem)
+{
+    auto banks = test::LoggedInClient(FHost, QStringLiteral("banks"), kPassword);
+    const std::string counter = "select Val from SpArDogType where ID = 113";
+    const std::string sequence = "select last_value from gen.spbank";
+    // a bank row the generator does not know of yet: bringing it up moves the sequence past the row
+    test::PgExec(FRaw.get(), "insert into SpBank (ID, Name) values (29000, 'Банк вне генератора')");
+    const std::string before = Value(counter);
+    const std::string behind = Value(sequence);
+    ASSERT_LT(std::stoll(behind), 29000);
+    struct TCase {
+        const char* Who; // clerk, admin, banks
+        const char* Member;
+        VariantArray Args;
+        bool Done;
+        const char* Log; // the work-log line of a refusal
+        const std::string* Unchanged; // what a refusal leaves as it was
+        std::string Was;
+    };
+    const std::vector<TCase> cases = {
+        // a contract kind's counter raised by a session that drew no number of the kind: the administrator neither
+        {"clerk", "SetMaxArendaValueFunc", {Variant(113), Variant(2000000000)}, false,
+            "DB.SetMaxArendaValueFunc отклонен: номер 2000000000 не выдан этому сеансу", &counter, before},
+        {"admin", "SetMaxArendaValueFunc", {Variant(113), Variant(2000000000)}, false, "DB.SetMaxArendaValueFunc отклонен",
+            &counter, before},
+        {"clerk", "SetMaxLArValueFunc", {Variant(908), Variant(1000)}, false, "DB.SetMaxLArValueFunc отклонен", nullptr, {}},
+        // every generator, or a book's, without the administration's right or the book's
+        {"clerk", "SetGenerators", {Variant("")}, false,
+            "DB.SetGenerators отклонен: таблица \"все\", нет прав, пользователь \"clerk\" (ID 9101)", &sequence, behind},
+        {"clerk", "SetGenerators", {Variant("SpBank")}, false, "DB.SetGenerators отклонен: таблица \"SpBank\"", &sequence,
+            behind},
+        {"banks", "SetGenerators", {Variant("")}, false, "пользователь \"banks\" (ID 9104)", &sequence, behind},
+        // the book's right brings its own generator up, the administrator every one
+        {"banks", "SetGenerators", {Variant("SpBank")}, true, nullptr, nullptr, {}},
+        {"admin", "SetGenerators", {Variant("")}, true, nullptr, nullptr, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Who) + " " + c.Member);
+        rpc::TRpcSocketClient& client = QLatin1String(c.Who) == QLatin1String("clerk") ? *FClerk
+            : QLatin1String(c.Who) == QLatin1String("admin")                           ? *FAdmin
+                                                                                       : *banks;
+        const TRpcAnswer a = RpcCall(client, QLatin1String(c.Member), c.Args);
+        EXPECT_EQ(a.Ok, c.Done) << a.Error.toStdString();
+        if (c.Log) {
+            EXPECT_TRUE(FHost.LogText().contains(QString::fromUtf8(c.Log))) << FHost.LogText().right(2000).toStdString();
+        }
+        if (c.Unchanged) {
+            EXPECT_EQ(Value(*c.Unchanged), c.Was);
+        }
+    }
+    EXPECT_GE(std::stoll(Value(sequence)), 29000);
+    EXPECT_TRUE(FHost.LogText().contains(QStringLiteral("DB.SetMaxArendaValueFunc отклонен")
+        + QStringLiteral(": номер 2000000000 не выдан этому сеансу, ") + kClerkInLog));
+
+    // the card's user who drew a number and typed a larger one raises the counter to it
+    const int32_t drawn = RpcCall(*FClerk, QStringLiteral("GetGenArendaValueFunc"), {Variant(113)}).Result.AsInteger();
+    EXPECT_FALSE(RpcCall(*FAdmin, QStringLiteral("SetMaxArendaValueFunc"), {Variant(113), Variant(drawn + 5)}).Ok);
+    EXPECT_FALSE(RpcCall(*FClerk, QStringLiteral("SetMaxArendaValueFunc"), {Variant(113), Variant(drawn)}).Ok);
+    EXPECT_EQ(Value(counter), std::to_string(drawn));
+    const TRpcAnswer raised = RpcCall(*FClerk, QStringLiteral("SetMaxArendaValueFunc"), {Variant(113), Variant(drawn + 5)});
+    EXPECT_TRUE(raised.Ok) << raised.Error.toStdString();
+    EXPECT_EQ(Value(counter), std::to_string(drawn + 5));
+}
