@@ -37,12 +37,15 @@ TEST_F(FilterTextIndexes, TheNameCriteriaAreServedByTheirIndexesAndIgnoreCase)
         {"IsNull(M.Name,'') ilike '%ромашка%'", "urfiz_filter_name", "9202"},
         {"IsNull(IsNull(M.Name,'')+'#'+IsNull(M.FullName,''),'') ilike '%иванович%'", "urfiz_filter_names", "9201"},
     };
-    PgExec(Conn->get(), "set enable_seqscan = off");
+    // a tiny table is cheaper read whole or through a b-tree of the column: only a read by a condition the
+    // index answers is left, so the plan shows whether the trigram index serves the criterion
+    PgExec(Conn->get(), "set enable_seqscan = off; set enable_indexscan = off; set enable_indexonlyscan = off");
     for (const auto& c : cases) {
         const std::string where = std::string(" from UrFiz M where ") + c.Condition;
-        EXPECT_NE(V("explain (format json) select M.ID" + where).find(c.Index), std::string::npos) << c.Condition;
+        const std::string plan = V("explain (format json) select M.ID" + where);
+        EXPECT_NE(plan.find(c.Index), std::string::npos) << c.Condition << "\n" << plan;
         EXPECT_EQ(V("select string_agg(M.ID::text, ',' order by M.ID)" + where + " and M.ID in (9201, 9202)"), c.Found)
             << c.Condition;
     }
-    PgExec(Conn->get(), "reset enable_seqscan");
+    PgExec(Conn->get(), "reset enable_seqscan; reset enable_indexscan; reset enable_indexonlyscan");
 }

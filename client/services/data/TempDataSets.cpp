@@ -1,5 +1,6 @@
 #include "client/services/data/TempDataSets.h"
 
+#include "client/services/core/ProviderMissing.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
@@ -145,9 +146,9 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLPar
     try {
         try {
             return open();
-        } catch (const EOrmelError& e) {
+        } catch (const EProviderMissing& e) {
             // a session the server started anew has none of the old one's providers: the copy is made again
-            if (provider.isEmpty() || !e.Message().contains(provider))
+            if (provider.isEmpty() || !e.Provider().contains(provider, Qt::CaseInsensitive))
                 throw;
             provider.clear();
             return open();

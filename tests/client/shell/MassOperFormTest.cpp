@@ -1633,8 +1633,8 @@ TEST_F(MassOperTest, TheGISExportsHandTheListedPlotsNumbersToTheirLibrary)
         return numbers.join(QLatin1Char('|')).toStdString();
     };
     const std::string plots = "select ID from Land where NormalKNum <> '' and Parent_ID is null order by ID limit 2";
-    const std::string contracts
-        = "select distinct o.Key_ID from ArObj o join Land l on l.ID = o.Obj_ID where l.NormalKNum <> '' order by 1 limit 2";
+    const std::string contracts = "select distinct o.Key_ID as ID from ArObj o join Land l on l.ID = o.Obj_ID where l.NormalKNum "
+                                  "<> '' order by 1 limit 2";
     struct TCase {
         const char* Name;
         QString Code;

@@ -25,7 +25,7 @@ namespace {
 
 // A clerk with one right unrelated to any of the tables tried (viewing premises), a holder of the
 // constants' operation 104, a holder of the lock operation 175 in the register of property leases, a
-// holder of the reference-book right of one book only, ivanova's right to change the property leases,
+// holder of the reference-book right of one book only, ivanova's right to change the property leases in their state 2,
 // and a contract card of that register with a lock.
 constexpr const char* kFixture = R"(
     insert into AdmUsers (ID, Name, FullName, IsUser, IsActive, IsDel, IsGrandAdmin, SpBase_ID)
@@ -38,7 +38,7 @@ constexpr const char* kFixture = R"(
       values (9104, 100, 100, 'Константы', 'ConstOper', 253, null, null, 104, null, null, 0),
              (9175, 9175, null, 'Блокировка карточки', 'Reestr113Lock', 113, null, 2, 175, null, null, 1),
              (9251, 9251, null, 'Справочник банков', 'SpBank', 251, null, null, null, null, 'SpBank', 0),
-             (9113, 9113, null, 'Аренда имущества: изменение', 'Reestr113Edit', 113, 2, null, null, 'Arenda', null, 1);
+             (9113, 9113, null, 'Аренда имущества: изменение', 'Reestr113Edit', 113, 2, 2, null, 'Arenda', null, 1);
     insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)
       values (9101, 9101, 15301, 1, 0, 'N', 'N'),
              (9102, 9102, 9104, 0, 0, 'N', 'N'),
