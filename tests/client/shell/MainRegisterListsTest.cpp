@@ -224,6 +224,7 @@ TEST_F(MainRegisterListsTest, AClerkWithViewAndEditRightsOpensTheLeasesOfHisOwnT
            (13601, 2, 11301, 0, 'N', 1, 1, now()), (13602, 2, 11302, 0, 'N', 1, 1, now());
          select 1)");
     LogInAs(3, QStringLiteral("ivanova"));
+    client::services::RestoreServiceWindows(ProgramWindows); // the program's own filter windows and cards
     InstallWindowHooks();
     MessageLog messages;
     QTimer answer;

@@ -3,6 +3,7 @@
 // the main filter, the layouts in the user's folders, and card windows that record their calls.
 #include "../services/ServicesFixture.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServiceWindowRegistry.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/startup/GlobalInfo.h"
@@ -118,6 +119,7 @@ protected:
         MainWindowBaseTest::SetUp();
         if (HasFatalFailure())
             return;
+        ProgramWindows = client::services::SavedServiceWindows();
         // the card windows the main window opens by kind, each at the entry the program registers it at
         // (WindowRegistryTest proves it): a stand-in takes the entry's place
         for (const char* key : {"TCardFrm.FirstInit", "TArendaCardFrm.FirstInit", "TLArendaCardFrm.FirstInit",
@@ -132,6 +134,8 @@ protected:
         client::services::UnregisterServiceWindows();
         ServicesFixture::TearDown();
     }
+    // the program's own windows, as registered before the stand-ins took their entries
+    client::services::TServiceWindowRegistry ProgramWindows;
     QStringList TopTexts(QTreeWidget* ATree) const
     {
         QStringList r;
