@@ -186,6 +186,8 @@ void Measure(benchmark::State& state, const char* work)
     }
     TPgConnection c(d.Db);
     c.Open();
+    // one run untimed: the function's compilation and the connection's caches are paid once a session
+    benchmark::DoNotOptimize(Data::Run(c.Handle(), work));
     const double cpu0 = BackendCpuMs(c.Handle());
     for (auto _ : state)
         benchmark::DoNotOptimize(Data::Run(c.Handle(), work));
@@ -213,10 +215,11 @@ void BM_SetBasedInsertWithProtocol(benchmark::State& state)
     Measure(state, kFullScript);
 }
 
-// the work runs in the server process: wall time and the backend's CPU are what count
+// the work runs in the server process: wall time and the backend's CPU are what count; more runs than
+// five on one connection, so that the plan the plan cache keeps after five is timed too
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kPremises / 10)->Arg(kPremises)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    b->Arg(kPremises / 10)->Arg(kPremises)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 }
 
 } // namespace

@@ -55,6 +55,9 @@ create function core.krNachRun(v_krspreestr_id integer, v_krspsubj_id integer, v
                                v_spperiod_id integer, v_god integer, v_regim integer, v_b timestamp, v_e timestamp)
   returns setof core.krNachRunRow
   language plpgsql
+  -- planned for each run's own arguments: a generic plan, which the plan cache takes after five runs
+  -- of a session, knows neither the operator nor the period and joins the premises by nested loops
+  set plan_cache_mode = force_custom_plan
 as $$
 declare
   koef integer := core.krStavkaKoef();
