@@ -55,6 +55,9 @@ create function core.krNachRun(v_krspreestr_id integer, v_krspsubj_id integer, v
                                v_spperiod_id integer, v_god integer, v_regim integer, v_b timestamp, v_e timestamp)
   returns setof core.krNachRunRow
   language plpgsql
+  -- planned for each run's own arguments: a generic plan, which the plan cache takes after five runs
+  -- of a session, knows neither the operator nor the period and joins the premises by nested loops
+  set plan_cache_mode = force_custom_plan
 as $$
 declare
   koef integer := core.krStavkaKoef();
@@ -62,17 +65,16 @@ declare
 begin
   return query
   with cand as (
-    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*, a.SpState_ID::integer as AState,
-           a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
-      from (select distinct k.Obj_ID, k.krSpSubj_ID, case when k.Linked = 0 then k.Obj_ID else k.LinkedCardID end as Src
+    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
+      from (select distinct k.Obj_ID, k.krSpSubj_ID, case when k.Linked = 0 then k.Obj_ID else k.LinkedCardID end as Src,
+                   a.SpState_ID::integer as AState, a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
               from syskrObjView k join Appart a on a.ID = k.Obj_ID
              where k.krSpReestr_ID = v_krspreestr_id
                and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
                and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
                and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
                and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
-               and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b) x
-      join Appart a on a.ID = x.Obj_ID),
+               and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b) x),
   held as (
     select c.Ord, count(*)::integer as Held,
            count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y')::integer as Locked
@@ -123,19 +125,32 @@ begin
      cross join lateral (values (greatest(k.BegDat, v_b)), (least(k.EndDat, v_e) + interval '1 day')) x(d)
      where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
        and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b),
+  -- the programme rows' and coefficients' own points inside the period, found before they meet the
+  -- premises: they are few, the rows many
+  kvp as materialized (
+    select kv.Src, x.d
+      from (select * from kv where kv.BegDat > v_b and kv.BegDat <= v_e
+                                or kv.EndDat + interval '1 day' > v_b and kv.EndDat + interval '1 day' <= v_e) kv
+     cross join lateral (values (kv.BegDat), (kv.EndDat + interval '1 day')) x(d)
+     where x.d > v_b and x.d <= v_e),
+  kkp as materialized (
+    select kk.Key_ID, x.d
+      from (select * from kk where kk.BegDat > v_b and kk.BegDat <= v_e
+                                or kk.EndDat + interval '1 day' > v_b and kk.EndDat + interval '1 day' <= v_e) kk
+     cross join lateral (values (kk.BegDat), (kk.EndDat + interval '1 day')) x(d)
+     where x.d > v_b and x.d <= v_e),
   -- the points inside the period besides its first day; most premises have none
   pts as (
     select w.Ord, g.d from w, (select distinct d from common where d > v_b and d <= v_e) g
     union all
-    select w.Ord, x.d from w join (
-      select kv.Src, x.d from kv cross join lateral (values (kv.BegDat), (kv.EndDat + interval '1 day')) x(d)
-       where x.d > v_b and x.d <= v_e) x on x.Src = w.Src
+    select w.Ord, x.d from w join kvp x on x.Src = w.Src
     union all
-    select w.Ord, x.d from w cross join lateral (values (w.ABeg), (w.AEnd + interval '1 day')) x(d)
+    select w.Ord, x.d
+      from (select * from w where w.ABeg > v_b and w.ABeg <= v_e
+                               or w.AEnd + interval '1 day' > v_b and w.AEnd + interval '1 day' <= v_e) w
+     cross join lateral (values (w.ABeg), (w.AEnd + interval '1 day')) x(d)
     union all
-    select w.Ord, x.d from w join (
-      select kk.Key_ID, x.d from kk cross join lateral (values (kk.BegDat), (kk.EndDat + interval '1 day')) x(d)
-       where x.d > v_b and x.d <= v_e) x on x.Key_ID = w.Obj_ID
+    select w.Ord, x.d from w join kkp x on x.Key_ID = w.Obj_ID
     union all
     select w.Ord, x.d
       from w join fo o on o.IsFirst and o.krSpSubj_ID = w.krSpSubj_ID
@@ -186,7 +201,7 @@ begin
   prog as (
     select distinct p.Pid
       from pid p
-      join kv k on k.Src = p.Src
+      join krObj k on k.Obj_ID = p.Src
       join krSpReestr r on r.ID = k.krSpReestr_ID
      where (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
        and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
