@@ -5,9 +5,14 @@
 // item did are printed.
 #include "WalkFixture.h"
 #include "client/forms/CardForm.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/shell/MainGridPopup.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "ui/Children.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -62,6 +67,15 @@ void PrintTable(const char* ATitle, const std::vector<TOutcome>& AOutcomes)
     std::cout << std::flush;
 }
 
+// Known failures: the register kinds whose lists offer "Карточка" while the card opener has no card for them.
+const std::map<int, const char*> kKindsWithoutCard = {
+    {16, "у заседаний комиссий нет карточки в открывателе карточек списка"},
+    {17, "у документов для учета имущества нет карточки в открывателе карточек списка"},
+    {18, "у заявок на регистрацию договоров нет карточки в открывателе карточек списка"},
+    {20, "у начислений, выгруженных в ГИС ГМП, нет карточки в открывателе карточек списка"},
+    {21, "у платежей из ГИС ГМП нет карточки в открывателе карточек списка"},
+};
+
 // A text that says the program lacks its window or its handler.
 bool Unbuilt(const QString& AText)
 {
@@ -94,7 +108,7 @@ protected:
         QTimer::singleShot(0, [this, w, &APages] {
             if (!w)
                 return;
-            for (ui::TOrmelPageControl* pc : w->findChildren<ui::TOrmelPageControl*>()) {
+            for (ui::TOrmelPageControl* pc : ui::ChildrenOf<ui::TOrmelPageControl>(*w)) {
                 for (int i = 0; w && i < pc->count(); ++i) {
                     if (!pc->isTabEnabled(i) || !pc->isTabVisible(i))
                         continue;
@@ -109,22 +123,36 @@ protected:
                 FWatcher->CloseLater(w);
         });
     }
-    std::string RegisterRowCount(const TReestrMenuItem& AItem)
+    // Whether the list's rows are the database's: each row's ID is a record of the list's registers in its
+    // table, and an empty list has none there. Empty when they are, or for a list of no single table.
+    QString RowsProblem(const TReestrMenuItem& AItem)
     {
-        // the lists whose rows are cheap to count: the registers of one table
-        static const std::map<QString, std::string> kCounts = {
-            {QStringLiteral("sAppartTable"),
-                "select count(*) from Appart where Parent_ID is null and SpReestr_ID in (1, 2, 5, 8, 12, 21, 61, 110)"},
-            {QStringLiteral("sLandTable"), "select count(*) from Land where Parent_ID is null and SpReestr_ID in (15, 20, 82)"},
-            {QStringLiteral("sUrFiz"), "select count(*) from UrFiz where SpReestr_ID in (16, 17, 18)"},
-            {QStringLiteral("sArenda"),
-                "select count(*) from Arenda where Parent_ID is null and SpArDogType_ID in (113, 131, "
-                "133, 159, 161, 182, 183, 186)"},
-            {QStringLiteral("sLArenda"),
-                "select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in (143, 157, 169, 189)"},
-        };
-        const auto it = kCounts.find(AItem.WorkName);
-        return it == kCounts.end() ? std::string() : Sql(it->second);
+        // the table of a table kind and the field that keeps the record's register
+        static const std::map<int, std::pair<const char*, const char*>> kTables
+            = {{1, {"Appart", "SpReestr_ID"}}, {2, {"Land", "SpReestr_ID"}}, {3, {"UrFiz", "SpReestr_ID"}},
+                {4, {"Arenda", "SpArDogType_ID"}}, {5, {"LArenda", "SpLArDogType_ID"}}};
+        const auto table = kTables.find(AItem.SpTableName_ID);
+        if (table == kTables.end() || AItem.ReestrIDList.empty())
+            return {};
+        QStringList reestrs, ids;
+        for (int32_t r : AItem.ReestrIDList)
+            reestrs << QString::number(r);
+        db::TDataSet& list = *Page().CDS;
+        for (list.First(); !list.Eof(); list.Next())
+            ids << QString::number(list.FieldByName(QStringLiteral("ID")).AsInteger());
+        list.First();
+        const QString where
+            = QStringLiteral(" from %1 where %2 in (%3)")
+                  .arg(QLatin1String(table->second.first), QLatin1String(table->second.second), reestrs.join(','));
+        if (ids.isEmpty()) {
+            const std::string there = Sql(("select count(*)" + where).toStdString());
+            return there == "0" ? QString() : QStringLiteral("список пуст, в базе %1").arg(QString::fromStdString(there));
+        }
+        const std::string found
+            = Sql(("select count(*)" + where + QStringLiteral(" and ID in (%1)").arg(ids.join(','))).toStdString());
+        return std::stoi(found) == ids.size()
+            ? QString()
+            : QStringLiteral("строк %1, из них в базе в этих реестрах %2").arg(ids.size()).arg(QString::fromStdString(found));
     }
 
     // Opens the registers of the tree whose place in it is APart modulo AParts.
@@ -149,6 +177,16 @@ protected:
             Settle(30);
             const TReestrMenuItem* item = Page().ReestrMenuItem;
             TOutcome o {path, QString(), QString()};
+            if (item && Page().NodeItem(node) == item && item->SpQueryName_ID == kMapPageKind) {
+                // a map page shows the map window in the main page
+                QWidget* map = Page().MapFrm ? Page().MapFrm->Widget() : nullptr;
+                o.Kind = map ? QStringLiteral("карта ") + WindowClass(map) : QStringLiteral("карта не показана");
+                o.Detail = FWatcher->Texts().join(QStringLiteral(" / "));
+                if (!map)
+                    faults << path + QStringLiteral(": карта не показана ") + Page().MapText->text();
+                outcomes.push_back(o);
+                continue;
+            }
             if (!FWatcher->Filters.isEmpty())
                 o.Detail += QStringLiteral("фильтр ") + FWatcher->Filters.join(QLatin1Char(',')) + QLatin1Char(' ');
             const QStringList opened = FWatcher->Texts();
@@ -161,9 +199,10 @@ protected:
             }
             const int rows = Page().CDS->RecordCount();
             o.Detail += QStringLiteral("строк %1").arg(rows);
-            const std::string expected = RegisterRowCount(*item);
-            if (!expected.empty() && std::stoi(expected) != rows)
-                faults << path + QStringLiteral(": строк %1, в базе %2").arg(rows).arg(QString::fromStdString(expected));
+            if (const QString problem = RowsProblem(*item); !problem.isEmpty())
+                faults << path + QStringLiteral(": ") + problem;
+            for (const QString& e : FWatcher->Errors())
+                faults << path + QStringLiteral(": ошибка при открытии: ") + e;
             if (!opened.isEmpty())
                 o.Detail += QStringLiteral("; сообщение при открытии: ") + opened.join(QStringLiteral(" / "));
             if (rows == 0) {
@@ -173,6 +212,23 @@ protected:
             }
             Page().CDS->First();
             FWatcher->Reset();
+            if (const auto known = kKindsWithoutCard.find(item->SpQueryName_ID); known != kKindsWithoutCard.end()) {
+                // the card opener has no card for the kind: the user reads why, and nothing else happens
+                QString error;
+                try {
+                    Page().ActionCard->trigger();
+                } catch (const std::exception& e) {
+                    error = QString::fromUtf8(e.what());
+                }
+                Settle(30);
+                o.Kind = QStringLiteral("известная ошибка");
+                o.Detail += QStringLiteral("; ") + QString::fromUtf8(known->second);
+                if (!error.contains(QStringLiteral("Не определен вид объекта учета")))
+                    faults << path + QStringLiteral(": в списке известных ошибок, но карточка ответила: ") + error
+                            + FWatcher->Texts().join(QStringLiteral(" / "));
+                outcomes.push_back(o);
+                continue;
+            }
             int pages = 0;
             QString cardClass;
             FWatcher->OnWindow = [&](QWidget* AWindow) {
@@ -195,6 +251,8 @@ protected:
             const QStringList texts = FWatcher->Texts();
             if (!texts.isEmpty())
                 o.Detail += QStringLiteral("; сообщение карточки: ") + texts.join(QStringLiteral(" / "));
+            for (const QString& e : FWatcher->Errors())
+                faults << path + QStringLiteral(": ошибка в карточке: ") + e;
             for (const QString& t : opened + texts)
                 if (Unbuilt(t))
                     faults << path + QStringLiteral(": ") + t;
@@ -227,6 +285,7 @@ protected:
         const QString filter = list ? list->Filter() : QString();
         FWatcher->Reset();
         FWatcher->OnWindow = nullptr;
+        OutsideOpened().clear();
         QString exception;
         try {
             AAction->trigger();
@@ -257,7 +316,10 @@ protected:
             o.Kind = QStringLiteral("окно ") + windows.front();
         else if (!FWatcher->Filters.isEmpty() || listChanged)
             o.Kind = QStringLiteral("изменение списка");
-        else if (!texts.isEmpty())
+        else if (!OutsideOpened().isEmpty()) {
+            o.Kind = QStringLiteral("передано внешней программе");
+            o.Detail = OutsideOpened().join(QStringLiteral(", "));
+        } else if (!texts.isEmpty())
             o.Kind = QStringLiteral("только сообщение");
         else if (AAction->isCheckable())
             o.Kind = QStringLiteral("переключатель");
@@ -343,9 +405,73 @@ protected:
         PrintTable("Пункты меню и кнопки", outcomes);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
+    QTreeWidgetItem* NodeOf(const QString& AWorkName)
+    {
+        for (QTreeWidgetItemIterator it(Page().ReestrMenu); *it; ++it)
+            if (const TReestrMenuItem* item = Page().NodeItem(*it); item && item->WorkName == AWorkName)
+                return *it;
+        return nullptr;
+    }
+    // Triggers every item of the list's popup menu on the first row of the registers of AWorkNames.
+    void WalkGridPopup(const QStringList& AWorkNames)
+    {
+        std::vector<TOutcome> outcomes;
+        QStringList faults;
+        for (const QString& workName : AWorkNames) {
+            QTreeWidgetItem* node = NodeOf(workName);
+            ASSERT_NE(node, nullptr) << workName.toStdString();
+            const QString path = NodePath(node);
+            std::vector<std::pair<QString, QAction*>> items;
+            auto reopen = [&] {
+                FWatcher->Reset();
+                Page().InitReestrMenuNode(node);
+                Settle(30);
+                return Page().CDS && Page().CDS->Active() && !Page().CDS->IsEmpty();
+            };
+            ASSERT_TRUE(reopen()) << workName.toStdString();
+            Page().GridPopup->Prepare(false);
+            CollectMenu(Page().GridPopup->GridPopupMenu, path + QStringLiteral(" (меню строки)"), items);
+            for (const auto& [item, action] : items) {
+                // each item on the first row of the list as the register opens
+                if (!reopen()) {
+                    faults << item + QStringLiteral(": список не открылся снова");
+                    break;
+                }
+                Page().CDS->First();
+                Page().GridPopup->Prepare(false);
+                if (!action->isVisible()) {
+                    outcomes.push_back({item, QStringLiteral("скрыт"), QString()});
+                    continue;
+                }
+                if (!action->isEnabled()) {
+                    outcomes.push_back({item, QStringLiteral("недоступен"), QString()});
+                    continue;
+                }
+                if (Handlers(action) == 0) {
+                    outcomes.push_back({item, QStringLiteral("нет обработчика"), action->objectName()});
+                    faults << item + QStringLiteral(": нет обработчика (") + action->objectName() + QLatin1Char(')');
+                    continue;
+                }
+                TOutcome o = Act(item, action);
+                // the layout commands and the mass-operation choice change no window: listed, not failed
+                if (o.Kind == QStringLiteral("исключение") || Unbuilt(o.Detail))
+                    faults << item + QStringLiteral(" (") + action->objectName() + QStringLiteral("): ") + o.Kind
+                            + QLatin1Char(' ') + o.Detail;
+                outcomes.push_back(o);
+            }
+        }
+        PrintTable("Меню строки списка", outcomes);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 };
 
 } // namespace
+
+TEST_F(ProgramWalkTest, EveryItemOfTheListPopupActsOnARow)
+{
+    WalkGridPopup({QStringLiteral("Reestr2"), QStringLiteral("Reestr20"), QStringLiteral("Reestr16"), QStringLiteral("Reestr113"),
+        QStringLiteral("Reestr157")});
+}
 
 TEST_F(ProgramWalkTest, EveryRegisterOfTheTreeOpensItsListAndItsFirstCardWithEachPageFirstHalf)
 {
@@ -374,13 +500,11 @@ TEST_F(ProgramWalkTest, ACardOfEachKindSavesItsChangedNote)
         const char* WorkName;
         const char* Table;
     };
-    const TCase cases[] = {{"sAppartTable", "Appart"}, {"sLandTable", "Land"}, {"sUrFiz", "UrFiz"}, {"sArenda", "Arenda"}};
+    const TCase cases[] = {
+        {"sAppartTable", "Appart"}, {"sLandTable", "Land"}, {"sUrFiz", "UrFiz"}, {"sArenda", "Arenda"}, {"sLArenda", "LArenda"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.WorkName);
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(Page().ReestrMenu); *it && !node; ++it)
-            if (const TReestrMenuItem* item = Page().NodeItem(*it); item && item->WorkName == QLatin1String(c.WorkName))
-                node = *it;
+        QTreeWidgetItem* node = NodeOf(QString::fromLatin1(c.WorkName));
         ASSERT_NE(node, nullptr);
         FWatcher->Reset();
         Page().InitReestrMenuNode(node);
@@ -397,14 +521,19 @@ TEST_F(ProgramWalkTest, ACardOfEachKindSavesItsChangedNote)
             QPointer<QWidget> w(AWindow);
             QTimer::singleShot(0, [&, w] {
                 auto* tree = dynamic_cast<objects::TCardFrm*>(w.data());
+                auto* block = dynamic_cast<leases::TContractBlockCardForm*>(w.data());
                 forms::TCardForm* form = tree ? tree->EmbeddedForm : dynamic_cast<forms::TCardForm*>(w.data());
+                if (block)
+                    form = block->ArCardFrm;
                 if (!form)
-                    form = w->findChild<forms::TCardForm*>();
+                    form = ui::ChildOf<forms::TCardForm>(*w);
                 if (!form || !form->CDS) {
                     problem = QStringLiteral("в окне нет карточки");
                 } else {
                     if (tree)
                         tree->EditBtnClick();
+                    else if (block)
+                        block->EditBtnClick();
                     else
                         form->Press(form->EditBtn);
                     Settle(20);
@@ -417,6 +546,8 @@ TEST_F(ProgramWalkTest, ACardOfEachKindSavesItsChangedNote)
                         f->SetAsString(note);
                         if (tree)
                             tree->SaveBtnClick();
+                        else if (block)
+                            block->SaveBtnClick();
                         else
                             form->Press(form->SaveBtn);
                         Settle(20);

@@ -4,6 +4,7 @@
 // hooks and main window. Nothing is registered or filled by the test: the boxes the program shows are
 // real windows, answered by a watcher that keeps what each showed.
 #include "../startup/ClientFixture.h"
+#include "client/integrations/EmbeddedBrowser.h"
 #include "client/rules/AllRules.h"
 #include "client/services/core/Services.h"
 #include "client/shell/Main.h"
@@ -17,11 +18,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <cstdio>
 #include <cxxabi.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,6 +71,15 @@ public:
         Windows.clear();
         Filters.clear();
     }
+    // The texts of the error boxes.
+    QStringList Errors() const
+    {
+        QStringList r;
+        for (const TMessage& m : Messages)
+            if (m.Title == QStringLiteral("Ошибка"))
+                r << m.Text;
+        return r;
+    }
     QStringList Texts() const
     {
         QStringList r;
@@ -106,7 +118,8 @@ private:
             if (FAnswered.contains(d))
                 return;
             FAnswered.insert(d, d);
-            Messages << TMessage {d->windowTitle(), d->TextLabel->text()};
+            Messages << TMessage {
+                d->TitleLabel->text().isEmpty() ? d->windowTitle() : d->TitleLabel->text(), d->TextLabel->text()};
             // under a window that did not close the first time its question is agreed to
             bool agree = Agree;
             for (auto it = FCloseTries.cbegin(); it != FCloseTries.cend(); ++it)
@@ -167,16 +180,39 @@ private:
     QElapsedTimer FLastClose;
 };
 
+// The addresses and files the program handed to the desktop's programs.
+inline QStringList& OutsideOpened()
+{
+    static QStringList r;
+    return r;
+}
+
 class ProgramWalkFixture : public ClientFixture {
 protected:
     static void EnsureProgramApp()
     {
         if (QCoreApplication::instance())
             return;
+        // the offscreen platform repeats this for every window shown
+        static QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
+                  if (AText.contains(QLatin1String("propagateSizeHints")) || AText.contains(QLatin1String("window opacity")))
+                      return;
+                  // what the program hands to the desktop (a browser, a spreadsheet) is kept, not opened
+                  if (AText.contains(QLatin1String("openUrl()")) || AText.contains(QLatin1String("openDocument()"))) {
+                      OutsideOpened() << AText.section(QLatin1Char('\''), 1, 1);
+                      return;
+                  }
+                  if (previous)
+                      previous(AType, AContext, AText);
+                  else
+                      std::fprintf(stderr, "%s\n", qPrintable(AText));
+              });
         static int argc = 1;
         static char name[] = "ormdesk";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        client::integrations::PrepareEmbeddedBrowsing(); // the map window's engine, as the program does it
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         auto* app = new client::TOrmelApplication(argc, argv);
         app->setApplicationName(QStringLiteral("ormdesk"));
