@@ -84,6 +84,13 @@ void SetCardReestrMenuItem(const TReestrMenuItem* AItem)
     GCardItem = AItem;
 }
 
+bool HasCardOfKind(int AKind)
+{
+    return AKind != 0 && std::any_of(std::begin(kCards), std::end(kCards), [AKind](const TCardRow& ARow) {
+        return std::find(std::begin(ARow.Kinds), std::end(ARow.Kinds), AKind) != std::end(ARow.Kinds);
+    });
+}
+
 TCardCall CardCallOfKind(
     int AKind, int AMode, db::TDataSet* ADataSet, const TReestrMenuItem& AItem, int ARecordID, int AReportedKind)
 {

@@ -30,6 +30,10 @@ struct TCardCall {
 TCardCall CardCallOfKind(
     int AKind, int AMode, db::TDataSet* ADataSet, const TReestrMenuItem& AItem, int ARecordID, int AReportedKind);
 
+// Whether kind AKind has a card window of its own (a list of that kind opens it whatever the record's
+// register says).
+bool HasCardOfKind(int AKind);
+
 // The register item of the card being opened (the windows read it while they initialise).
 const TReestrMenuItem* CardReestrMenuItem();
 void SetCardReestrMenuItem(const TReestrMenuItem* AItem);

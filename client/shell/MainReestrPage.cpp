@@ -1261,9 +1261,10 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
         return;
     db::TField* idField = empty ? nullptr : ds->FindField(QStringLiteral("ID"));
     const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
-    // a mixed list (no table kind of its own) opens the card of the kind of the record's register
+    // a mixed list (no table kind of its own) opens the card of the kind of the record's register; a list
+    // without a table kind but with a card of its own (the buildings, the transfers) keeps its card
     int kind = item->SpQueryName_ID;
-    if (item->SpTableName_ID == 0 && !empty)
+    if (item->SpTableName_ID == 0 && !empty && !HasCardOfKind(kind))
         if (const int reestr = services::GetDataSetReestrID(ds); reestr != 0)
             if (const int own = services::GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :ID"),
                     {{QStringLiteral("ID"), Variant(int32_t(reestr))}});

@@ -269,6 +269,76 @@ QTranslator* LoadQtTranslations(QCoreApplication& AApp)
     return nullptr;
 }
 
+struct TOrmdeskSession::TParts {
+    std::unique_ptr<refbooks::TSPDM> SpDM;
+    std::unique_ptr<TUserStorageStore> UserStorage;
+    std::unique_ptr<TMain> Main;
+    std::unique_ptr<plugins::TPluginMainFormHost> PluginHost;
+    std::unique_ptr<TAppKernel> Kernel;
+};
+
+TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
+    : F(std::make_unique<TParts>())
+{
+    UseProxySettings(ADM);
+    services::SetServices(&AServices);
+    services::InstallServiceHooks();
+    InstallWindowHooks();
+    F->SpDM = std::make_unique<refbooks::TSPDM>(AServices);
+    // sums are shown and read with "р." whatever the workstation's locale says
+    services::SetRubleCurrencyString();
+    // the layouts of a logged-in user live on the server
+    F->UserStorage = std::make_unique<TUserStorageStore>(AServices.Providers());
+    F->UserStorage->InstallAsHooks();
+    auto splash = std::make_unique<TBootProcessFrm>();
+    SetBootProcessFrm(splash.get());
+    SetBootProgress(QStringLiteral("Инициализация приложения"), 5);
+    splash->show();
+    splash->AnimateShow();
+    TOrmelClientConfig& config = GlobalInfo().ClientConfig;
+    config.MainFilter = config.StoreFilter = config.GoToSaveID = config.AutoCorrectCrossPeriods = true;
+    SetBootProgress(QStringLiteral("Чтение системных (локальных) переменных"), 5);
+    config.LoadClientConfigAfterLogin();
+    config.LookupCache = false;
+    plugins::LoadAllPlugins();
+    InitFieldsPos();
+    try {
+        datasets::InitDopFields(
+            AServices.DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });
+    } catch (const std::exception&) {
+        // the address columns keep their own captions
+    }
+    SetBootProgress(QStringLiteral("Создание главной формы"), 5);
+    F->Main = std::make_unique<TMain>(ADM);
+    // the main window offers itself to the plug-ins; no connection text reaches them
+    InstallPluginWindowServices();
+    F->PluginHost = CreateMainPluginHost(*F->Main);
+    plugins::GetPluginManager().InitDBConnections({});
+    plugins::GetPluginManager().InitFormPlugins(F->Main.get(), F->PluginHost->Intf<IOPMainForm>(), plugins::pbMain);
+    F->Main->ShowAsStored();
+    F->Kernel = StartAppKernel();
+    SetBootProcessFrm(nullptr);
+}
+
+TOrmdeskSession::~TOrmdeskSession()
+{
+    F->Kernel.reset();
+    FreePluginForms();
+    plugins::GetPluginManager().UnInitFormPlugins(F->Main.get());
+    F->Main.reset();
+    F->PluginHost.reset();
+    plugins::GetPluginManager().UnloadAll();
+    LayoutStore().InstallAsHooks();
+    F->UserStorage.reset();
+    F->SpDM.reset();
+    services::SetServices(nullptr);
+}
+
+TMain& TOrmdeskSession::Main()
+{
+    return *F->Main;
+}
+
 int RunOrmdesk(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -290,7 +360,7 @@ int RunOrmdesk(int argc, char** argv)
     StyleHub().Start();
 
     auto dm = std::make_unique<TDM>();
-    std::unique_ptr<TMain> main;
+    int rc = 0;
     auto services = std::make_unique<services::TClientServices>(*dm, datasets::ProgramRules());
     {
         auto login = std::make_unique<TLoginForm>(*dm);
@@ -301,55 +371,10 @@ int RunOrmdesk(int argc, char** argv)
         }
         services->DirectConnectionText = login->ConnectionString();
     }
-    UseProxySettings(*dm);
-    services::SetServices(services.get());
-    services::InstallServiceHooks();
-    InstallWindowHooks();
-    auto spdm = std::make_unique<refbooks::TSPDM>(*services);
-    // sums are shown and read with "р." whatever the workstation's locale says
-    services::SetRubleCurrencyString();
-    // the layouts of a logged-in user live on the server
-    auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
-    userStorage->InstallAsHooks();
-    auto splash = std::make_unique<TBootProcessFrm>();
-    SetBootProcessFrm(splash.get());
-    SetBootProgress(QStringLiteral("Инициализация приложения"), 5);
-    splash->show();
-    splash->AnimateShow();
-    TOrmelClientConfig& config = GlobalInfo().ClientConfig;
-    config.MainFilter = config.StoreFilter = config.GoToSaveID = config.AutoCorrectCrossPeriods = true;
-    SetBootProgress(QStringLiteral("Чтение системных (локальных) переменных"), 5);
-    config.LoadClientConfigAfterLogin();
-    config.LookupCache = false;
-    plugins::LoadAllPlugins();
-    InitFieldsPos();
-    try {
-        datasets::InitDopFields(
-            services->DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });
-    } catch (const std::exception&) {
-        // the address columns keep their own captions
+    {
+        TOrmdeskSession session(*dm, *services);
+        rc = app.exec();
     }
-    SetBootProgress(QStringLiteral("Создание главной формы"), 5);
-    main = std::make_unique<TMain>(*dm);
-    // the main window offers itself to the plug-ins; no connection text reaches them
-    InstallPluginWindowServices();
-    auto pluginHost = CreateMainPluginHost(*main);
-    plugins::GetPluginManager().InitDBConnections({});
-    plugins::GetPluginManager().InitFormPlugins(main.get(), pluginHost->Intf<IOPMainForm>(), plugins::pbMain);
-    main->ShowAsStored();
-    auto kernel = StartAppKernel();
-    SetBootProcessFrm(nullptr);
-    splash.reset();
-    const int rc = app.exec();
-    kernel.reset();
-    FreePluginForms();
-    plugins::GetPluginManager().UnInitFormPlugins(main.get());
-    main.reset();
-    plugins::GetPluginManager().UnloadAll();
-    LayoutStore().InstallAsHooks();
-    userStorage.reset();
-    spdm.reset();
-    services::SetServices(nullptr);
     services.reset();
     dm.reset();
     services::RestoreCurrencyString();

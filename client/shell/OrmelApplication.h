@@ -2,10 +2,17 @@
 // The client's application object: exceptions that escape an event handler go to the main window's
 // handler instead of ending the process.
 #include <QApplication>
+#include <memory>
 
 class QTranslator;
 
 namespace ormel::client {
+
+class TDM;
+class TMain;
+namespace services {
+class TClientServices;
+}
 
 class TOrmelApplication : public QApplication {
 public:
@@ -26,6 +33,20 @@ void FreePluginForms();
 // Qt's own Russian texts (dialogs, standard buttons), where the translations are installed; null
 // without them.
 QTranslator* LoadQtTranslations(QCoreApplication& AApp);
+
+// The program after the log-in, as long as it lives: the service layer's hooks and the windows'
+// registrations checked, the reference books, the user's layouts on the server, the plug-ins, the main
+// window shown and the automation object; undone in the reverse order.
+class TOrmdeskSession {
+public:
+    TOrmdeskSession(TDM& ADM, services::TClientServices& AServices);
+    ~TOrmdeskSession();
+    TMain& Main();
+
+private:
+    struct TParts;
+    std::unique_ptr<TParts> F;
+};
 
 // The main sequence of the client, from the settings to the end of the message loop.
 int RunOrmdesk(int argc, char** argv);

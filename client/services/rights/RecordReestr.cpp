@@ -33,10 +33,11 @@ struct TObjKindRow {
 constexpr TObjKindRow kObjKinds[] = {{"sAppart", 1}, {"sIK", 1}, {"sAkcii", 1}, {"sAppartDolja", 1}, {"sDvig", 2}, {"sUrFiz", 3},
     {"sReclama", 5}, {"sLandTable", 10}};
 
+// A department's tree without one of the items (no property complexes kept) simply has no register in it.
 template <typename Test> int ObjKindBy(Test ATest)
 {
     for (const TObjKindRow& r : kObjKinds)
-        if (ATest(QString::fromLatin1(r.WorkName)))
+        if (const QString name = QString::fromLatin1(r.WorkName); FindReestrItemByWorkName(name) && ATest(name))
             return r.Kind;
     return 0;
 }

@@ -178,7 +178,7 @@ const TReestrMenuItem* FindUserTreeReestrItem(int AID)
     return nullptr;
 }
 
-PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
+PReestrMenuItem FindReestrItemByWorkName(const QString& AWorkName)
 {
     std::vector<std::unique_ptr<TReestrMenuItem>>& items = ReestrMenuItems();
     const QString wanted = AWorkName.toUpper();
@@ -188,11 +188,17 @@ PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
     db::TDataSet& tree = OpenedDataSet("cfgSysReestrMenuCDS");
     if (tree.IsEmpty() || TextOf(tree, "WorkName").toUpper() != wanted) {
         if (!tree.Locate(QStringLiteral("WorkName"), Variant(AWorkName), db::loCaseInsensitive))
-            throw EOrmelError(
-                QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"%1\" не определен!").arg(AWorkName));
+            return nullptr;
     }
     items.push_back(NewReestrMenuItem(tree));
     return items.back().get();
+}
+
+PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
+{
+    if (PReestrMenuItem item = FindReestrItemByWorkName(AWorkName))
+        return item;
+    throw EOrmelError(QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"%1\" не определен!").arg(AWorkName));
 }
 
 void FreeReestrMenuItems()

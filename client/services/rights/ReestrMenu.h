@@ -51,6 +51,8 @@ const TReestrMenuItem* FindUserTreeReestrItem(int AID);
 // The cached item of the work name (letter case ignored); the first call reads the tree dataset.
 // Raises "Элемент дерева реестров с рабочим наименованием  "<name>" не определен!".
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName);
+// The same, or none when the tree has no item of that work name.
+PReestrMenuItem FindReestrItemByWorkName(const QString& AWorkName);
 void FillReestrMenuItem(TReestrMenuItem& AItem, db::TDataSet& ATree);
 // A new item filled from the tree's current row.
 std::unique_ptr<TReestrMenuItem> NewReestrMenuItem(db::TDataSet& ATree);

@@ -14,6 +14,9 @@ inline QApplication* EnsureWidgetApp()
     static char name[] = "ormel_ui_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        // a test that starts the program's own application object keeps it
+        if (auto* own = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return own;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* a = new QApplication(argc, argv);
         a->setApplicationDisplayName(QStringLiteral("Реестр имущества"));
