@@ -4,10 +4,12 @@
 // layout design the design commands work on the embedded card's dock panels and bring back the defaults.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
@@ -352,6 +354,140 @@ TEST_F(ObjectTreeCardTest, TheLayoutDesignerWorksOnTheEmbeddedCardsDocksAndBring
     EXPECT_EQ(card.EmbeddedForm, card.LCardFrm);
     EXPECT_EQ(card.LCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsString().toStdString(), plot);
     EXPECT_EQ(card.Mode(), 7);
+}
+
+// The tree card's "Запомнить" is the embedded card's own save command: its checks run on the main path of every
+// register list. A plot without a land category, where one is required, is refused and nothing is written.
+TEST_F(ObjectTreeCardTest, TheTreeCardSavesThroughTheEmbeddedCardsOwnChecks)
+{
+    const std::string plot = Value("select min(ID) from Land where Parent_ID is null and SpReestr_ID = 20");
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, 'KatZemNotNull', "
+            "'KatZemNotNull', 'Y', 'Y' from Const");
+        PgExec(
+            c.get(), "update KatZem set BegDat = timestamp '1999-01-01', EndDat = timestamp '2000-01-01' where Key_ID = " + plot);
+    }
+    services::ClearConstCache();
+    db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = ") + QString::fromStdString(plot));
+    ASSERT_EQ(land->RecordCount(), 1);
+    const std::string before = Value("select coalesce(Prim, '-') from Land where ID = " + plot);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+    ASSERT_NE(card.LCardFrm, nullptr);
+    ASSERT_TRUE(card.LCardFrm->CDS->FieldByName(QStringLiteral("SpKatZem_ID")).IsNull());
+    MessageLog messages;
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* row = card.LCardFrm->CDS;
+    if (row->State() != db::dsEdit)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("без категории не сохранится"));
+    card.SaveBtnClick();
+    const QStringList said = messages.Texts + ClientFixture::Errors + Errors;
+    EXPECT_TRUE(said.contains(QStringLiteral("Категория земель обязательно должна быть указана!")))
+        << said.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.Mode(), 2); // the card stays in its edit
+    EXPECT_TRUE(card.SaveBtn->isEnabled());
+    EXPECT_EQ(Value("select coalesce(Prim, '-') from Land where ID = " + plot), before);
+    card.LCardFrm->CancelUpdatesCDS();
+}
+
+namespace {
+
+// Rights that refuse adding, copying and deleting; viewing and editing stay.
+class NoAddNoDeleteRights : public forms::ICardRights {
+public:
+    bool TableRight(forms::TCardForm&, const QString&, int) override { return true; }
+    bool StateRight(forms::TCardForm&) override { return true; }
+    bool OperRight(forms::TCardForm&, int AOper) override { return AOper != 3 && AOper != 4 && AOper != 5; }
+};
+
+} // namespace
+
+// The tree card's add and delete buttons follow the embedded card: a sub-object is added beside or deleted only
+// from a sub-object, never the main object from the tree's delete button, and nothing the user may not do.
+TEST_F(ObjectTreeCardTest, TheTreeButtonsFollowTheEmbeddedCardsRightsAndNode)
+{
+    db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = 160"));
+    ASSERT_EQ(houses->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    auto at = [&](int AID) {
+        for (card.TreeCDS->First(); !card.TreeCDS->Eof(); card.TreeCDS->Next())
+            if (card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger() == AID)
+                break;
+        QApplication::processEvents();
+        ASSERT_EQ(card.ApCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), AID);
+    };
+    struct State {
+        bool Add, Del, Child, Sibling, DelTree;
+    };
+    auto state = [&] {
+        return State {card.AddBtn->isEnabled(), card.DelBtn->isEnabled(), card.AddChildBtn->isEnabled(),
+            card.AddTreeBtn->isEnabled(), card.DelTreeBtn->isEnabled()};
+    };
+    // the house itself: no sibling, no delete from the tree
+    at(160);
+    State s = state();
+    EXPECT_TRUE(s.Add && s.Del && s.Child);
+    EXPECT_FALSE(s.Sibling);
+    EXPECT_FALSE(s.DelTree) << "the main object is no sub-object";
+    // a flat of it: a sibling and the tree's delete too
+    at(161);
+    s = state();
+    EXPECT_TRUE(s.Add && s.Del && s.Child && s.Sibling && s.DelTree);
+    // in an edit nothing is added or deleted
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    s = state();
+    EXPECT_FALSE(s.Add || s.Del || s.Child || s.Sibling || s.DelTree);
+    MessageLog messages;
+    card.CancelBtnClick();
+    ASSERT_EQ(card.Mode(), 1);
+
+    // a user who may not add or delete in the register: the buttons say so, and the tree's delete does nothing
+    forms::SetCardRights(std::make_unique<NoAddNoDeleteRights>());
+    card.ReInitCard(1, card.ApCardFrm->OrmelProperties().Reestr(), 0);
+    s = state();
+    forms::SetCardRights(nullptr);
+    EXPECT_FALSE(s.Add || s.Del || s.Child || s.Sibling || s.DelTree);
+    EXPECT_FALSE(card.AddAsBtn->isEnabled() || card.AddAsChildBtn->isEnabled() || card.AddAsTreeBtn->isEnabled());
+    const std::string count = Value("select count(*) from Appart where Main_ID = 160");
+    card.DelBtnClick();
+    EXPECT_EQ(Value("select count(*) from Appart where Main_ID = 160"), count);
+}
+
+// A sub-plot added under a plot in the tree card is used as its plot is: it takes the plot's land-use rows.
+TEST_F(ObjectTreeCardTest, ASubPlotAddedUnderAPlotTakesItsLandUseRows)
+{
+    db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = 203"));
+    ASSERT_EQ(land->RecordCount(), 1);
+    const std::string parentRows = Value("select count(*) from LNazn where Key_ID = 203");
+    ASSERT_NE(parentRows, "0");
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(card.AddChildBtn->isEnabled());
+    MessageLog messages;
+    card.AddChildBtnClick();
+    ASSERT_EQ(card.Mode(), 3);
+    db::TDataSet* row = card.LCardFrm->CDS;
+    const int child = row->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(row->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), 203);
+    if (row->State() != db::dsEdit && row->State() != db::dsInsert)
+        row->Edit();
+    row->FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("916"));
+    card.SaveBtnClick();
+    const std::string key = std::to_string(child);
+    ASSERT_EQ(Value("select count(*) from Land where Parent_ID = 203 and ID = " + key), "1")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Value("select count(*) from LNazn where Key_ID = " + key), parentRows);
+    EXPECT_EQ(Value("select count(*) from LNazn where Key_ID = 203"), parentRows);
 }
 
 } // namespace
