@@ -1,6 +1,7 @@
 // The land plot card's save over the real server and demo database, the copy of an archived plot, the
 // register-number form's number changes and the sub-register periods a new row is offered.
 #include "MainWindowFixture.h"
+#include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -713,4 +715,26 @@ TEST_F(LandCardSaveTest, APlotSentToTheArchiveTakesItsSubPlotsWithIt)
     EXPECT_EQ(Sql("select SpState_ID || '|' || to_char(EndDat, 'YYYY-MM-DD') from Land where ID = 203"), "3|2024-06-30")
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select SpState_ID || '|' || to_char(EndDat, 'YYYY-MM-DD') from Land where ID = 990201"), "3|2024-06-30");
+}
+
+TEST_F(LandCardSaveTest, TheObjectTreeCardOfAPlotCarriesThePlotCardsCaptionInEachMode)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    const int reestr = std::stoi(Sql("select SpReestr_ID from Land where ID = 201"));
+    const QString name = TLandCardFrm::ObjectName(reestr);
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    ASSERT_NE(dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm), nullptr);
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка ") + name);
+    auto* objects = qobject_cast<QGroupBox*>(tree.GroupBox1);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->title(), QStringLiteral("Подобъекты"));
+    MessageLog messages;
+    tree.EditBtnClick();
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Изменение атрибутов ") + name);
+    tree.CancelBtnClick();
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка ") + name);
 }
