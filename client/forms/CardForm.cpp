@@ -608,6 +608,11 @@ void TCardForm::SwitchMode(int AMode)
 
 void TCardForm::DelBtnClick()
 {
+    // the register's delete right is asked when the command runs: the button may have been enabled before a change
+    if (!CardRights().OperRight(*this, 5)) {
+        services::ShowNoRightsMessage(true);
+        return;
+    }
     if (DeleteCard())
         close();
 }

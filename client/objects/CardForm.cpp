@@ -588,7 +588,7 @@ void TCardFrm::UpdateButtons()
     SaveBtn->setEnabled(card && edit);
     CancelBtn->setEnabled(card && edit);
     PrintBtn->setEnabled(card && !edit && EmbeddedForm->PrintBtn && EmbeddedForm->PrintBtn->isEnabled());
-    // a sub-object needs the add (copy) right for a child record of the card's register; buildings take none
+    // a sub-object needs the add (copy) right in the card's register; buildings take none
     bool child = false, childAs = false, sub = false;
     db::TDataSet* row = card ? EmbeddedForm->CDS : nullptr;
     if (view && HasRow(row)) {
@@ -600,8 +600,13 @@ void TCardFrm::UpdateButtons()
             // the configuration lacks the item
         }
         if (!build) {
-            child = forms::CardRights().ChildOperRight(*EmbeddedForm, 3);
-            childAs = forms::CardRights().ChildOperRight(*EmbeddedForm, 4);
+            // the object card asks the register's add right; the plot and subject cards the right for a child record
+            forms::ICardRights& rights = forms::CardRights();
+            auto right = [&](int AOper) {
+                return SysQueryID == 2 ? rights.OperRight(*EmbeddedForm, AOper) : rights.ChildOperRight(*EmbeddedForm, AOper);
+            };
+            child = right(3);
+            childAs = right(4);
         }
         sub = IntOf(row, "Parent_ID") != 0;
     }

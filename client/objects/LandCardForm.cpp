@@ -249,8 +249,6 @@ const TCardDecl& TLandCardFrm::Declaration()
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
         c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"),
             QStringLiteral("NReestr"), QStringLiteral("KatZem")};
-        // a sub-plot is used as its plot is
-        c.ParentDetailForms = {QStringLiteral("LNazn")};
         return c;
     }();
     return d;
@@ -434,8 +432,6 @@ void TLandCardFrm::AfterInit()
     DocKNumEdit->SetDeleteCanEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
     ArrangeShareDock(*this);
-    if (Mode() == 3)
-        TakeParentRows(IntOf(CDS, "Parent_ID"));
     HookFastAccess();
     // the values Init shows come with no row of their own
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
