@@ -51,6 +51,10 @@ public:
     {
         return services::CheckReestrOperRight(ACard.CDS, ACard.OrmelProperties().Reestr(), AOper, -1, false, false);
     }
+    bool ChildOperRight(TCardForm& ACard, int AOper) override
+    {
+        return services::CheckReestrOperRight(ACard.CDS, ACard.OrmelProperties().Reestr(), AOper, -1, false, true);
+    }
 };
 
 std::unique_ptr<ICardRights>& RightsSlot()
@@ -292,8 +296,14 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     ShowCaptionInObjectTree(*this);
     DoLoadCardLayouts();
     ReInitCanCard(FFirstInit);
-    if (mode == 4)
+    if (mode == 4) {
         CreateAndInitAllDetailForms();
+        // the sub-forms behind buttons are made now too, or the copy would have none of their rows
+        for (const QString& alias : FDecl.CopiedSubForms)
+            for (const TSubFormDecl& sub : FDecl.SubForms)
+                if (sub.Alias == alias && CopiesSubForm(alias) && DetailFormClassRegistered(sub.FormClass))
+                    CreateSubForm(alias, false);
+    }
     AfterInit();
     if (mode == 4)
         OrmelProperties().Mode = 3; // the copy is a new row from now on
@@ -312,6 +322,25 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     if (mode == 3 || mode == 4)
         CardMarkUnchanged(*this);
     return true;
+}
+
+void TCardForm::TakeParentRows(int AParentID, const std::function<void()>& AAlso)
+{
+    if (AParentID == 0 || Mode() != 3)
+        return;
+    OldCDSID = AParentID;
+    OrmelProperties().Mode = 4;
+    try {
+        for (const QString& alias : FDecl.ParentDetailForms)
+            if (CanEmbedDetailForm(alias))
+                InitDetailForm(alias);
+        if (AAlso)
+            AAlso();
+    } catch (...) {
+        OrmelProperties().Mode = 3;
+        throw;
+    }
+    OrmelProperties().Mode = 3;
 }
 
 void TCardForm::CopyRecord(const QHash<QString, Variant>& AOld)
@@ -579,6 +608,11 @@ void TCardForm::SwitchMode(int AMode)
 
 void TCardForm::DelBtnClick()
 {
+    // the register's delete right is asked when the command runs: the button may have been enabled before a change
+    if (!CardRights().OperRight(*this, 5)) {
+        services::ShowNoRightsMessage(true);
+        return;
+    }
     if (DeleteCard())
         close();
 }

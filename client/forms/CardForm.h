@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -72,6 +73,11 @@ struct TCardDecl {
     std::vector<TNode> Pages;
     std::vector<QString> NotCopied; // fields a copy (mode 4) leaves empty
     std::vector<TSubFormDecl> SubForms;
+    // Sub-forms a copy (mode 4) makes at once, so that they copy the source's rows; a card narrows them
+    // (CopiesSubForm).
+    std::vector<QString> CopiedSubForms;
+    // Detail forms a new sub-object (mode 3 under a parent) fills with its parent's rows.
+    std::vector<QString> ParentDetailForms;
     TCardButtons Buttons;
 };
 
@@ -83,6 +89,8 @@ public:
     virtual bool TableRight(TCardForm& ACard, const QString& ATable, int AMode) = 0;
     virtual bool StateRight(TCardForm& ACard) = 0; // may change the record's state
     virtual bool OperRight(TCardForm& ACard, int AOper) = 0; // 2 edit, 3 add, 4 copy, 5 delete, 6 print
+    // The same for a sub-object of the card's record (3 add, 4 copy).
+    virtual bool ChildOperRight(TCardForm& ACard, int AOper) { return OperRight(ACard, AOper); }
 };
 ICardRights& CardRights();
 // Replaces the rights (tests); none: the service layer's again.
@@ -258,6 +266,11 @@ protected:
     virtual void InitNewRecord() { } // mode 3 and 4, the new row inserted and keyed
     // Mode 4: after every field not excluded took the copied value where the new row had none.
     virtual void AfterCopy(const QHash<QString, Variant>& /*AOld*/) { }
+    // Whether a copy makes the declared copied sub-form now.
+    virtual bool CopiesSubForm(const QString& /*AAlias*/) const { return true; }
+    // The new sub-object takes its parent's rows in the declared detail forms (the forms the card embeds), then
+    // in what the card adds (AAlso); the card is in the copying mode meanwhile.
+    void TakeParentRows(int AParentID, const std::function<void()>& AAlso = {});
     virtual void AfterReInitCanCard(bool /*AFullReInit*/) { }
 
     void closeEvent(QCloseEvent* e) override;

@@ -33,6 +33,7 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ReportFiles.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/Adm.h"
@@ -491,6 +492,10 @@ const TCardDecl& TAppartCardFrm::Declaration()
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()},
             {QStringLiteral("krNachPlat"), QStringLiteral("T_krNachPlatFrm"), QStringLiteral("krNachPlat")},
             {QStringLiteral("krObj"), QStringLiteral("T_krObjFrm"), QStringLiteral("krObj")}};
+        c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"), QStringLiteral("krObj"),
+            QStringLiteral("NReestr"), QStringLiteral("NameHist")};
+        // a sub-object is used, divided and fitted out as its parent is
+        c.ParentDetailForms = {QStringLiteral("LNazn"), QStringLiteral("Parts"), QStringLiteral("Blago"), QStringLiteral("Nazn")};
         return c;
     }();
     return d;
@@ -911,6 +916,19 @@ void TAppartCardFrm::AfterInit()
         if (IntOf(CDS, "Build_ID") == 0 && IntOf(AppartCDS, "Build_ID") != 0)
             Put(CDS, "Build_ID", Variant(int32_t(IntOf(AppartCDS, "Build_ID"))));
     }
+    if (Mode() == 3)
+        TakeParentRows(IntOf(CDS, "Parent_ID"), [this] {
+            // a parent that is a building gives its building; any other its addresses
+            const int parent = IntOf(CDS, "Parent_ID");
+            if (!BuildDbEdit->isHidden() && services::FindBuildByID(parent)) {
+                SetBuildFromChoice(false);
+                return;
+            }
+            if (auto* adr = dynamic_cast<forms::IOrmelAdrForm*>(DetailForm(QStringLiteral("Adr"))))
+                adr->ReplaceWithBuildAdr(parent, true);
+            else if (CanEmbedDetailForm(QStringLiteral("Adr")))
+                InitDetailForm(QStringLiteral("Adr")); // made in the copying mode, it copies them itself
+        });
     FillSpReestrList();
     CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
     const db::TField* liquidated = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("PhysicallyLiquidated")) : nullptr;

@@ -333,6 +333,11 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    // A copy of a sub-object keeps to its own rows; a register number is copied only from an archived object.
+    bool CopiesSubForm(const QString& AAlias) const override
+    {
+        return !AppartCDS && (AAlias != QLatin1String("NReestr") || OldCDSState == 3);
+    }
     void AfterReInitCanCard(bool AFullReInit) override;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;

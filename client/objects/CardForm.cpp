@@ -21,6 +21,7 @@
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -577,15 +578,44 @@ void TCardFrm::UpdateButtons()
 {
     const bool card = EmbeddedForm != nullptr;
     const bool edit = FMode == 2 || FMode == 3 || FMode == 4;
-    EditBtn->setEnabled(card && !edit && CanEditCard && EmbeddedForm->EditBtn->isEnabled());
-    AddBtn->setEnabled(card && !edit && CanEditCard);
-    AddAsBtn->setEnabled(card && !edit && CanEditCard && HasRow(CDS));
-    DelBtn->setEnabled(card && !edit && CanEditCard && EmbeddedForm->DelBtn->isEnabled());
+    const bool view = card && !edit && CanEditCard;
+    // the embedded card's own enabling (its mode, the user's rights, the lock) decides what its buttons here may do
+    const auto follows = [&](const QPushButton* AOwn) { return view && AOwn && AOwn->isEnabled(); };
+    EditBtn->setEnabled(follows(card ? EmbeddedForm->EditBtn : nullptr));
+    AddBtn->setEnabled(follows(card ? EmbeddedForm->AddBtn : nullptr));
+    AddAsBtn->setEnabled(follows(card ? EmbeddedForm->AddAsBtn : nullptr) && HasRow(CDS));
+    DelBtn->setEnabled(follows(card ? EmbeddedForm->DelBtn : nullptr));
     SaveBtn->setEnabled(card && edit);
     CancelBtn->setEnabled(card && edit);
-    PrintBtn->setEnabled(card && !edit);
-    for (QPushButton* b : {AddTreeBtn, AddAsTreeBtn, AddChildBtn, AddAsChildBtn, DelTreeBtn})
-        b->setEnabled(card && !edit && CanEditCard);
+    PrintBtn->setEnabled(card && !edit && EmbeddedForm->PrintBtn && EmbeddedForm->PrintBtn->isEnabled());
+    // a sub-object needs the add (copy) right in the card's register; buildings take none
+    bool child = false, childAs = false, sub = false;
+    db::TDataSet* row = card ? EmbeddedForm->CDS : nullptr;
+    if (view && HasRow(row)) {
+        const int reestr = EmbeddedForm->OrmelProperties().Reestr();
+        bool build = false;
+        try {
+            build = SysQueryID == 2 && services::IsReestrInItem(reestr, QStringLiteral("sBuild"));
+        } catch (const std::exception&) {
+            // the configuration lacks the item
+        }
+        if (!build) {
+            // the object card asks the register's add right; the plot and subject cards the right for a child record
+            forms::ICardRights& rights = forms::CardRights();
+            auto right = [&](int AOper) {
+                return SysQueryID == 2 ? rights.OperRight(*EmbeddedForm, AOper) : rights.ChildOperRight(*EmbeddedForm, AOper);
+            };
+            child = right(3);
+            childAs = right(4);
+        }
+        sub = IntOf(row, "Parent_ID") != 0;
+    }
+    AddChildBtn->setEnabled(child);
+    AddAsChildBtn->setEnabled(childAs);
+    AddTreeBtn->setEnabled(sub && child);
+    AddAsTreeBtn->setEnabled(sub && childAs);
+    // the main object is deleted with the card's own button, never as a sub-object
+    DelTreeBtn->setEnabled(sub && follows(EmbeddedForm->DelBtn));
 }
 
 bool TCardFrm::TreeMayAdd()
@@ -686,7 +716,7 @@ void TCardFrm::AddAsChildBtnClick()
 
 void TCardFrm::DelBtnClick()
 {
-    if (!EmbeddedForm)
+    if (!EmbeddedForm || !(DelBtn->isEnabled() || DelTreeBtn->isEnabled()))
         return;
     const TFlagScope events(FIsEvent, false);
     const int node = IntOf(CDS, "ID"), outer = IntOf(OutCDS, "ID");
@@ -710,9 +740,13 @@ void TCardFrm::SaveBtnClick()
     SaveBtn->setFocus();
     const TFlagScope events(FIsEvent, false);
     const int mode = FMode;
-    // the pending edits first (a row still in edit has nothing in its change log yet), the card's checks
-    if (!EmbeddedForm->SaveInHost())
+    // the card's own save command: its checks and number questions, then its save; a card that saved is in view
+    EmbeddedForm->SaveBtnClick();
+    if (EmbeddedForm->IsEditMode()) {
+        FMode = EmbeddedForm->Mode();
+        UpdateButtons();
         return;
+    }
     // saved: the tree and the outer row follow, the card shows the row again for viewing
     IsChanged = true;
     const int id = IntOf(CDS, "ID");

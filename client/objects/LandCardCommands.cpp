@@ -225,13 +225,6 @@ void ShowLandChangeLog(TLandCardFrm& ACard)
     ShowRecordChangeProtocol(ACard.CDS, ACard.Mode());
 }
 
-void CreateCopiedSubForms(TLandCardFrm& ACard)
-{
-    // a copy takes the source's history while the card is still in its copying mode
-    if (ACard.Mode() == 4 && forms::DetailFormClassRegistered(QStringLiteral("T_HistFrm")))
-        ACard.CreateSubForm(QStringLiteral("Hist"), false);
-}
-
 void ArrangeShareDock(TLandCardFrm& ACard)
 {
     auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(ACard, QStringLiteral("ObjDolja_DockPanel"));

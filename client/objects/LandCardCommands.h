@@ -26,8 +26,6 @@ QString LandFullKNumText(TLandCardFrm& ACard);
 void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu);
 // The short change log of the plot over a working copy of the data module's log.
 void ShowLandChangeLog(TLandCardFrm& ACard);
-// The sub-forms that copy the source's rows, made while a copy is still being made.
-void CreateCopiedSubForms(TLandCardFrm& ACard);
 // The share's object and periods are shown only on the cards of share registers.
 void ArrangeShareDock(TLandCardFrm& ACard);
 // The context commands of the cadastral number editors ("Копировать", "Вставить").

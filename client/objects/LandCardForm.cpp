@@ -7,7 +7,9 @@
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/ReestrNumbers.h"
+#include "client/objects/CardForm.h"
 #include "client/objects/FastAccessValidation.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/core/CheckSupport.h"
 
 #include "client/forms/WindowRegistration.h"
@@ -245,6 +247,8 @@ const TCardDecl& TLandCardFrm::Declaration()
             {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
             {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
+        c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"),
+            QStringLiteral("NReestr"), QStringLiteral("KatZem")};
         return c;
     }();
     return d;
@@ -336,7 +340,15 @@ bool TLandCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int DATUMAddObj
     init.ReInit = ReInit;
     init.NewID = NewID;
     ZEREV_ID.clear();
-    return InitCard(init);
+    const bool ok = InitCard(init);
+    if (ok)
+        SendPluginEvent(OP_CARD_INITIALIZED);
+    return ok;
+}
+
+void TLandCardFrm::SendPluginEvent(int AEventType)
+{
+    plugins::GetPluginManager().SendEvent(static_cast<forms::TCardForm*>(this), IOPCardEventListener::IID, AEventType, nullptr);
 }
 
 QString TLandCardFrm::CardCaption() const
@@ -420,7 +432,6 @@ void TLandCardFrm::AfterInit()
     DocKNumEdit->SetDeleteCanEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
     ArrangeShareDock(*this);
-    CreateCopiedSubForms(*this);
     HookFastAccess();
     // the values Init shows come with no row of their own
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
@@ -678,9 +689,11 @@ void TLandCardFrm::ReestrDBLEditExit()
 
 void TLandCardFrm::SaveBtnClick()
 {
-    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+    // inside the object-tree card its own save button stands for the hidden one
+    const bool hosted = !isWindow();
+    if ((!SaveBtn->isVisible() && !hosted) || !SaveBtn->isEnabled())
         return;
-    if (SaveBtn->focusPolicy() != Qt::NoFocus)
+    if (SaveBtn->focusPolicy() != Qt::NoFocus && SaveBtn->isVisible())
         SaveBtn->setFocus();
     ui::FinishFocusedEditing(*this);
     if (CDS && CDS->FindField(QStringLiteral("SpKatZem_ID")) && CDS->FieldByName(QStringLiteral("SpKatZem_ID")).IsNull()
@@ -688,7 +701,7 @@ void TLandCardFrm::SaveBtnClick()
         ui::ShowErrorMsg(QStringLiteral("Категория земель обязательно должна быть указана!"));
         return;
     }
-    if (services::RecordHasReestrCategory(CDS)) {
+    if (services::RecordHasReestrCategory(CDS) && Yes("AutoCreateNReestr")) {
         services::THourGlass hg;
         const int state = IntOf(CDS, "SpState_ID");
         bool perRecord = false;
@@ -709,6 +722,9 @@ void TLandCardFrm::SaveBtnClick()
                 }
             }
         } else {
+            if (db::TDataSet* owners = DetailDataSet(QStringLiteral("Owners"));
+                owners && (owners->State() == db::dsEdit || owners->State() == db::dsInsert))
+                owners->Post();
             const int balZ = IntOf(CDS, "BalZID"), bal = IntOf(CDS, "BalID"), holder = IntOf(CDS, "NReestr_UrFizID");
             const bool holderDiffers = balZ != 0 ? balZ != holder : (bal != 0 && bal != holder);
             const bool holderChanged = balZ != 0 ? balZ != ANBalZID : (bal != 0 && bal != ANBalID);
@@ -730,7 +746,11 @@ void TLandCardFrm::SaveBtnClick()
             }
         }
     }
-    if (Save())
+    if (!Save())
+        return;
+    if (hosted)
+        SwitchMode(1);
+    else
         close();
 }
 
@@ -765,8 +785,29 @@ bool TLandCardFrm::Save()
             != 1)
             return false;
     }
+    // a plot going to the archive takes its sub-plots with it
+    const bool archiveChildren = IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3 && services::ObjHasChild(IntOf(CDS, "ID"));
     if (!forms::CardSave(*this))
         return false;
+    if (archiveChildren) {
+        services::SendSubObjToArh(CDS);
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+            if (auto* tree = dynamic_cast<TCardFrm*>(p)) {
+                tree->RefreshTree();
+                break;
+            }
+    }
+    // the record shows what the server made of it: the owners, the address text, the municipality
+    if (db::TDataSet* owners = DetailDataSet(QStringLiteral("Owners")))
+        services::CheckNeedReopenOwners(owners);
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        services::UpdateCardAdrFields(*FAsCard);
+    services::SetMunObrField(CDS);
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* tree = dynamic_cast<TCardFrm*>(p)) {
+            tree->IsChanged = true;
+            break;
+        }
     // a plot added from the GIS web map: the map learns which record its object became
     if (DATUMAddObjID != 0 && services::MoneyWindows().DatumLinkObj)
         services::MoneyWindows().DatumLinkObj(IntOf(CDS, "ID"), DATUMAddObjID, IntOf(CDS, "SpReestr_ID"));

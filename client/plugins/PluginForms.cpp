@@ -279,10 +279,10 @@ OPHRESULT TPluginCardFormHost::DeleteItem(IOPMenuItem* AItem)
 
 OPHRESULT TPluginCardFormHost::GetCardID(int32_t* AResult)
 {
-    // a closed dataset leaves the caller's value as it was
+    // a closed dataset has no record: 0
     CF_CALL("IOPCardForm.GetCardID", {
-        if (const std::optional<int32_t> id = FSite.CardID ? FSite.CardID() : std::nullopt)
-            *AResult = *id;
+        const std::optional<int32_t> id = FSite.CardID ? FSite.CardID() : std::nullopt;
+        *AResult = id.value_or(0);
     });
 }
 OPHRESULT TPluginCardFormHost::GetReestrID(int32_t* AResult)

@@ -1042,9 +1042,10 @@ bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 
 void TUrFizCardFrm::SaveBtnClick()
 {
-    if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
+    // inside the object-tree card its own save button stands for the hidden one
+    if ((!SaveBtn->isVisible() && !CardFrm) || !SaveBtn->isEnabled())
         return;
-    if (SaveBtn->focusPolicy() != Qt::NoFocus)
+    if (SaveBtn->focusPolicy() != Qt::NoFocus && SaveBtn->isVisible())
         SaveBtn->setFocus();
     ui::FinishFocusedEditing(*this);
     services::THourGlass hg;

@@ -646,13 +646,13 @@ TEST_F(PluginHostTest, CardControlsAndTabs)
     int32_t id = 0;
     card.Intf<IOPCardForm>()->GetCardID(&id);
     EXPECT_EQ(id, 15);
-    // a card whose dataset is closed answers, leaving the value as it was
+    // a card whose dataset is closed answers 0, whatever the caller held
     TPluginCardSite closed = site;
     closed.CardID = [] { return std::nullopt; };
     TPluginCardFormHost closedCard(closed);
     id = 77;
     EXPECT_EQ(closedCard.Intf<IOPCardForm>()->GetCardID(&id), OP_S_OK);
-    EXPECT_EQ(id, 77);
+    EXPECT_EQ(id, 0);
 
     // a tab asked for with something that is no host form: a box, no tab, a failure
     IOPCardTab* tab = nullptr;

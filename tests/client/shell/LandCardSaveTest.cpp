@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -651,6 +652,69 @@ TEST_F(LandCardSaveTest, AnAreaTypedIntoTheEmptyEditorAddsTheNextPeriodsCoeffici
     EXPECT_EQ(Sql("select string_agg(Val::numeric(18,0) || '|' || BegDat::date, ',' order by BegDat) from LKoef"
                   " where Key_ID = 202 and SpKoef_ID = 1"),
         "640|2011-05-20,700|2020-01-01");
+}
+
+// A copy ("Добавить как") of a plot keeps the rows behind its buttons: its land categories, sub-register periods,
+// photos and register numbers are the copy's own rows after the save, the source keeping its own.
+TEST_F(LandCardSaveTest, ACopyOfAPlotKeepsItsCategoriesSubRegisterPeriodsPhotosAndNumbers)
+{
+    Sql("insert into PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat, EndDat, Docs_ID) values (990101, 203, 82, "
+        "timestamp '2012-01-01', NULL, 50); insert into Pict (ID, Key_ID, Pict, PictDesc, PictDat, FileName, FileExt, "
+        "IsPublic) select 990101, 203, Pict, PictDesc, PictDat, 'plot203', FileExt, IsPublic from Pict where ID = 1; select 1");
+    const char* const kTables[] = {"KatZem", "PodReestr", "Pict", "NReestr"};
+    std::map<std::string, std::string> source;
+    for (const char* t : kTables) {
+        source[t] = Sql(std::string("select count(*) from ") + t + " where Key_ID = 203");
+        EXPECT_NE(source[t], "0") << t;
+    }
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // "Продолжить" on the cadastral number the source has too
+    int copy = 0;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 4));
+        card.show();
+        copy = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        ASSERT_NE(copy, 203);
+        card.Press(card.SaveBtn);
+    }
+    const std::string key = std::to_string(copy);
+    ASSERT_EQ(Sql("select count(*) from Land where ID = " + key), "1")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    for (const char* t : kTables) {
+        EXPECT_EQ(Sql(std::string("select count(*) from ") + t + " where Key_ID = " + key), source[t]) << t;
+        EXPECT_EQ(Sql(std::string("select count(*) from ") + t + " where Key_ID = 203"), source[t]) << t;
+    }
+    EXPECT_EQ(Sql("select string_agg(SpPodReestr_ID || '|' || to_char(BegDat, 'YYYY-MM-DD'), ',') from PodReestr where Key_ID = "
+                  + key),
+        "82|2012-01-01");
+}
+
+// A plot sent to the archive takes its sub-plots with it, on its end date; the card then shows the saved plot.
+TEST_F(LandCardSaveTest, APlotSentToTheArchiveTakesItsSubPlotsWithIt)
+{
+    Sql("insert into Land (ID, Main_ID, Parent_ID, NKar, SpState_ID, SpReestr_ID, SpBase_ID, BegDat, SpCreateReason_ID, "
+        "SpKvartal_ID, KNum, Kadastr, Descript) select 990201, 203, 203, 'З-203/1', 21, SpReestr_ID, SpBase_ID, BegDat, "
+        "SpCreateReason_ID, SpKvartal_ID, '915', '61:44:0000001:915', Descript from Land where ID = 203; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        if (card.CDS->State() != db::dsEdit)
+            card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(3);
+        card.CDS->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime(Day(2024, 6, 30))));
+        card.Press(card.SaveBtn);
+    }
+    EXPECT_EQ(Sql("select SpState_ID || '|' || to_char(EndDat, 'YYYY-MM-DD') from Land where ID = 203"), "3|2024-06-30")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select SpState_ID || '|' || to_char(EndDat, 'YYYY-MM-DD') from Land where ID = 990201"), "3|2024-06-30");
 }
 
 TEST_F(LandCardSaveTest, TheObjectTreeCardOfAPlotCarriesThePlotCardsCaptionInEachMode)

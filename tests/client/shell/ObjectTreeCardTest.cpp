@@ -4,10 +4,13 @@
 // layout design the design commands work on the embedded card's dock panels and bring back the defaults.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
+#include "client/objects/NReestrForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
@@ -29,6 +32,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -352,6 +356,316 @@ TEST_F(ObjectTreeCardTest, TheLayoutDesignerWorksOnTheEmbeddedCardsDocksAndBring
     EXPECT_EQ(card.EmbeddedForm, card.LCardFrm);
     EXPECT_EQ(card.LCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsString().toStdString(), plot);
     EXPECT_EQ(card.Mode(), 7);
+}
+
+// The tree card's "Запомнить" is the embedded card's own save command: its checks run on the main path of every
+// register list. A plot without a land category, where one is required, is refused and nothing is written.
+TEST_F(ObjectTreeCardTest, TheTreeCardSavesThroughTheEmbeddedCardsOwnChecks)
+{
+    const std::string plot = Value("select min(ID) from Land where Parent_ID is null and SpReestr_ID = 20");
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, 'KatZemNotNull', "
+            "'KatZemNotNull', 'Y', 'Y' from Const");
+        PgExec(
+            c.get(), "update KatZem set BegDat = timestamp '1999-01-01', EndDat = timestamp '2000-01-01' where Key_ID = " + plot);
+    }
+    services::ClearConstCache();
+    db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = ") + QString::fromStdString(plot));
+    ASSERT_EQ(land->RecordCount(), 1);
+    const std::string before = Value("select coalesce(Prim, '-') from Land where ID = " + plot);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+    ASSERT_NE(card.LCardFrm, nullptr);
+    ASSERT_TRUE(card.LCardFrm->CDS->FieldByName(QStringLiteral("SpKatZem_ID")).IsNull());
+    MessageLog messages;
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* row = card.LCardFrm->CDS;
+    if (row->State() != db::dsEdit)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("без категории не сохранится"));
+    card.SaveBtnClick();
+    const QStringList said = messages.Texts + ClientFixture::Errors + Errors;
+    EXPECT_TRUE(said.contains(QStringLiteral("Категория земель обязательно должна быть указана!")))
+        << said.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.Mode(), 2); // the card stays in its edit
+    EXPECT_TRUE(card.SaveBtn->isEnabled());
+    EXPECT_EQ(Value("select coalesce(Prim, '-') from Land where ID = " + plot), before);
+    card.LCardFrm->CancelUpdatesCDS();
+}
+
+// The tree card's add and delete buttons follow the embedded card: a sub-object is added beside or deleted only
+// from a sub-object, never the main object from the tree's delete button, and nothing the user may not do.
+TEST_F(ObjectTreeCardTest, TheTreeButtonsFollowTheEmbeddedCardsRightsAndNode)
+{
+    db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = 160"));
+    ASSERT_EQ(houses->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    MessageLog messages;
+    auto at = [&](int AID) {
+        for (card.TreeCDS->First(); !card.TreeCDS->Eof(); card.TreeCDS->Next())
+            if (card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger() == AID)
+                break;
+        QApplication::processEvents();
+        ASSERT_EQ(card.ApCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), AID);
+    };
+    struct State {
+        bool Add, Del, Child, Sibling, DelTree;
+    };
+    auto state = [&] {
+        return State {card.AddBtn->isEnabled(), card.DelBtn->isEnabled(), card.AddChildBtn->isEnabled(),
+            card.AddTreeBtn->isEnabled(), card.DelTreeBtn->isEnabled()};
+    };
+    // the house itself: no sibling, no delete from the tree
+    at(160);
+    State s = state();
+    EXPECT_TRUE(s.Add && s.Del && s.Child);
+    EXPECT_FALSE(s.Sibling);
+    EXPECT_FALSE(s.DelTree) << "the main object is no sub-object";
+    // a flat of it: a sibling and the tree's delete too
+    at(161);
+    s = state();
+    EXPECT_TRUE(s.Add && s.Del && s.Child && s.Sibling && s.DelTree);
+    // in an edit nothing is added or deleted
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    s = state();
+    EXPECT_FALSE(s.Add || s.Del || s.Child || s.Sibling || s.DelTree);
+    card.CancelBtnClick();
+    ASSERT_EQ(card.Mode(), 1);
+}
+
+// The demo's clerks in their own sessions, on an office and a room inside it: the group may view and add premises
+// and edit actual ones, nobody in it may delete; Petrov is personally denied editing, Ivanova here adding. The tree
+// card offers each only that; its delete does nothing for them, and the card's own delete command refuses for want
+// of the right before it looks at the record.
+TEST_F(ObjectTreeCardTest, AClerksTreeCardOffersOnlyWhatTheRegistersRightsAllow)
+{
+    Sql("insert into Appart (ID, Main_ID, Parent_ID, Build_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, "
+        "SpPomType_ID, BegDat, SpCreateReason_ID, DocsIn_ID, Memorial, IsNoReg) select 990401, 125, 125, Build_ID, "
+        "'000125/1', 'Кабинет в офисе', 'Кабинет', 2, 2, 1, SpPomType_ID, BegDat, SpCreateReason_ID, DocsIn_ID, 'N', 'N' "
+        "from Appart where ID = 125; insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, "
+        "AddUser_ID, AddDat) values (13549, 3, 15302, 0, 'Y', 1, 1, now()); select 1");
+    struct Offered {
+        bool Edit, Add, Child, Sibling, Del, DelTree;
+    };
+    const struct {
+        int User;
+        const char* Name;
+        int Node;
+        Offered Expected;
+    } cases[] = {
+        {1, "admin", 125, {true, true, true, false, true, false}}, // the main object: no sibling, no delete from the tree
+        {1, "admin", 990401, {true, true, true, true, true, true}},
+        {4, "petrov", 125, {false, true, true, false, false, false}},
+        {3, "ivanova", 125, {true, false, false, false, false, false}},
+    };
+    MessageLog messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " on " + std::to_string(c.Node));
+        if (c.User != 1) {
+            FLists.clear();
+            FMain.reset();
+            LogInAs(c.User, QString::fromLatin1(c.Name));
+            FMain = std::make_unique<TMain>(*FDM);
+            ASSERT_FALSE(Svc().UserGrandAdmin);
+        }
+        db::TDataSet* list = List("sAppartTable", 2, QStringLiteral("M.ID = 125"));
+        ASSERT_EQ(list->RecordCount(), 1);
+        objects::TCardFrm card;
+        ASSERT_TRUE(card.FirstInit(list, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+        card.show();
+        ASSERT_NE(card.TreeCDS, nullptr);
+        ASSERT_TRUE(card.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(c.Node))));
+        QApplication::processEvents();
+        ASSERT_EQ(card.ApCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), c.Node);
+        const Offered got {card.EditBtn->isEnabled(), card.AddBtn->isEnabled(), card.AddChildBtn->isEnabled(),
+            card.AddTreeBtn->isEnabled(), card.DelBtn->isEnabled(), card.DelTreeBtn->isEnabled()};
+        EXPECT_EQ(got.Edit, c.Expected.Edit);
+        EXPECT_EQ(got.Add, c.Expected.Add);
+        EXPECT_EQ(got.Child, c.Expected.Child);
+        EXPECT_EQ(got.Sibling, c.Expected.Sibling);
+        EXPECT_EQ(got.Del, c.Expected.Del);
+        EXPECT_EQ(got.DelTree, c.Expected.DelTree);
+        EXPECT_EQ(card.AddAsChildBtn->isEnabled(), c.Expected.Child) << "a copy asks the add right too";
+        if (!c.Expected.Del) {
+            card.DelBtnClick();
+            Questions.clear();
+            Warnings.clear();
+            card.ApCardFrm->DelBtnClick(); // the card's own command asks the register's delete right itself
+            EXPECT_TRUE(Warnings.join(QStringLiteral("\n")).contains(QStringLiteral("нет прав")))
+                << Warnings.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(Questions.isEmpty()) << Questions.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(Sql("select count(*) from Appart where ID = " + std::to_string(c.Node)), "1");
+        }
+    }
+}
+
+// The tree card's delete on a room of the office deletes the room only, after the question, and the tree and the
+// card go on with the office; the office itself cannot be deleted from the tree.
+TEST_F(ObjectTreeCardTest, TheTreesDeleteRemovesTheSubObjectAndShowsItsMainObject)
+{
+    Sql("insert into Appart (ID, Main_ID, Parent_ID, Build_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, "
+        "SpPomType_ID, BegDat, SpCreateReason_ID, DocsIn_ID, Memorial, IsNoReg) select 990402, 125, 125, Build_ID, "
+        "'000125/2', 'Кладовая офиса', 'Кладовая', 1, 2, 1, SpPomType_ID, BegDat, SpCreateReason_ID, DocsIn_ID, 'N', 'N' "
+        "from Appart where ID = 125; select 1");
+    db::TDataSet* list = List("sAppartTable", 2, QStringLiteral("M.ID = 125"));
+    ASSERT_EQ(list->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    ASSERT_EQ(card.TreeCDS->RecordCount(), 2);
+    ASSERT_TRUE(card.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(990402))));
+    QApplication::processEvents();
+    ASSERT_TRUE(card.DelTreeBtn->isEnabled());
+    MessageLog messages;
+    card.DelTreeBtn->click(); // "Да" to the question
+    EXPECT_TRUE(Questions.join(QStringLiteral("\n")).contains(QStringLiteral("УДАЛИТЬ")))
+        << Questions.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from Appart where ID = 990402"), "0");
+    EXPECT_EQ(Sql("select count(*) from Appart where ID = 125"), "1");
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.TreeCDS->RecordCount(), 1);
+    EXPECT_EQ(card.ApCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 125);
+    EXPECT_FALSE(card.DelTreeBtn->isEnabled()) << "the office is no sub-object";
+}
+
+// "Запомнить" of the tree card asks the embedded card's number questions: an actual plot without a register
+// number is offered one, and "Да" gives it; an office whose balance holder is not the holder its number was
+// formed for is told that the number must change and is not saved.
+TEST_F(ObjectTreeCardTest, TheTreeCardsSaveAsksTheEmbeddedCardsNumberQuestions)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'AutoCreateNReestr'; delete from NReestr where Key_ID = 208; "
+        "update SpReestrCategory set NTemplate = '[ИНОБалансодержателя]-[Н(7)]' where ID = 1; "
+        "update NReestr set UrFiz_ID = 302 where Key_ID = 125; select 1");
+    services::ClearConstCache();
+    {
+        db::TDataSet* land = List("sLandTable", 3, QStringLiteral("M.ID = 208"));
+        ASSERT_EQ(land->RecordCount(), 1);
+        objects::TCardFrm card;
+        ASSERT_TRUE(card.FirstInit(land, Item("sLandTable"), 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_NE(card.LCardFrm, nullptr);
+        MessageLog messages; // "Да" to the offer
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        db::TDataSet* row = card.LCardFrm->CDS;
+        if (row->State() != db::dsEdit)
+            row->Edit();
+        row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("номер при сохранении"));
+        card.SaveBtnClick();
+        EXPECT_TRUE(messages.Texts.join(QStringLiteral("\n")).contains(QStringLiteral("автоматическое формирование")))
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(card.Mode(), 1);
+        EXPECT_EQ(Value("select Prim from Land where ID = 208"), "номер при сохранении");
+        EXPECT_EQ(Value("select count(*) from NReestr where Key_ID = 208 and NReestr like 'З-%'"), "1");
+    }
+    {
+        db::TDataSet* office = List("sAppartTable", 2, QStringLiteral("M.ID = 125"));
+        ASSERT_EQ(office->RecordCount(), 1);
+        objects::TCardFrm card;
+        ASSERT_TRUE(card.FirstInit(office, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_NE(card.ApCardFrm, nullptr);
+        const std::string before = Value("select coalesce(Prim, '-') from Appart where ID = 125");
+        MessageLog messages;
+        bool numbers = false;
+        StepInModal<objects::T_NReestrFrm>([&](objects::T_NReestrFrm& f) {
+            numbers = true;
+            f.reject();
+        });
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        db::TDataSet* row = card.ApCardFrm->CDS;
+        if (row->State() != db::dsEdit)
+            row->Edit();
+        row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не сохранится"));
+        card.SaveBtnClick();
+        CancelPendingSteps();
+        EXPECT_TRUE(messages.Texts.join(QStringLiteral("\n")).contains(QStringLiteral("Смена балансодержателя")))
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(numbers) << "the numbers' window opens for the change";
+        EXPECT_EQ(card.Mode(), 2);
+        EXPECT_EQ(Value("select coalesce(Prim, '-') from Appart where ID = 125"), before);
+        card.ApCardFrm->CancelUpdatesCDS();
+    }
+}
+
+// "как..." on an office in the tree card makes a copy that keeps the rows behind the card's buttons: its sub-register
+// periods, photos and history links are the copy's own after the save, and the office keeps its own.
+TEST_F(ObjectTreeCardTest, ACopyOfAnObjectKeepsItsSubRegisterPeriodsPhotosAndHistory)
+{
+    Sql("insert into PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat, EndDat, Docs_ID) values (990501, 125, 61, "
+        "timestamp '2012-01-01', NULL, 31); insert into Pict (ID, Key_ID, Pict, PictDesc, PictDat, FileName, FileExt, "
+        "IsPublic) select 990501, 125, Pict, PictDesc, PictDat, 'office125', FileExt, IsPublic from Pict where ID = 1; "
+        "insert into Hist (ID, Key_ID, Hist_ID, Hist_Name, IsDel) values (990501, 125, 126, 'Нежилое помещение (склад)', "
+        "'N'); select 1");
+    const char* const kTables[] = {"PodReestr", "Pict", "Hist"};
+    std::map<std::string, std::string> source;
+    for (const char* t : kTables) {
+        source[t] = Value(std::string("select count(*) from ") + t + " where Key_ID = 125");
+        ASSERT_NE(source[t], "0") << t;
+    }
+    db::TDataSet* list = List("sAppartTable", 2, QStringLiteral("M.ID = 125"));
+    ASSERT_EQ(list->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    MessageLog messages;
+    ASSERT_TRUE(card.AddAsBtn->isEnabled());
+    card.AddAsBtnClick();
+    ASSERT_TRUE(card.SaveBtn->isEnabled()); // the copy is a new record being added
+    const int copy = card.ApCardFrm->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(copy, 125);
+    card.SaveBtnClick();
+    const std::string key = std::to_string(copy);
+    ASSERT_EQ(Value("select count(*) from Appart where ID = " + key), "1")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(card.Mode(), 1);
+    for (const char* t : kTables) {
+        EXPECT_EQ(Value(std::string("select count(*) from ") + t + " where Key_ID = " + key), source[t]) << t;
+        EXPECT_EQ(Value(std::string("select count(*) from ") + t + " where Key_ID = 125"), source[t]) << t;
+    }
+    EXPECT_EQ(Value("select SpPodReestr_ID || '|' || to_char(BegDat, 'YYYY-MM-DD') from PodReestr where Key_ID = " + key),
+        "61|2012-01-01");
+    EXPECT_EQ(Value("select Hist_ID from Hist where Key_ID = " + key), "126");
+}
+
+// A room added under a store in the tree card is fitted out as the store: it takes the store's parts and its
+// address, the store keeping its own.
+TEST_F(ObjectTreeCardTest, ARoomAddedUnderAnObjectTakesItsPartsAndAddress)
+{
+    const std::string parts = Value("select count(*) from Parts where Key_ID = 126 and coalesce(IsDel, 'N') = 'N'");
+    const std::string addresses = Value("select count(*) from Adr where Key_ID = 126");
+    ASSERT_NE(parts, "0");
+    ASSERT_NE(addresses, "0");
+    db::TDataSet* list = List("sAppartTable", 2, QStringLiteral("M.ID = 126"));
+    ASSERT_EQ(list->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(card.AddChildBtn->isEnabled());
+    MessageLog messages;
+    card.AddChildBtnClick();
+    ASSERT_EQ(card.Mode(), 3);
+    db::TDataSet* row = card.ApCardFrm->CDS;
+    const int child = row->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(row->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), 126);
+    if (row->State() != db::dsEdit && row->State() != db::dsInsert)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Секция склада"));
+    card.SaveBtnClick();
+    const std::string key = std::to_string(child);
+    ASSERT_EQ(Value("select count(*) from Appart where Parent_ID = 126 and ID = " + key), "1")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Value("select count(*) from Parts where coalesce(IsDel, 'N') = 'N' and Key_ID = " + key), parts);
+    EXPECT_EQ(Value("select count(*) from Adr where Key_ID = " + key), addresses);
+    EXPECT_EQ(Value("select count(*) from Parts where coalesce(IsDel, 'N') = 'N' and Key_ID = 126"), parts);
 }
 
 } // namespace
