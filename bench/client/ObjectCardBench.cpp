@@ -123,17 +123,11 @@ void BM_CardSavesAChangedNote(benchmark::State& state)
     }
 }
 
+// the catalogue's right on the premises' table, as the rights map's rule for it asks
 const char* const kRightsQuestion
-    = "select case when exists (select 1 from AdmSpUserRights r where lower(r.TableName) = lower($1)) then "
-      "greatest(AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = "
-      "$3), -2), -1, -1, $1, '', -1), AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o "
-      "where o.WorkName = 'Admin'), -2), -1, -1, $1, '', -1)) when core.AdmIsGrandAdmin($2) then "
-      "1 when lower($1) like 'sp%' then case when exists (select 1 from AdmUserRightsView r join "
-      "AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID where r.AdmUser_ID = $2 and c.WorkName = 'Sp' and "
-      "coalesce(r.IsDeny, 'N') = 'N' and not exists (select 1 from AdmUserRightsView d where d.AdmUser_ID = "
-      "r.AdmUser_ID and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID and d.SpBase_ID = r.SpBase_ID and d.Sp_ID "
-      "= r.Sp_ID and d.FromGroup = 'N' and d.IsDeny = 'Y')) then 1 else 0 end else AdmUserCanMain($2, -1, "
-      "-1, -1, -1, -1, '', '', -1) end";
+    = "select greatest(AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = $3), -2), "
+      "-1, -1, $1, '', -1), AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = "
+      "'Admin'), -2), -1, -1, $1, '', -1))";
 
 // Baseline: the statements one save of the card comes to, as the database's statement log shows them, sent
 // bare by libpq over one connection: the stored main address the card's checks read (in the server's read-only

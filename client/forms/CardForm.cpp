@@ -1,10 +1,14 @@
 #include "client/forms/CardForm.h"
 
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
@@ -20,6 +24,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -87,6 +92,22 @@ QHash<QString, TCardFactory>& CardClasses()
     return r;
 }
 
+// Inside the object-tree card that card shows the embedded card's caption, and the title of its tree the card's
+// property "ObjectTreeCaption" gives (the panel's own without it).
+void ShowCaptionInObjectTree(TCardForm& ACard)
+{
+    if (!ACard.IsEmbedded())
+        return;
+    QWidget* host = ACard.window();
+    if (host == &ACard || !dynamic_cast<datasets::IObjectTreeWindow*>(host))
+        return;
+    host->setWindowTitle(ACard.windowTitle());
+    if (auto* tree = host->findChild<QGroupBox*>(QStringLiteral("GroupBox1"))) {
+        const QString caption = ACard.property("ObjectTreeCaption").toString();
+        tree->setTitle(caption.isEmpty() ? QStringLiteral("Подобъекты") : caption);
+    }
+}
+
 } // namespace
 
 void RegisterCardClass(const QString& AClass, TCardFactory AFactory)
@@ -122,6 +143,7 @@ TCardForm::TCardForm(const TCardDecl& ADecl, QWidget* AParent)
     OnInitDockPanel = [this](ui::TOrmelCustomCardForm&, ui::TOrmelDockPanel& APanel, const QString& AAlias) {
         FillDockPanel(APanel, AAlias);
     };
+    connect(this, &QWidget::windowTitleChanged, this, [this] { ShowCaptionInObjectTree(*this); });
 }
 
 int TCardForm::ShowModal()
@@ -267,6 +289,7 @@ bool TCardForm::InitCard(const TCardInit& AInit)
             CDSSavePoint = cds->SavePoint();
 
     setWindowTitle(CardCaption());
+    ShowCaptionInObjectTree(*this);
     DoLoadCardLayouts();
     ReInitCanCard(FFirstInit);
     if (mode == 4)
@@ -463,6 +486,36 @@ Variant TCardForm::Value(const QString& AName) const
     return Variant::Null();
 }
 
+void TCardForm::PrintCardReports(const std::vector<TReportSource>& ASources, bool AEveryField, bool ABidder, int AReestr)
+{
+    if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::TReportVariableList& vars = services::CardReportVariables();
+    services::ClearReportVariables(vars);
+    auto put = [&](const QString& APrefix, db::TDataSet* ARows) {
+        db::TDataSet* rows = ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr;
+        if (!AEveryField || !rows) {
+            services::SetCardReportVariable(vars, rows, APrefix, QStringLiteral("ID"), Variant(int32_t(0)));
+            return;
+        }
+        for (db::TField* f : rows->Fields())
+            services::SetCardReportVariable(vars, rows, APrefix, f->FieldName(), Variant(int32_t(0)));
+    };
+    for (const TReportSource& s : ASources)
+        put(s.Prefix, s.Rows ? s.Rows : DetailDataSet(s.Prefix));
+    if (ABidder) {
+        // the bidders are the auction form's own rows: without that form, no bidder
+        datasets::IOwningWindow* auction = DetailWindow(QStringLiteral("Auction"));
+        put(QStringLiteral("AuctionBidder"), auction ? auction->DataSet(QStringLiteral("_BidderCDS")) : nullptr);
+    }
+    if (!services::OpenCardReports(CDS, AReestr < 0 ? OrmelProperties().Reestr() : AReestr))
+        return;
+    if (!services::RefreshDataSet(CDS, true, 0, true))
+        return;
+    if (datasets::IOwningWindow* docs = DetailWindow(QStringLiteral("Docs")))
+        docs->RefreshCommands(QStringLiteral("RefreshCDS_"));
+}
+
 datasets::IOwningWindow* TCardForm::DetailWindow(const QString& AAlias)
 {
     return dynamic_cast<datasets::IOwningWindow*>(CardDetailForm(*this, AAlias));
@@ -470,7 +523,12 @@ datasets::IOwningWindow* TCardForm::DetailWindow(const QString& AAlias)
 
 db::TDataSet* TCardForm::DataSet(const QString& AName)
 {
-    return AName == QLatin1String("CDS") ? CDS : CardDetailDataSet(*this, AName);
+    if (AName == QLatin1String("CDS"))
+        return CDS;
+    // the list the card was opened from: the rules give it a new record once posted
+    if (AName == QLatin1String("OutCDS"))
+        return FInit.OutCDS;
+    return CardDetailDataSet(*this, AName);
 }
 
 bool TCardForm::EditorReadOnly(const QString& AName) const

@@ -158,7 +158,7 @@ void OpenChain(TSPDM& AModule, const TSpOpenFirstRow& ARow)
 void ShowValuesPlainly(db::TDataSet& ADataSet)
 {
     // coefficients are numeric(27,17): shown without the zeros of that scale
-    for (const char* name : {"K", "Val"})
+    for (const char* name : {"K", "Val", "pMin", "pBaz"})
         if (db::TField* f = ADataSet.FindField(QString::fromLatin1(name)); f && f->DisplayFormat().isEmpty()
             && (f->DataType() == TFieldType::ftBCD || f->DataType() == TFieldType::ftFMTBcd
                 || f->DataType() == TFieldType::ftFloat))

@@ -32,7 +32,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,6 +66,29 @@ QString FieldText(db::TDataSet* ADataSet, const char* AName)
 }
 
 constexpr int kWarning = 2;
+
+// The fields a book's checks require of its rows that the dialog asks beside the name: a number, or a key
+// chosen from its list. A row shows when the book has the field (and the field Needs names).
+struct TSprDialogField {
+    const char* Field;
+    const char* Caption;
+    const char* List = nullptr; // the look-up's book; none: a whole number
+    const char* ListField = "Name";
+    const char* Needs = nullptr;
+    int Min = 0, Max = 99999;
+};
+constexpr TSprDialogField kDialogFields[] = {
+    {"NumPeriod", "Порядковый номер периода", nullptr, "Name", nullptr, 1, 999},
+    {"BegMes", "Месяц начала", nullptr, "Name", nullptr, 1, 12},
+    {"EndMes", "Месяц конца", nullptr, "Name", nullptr, 1, 12},
+    {"SpPeriodType_ID", "Периодичность", "SpPeriodTypeCDS"},
+    {"SpUNPReestr_ID", "Блок платежей/начислений", "SpUNPReestrCDS"},
+    {"SpKBK_ID", "КБК", "SpKBKCDS", "KBK", "ProcCalcSum"},
+    {"Days", "Срок (календарные дни)", nullptr, "Name", "zkSpEtap_ID", 1, 9999},
+    {"SpDogTypeCategoryNum_ID", "Счетчик номера", "SpDogTypeCategoryNumCDS"},
+    {"SpReestrCategoryNum_ID", "Счетчик номера", "SpReestrCategoryNumCDS"},
+    {"cfgSpQueryName_ID", "Системный запрос", "SpQueryNameCDS"},
+};
 
 // The name of the subject a row refers to: the row's own name field, else the subjects' register.
 QString SubjectNameOf(db::TDataSet* ADataSet, const QString& ANameField, int AID)
@@ -106,6 +132,7 @@ const TDialogDecl& TSprEditForm::Declaration()
                     {Custom(ORMEL_MEMBER(QueryLabel)), Custom(ORMEL_MEMBER(QueryEdit)).WithStretch(1)}),
                 Panel(ORMEL_MEMBER(FormulaPanel), TLayout::Horizontal,
                     {Custom(ORMEL_MEMBER(FormulaLabel)), Custom(ORMEL_MEMBER(FormulaEdit)).WithStretch(1)}),
+                Panel(ORMEL_MEMBER(BookFieldsPanel), TLayout::Form, {}),
             })},
         .OkCaption = QStringLiteral("Применить"),
         .CancelCaption = QStringLiteral("Отменить"),
@@ -133,6 +160,27 @@ TSprEditForm::TSprEditForm(QWidget* AParent)
     FormulaEdit->setMinimumWidth(260);
     for (QWidget* p : {SubjPanel, QueryPanel, FormulaPanel})
         p->setVisible(false);
+    FullNameEdit->installEventFilter(this);
+    connect(FullNameEdit, &QLineEdit::textEdited, this, [this] { FCopiedFullName.clear(); });
+}
+
+void TSprEditForm::ShowCopiedFullName(const QString& AText)
+{
+    FullNameEdit->setText(AText);
+    FCopiedFullName = AText;
+    FullNameEdit->selectAll();
+}
+
+bool TSprEditForm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // a click that gives the focus places the cursor after this event: the selection comes after it
+    if (AObject == FullNameEdit && AEvent->type() == QEvent::FocusIn && !FCopiedFullName.isEmpty()
+        && FullNameEdit->text() == FCopiedFullName)
+        QTimer::singleShot(0, FullNameEdit, [e = FullNameEdit, copied = FCopiedFullName] {
+            if (e->text() == copied)
+                e->selectAll();
+        });
+    return TDialogForm::eventFilter(AObject, AEvent);
 }
 
 void TSprPopupCombo::showPopup()
@@ -396,7 +444,6 @@ void TSprFrm::SetupSpr()
     GenID = 0;
     SaveFilter = CDS->Filter();
     SaveFiltered = CDS->Filtered();
-    WithMemo = !Fld(CDS, "FullName") && !Same(SpTableName, "SpKvartal");
     AdmTableName = Uroven != 0 && !Same(SpTableName, "SpPlanStruct") ? SpTableName + QString::number(Uroven) : SpTableName;
     const uint16_t flags = SprBookFlags(SpTableName);
     if (flags & sbReadOnly) {
@@ -420,6 +467,11 @@ void TSprFrm::SetupSpr()
     } else {
         services::OpenDataSetIfClosed(CDS, false, true);
     }
+    // the fields are known once the book is open: a book opened here for the first time has its full name too
+    WithMemo = !Fld(CDS, "FullName") && !Same(SpTableName, "SpKvartal");
+    // an extra column the book has no field for is neither shown nor asked
+    if (C3 && CDS->Active() && !Fld(CDS, C3Name.toLatin1().constData()))
+        C3 = false;
     ApplyColumns();
     // the record dialog's layout
     EditForm->C3Panel->setVisible(C3);
@@ -440,6 +492,7 @@ void TSprFrm::SetupSpr()
         EditForm->C3Edit->setInputMask(QString());
     }
     SetupSpecialEditors();
+    SetupBookFields();
     // the master
     const TSprMasterInfo master = SprMasterOf(CDS->Name(), Fld(CDS, "SpGorod_ID") != nullptr);
     FMasterShown = master.Kind != TSprMaster::None;
@@ -772,6 +825,7 @@ bool TSprFrm::ShowEditForm(int AMode, QWidget* AFocus)
         return false;
     Mode = AMode;
     TSprEditForm& e = *EditForm;
+    e.ForgetCopiedFullName();
     e.NamePadegPanel->setVisible(Fld(CDS, "NameRPadeg") != nullptr);
     if (e.StreetPrefixPanel->isVisibleTo(&e))
         e.SpStreetPrefixEdit->SetKey(AMode == 2 ? CDS->FieldByName(QStringLiteral("SpStreetPrefix_ID")).Value() : Variant());
@@ -803,6 +857,7 @@ bool TSprFrm::ShowEditForm(int AMode, QWidget* AFocus)
         FSubjFound = true;
         e.SubjNameLabel->setText(FSubjName);
     }
+    LoadBookFields(AMode == 2);
     if (e.QueryPanel->isVisibleTo(&e))
         e.QueryEdit->SetKey(AMode == 2 ? CDS->FieldByName(QStringLiteral("qlMain_ID")).Value() : Variant());
     if (e.FormulaPanel->isVisibleTo(&e))
@@ -830,7 +885,7 @@ void TSprFrm::CopyNameToFullName()
     if (!e.OkBtn->isEnabled() || !e.isVisible())
         return;
     if (e.FullNamePanel->isVisibleTo(&e) && e.FullNameEdit->text().trimmed().isEmpty())
-        e.FullNameEdit->setText(e.NameText(WithMemo).trimmed());
+        e.ShowCopiedFullName(e.NameText(WithMemo).trimmed());
 }
 
 bool TSprFrm::ApplyEditForm()
@@ -911,7 +966,17 @@ bool TSprFrm::ApplyEditForm()
             }
         }
         if (Same(SpTableName, "SpKvartal")) {
-            CDS->FieldByName(QStringLiteral("Name")).SetAsString(e.NameEdit->text());
+            // the number is read-only in the grid: only this dialog writes it, under the quarter mask
+            db::TField& number = CDS->FieldByName(QStringLiteral("Name"));
+            const bool readOnly = number.ReadOnly();
+            number.SetReadOnly(false);
+            try {
+                number.SetAsString(e.NameEdit->text());
+            } catch (...) {
+                number.SetReadOnly(readOnly);
+                throw;
+            }
+            number.SetReadOnly(readOnly);
             if (db::TField* f = Fld(CDS, "FullName"))
                 f->SetAsString(e.NameEdit->text());
         } else {
@@ -932,6 +997,7 @@ bool TSprFrm::ApplyEditForm()
                     n->SetAsString(FSubjName);
             }
         }
+        WriteBookFields();
         if (e.QueryPanel->isVisibleTo(&e))
             CDS->FieldByName(QStringLiteral("qlMain_ID")).SetValue(e.QueryEdit->Key());
         if (e.FormulaPanel->isVisibleTo(&e))
@@ -960,8 +1026,78 @@ bool TSprFrm::ApplyEditForm()
         SetBrowseMode();
         return false;
     }
+    // the row joins the book's cached changes now, so that the grid shows it; a row the book's checks refuse
+    // (they said why) stays in its edit for "Запомнить" to post
+    try {
+        CDS->Post();
+    } catch (const std::exception&) {
+    }
     SetBrowseMode();
     return true;
+}
+
+void TSprFrm::SetupBookFields()
+{
+    auto* form = qobject_cast<QFormLayout*>(EditForm->BookFieldsPanel->layout());
+    FBookFields.clear();
+    while (form && form->rowCount() > 0)
+        form->removeRow(0);
+    for (const TSprDialogField& row : kDialogFields) {
+        if (!form || !Fld(CDS, row.Field) || (row.Needs && !Fld(CDS, row.Needs)))
+            continue;
+        QWidget* editor = nullptr;
+        if (row.List) {
+            auto* combo = new ui::TLookupCombo(EditForm->BookFieldsPanel);
+            db::TDataSet* list = Book(row.List);
+            if (!list) // a list of the program's data module, not of the books'
+                list = &services::Services().RefBook(QString::fromLatin1(row.List));
+            try {
+                services::OpenDataSetIfClosed(list);
+            } catch (const std::exception&) {
+            }
+            combo->SetList(list, QStringLiteral("ID"), QString::fromLatin1(row.ListField));
+            editor = combo;
+        } else {
+            auto* line = new QLineEdit(EditForm->BookFieldsPanel);
+            line->setValidator(new QIntValidator(row.Min, row.Max, line));
+            line->setMaximumWidth(110);
+            editor = line;
+        }
+        editor->setObjectName(QString::fromLatin1(row.Field) + QStringLiteral("Edit"));
+        form->addRow(QString::fromUtf8(row.Caption), editor);
+        FBookFields.push_back({QString::fromLatin1(row.Field), editor});
+    }
+    EditForm->BookFieldsPanel->setVisible(!FBookFields.empty());
+}
+
+void TSprFrm::LoadBookFields(bool AFromRow)
+{
+    for (const TBookFieldEditor& b : FBookFields) {
+        const db::TField* f = CDS->FindField(b.Field);
+        const Variant v = AFromRow && f ? f->Value() : Variant();
+        if (auto* combo = dynamic_cast<ui::TLookupCombo*>(b.Editor))
+            combo->SetKey(v);
+        else if (auto* line = qobject_cast<QLineEdit*>(b.Editor))
+            line->setText(v.IsEmptyOrNull() ? QString() : v.AsString());
+    }
+}
+
+void TSprFrm::WriteBookFields()
+{
+    for (const TBookFieldEditor& b : FBookFields) {
+        db::TField* f = CDS->FindField(b.Field);
+        if (!f)
+            continue;
+        Variant v;
+        if (auto* combo = dynamic_cast<ui::TLookupCombo*>(b.Editor))
+            v = combo->Key();
+        else if (auto* line = qobject_cast<QLineEdit*>(b.Editor); line && !line->text().trimmed().isEmpty())
+            v = Variant(int32_t(line->text().trimmed().toInt()));
+        // an empty editor of a new row keeps what the row was given (a default of the book)
+        if (v.IsEmptyOrNull() && Mode == 1)
+            continue;
+        f->SetValue(v.IsEmptyOrNull() ? Variant::Null() : v);
+    }
 }
 
 void TSprFrm::SetupSpecialEditors()

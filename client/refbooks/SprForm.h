@@ -58,7 +58,8 @@ public:
     QLabel *C3Label = nullptr, *FullNameLabel = nullptr, *NameLabel = nullptr, *SubjLabel = nullptr, *SubjNameLabel = nullptr,
            *QueryLabel = nullptr, *FormulaLabel = nullptr;
     QWidget *StreetPrefixPanel = nullptr, *NamePadegPanel = nullptr, *C3Panel = nullptr, *FullNamePanel = nullptr,
-            *SubjPanel = nullptr, *QueryPanel = nullptr, *FormulaPanel = nullptr;
+            *SubjPanel = nullptr, *QueryPanel = nullptr, *FormulaPanel = nullptr,
+            *BookFieldsPanel = nullptr; // the book's own fields its rows need (numbers and look-ups)
     QPushButton* SubjBtn = nullptr;
     ui::TLookupCombo *SpStreetPrefixEdit = nullptr, *FormulaEdit = nullptr;
     TSprPopupCombo* QueryEdit = nullptr;
@@ -66,9 +67,17 @@ public:
     std::function<bool()> OnApply;
     // The name in use (the memo's or the line's).
     QString NameText(bool AWithMemo) const;
+    // The full name taken from the name: shown selected, and selected again whenever the full name gets the
+    // focus until the clerk changes it, so that typing replaces the copy instead of adding to it.
+    void ShowCopiedFullName(const QString& AText);
+    void ForgetCopiedFullName() { FCopiedFullName.clear(); }
 
 protected:
     bool OkBtnClick() override { return !OnApply || OnApply(); }
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    QString FCopiedFullName;
 };
 
 class TSprFrm : public ui::TOrmelForm {
@@ -186,6 +195,16 @@ private:
     bool Start();
     void SetMasterEditable(bool AEditable);
     void CopyNameToFullName();
+    // The record dialog's editors of the book's own fields: made for the book at set-up, loaded and written
+    // with the name.
+    struct TBookFieldEditor {
+        QString Field;
+        QWidget* Editor = nullptr; // a QLineEdit for a number, a ui::TLookupCombo for a look-up
+    };
+    std::vector<TBookFieldEditor> FBookFields;
+    void SetupBookFields();
+    void LoadBookFields(bool AFromRow);
+    void WriteBookFields();
     std::vector<QByteArray> FColumnNames;
     std::function<void(db::TDataSet&)> FPrevAfterScroll; // the book's own, given back at the end
     bool FScrollHooked = false;

@@ -35,6 +35,16 @@ ORMEL_REGISTER_WINDOW_ENTRY(TSprKFrm, "C3", &TSprKFrm::InitC3);
 
 namespace {
 
+// The value of a dated row: "Val", but the minimum and the base prices of the premises parts keep theirs in
+// "pMin" and "pBaz" (the server tells their tables apart by them).
+const char* ValueFieldOf(db::TDataSet* AValues)
+{
+    for (const char* name : {"pMin", "pBaz"})
+        if (Fld(AValues, name))
+            return name;
+    return "Val";
+}
+
 using namespace forms;
 
 constexpr const char* kKColumns[] = {"ID", "Name", "FullName", "C3", "K", "CanLgotS", "IsLgotK", "ValFromSpr", "IsTemp", "Prim",
@@ -184,7 +194,7 @@ void TSprKFrm::SetupSpr()
     WithFullName = Fld(CDS, "FullName") != nullptr;
     const bool kbk = Same(SpTableName, "SpKBK");
     KoefLabel->setText(kbk ? QStringLiteral("Хронология") : QStringLiteral("Коэффициенты"));
-    ValDBEdit->SetDataField(kbk ? QString() : QStringLiteral("Val"));
+    ValDBEdit->SetDataField(kbk ? QString() : QString::fromLatin1(ValueFieldOf(_CDS)));
     KBKEdit->SetDataField(kbk ? QStringLiteral("KBK") : QString());
     ValPanel->setVisible(!kbk);
     KBKPanel->setVisible(kbk);
@@ -199,8 +209,8 @@ void TSprKFrm::SetupSpr()
         decl.StorageName = QStringLiteral("Справочник.коэфициенты (") + SpTableName + QStringLiteral(")");
         if (kbk)
             decl.Columns.push_back({"KBK", QStringLiteral("КБК"), 24});
-        else if (Fld(_CDS, "Val"))
-            decl.Columns.push_back({"Val", QStringLiteral("Величина"), 12});
+        else if (Fld(_CDS, ValueFieldOf(_CDS)))
+            decl.Columns.push_back({ValueFieldOf(_CDS), QStringLiteral("Величина"), 12});
         decl.Columns.push_back({"BegDat", QStringLiteral("Начало"), 10});
         decl.Columns.push_back({"EndDat", QStringLiteral("Окончание"), 10});
         if (prim)
@@ -421,7 +431,7 @@ bool TSprKFrm::AddK()
         _CDS->Append();
         _CDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         _CDS->FieldByName(QStringLiteral("Sp_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
-        if (db::TField* v = Fld(_CDS, "Val"))
+        if (db::TField* v = Fld(_CDS, ValueFieldOf(_CDS)))
             v->SetAsFloat(0);
     } catch (const std::exception&) {
         _CDS->Cancel();

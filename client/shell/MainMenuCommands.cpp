@@ -92,14 +92,15 @@ constexpr TMenuCommandRow kRows[] = {
     {"Справочники > Блок начислений/платежей > Коэффициенты", "PenjaKN", "Коэффициенты пеней", K::SprKC3, "SpKoef",
         "Классификатор коэффициентов пеней", 10, "Koef|N|Коэффициент"},
     {"Справочники > Имущество", "N108", "Минимальная стоимость кв. м для частей помещений", K::SprK, "SpPartsName",
-        "Минимальная стоимость кв. м для частей помещений", 0, "SpPartsNameMinCostCDS"},
+        "Минимальная стоимость кв. м для частей помещений", 0, "_SpPartsNameMinCDS"},
     {"Справочники > Имущество", "N109", "Базовая ставка по частям помещений", K::SprK, "SpPartsName",
-        "Базовая ставка по частям помещений", 0, "SpPartsNameBaseRateCDS"},
+        "Базовая ставка по частям помещений", 0, "_SpPartsNameBazCDS"},
     {"Справочники > Блок начислений/платежей", "N110", "Типы платежных документов", K::Spr, "SpPlatDocType",
         "Классификатор типов платежных документов", 0, ""},
     {"Справочники > Блок начислений/платежей", "N87", "Статусы платежных документов", K::Spr, "SpPlatState",
         "Классификатор статусов платежных документов", 0, ""},
-    {"Справочники > Адреса", "N95", "Кадастровые кварталы", K::Spr, "SpKvartal", "Классификатор кадастровых кварталов", 0, ""},
+    {"Справочники > Адреса", "N95", "Кадастровые кварталы", K::SprC3, "SpKvartal", "Классификатор кадастровых кварталов", 0,
+        "Area|S|Область"},
     {"Справочники > Земельные участки", "N24", "Назначения земельных участков", K::Spr, "SpLNazn",
         "Классификатор назначений земельных участков", 0, ""},
     {"Справочники > Юридические и физические лица", "N97", "Типы документов, удостоверяющих личность", K::Spr, "SpPaspType",
@@ -749,15 +750,23 @@ QString Text(const char* AUtf8)
 }
 
 // The book's dataset of the reference-book module; the book's window opens it.
+// A book of the reference-book module; a few of its books carry a trailing "_" after CDS.
 db::TDataSet& Book(const QString& ATable)
 {
-    return services::Services().RefBook(ATable + QStringLiteral("CDS"));
+    services::TClientServices& s = services::Services();
+    const QString name = ATable + QStringLiteral("CDS");
+    if (s.RefBooks)
+        for (const QString& n : {name, name + QLatin1Char('_')})
+            if (db::TDataSet* ds = s.RefBooks(n))
+                return *ds;
+    return s.RefBook(name);
 }
 
-// A book's second dataset: its coefficients, made when asked for, opened by the window.
+// A book's second dataset: its dated values ("_" + table + "KCDS" unless the row names another), the
+// module's detail of the book.
 db::TDataSet& Koef(const TMenuCommandRow& ARow)
 {
-    const QString name = *ARow.Extra ? Text(ARow.Extra) : Text(ARow.Table) + QStringLiteral("KCDS");
+    const QString name = *ARow.Extra ? Text(ARow.Extra) : QLatin1Char('_') + Text(ARow.Table) + QStringLiteral("KCDS");
     return services::Services().RefBook(name);
 }
 

@@ -326,6 +326,8 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     : TCardForm(Declaration(), AParent)
 {
     setObjectName(QStringLiteral("UrFizCardFrm"));
+    // a subject's tree holds the subjects under it (branches, subdivisions)
+    setProperty("ObjectTreeCaption", QStringLiteral("Подчиненные субъекты"));
     Generator = QStringLiteral("UrFiz");
     BuildForm();
     // the pages of the register's layout get room of their own below the fields
@@ -495,8 +497,6 @@ TUrFizCardFrm::~TUrFizCardFrm()
     FOpenCardSlot.Release();
     for (THookedField& h : FHooked)
         h.Field->OnValidate = std::move(h.Old);
-    if (FHookedCDS)
-        FHookedCDS->BeforePost = std::move(FOldBeforePost);
 }
 
 bool TUrFizCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, bool ReInit, int NewParentID, int NewMainID, int NewID,
@@ -673,13 +673,7 @@ void TUrFizCardFrm::AfterInit()
             const QString work = QString::fromLatin1(field);
             Hook(field, editor, [this, work](db::TField& f) { CodeEditValidate(work, f); });
         }
-        FHookedCDS = CDS;
-        FOldBeforePost = CDS->BeforePost;
-        CDS->BeforePost = [this, old = CDS->BeforePost](db::TDataSet& ADataSet) {
-            if (old)
-                old(ADataSet);
-            BeforePostChecks(ADataSet);
-        };
+        // the record's checks before a post are the data module's rules of the subjects' dataset, asked once
         for (QWidget* e :
             {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit), static_cast<QWidget*>(NameDBEdit)})
             for (QWidget* w : e->findChildren<QWidget*>())
@@ -1046,44 +1040,6 @@ bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
     return TCardForm::eventFilter(AObject, AEvent);
 }
 
-void TUrFizCardFrm::BeforePostChecks(db::TDataSet& ADataSet)
-{
-    // the checks of a record the user edits in this card, not of rows written elsewhere
-    if (&ADataSet != CDS || !IsEvent() || !isVisible() || FSaving)
-        return;
-    const int reestr = IntOf(CDS, "SpReestr_ID");
-    auto askOrAbort = [this](const QString& AText, QWidget* AFocus) {
-        if (services::AskButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2) != 1) {
-            ShowFirstPage();
-            if (AFocus)
-                AFocus->setFocus();
-            throw EAbort();
-        }
-    };
-    if (TextOf(CDS, "INN").trimmed().isEmpty() && reestr != 17)
-        askOrAbort(QStringLiteral("ИНН не указан!"), INNDBEdit);
-    if (OGRNDBEdit->isVisible() && !Yes("DisableCheckOGRN") && TextOf(CDS, "OGRN").trimmed().isEmpty())
-        askOrAbort(QStringLiteral("ОГРН не указан!"), OGRNDBEdit);
-    if (TextOf(CDS, "Name").trimmed().isEmpty())
-        throw EOrmelError(QStringLiteral("Должно быть обязательно указано наименование объекта!"));
-    if (reestr == 0)
-        throw EOrmelError(QStringLiteral("Не указан реестр/тип объекта учета!"));
-    const db::TField& beg = CDS->FieldByName(QStringLiteral("BegDat"));
-    const db::TField& end = CDS->FieldByName(QStringLiteral("EndDat"));
-    if (!beg.IsNull() && !end.IsNull() && std::floor(beg.AsDateTime().Value()) > std::floor(end.AsDateTime().Value()))
-        throw EOrmelError(QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"));
-    const int state = IntOf(CDS, "SpState_ID");
-    if (!end.IsNull() && (state == 1 || state == 2)
-        && services::CheckStateChangeRight(CDS, OrmelProperties().Reestr(), 3, false)) {
-        services::ShowWarning(QStringLiteral("Если указана дата сдачи в архив, то состояние должно быть \"АРХИВНЫЙ\""));
-        throw EAbort();
-    }
-    if (reestr == 17 && (TextOf(CDS, "PaspNum").trimmed().isEmpty() || TextOf(CDS, "PaspSer").trimmed().isEmpty()))
-        askOrAbort(QStringLiteral("Номер или серия документа удостоверения личности не указаны!"), nullptr);
-    if (Yes("CheckPlatRai") && IntOf(CDS, "SpPlatRai_ID") == 0)
-        askOrAbort(QStringLiteral("Район плательщика не указан!"), nullptr);
-}
-
 void TUrFizCardFrm::SaveBtnClick()
 {
     if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
@@ -1143,15 +1099,7 @@ bool TUrFizCardFrm::Save()
     }
     const bool archived = IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3;
     const bool withChildren = archived && services::ObjHasChild(id);
-    FSaving = true;
-    bool ok = false;
-    try {
-        ok = forms::CardSave(*this);
-    } catch (...) {
-        FSaving = false;
-        throw;
-    }
-    FSaving = false;
+    const bool ok = forms::CardSave(*this);
     // a number reserved for the record and not saved with it goes back; a saved one's hole goes
     if (auto* numbers = dynamic_cast<forms::IReestrNumberForm*>(SubForm(QStringLiteral("NReestr"))); numbers && ok)
         numbers->ReleaseNumberLock(true);
@@ -1446,6 +1394,17 @@ void TUrFizCardFrm::ShowHist()
             .SetValue(oldID.IsEmptyOrNull() || oldID.AsInteger() == 0 ? Variant::Null() : oldID);
         CDS->FieldByName(QStringLiteral("Hist_Name")).SetValue(oldName);
     }
+}
+
+void TUrFizCardFrm::PrintBtnClick()
+{
+    // every field of the details' current rows: the subject's templates print their values, not their keys
+    PrintCardReports({{QStringLiteral("Adr")}, {QStringLiteral("Pasp")},
+                         {QStringLiteral("Owners"), DetailDataSet(QStringLiteral("UrFizOwners"))}, {QStringLiteral("Cost")},
+                         {QStringLiteral("Balans")}, {QStringLiteral("Code")}, {QStringLiteral("Docs")}, {QStringLiteral("Com")},
+                         {QStringLiteral("Dates")}, {QStringLiteral("Checks")}, {QStringLiteral("Classification")},
+                         {QStringLiteral("Isk")}, {QStringLiteral("TransferenceEstate")}},
+        true, false);
 }
 
 } // namespace ormel::client::subjects

@@ -203,13 +203,13 @@ protected:
     void AfterInit() override;
     void AfterReInitCanCard(bool AFullReInit) override;
     void SaveBtnClick() override;
+    void PrintBtnClick() override;
 
 private:
     void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, std::function<void(db::TField&)> AValidate);
     // the card as the service layer sees it, the open card of its kind while it lives
     std::unique_ptr<services::ICard> FAsCard;
     services::TOpenCardSlot<services::ICard> FOpenCardSlot;
-    void BeforePostChecks(db::TDataSet& ADataSet);
     void OpenCodes();
     void OrgFToNameBtnClick();
     std::unique_ptr<services::IServiceWindow> FBankFrm; // made once, kept for the card's life
@@ -222,9 +222,7 @@ private:
         std::function<void(db::TField&)> Old;
     };
     std::vector<THookedField> FHooked;
-    std::function<void(db::TDataSet&)> FOldBeforePost;
-    db::TDataSet* FHookedCDS = nullptr;
-    bool FStateMarked = false, FReestrMarked = false, FSaving = false;
+    bool FStateMarked = false, FReestrMarked = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
     QString FNameAtEnter;
 };

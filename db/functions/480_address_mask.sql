@@ -3,11 +3,13 @@
 -- repeated groups between {^ and ^} written for the described address and each corner address.
 
 -- The values of the tags for one address row, stored or sent by the client; a tag without a value
--- is missing from the result.
+-- is missing from the result. PL/pgSQL keeps the plan of its joins for the session: as an SQL function
+-- it was planned anew at every call of the composer, which was most of a list's recompute.
 create function core.AdrMaskRowValues(v_adr Adr) returns jsonb
-  language sql stable
+  language plpgsql stable
 as $$
-  select jsonb_strip_nulls(jsonb_build_object(
+begin
+  return (select jsonb_strip_nulls(jsonb_build_object(
            'P', a.PostIndex::text,
            'A', case when ar.Name in ('Севастополь', 'Москва', 'Санкт-Петербург') then null
                      else ar.Name || coalesce(' ' || lower(nullif(ap.Name, '')), '') end,
@@ -38,7 +40,8 @@ as $$
     left join SpStreetPrefix sp on sp.ID = s.SpStreetPrefix_ID
     left join SpRai r on r.ID = a.SpRai_ID
     left join SpNP np on np.ID = a.SpNP_ID
-    left join SpGorodPrefix npp on npp.ID = np.SpGorodPrefix_ID
+    left join SpGorodPrefix npp on npp.ID = np.SpGorodPrefix_ID);
+end
 $$;
 
 -- The address rows of the client's packet (<ROWDATA><ROW field="value" .../></ROWDATA>), the rows not

@@ -61,9 +61,9 @@ begin
   if to_regclass('pg_temp.inserted_unachplat') is null then
     create temp table INSERTED_UnachPlat (like UNachPlat) on commit drop;
   end if;
+  -- the row's accrual date goes in with it: a search of the table by ID for every row made a statement quadratic
+  new.DatNach := core.AccrualDatNach(new.SpUNPReestr_ID, new.SpUNPType_ID, new.God, new.SpPeriod_ID);
   insert into INSERTED_UnachPlat select new.*;
-  update INSERTED_UnachPlat i set DatNach = core.AccrualDatNach(i.SpUNPReestr_ID, i.SpUNPType_ID, i.God, i.SpPeriod_ID)
-   where i.ID = new.ID;
   return null;
 end
 $$;
@@ -97,10 +97,8 @@ begin
   -- old values whatever the old key: a row that leaves the working rows is seen
   insert into DELETED_UnachPlat_Upd select 1, old.*;
   if coalesce(new.Arenda_ID, 0) >= 0 then
+    new.DatNach := core.AccrualDatNach(new.SpUNPReestr_ID, new.SpUNPType_ID, new.God, new.SpPeriod_ID);
     insert into INSERTED_UnachPlat_Upd select 1, new.*;
-    update INSERTED_UnachPlat_Upd i
-       set DatNach = core.AccrualDatNach(i.SpUNPReestr_ID, i.SpUNPType_ID, i.God, i.SpPeriod_ID)
-     where i.ID = new.ID;
   end if;
   return null;
 end

@@ -68,6 +68,9 @@ CREATE INDEX Appart_MainObj_ID ON Appart (MainObj_ID);
 CREATE INDEX Appart_Build_ID ON Appart (Build_ID);
 CREATE INDEX Appart_Land_ID ON Appart (Land_ID);
 CREATE INDEX Appart_SpReestr_ID ON Appart (SpReestr_ID, SpState_ID);
+-- the register list's order: its first page read off the index, for one register or for several
+CREATE INDEX Appart_SpReestr_ID_FullName ON Appart (SpReestr_ID, FullName, ID);
+CREATE INDEX Appart_FullName ON Appart (FullName, ID);
 CREATE INDEX Appart_NKar ON Appart (NKar);
 
 CREATE TABLE Land (

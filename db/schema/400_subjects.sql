@@ -80,6 +80,9 @@ CREATE INDEX UrFiz_Parent_ID ON UrFiz (Parent_ID);
 CREATE INDEX UrFiz_INN ON UrFiz (INN);
 CREATE INDEX UrFiz_Name ON UrFiz (Name);
 CREATE INDEX UrFiz_SpReestr_ID ON UrFiz (SpReestr_ID, SpState_ID);
+-- the register list's order: its first page read off the index, for one register or for several
+CREATE INDEX UrFiz_SpReestr_ID_FullName ON UrFiz (SpReestr_ID, FullName, ID);
+CREATE INDEX UrFiz_FullName ON UrFiz (FullName, ID);
 
 CREATE TABLE Tel (
   ID integer PRIMARY KEY,

@@ -26,6 +26,8 @@ create table UPlatOper (
   LastAccess                 timestamp default now()
 );
 create index uplatoper_spunpreestr_id_datoper on UPlatOper (SpUNPReestr_ID, DatOper);
+-- the journal's order, latest first
+create index uplatoper_datoper_id on UPlatOper (DatOper, ID);
 create index uplatoper_arenda_id on UPlatOper (Arenda_ID);
 create index uplatoper_subj_id on UPlatOper (Subj_ID);
 create index uplatoper_platoperotkat_id on UPlatOper (PlatOperOtkat_ID);
@@ -117,6 +119,8 @@ create table UppJournal (
   foreign key (PredPPJournal_ID) references UppJournal (ID)
 );
 create index uppjournal_spunpreestr_id_dat on UppJournal (SpUNPReestr_ID, Dat);
+-- the journal's order, latest first
+create index uppjournal_dat_id on UppJournal (Dat, ID);
 create index uppjournal_uplatoper_id on UppJournal (UPlatOper_ID);
 create index uppjournal_predppjournal_id on UppJournal (PredPPJournal_ID);
 create index uppjournal_arenda_id on UppJournal (Arenda_ID);

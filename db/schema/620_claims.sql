@@ -39,6 +39,8 @@ create index isk_subj_id on Isk (Subj_ID);
 create index isk_obj_id on Isk (Obj_ID);
 create index isk_zkmain_id on Isk (zkMain_ID);
 create index isk_spiskstate_id on Isk (SpIskState_ID);
+-- the register list's order
+create index isk_begdat on Isk (BegDat);
 
 -- Stages of a claim.
 create table IskEtap (

@@ -34,6 +34,9 @@ create table CitizensManyChildren (
 );
 create index citizensmanychildren_urfiz_id on CitizensManyChildren (UrFiz_ID);
 create index citizensmanychildren_spcmckind_id_spstate_id_number on CitizensManyChildren (SpCMCKind_ID, SpState_ID, Number);
+-- the register list's order, for one queue kind or for several
+create index citizensmanychildren_spcmckind_id_number on CitizensManyChildren (SpCMCKind_ID, Number);
+create index citizensmanychildren_number on CitizensManyChildren (Number);
 create index citizensmanychildren_obj_id on CitizensManyChildren (Obj_ID);
 
 create table CMCApplicant (

@@ -85,6 +85,12 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBe
     , FClientRoutines(ASettings.ClientRoutines)
     , FBehaviour(ABehaviour)
 {
+    FUniversal->SetActingUser([this](const Variant& ASent) {
+        TDM* m = Module();
+        if (!m)
+            throw EOrmelError(FBehaviour.NoRightsText());
+        return m->ActingUser(QStringLiteral("SetUniversalStoredProcName"), ASent);
+    });
 }
 
 TDMComponents::~TDMComponents()
@@ -395,12 +401,44 @@ void CheckOpenPeriod(sql::ISqlConnection& ADB, const QString& ATable, const db::
 
 } // namespace
 
+QString TDMComponents::MasterTable(const TProviderRow& ARow, db::TDataSetProvider& AProvider) const
+{
+    QString table = FBehaviour.HandlerTable(ARow);
+    if (table.isEmpty())
+        table = AProvider.UpdateTableName();
+    if (table.isEmpty())
+        table = OriginTableOf(AProvider.FieldDefs());
+    return table;
+}
+
+std::vector<QString> TDMComponents::WrittenTables(const TProviderRow& ARow)
+{
+    const TDMProvider* p = FindProvider(QString::fromLatin1(ARow.Provider));
+    if (!p || !p->Provider)
+        return {FBehaviour.HandlerTable(ARow)};
+    std::vector<QString> r {MasterTable(ARow, *p->Provider)};
+    for (const auto& d : p->Provider->Details())
+        r.push_back(OriginTableOf(d.DataSet->PSDescribe()));
+    return r;
+}
+
 void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta)
 {
     TDM* m = Module();
     if (!m)
         throw EOrmelError(FBehaviour.NoRightsText());
-    const int32_t user = m->RequireSession().UserID;
+    const TQDMItem& session = m->RequireSession();
+    const int32_t user = session.UserID;
+    // a refusal is the work log's, with the user who was refused
+    auto refuse = [&](const QString& ATable, db::TUpdateKind AKind) {
+        m->Log(QStringLiteral("Изменение таблицы \"%1\" (%2) через провайдер %3 отклонено: нет прав, пользователь \"%4\" (ID %5)")
+                   .arg(ATable.isEmpty() ? QStringLiteral("?") : ATable,
+                       QLatin1String(AKind == db::ukInsert ? "добавление"
+                               : AKind == db::ukDelete     ? "удаление"
+                                                           : "изменение"),
+                       QLatin1String(ARow.Provider), WorkLogText(session.UserName, 64), QString::number(user)));
+        throw EOrmelError(FBehaviour.NoRightsText());
+    };
     std::map<std::pair<QString, int>, bool, std::less<>> asked; // one question per table and kind
     auto check = [&](const QString& ATable, db::TUpdateKind AKind) {
         const auto key = std::make_pair(ATable.toLower(), static_cast<int>(AKind));
@@ -411,7 +449,26 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                          key, !ATable.isEmpty() && FBehaviour.UserMayChangeTable(FOrmelDB->SqlConnection(), user, ATable, AKind))
                      .first;
         if (!it->second)
-            throw EOrmelError(FBehaviour.NoRightsText());
+            refuse(ATable, AKind);
+    };
+    // a table whose right depends on the record (a lock's card): the record's old and new values
+    auto checkLock = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+        auto value = [&](const QString& AField, bool AOld) {
+            for (size_t f = 0; f < ADelta.FieldDefs.size(); ++f) {
+                if (ADelta.FieldDefs[f].Name.compare(AField, Qt::CaseInsensitive) != 0)
+                    continue;
+                const db::TPacketRow& values = AOld || ARec.UpdateKind == db::ukDelete ? ARec.OldValues : ARec.NewValues;
+                if (f < values.size() && !values[f].IsEmpty())
+                    return values[f];
+                // a change sends only what it changes: the rest is as it was
+                if (!AOld && ARec.UpdateKind == db::ukModify && f < ARec.OldValues.size())
+                    return ARec.OldValues[f];
+                return Variant();
+            }
+            return Variant();
+        };
+        if (!FBehaviour.UserMayChangeRecord(FOrmelDB->SqlConnection(), user, ATable, ARec.UpdateKind, value))
+            refuse(ATable, ARec.UpdateKind);
     };
     // a table whose rights are given per entry of a reference book: the row's entry, old and new
     auto checkEntry = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
@@ -428,18 +485,26 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                 return;
             const int32_t entry = AValues[f].AsInteger();
             if (entry != 0 && !FBehaviour.UserMayChangeEntry(FOrmelDB->SqlConnection(), user, ATable, ARec.UpdateKind, entry))
-                throw EOrmelError(FBehaviour.NoRightsText());
+                refuse(ATable, ARec.UpdateKind);
         };
         if (ARec.UpdateKind != db::ukInsert)
             ask(ARec.OldValues);
         if (ARec.UpdateKind != db::ukDelete)
             ask(ARec.NewValues);
     };
-    QString table = FBehaviour.HandlerTable(ARow);
-    if (table.isEmpty())
-        table = AProvider.UpdateTableName();
-    if (table.isEmpty())
-        table = OriginTableOf(AProvider.FieldDefs());
+    // a register's record: its register's and state's operation rights, the refusal in the work log
+    auto checkRegister = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+        const QString why = FBehaviour.RecordOperRefusal(FOrmelDB->SqlConnection(), user, ATable, ADelta, ARec);
+        if (why.isEmpty())
+            return;
+        const TQDMItem& session = m->RequireSession();
+        static constexpr const char* kKinds[] = {"изменение", "добавление", "удаление"};
+        m->Log(QStringLiteral("Сохранение отклонено по правам реестра: %1 записи таблицы %2, пользователь \"%3\" (ID %4)")
+                   .arg(QLatin1String(kKinds[ARec.UpdateKind <= db::ukDelete ? ARec.UpdateKind : 0]), WorkLogText(ATable, 64),
+                       WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(why);
+    };
+    const QString table = MasterTable(ARow, AProvider);
     const std::vector<db::TDataSetProvider::TDetailInfo> details = AProvider.Details();
     std::function<void(const db::TDelta&, const QString&, bool)> walk
         = [&](const db::TDelta& ADelta, const QString& ATable, bool AMaster) {
@@ -451,7 +516,9 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                       own = !rec.NewValues[f].IsEmpty() && ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet;
                   if (own) {
                       check(ATable, rec.UpdateKind);
+                      checkLock(ADelta, ATable, rec);
                       checkEntry(ADelta, ATable, rec);
+                      checkRegister(ADelta, ATable, rec);
                       CheckOpenPeriod(FOrmelDB->SqlConnection(), ATable, ADelta, rec);
                   }
                   if (!AMaster)

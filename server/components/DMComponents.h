@@ -44,8 +44,17 @@ public:
     virtual const char* EntryRightField(const QString& ATable) const = 0;
     virtual bool UserMayChangeEntry(
         sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind, int32_t AEntryID) const = 0;
+    // Whether the user may make that change to the record whose values AValue gives (a column's old value
+    // with AOld, else its new one), where the table's right depends on the record (UserMayChangeRecord).
+    virtual bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind,
+        const std::function<Variant(const QString& AField, bool AOld)>& AValue) const = 0;
     // The refusal of a change the user has no right to.
     virtual QString NoRightsText() const = 0;
+    // Why the user may not make the change of a register's record by its register's and state's
+    // operation rights (add, change, delete, new state); empty when it may, or the table holds no
+    // register's records.
+    virtual QString RecordOperRefusal(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta,
+        const db::TDeltaRecord& ARec) const = 0;
 };
 
 // A provider of the module: its row of the catalogue, the query it publishes and the provider itself.
@@ -132,6 +141,10 @@ public:
     // copy as in the source. False when there is no provider ASource. The copy lives until
     // FreeProvider or the end of the session.
     bool CopyProvider(const QString& ASource, const QString& AResult, bool ANested = false);
+    // The tables a save through the provider of the row writes, as its rights are asked: the table of its
+    // handler, else of its resolver, then the tables of its nested details; an empty name where none
+    // is found (such a change is refused).
+    std::vector<QString> WrittenTables(const TProviderRow& ARow);
     // The nested detail queries of a query, in the order they were added (catalogue rows with a master,
     // or a copy's).
     std::vector<shared::TOrmelQuery*> DetailQueries(const QString& AMasterQuery) const;
@@ -193,6 +206,8 @@ private:
     QStringList FClientRoutines;
     std::map<QString, TProcDeclaration> FDeclarations;
     const IProviderBehaviour& FBehaviour;
+    // The table a save through the provider writes its own records to (not its details').
+    QString MasterTable(const TProviderRow& ARow, db::TDataSetProvider& AProvider) const;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs
     // the right on the provider's table for its kind.
     void CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvider& AProvider, const db::TDelta& ADelta);

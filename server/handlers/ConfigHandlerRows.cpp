@@ -9,7 +9,8 @@ namespace {
 
 constexpr THandlerRow kRows[] = {
     {.Provider = "cfgSettingsProv", .Kind = hkRefBook, .Table = "cfg.Settings", .Before = RequireAdministrator},
-    {.Provider = "ConstProv", .Kind = hkRefBook, .Table = "Const", .Before = RequireAdministrator},
+    // the constants' right is the rights map's (the administration's operation 104, as the menu asks it)
+    {.Provider = "ConstProv", .Kind = hkRefBook, .Table = "Const"},
     {.Provider = "SpConstTypeProv", .Kind = hkRefBook, .Table = "SpConstType", .Refs = "Const.SpConstType_ID"},
     {.Provider = "cfgSpAttributeGroupsProv",
         .Kind = hkRefBook,

@@ -4,6 +4,7 @@
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
+#include "server/services/RecordRights.h"
 #include "server/services/UserRights.h"
 
 namespace ormel::server {
@@ -29,7 +30,17 @@ public:
     {
         return server::UserMayChangeEntry(ADB, AUserID, ATable, AKind, AEntryID);
     }
+    bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind,
+        const std::function<Variant(const QString& AField, bool AOld)>& AValue) const override
+    {
+        return server::UserMayChangeRecord(ADB, AUserID, ATable, AKind, AValue);
+    }
     QString NoRightsText() const override { return server::NoRightsText(); }
+    QString RecordOperRefusal(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta,
+        const db::TDeltaRecord& ARec) const override
+    {
+        return server::RecordOperRefusal(ADB, AUserID, ATable, ADelta, ARec);
+    }
 };
 
 void TServerProviderBehaviour::AttachSaves(

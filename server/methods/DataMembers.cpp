@@ -17,11 +17,25 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ormel::server {
 
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// The generators whose numbers a new record abandoned before its save gives back: the commission meeting's
+// number. Record keys never come back.
+constexpr const char* kNumbersGivenBack[] = {"IskMeeting_MNum"};
+
+bool GivesNumbersBack(const QString& AName)
+{
+    for (const char* name : kNumbersGivenBack)
+        if (AName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 // The module's providers on its connection; a client's text only for a logged-in session.
 db::IAppServer& Providers(TDM& ADM)
@@ -206,12 +220,35 @@ void BindDataMembers(rpc::TDispatcher& d)
     d.Bind("GetCountSQL", GetCountSQL);
     d.Bind("GetMaxID", GetMaxID);
     d.Bind("GetConst", GetConst);
+    d.Bind("GetGenValue", [](TDM& dm, const QString& AName) -> int32_t {
+        auto q = CreateServerTempQuery(dm, QStringLiteral("select gen.GetGenValue(:Name)"));
+        q->ParamByName(QStringLiteral("Name")).SetAsString(AName);
+        q->Open();
+        const int32_t value = q->IsEmpty() || q->Fields()[0]->IsNull() ? 0 : q->Fields()[0]->AsInteger();
+        if (GivesNumbersBack(AName))
+            dm.RequireSession().DrawnGenValues[AName.toLower()].push_back(value);
+        return value;
+    });
     d.Bind("DecrementGenValue", [](TDM& dm, const QString& AName, int32_t AValue) -> int32_t {
+        // only a number this session drew from a generator whose new records give theirs back
+        TQDMItem& session = dm.RequireSession();
+        std::vector<int32_t>* drawn = nullptr;
+        if (const auto it = session.DrawnGenValues.find(AName.toLower()); it != session.DrawnGenValues.end())
+            drawn = &it->second;
+        const auto at = drawn ? std::find(drawn->begin(), drawn->end(), AValue) : std::vector<int32_t>::iterator {};
+        if (!GivesNumbersBack(AName) || !drawn || at == drawn->end()) {
+            dm.Log(QStringLiteral("DB.DecrementGenValue отклонен: генератор \"%1\", номер %2 не выдан этому сеансу, "
+                                  "пользователь \"%3\" (ID %4)")
+                       .arg(WorkLogText(AName, 64), QString::number(AValue), WorkLogText(session.UserName, 64),
+                           QString::number(session.UserID)));
+            return -1;
+        }
         try {
             auto q = CreateServerTempQuery(dm, ServerStatement("DecrementGenValue_DecrementGenValue"));
             q->ParamByName(QStringLiteral("Name")).SetAsString(AName);
             q->ParamByName(QStringLiteral("Value")).SetAsInteger(AValue);
             q->Open();
+            drawn->erase(at);
             return 0;
         } catch (const std::exception&) {
             return -1;

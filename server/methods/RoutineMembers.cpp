@@ -9,7 +9,9 @@
 #include "server/module/RDM.h"
 #include "server/module/SessionRuns.h"
 #include "server/services/PaymentCommon.h"
+#include "server/services/RecordRights.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
 
 #include <QRegularExpression>
@@ -130,7 +132,6 @@ constexpr TRoutineRow kRows[] = {
     {"SetMaxArendaValueFunc", "SetMaxArendaValue", K::Procedure, M::Plain, rArendaCounter},
     {"SetMaxLArValueFunc", "SetMaxLArValue", K::Procedure, M::Plain, rLArCounter},
     // functions of one value: the generators of record ids, cadastral numbers, facts of an object
-    {"GetGenValue", "gen.GetGenValue", K::Function, M::Plain},
     {"SetGenerators", "gen.SetGenerators", K::Function, M::Plain},
     {"GetNextKNum", "public.LGetNextKNum", K::Function, M::Plain},
     {"GetNormalKNum", "public.GetNormalKNum", K::Function, M::Plain},
@@ -295,6 +296,16 @@ void CheckOperationProcedure(TDM& ADM, const rpc::TMemberDesc& AMember, const st
         }
     if (WithoutDbo(AProc).compare(WithoutDbo(expected), Qt::CaseInsensitive) != 0)
         throw EOrmelError(QStringLiteral("Процедура \"%1\" в БД не найдена!").arg(AProc));
+    // the step's object: its register and the operation's right, as the window checked them
+    Variant operation, object;
+    for (std::size_t i = 0; i < AMember.Args.size() && i < AValues.size(); ++i) {
+        const std::string_view name = AMember.Args[i].Name;
+        if (name == "SpMassOper_ID")
+            operation = AValues[i];
+        else if (name == "Key_ID" || name == "ObjectID")
+            object = AValues[i];
+    }
+    CheckMassOperStep(ADM, Latin(AMember.Name), operation, object);
 }
 
 std::vector<Variant> ConvertedArgs(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
@@ -365,8 +376,9 @@ Variant WireValue(rpc::TArgType AType, const Variant& AValue)
 // whatever user the client names.
 Variant ValueOf(TDM& ADM, const TRoutineRow& ARow, const TRoutineParameter& AParam, const std::vector<Variant>& AValues)
 {
-    if (AParam.Name.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0)
-        return Variant(ADM.RequireSession().UserID);
+    if (IsActingUserParam(AParam.Name))
+        return ADM.ActingUser(
+            QLatin1String(ARow.Member), AParam.Argument >= 0 ? AValues[static_cast<std::size_t>(AParam.Argument)] : Variant());
     if (AParam.Argument >= 0)
         return AValues[static_cast<std::size_t>(AParam.Argument)];
     for (const TRoutineExtra& x : ARow.Extras)
@@ -603,6 +615,21 @@ void CallRow(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
 
 } // namespace
 
+void CheckMassOperStep(TDM& ADM, const QString& AMember, const Variant& AOperation, const Variant& AObject)
+{
+    if (AOperation.IsEmptyOrNull() || AObject.IsEmptyOrNull())
+        return;
+    const TQDMItem& session = ADM.RequireSession();
+    const QString why
+        = MassOperStepRefusal(ADM.OrmelDB().SqlConnection(), session.UserID, AOperation.AsInteger(), AObject.AsInteger());
+    if (why.isEmpty())
+        return;
+    ADM.Log(QStringLiteral("%1: шаг массовой операции %2 по объекту %3 отклонен (%4), пользователь \"%5\" (ID %6)")
+                .arg(AMember, QString::number(AOperation.AsInteger()), QString::number(AObject.AsInteger()),
+                    WorkLogText(why, 128), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+    throw EOrmelError(why);
+}
+
 std::span<const TRoutineRow> RoutineMemberRows()
 {
     return kRows;
@@ -663,12 +690,79 @@ std::vector<TRoutineParameter> RoutineParameters(const TRoutineRow& ARow, const 
     return params;
 }
 
+namespace {
+
+// The contract-number counters of the contract kinds: a new contract abandoned gives its number back, and
+// only a number this session drew is given back (the kind is the member's argument ID, the number Val).
+struct TCounterRow {
+    const char* Member;
+    const char* Counter;
+    bool GivesBack;
+};
+
+constexpr TCounterRow kCounters[] = {{"GetGenArendaValueFunc", "Arenda", false}, {"DecrementArendaValueFunc", "Arenda", true},
+    {"GetGenLArValueFunc", "LArenda", false}, {"DecrementLArValueFunc", "LArenda", true}};
+
+const TCounterRow* CounterOf(const TRoutineRow& ARow)
+{
+    for (const TCounterRow& c : kCounters)
+        if (qstrcmp(c.Member, ARow.Member) == 0)
+            return &c;
+    return nullptr;
+}
+
+Variant ArgOf(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs, const char* AName)
+{
+    for (std::size_t i = 0; i < AMember.Args.size() && i < AArgs.size(); ++i)
+        if (AMember.Args[i].Name == AName)
+            return AArgs[i];
+    return Variant::Null();
+}
+
+// The session's record of a counter's numbers, by the counter and its kind.
+QString CounterKey(const TCounterRow& ACounter, const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
+{
+    const Variant kind = ArgOf(AMember, AArgs, "ID");
+    return QStringLiteral("%1#%2").arg(QLatin1String(ACounter.Counter), kind.IsEmptyOrNull() ? QString() : kind.AsString());
+}
+
+void CallCounterRow(TDM& ADM, const TCounterRow& ACounter, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
+    const std::vector<TRoutineParameter>& AParams, const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
+{
+    TQDMItem& session = ADM.RequireSession();
+    std::vector<int32_t>& drawn = session.DrawnGenValues[CounterKey(ACounter, AMember, AArgs).toLower()];
+    if (!ACounter.GivesBack) {
+        CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
+        if (!ARes.Result.IsEmptyOrNull())
+            drawn.push_back(ARes.Result.AsInteger());
+        return;
+    }
+    const Variant value = ArgOf(AMember, AArgs, "Val");
+    const auto at = value.IsEmptyOrNull() ? drawn.end() : std::find(drawn.begin(), drawn.end(), value.AsInteger());
+    if (at == drawn.end()) {
+        ADM.Log(QStringLiteral("DB.%1 отклонен: номер %2 не выдан этому сеансу, пользователь \"%3\" (ID %4)")
+                    .arg(QLatin1String(ARow.Member), value.AsString(), WorkLogText(session.UserName, 64),
+                        QString::number(session.UserID)));
+        throw EOrmelError(QStringLiteral("Вернуть можно только номер договора, выданный в этом сеансе"));
+    }
+    CallRow(ADM, ARow, AMember, AParams, AArgs, ARes);
+    drawn.erase(at);
+}
+
+} // namespace
+
 void BindRoutineMember(rpc::TDispatcher& d, const TRoutineRow& ARow)
 {
     const std::vector<const rpc::TMemberDesc*> entries = d.Interface().FindByName(QLatin1String(ARow.Member));
     if (entries.size() != 1 || entries.front()->Kind != rpc::TMemberKind::Method)
         Refuse(ARow, QStringLiteral("в интерфейсе нет такого метода"));
     const rpc::TMemberDesc& m = *entries.front();
+    if (const TCounterRow* counter = CounterOf(ARow)) {
+        d.BindRaw<TDM>(m,
+            [&ARow, &m, counter, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args,
+                rpc::TCallResult& res) { CallCounterRow(dm, *counter, ARow, m, params, args, res); });
+        return;
+    }
     d.BindRaw<TDM>(
         m, [&ARow, &m, params = RoutineParameters(ARow, m)](TDM& dm, const std::vector<Variant>& args, rpc::TCallResult& res) {
             CallRow(dm, ARow, m, params, args, res);

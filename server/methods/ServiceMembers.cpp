@@ -7,7 +7,9 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 
 namespace ormel::server {
 
@@ -109,6 +111,13 @@ void RestoreDefaultSettingsForReestr(TDM& ADM, int32_t AReestr_ID, int32_t ARest
 {
     if (ARestoreType != 1 && ARestoreType != 2)
         throw EOrmelError(QStringLiteral("Неизвестный идентификатор типа настроек для восстановления!"));
+    // a register's shared layouts are the design mode's, which an administrator works in
+    const TQDMItem& session = ADM.RequireSession();
+    if (!UserIsAdministrator(DB(ADM), session.UserID)) {
+        ADM.Log(QStringLiteral("Восстановление макета реестра %1 отклонено: нет прав, пользователь \"%2\" (ID %3)")
+                    .arg(QString::number(AReestr_ID), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(NoRightsText());
+    }
     sql::TSqlTransaction t(DB(ADM));
     if (ARestoreType == 1) {
         DB(ADM).Execute(ServerStatement("RestoreDefaultSettingsForReestr_DeletePageLayouts"), {Int("ID", AReestr_ID)});

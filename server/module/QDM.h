@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -102,6 +103,9 @@ public:
     // The contracts ("Arenda"/"LArenda", ID) whose state or end dates this save changes: a lock must not hold
     // them once every packet, the card's lock rows among them, is written.
     std::vector<std::pair<QString, int32_t>> LockGuardedChanges;
+    // The numbers this session drew from the generators a new record may give a number back to (by the
+    // generator's name in lower case): only these may be given back, and by this session only.
+    std::map<QString, std::vector<int32_t>> DrawnGenValues;
     TUpdateInfoRec UpdateInfoRec;
     int32_t KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
     int32_t NeedReopenOwners = 0;

@@ -1,9 +1,12 @@
 #include "server/services/UserRights.h"
 
+#include "server/catalogue/QueryTexts.h"
+#include "server/catalogue/TableRights.h"
 #include "server/utils/ServerCommonUtils.h"
 
 #include "core/OrmelError.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ormel::server {
@@ -42,29 +45,186 @@ int32_t ISRightFromUserGroup(
     return r->RowCount() > 0 ? 1 : 0;
 }
 
+namespace {
+
+sql::TSqlParam IntParam(const char* AName, int32_t AValue)
+{
+    return {QLatin1String(AName), Variant(AValue), TFieldType::ftInteger};
+}
+
+sql::TSqlParam TextParam(const char* AName, const QString& AValue)
+{
+    return {QLatin1String(AName), Variant(AValue), TFieldType::ftString};
+}
+
+bool Yes(sql::ISqlConnection& ADB, const QString& AQuestion, const sql::TSqlParams& AParams)
+{
+    const auto r = ADB.Execute(AQuestion, AParams);
+    return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+}
+
+const char* MainOperOf(db::TUpdateKind AKind)
+{
+    return AKind == db::ukInsert ? "Add" : AKind == db::ukDelete ? "Delete" : "Edit";
+}
+
+// the catalogue's right on the table for the main operation :Oper, or the table's administration
+const char* const kCatalogueRight
+    = "greatest(AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), -2), -1, "
+      "-1, :Table, '', -1), AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = "
+      "'Admin'), -2), -1, -1, :Table, '', -1))";
+
+// the table as the rights catalogue names it: without its schema
+QString CatalogueName(const QString& ATable)
+{
+    return ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+} // namespace
+
+bool UserIsAdministrator(sql::ISqlConnection& ADB, int32_t AUserID)
+{
+    return Yes(ADB,
+        QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 "
+                       "else AdmUserCanMain(:User, -1, 254, -1, -1, 100, '', '', -1) end"),
+        {IntParam("User", AUserID)});
+}
+
+bool UserMayAdmOperation(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AOperation)
+{
+    TRightQuery q;
+    q.SpReestr_ID = 253;
+    q.SpOper_ID = AOperation;
+    return AdmUserCanMain(ADB, AUserID, q) == 1;
+}
+
 bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind)
 {
-    const char* oper = AKind == db::ukInsert ? "Add" : AKind == db::ukDelete ? "Delete" : "Edit";
-    // the catalogue names tables without their schema
-    const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
-    const auto r = ADB.Execute(
-        QStringLiteral(
-            "select case when exists (select 1 from AdmSpUserRights r where lower(r.TableName) = lower(:Table)) "
-            "then greatest(AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), "
-            "-2), -1, -1, :Table, '', -1), AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where "
-            "o.WorkName = 'Admin'), -2), -1, -1, :Table, '', -1)) "
-            "when core.AdmIsGrandAdmin(:User) then 1 "
-            // a live grant of the reference-book right itself, not cancelled by a personal denial
-            "when lower(:Table) like 'sp%' then case when exists (select 1 from AdmUserRightsView r "
-            "join AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID where r.AdmUser_ID = :User and c.WorkName = 'Sp' "
-            "and coalesce(r.IsDeny, 'N') = 'N' and not exists (select 1 from AdmUserRightsView d where d.AdmUser_ID = "
-            "r.AdmUser_ID and d.AdmSpUserRight_ID = r.AdmSpUserRight_ID and d.SpBase_ID = r.SpBase_ID and d.Sp_ID = r.Sp_ID "
-            "and d.FromGroup = 'N' and d.IsDeny = 'Y')) then 1 else 0 end "
-            "else AdmUserCanMain(:User, -1, -1, -1, -1, -1, '', '', -1) end"),
-        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger},
-            {QStringLiteral("Table"), Variant(table), TFieldType::ftString},
-            {QStringLiteral("Oper"), Variant(QString::fromLatin1(oper)), TFieldType::ftString}});
-    return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+    const TTableRightRow* rule = FindTableRight(ATable);
+    if (!rule || AUserID <= 0)
+        return false;
+    const QString table = CatalogueName(ATable);
+    const sql::TSqlParams params {
+        IntParam("User", AUserID), TextParam("Table", table), TextParam("Oper", QString::fromLatin1(MainOperOf(AKind)))};
+    switch (rule->Right) {
+    case TTableRight::Catalogue: return Yes(ADB, QStringLiteral("select ") + QLatin1String(kCatalogueRight), params);
+    case TTableRight::Card:
+        // a card's part the catalogue does not name is changed by one who may change cards of some register
+        return Yes(ADB,
+            QStringLiteral("select case when exists (select 1 from AdmSpUserRights r where lower(r.TableName) = lower(:Table)) "
+                           "then %1 else greatest(AdmUserCanMain(:User, -1, -1, 2, -1, -1, '', '', -1), "
+                           "AdmUserCanMain(:User, -1, -1, 3, -1, -1, '', '', -1), "
+                           "AdmUserCanMain(:User, -1, -1, 5, -1, -1, '', '', -1)) end")
+                .arg(QLatin1String(kCatalogueRight)),
+            params);
+    case TTableRight::RefBook: {
+        TRightQuery q;
+        q.SpReestr_ID = 251;
+        q.SpTableName = table;
+        return AdmUserCanMain(ADB, AUserID, q) == 1;
+    }
+    case TTableRight::Administrator: return UserIsAdministrator(ADB, AUserID);
+    case TTableRight::GrandAdministrator:
+        return Yes(ADB, QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 else 0 end"), {params[0]});
+    case TTableRight::AdmOperation: {
+        TRightQuery q;
+        q.SpReestr_ID = rule->Register;
+        q.SpMainOper_ID = rule->MainOper;
+        q.SpOper_ID = rule->Operation;
+        return AdmUserCanMain(ADB, AUserID, q) == 1;
+    }
+    case TTableRight::CardOperation: {
+        // the card's own register is asked for each record (UserMayChangeRecord)
+        TRightQuery q;
+        q.SpOper_ID = rule->Operation;
+        return AdmUserCanMain(ADB, AUserID, q) == 1;
+    }
+    case TTableRight::OwnRows: return true; // the record's owner is asked of each record (UserMayChangeRecord)
+    case TTableRight::BookRows: return true; // the book of each record (UserMayChangeRecord)
+    case TTableRight::Nobody: return false;
+    }
+    return false;
+}
+
+namespace {
+
+// A column of the row as it is stored (the change's old values are what the client says they were); Null
+// for no such row. The table and the column are the rights map's own names, never a client's.
+Variant StoredValue(sql::ISqlConnection& ADB, const QString& ATable, const QString& AColumn, const Variant& AID)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (AID.IsEmptyOrNull() || !name.match(ATable).hasMatch() || !name.match(AColumn).hasMatch())
+        return Variant::Null();
+    const auto r
+        = ADB.Execute(QStringLiteral("select %1 from %2 where ID = :ID").arg(AColumn, ATable), {IntParam("ID", AID.AsInteger())});
+    return r->RowCount() > 0 ? r->Value(0, 0) : Variant::Null();
+}
+
+// A row of the user's own: the owner it is written with, and the owner it is stored with.
+bool OwnRecord(sql::ISqlConnection& ADB, int32_t AUserID, const TTableRightRow& ARule, const QString& ATable,
+    db::TUpdateKind AKind, const std::function<Variant(const QString& AField, bool AOld)>& AValue)
+{
+    if (!ARule.Owner)
+        return false;
+    const QString owner = QLatin1String(ARule.Owner);
+    if (AKind != db::ukDelete) {
+        const Variant written = AValue(owner, false);
+        if (written.IsEmptyOrNull() ? AKind == db::ukInsert : written.AsInteger() != AUserID)
+            return false;
+    }
+    if (AKind == db::ukInsert)
+        return true;
+    const Variant stored = StoredValue(ADB, ATable, owner, AValue(QStringLiteral("ID"), true));
+    return !stored.IsNull() && stored.AsInteger() == AUserID;
+}
+
+} // namespace
+
+bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind,
+    const std::function<Variant(const QString& AField, bool AOld)>& AValue)
+{
+    const TTableRightRow* rule = FindTableRight(ATable);
+    if (rule && rule->Right == TTableRight::OwnRows)
+        return OwnRecord(ADB, AUserID, *rule, ATable, AKind, AValue);
+    if (rule && rule->Right == TTableRight::BookRows) {
+        // the book the row belongs to as stored and as written: a change of that book
+        const QString column = QLatin1String(rule->Owner);
+        std::vector<Variant> books;
+        if (AKind != db::ukInsert)
+            books.push_back(StoredValue(ADB, ATable, column, AValue(QStringLiteral("ID"), true)));
+        if (AKind != db::ukDelete)
+            books.push_back(AValue(column, false));
+        for (const Variant& book : books) {
+            const TTableRightRow* own = book.IsEmptyOrNull() ? nullptr : FindTableRight(book.AsString());
+            if (!own || own->Right != TTableRight::RefBook || !UserMayChangeTable(ADB, AUserID, book.AsString(), db::ukModify))
+                return false;
+        }
+        return true;
+    }
+    if (!rule || rule->Right != TTableRight::CardOperation)
+        return rule != nullptr;
+    // a grand administrator locks any card, one of no register too
+    if (Yes(ADB, QStringLiteral("select case when core.AdmIsGrandAdmin(:User) then 1 else 0 end"), {IntParam("User", AUserID)}))
+        return true;
+    // the card the row names as stored and as written: the operation in that card's register, for its
+    // base (or for every base) and state, as the card's window asks it
+    std::vector<Variant> cards;
+    if (AKind != db::ukInsert)
+        cards.push_back(StoredValue(ADB, ATable, QStringLiteral("Key_ID"), AValue(QStringLiteral("ID"), true)));
+    if (AKind != db::ukDelete)
+        cards.push_back(AValue(QStringLiteral("Key_ID"), false));
+    for (const Variant& card : cards) {
+        if (card.IsEmptyOrNull())
+            return false;
+        const auto r = ADB.Execute(ServerStatement("UserMayChangeRecord_CardOperationRight"),
+            {IntParam("User", AUserID), IntParam("Key", card.AsInteger()), IntParam("Oper", rule->Operation)});
+        if (r->RowCount() == 0)
+            return false;
+        for (int i = 0; i < r->RowCount(); ++i)
+            if (ServerVarToIntNvl(r->Value(i, 0)) != 1)
+                return false;
+    }
+    return true;
 }
 
 namespace {

@@ -30,13 +30,22 @@ int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQu
 int32_t ISRightFromUserGroup(
     sql::ISqlConnection& ADB, int32_t AUser_ID, int32_t ASpUserRight_ID, int32_t ASpBase_ID, int32_t ASp_ID);
 
-// Whether the user may make a change of that kind (insert, change, delete) to rows of the table:
-// the right the rights catalogue names for the table and the main operation of the kind ("Add",
-// "Edit", "Delete" of AdmSpMainOper), or the table's administration ("Admin"). Where the catalogue
-// names no right for the table, a reference book (a table named "Sp...") is written by the holders
-// of the administration's reference-book right ("Sp"), any other table by a user who holds some
-// right at all. The user with ID 1 and a grand administrator may always.
+// An administrator: a grand administrator (the flag of the rights store), or a holder of the
+// administration's right (operation 100 of register 254, the client's "Администрирование").
+bool UserIsAdministrator(sql::ISqlConnection& ADB, int32_t AUserID);
+
+// The administration's operation AOperation (register 253), as the client's CheckAdmOperRight asks it.
+bool UserMayAdmOperation(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AOperation);
+
+// Whether the user may make a change of that kind (insert, change, delete) to rows of the table, by the
+// table's rule in the rights map (catalogue/TableRights.h); a table without a rule is refused.
 bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind);
+
+// Whether the user may make that change to the record whose values AValue gives (a column's old value
+// with AOld, else its new one): the rule of a table whose right depends on the record (an operation in
+// the register of the card the row names, old and new); true for the other tables with a rule.
+bool UserMayChangeRecord(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind,
+    const std::function<Variant(const QString& AField, bool AOld)>& AValue);
 
 // The column of the table's rows naming the reference-book entry its rights may be given per (an
 // auction's purpose), and that reference book; null for a table whose rights hold for all its rows.

@@ -1,4 +1,5 @@
 #include "client/services/core/Services.h"
+#include "client/services/core/ProviderMissing.h"
 
 #include "client/datamodule/DataModuleHooks.h"
 #include "client/foundation/DSUnit.h"
@@ -22,6 +23,34 @@ namespace {
 TClientServices* GServices = nullptr;
 
 } // namespace
+
+namespace {
+
+// The server's words for a provider it does not have (the platform's).
+const QLatin1String kNotExported("Provider not exported: ");
+
+// A call whose provider the server lacks raises EProviderMissing; any other error passes as it came.
+template <typename TCall> auto ProviderCall(TCall ACall) -> decltype(ACall())
+{
+    try {
+        return ACall();
+    } catch (const EProviderMissing&) {
+        throw;
+    } catch (const EOrmelError& e) {
+        if (e.Message().startsWith(kNotExported))
+            throw EProviderMissing(e.Message().mid(kNotExported.size()).trimmed());
+        throw;
+    }
+}
+
+} // namespace
+
+EProviderMissing::EProviderMissing(QString AProvider)
+    : EOrmelError(QStringLiteral("Сервер не предоставляет эти данные: программа и сервер разных версий или сервер "
+                                 "установлен не полностью.\r\nОбратитесь к администратору системы."))
+    , FProvider(std::move(AProvider))
+{
+}
 
 TBrokerAppServer::TBrokerAppServer(TDM& ADM)
     : rpc::TRemoteAppServer([&ADM]() -> rpc::TDispatchConnection& {
@@ -90,7 +119,7 @@ Variant TBrokerAppServer::AS_ApplyUpdates(
     const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
 {
     MakeCopy(ProviderName);
-    return TRemoteAppServer::AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData);
+    return ProviderCall([&] { return TRemoteAppServer::AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData); });
 }
 
 Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
@@ -98,12 +127,16 @@ Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
 {
     const auto it = FDeferred.constFind(ProviderName);
     if (it == FDeferred.constEnd())
-        return TRemoteAppServer::AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
+        return ProviderCall([&] {
+            return TRemoteAppServer::AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
+        });
     const TDeferredCopy copy = *it;
     FDeferred.erase(it);
     Variant recs;
-    const Variant r = FDM.GetDMAppServer().Call(QStringLiteral("CopyProvGetRecords"), copy.Source, ProviderName,
-        int32_t(copy.FoundNest ? 1 : 0), Count, recs, Options, CommandText, Params, OwnerData);
+    const Variant r = ProviderCall([&] {
+        return FDM.GetDMAppServer().Call(QStringLiteral("CopyProvGetRecords"), copy.Source, ProviderName,
+            int32_t(copy.FoundNest ? 1 : 0), Count, recs, Options, CommandText, Params, OwnerData);
+    });
     RecsOut = recs.IsEmptyOrNull() ? 0 : recs.AsInteger();
     return r;
 }
@@ -111,25 +144,25 @@ Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
 Variant TBrokerAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
 {
     MakeCopy(ProviderName);
-    return TRemoteAppServer::AS_DataRequest(ProviderName, Data);
+    return ProviderCall([&] { return TRemoteAppServer::AS_DataRequest(ProviderName, Data); });
 }
 
 Variant TBrokerAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
 {
     MakeCopy(ProviderName);
-    return TRemoteAppServer::AS_GetParams(ProviderName, OwnerData);
+    return ProviderCall([&] { return TRemoteAppServer::AS_GetParams(ProviderName, OwnerData); });
 }
 
 Variant TBrokerAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
 {
     MakeCopy(ProviderName);
-    return TRemoteAppServer::AS_RowRequest(ProviderName, Row, RequestType, OwnerData);
+    return ProviderCall([&] { return TRemoteAppServer::AS_RowRequest(ProviderName, Row, RequestType, OwnerData); });
 }
 
 void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
     MakeCopy(ProviderName);
-    TRemoteAppServer::AS_Execute(ProviderName, CommandText, Params, OwnerData);
+    ProviderCall([&] { TRemoteAppServer::AS_Execute(ProviderName, CommandText, Params, OwnerData); });
 }
 
 TClientServices::TClientServices(TDM& ADM, datasets::TProgramRules ARules)

@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/ProviderMissing.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
@@ -250,6 +251,9 @@ bool RefreshDataSet(
             ADataSet->First();
         if (ALocate && AView && AView->selectionModel())
             AView->selectionModel()->clearSelection();
+    } catch (const EProviderMissing& e) {
+        ShowWarning(e.Message());
+        ok = false;
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Ошибка соединения с сервером!\r\nНабор данных") + ADataSet->Name() + QStringLiteral("\r\n")
             + QString::fromUtf8(e.what()));

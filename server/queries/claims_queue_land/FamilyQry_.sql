@@ -1,4 +1,5 @@
-Select m.*, u.FullName as UrFizFullName, u.DatR as UrFizDatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg,
+Select m.*, Cast(IsNull(u.FullName, NullIf(LTrim(RTrim(IsNull(m.Fm, '') + ' ' + IsNull(m.Im, '') + ' ' + IsNull(m.Ot, ''))), '')) as VarChar(900)) as UrFizFullName,
+       IsNull(u.DatR, m.DatR) as UrFizDatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg,
        Cast(pt.Name As VarChar(64)) as PaspType, u.PaspOrgCode, cast(Left(RepGetAdrStrEx(m.UrFiz_ID, 0, 0), 2048) as varchar(2048)) as Adr,
        dl.Docs_ID, d.NDoc, d.DDoc
   From Family m

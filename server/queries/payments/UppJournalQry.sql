@@ -9,9 +9,9 @@ Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name
        M.PredPPJournal_ID, M.DatePlatDoc, M.OsnPlat, M.Num_Dok, M.Date_Dok, M.InfoUsl, o.FileName, M.UIN, M.NumVozvrat,
        M.PoluchBank, M.PoluchLSH, M.DatForUnachPlat, M.UIP, M.SpBase_ID
   From UppJournal M
-  -- the distributed part: the document's live rows
-  Left Join (Select n.UPPJournal_ID, Sum(n.Summa) as PSumma From UNachPlat n Where n.SpUNPState_ID = 2
-              Group By n.UPPJournal_ID) np on np.UPPJournal_ID = M.ID
+  -- the distributed part: the document's live rows, summed for the documents read only
+  Left Join Lateral (Select Sum(n.Summa) as PSumma From UNachPlat n Where n.UPPJournal_ID = M.ID And n.SpUNPState_ID = 2) np
+    on true
   Left Join UPlatOper o on o.ID = M.UPlatOper_ID
   Left Join AdmUsers ou on ou.ID = o.User_ID
   Left Join AdmUsers au on au.ID = M.AddUser_ID

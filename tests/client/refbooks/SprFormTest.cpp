@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -324,4 +326,109 @@ TEST_F(SprFormTest, TheSubjectQueryAndFormulaColumnsAreEditedInTheRecordDialog)
             << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Sql("select Formula_ID from SpArDogType where ID = 113"), "1");
     }
+}
+
+TEST_F(SprFormTest, ABookOpenedForTheFirstTimeAsksItsFullNameShowsTheNewRowAndDropsItOnCancel)
+{
+    ASSERT_FALSE(Book("SpEdIzmCDS").Active()) << "the units are not read at the log-in";
+    auto w = Open("SpEdIzm");
+    EXPECT_FALSE(w->WithMemo);
+    const int rows = w->GridRowCount();
+    // the clerk fills what the dialog shows
+    auto add = [&](const QString& AName, const QString& AFullName) {
+        bool fullNameShown = false;
+        QTimer::singleShot(0, [&] {
+            auto& e = *w->EditForm;
+            fullNameShown = e.FullNamePanel->isVisibleTo(&e);
+            if (e.NameEdit->isVisibleTo(&e))
+                e.NameEdit->setText(AName);
+            else
+                e.NameMemo->setPlainText(AName);
+            if (fullNameShown)
+                e.FullNameEdit->setText(AFullName);
+            Proposed = e.IDEdit->text();
+            e.OkBtn->click();
+        });
+        EXPECT_TRUE(w->ShowEditForm(1));
+        return fullNameShown;
+    };
+    EXPECT_TRUE(add(QStringLiteral("га"), QStringLiteral("гектар"))) << "the add dialog asks the full name";
+    EXPECT_EQ(w->GridRowCount(), rows + 1) << "the new row is shown before the save";
+    // "Отменить" drops it
+    Answers = {1};
+    w->CancelChanges();
+    EXPECT_FALSE(w->IsChanged());
+    EXPECT_EQ(w->GridRowCount(), rows);
+    add(QStringLiteral("га"), QStringLiteral("гектар"));
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select Name || '|' || FullName from SpEdIzm where ID = " + Proposed.toStdString()), "га|гектар");
+    EXPECT_EQ(w->GridRowCount(), rows + 1);
+}
+
+// The keys and the mouse as a clerk uses them, through the application's event delivery.
+void Type(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar c : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &release);
+    }
+}
+void Key(QWidget* AWidget, Qt::Key AKey)
+{
+    QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, AKey, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &release);
+}
+void Click(QWidget* AWidget)
+{
+    const QPointF at(AWidget->width() / 2.0, AWidget->height() / 2.0);
+    AWidget->setFocus(Qt::MouseFocusReason); // as the application does before it hands the press on
+    QMouseEvent press(QEvent::MouseButtonPress, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &release);
+    QApplication::processEvents();
+}
+
+TEST_F(SprFormTest, TheFullNameCopiedFromTheNameIsReplacedByTypingNotDoubled)
+{
+    auto w = Open("SpArhReason");
+    const QString name = QStringLiteral("Безвозмездная передача");
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto& e = *w->EditForm;
+        e.activateWindow();
+        QApplication::processEvents();
+        Type(e.NameEdit, name);
+        // the clerk clicks into the full name: the name is copied there and shown selected
+        Click(e.FullNameEdit);
+        copied = e.FullNameEdit->text();
+        Type(e.FullNameEdit, name);
+        Proposed = e.IDEdit->text();
+        e.OkBtn->click();
+    });
+    ASSERT_TRUE(w->ShowEditForm(1));
+    EXPECT_EQ(copied, name) << "the full name is taken from the name";
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("FullName")).AsString(), name);
+    // typing after the copy without the click (the tab key) replaces it too
+    bool focused = false;
+    QTimer::singleShot(0, [&] {
+        auto& e = *w->EditForm;
+        e.activateWindow();
+        QApplication::processEvents();
+        Type(e.NameEdit, QStringLiteral("Дарение"));
+        Key(e.NameEdit, Qt::Key_Tab);
+        QApplication::processEvents();
+        focused = QApplication::focusWidget() == e.FullNameEdit;
+        Type(e.FullNameEdit, QStringLiteral("Договор дарения"));
+        e.OkBtn->click();
+    });
+    ASSERT_TRUE(w->ShowEditForm(1));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("FullName")).AsString(), QStringLiteral("Договор дарения"));
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join(QLatin1Char('|')).toStdString();
 }

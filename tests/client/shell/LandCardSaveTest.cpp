@@ -1,6 +1,7 @@
 // The land plot card's save over the real server and demo database, the copy of an archived plot, the
 // register-number form's number changes and the sub-register periods a new row is offered.
 #include "MainWindowFixture.h"
+#include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -649,4 +651,26 @@ TEST_F(LandCardSaveTest, AnAreaTypedIntoTheEmptyEditorAddsTheNextPeriodsCoeffici
     EXPECT_EQ(Sql("select string_agg(Val::numeric(18,0) || '|' || BegDat::date, ',' order by BegDat) from LKoef"
                   " where Key_ID = 202 and SpKoef_ID = 1"),
         "640|2011-05-20,700|2020-01-01");
+}
+
+TEST_F(LandCardSaveTest, TheObjectTreeCardOfAPlotCarriesThePlotCardsCaptionInEachMode)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    const int reestr = std::stoi(Sql("select SpReestr_ID from Land where ID = 201"));
+    const QString name = TLandCardFrm::ObjectName(reestr);
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    ASSERT_NE(dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm), nullptr);
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка ") + name);
+    auto* objects = qobject_cast<QGroupBox*>(tree.GroupBox1);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->title(), QStringLiteral("Подобъекты"));
+    MessageLog messages;
+    tree.EditBtnClick();
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Изменение атрибутов ") + name);
+    tree.CancelBtnClick();
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка ") + name);
 }

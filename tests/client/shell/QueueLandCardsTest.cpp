@@ -21,8 +21,10 @@
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
@@ -555,4 +557,36 @@ TEST_F(QueueLandCardsTest, ANewPlannedInspectionTakesTheIDOfThePeriodOfTheOpenPl
     ASSERT_TRUE(card.Init(page->CDS, 29, 3, false, Variant::Null(), Variant::Null()));
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), 15);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), 2031);
+}
+
+TEST_F(QueueLandCardsTest, TheQueueCardsFamilyPageNamesTheMembersTypedByHand)
+{
+    TMainReestrPage* page = List(28, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+    card.PageControl->setCurrentWidget(card.FamilyTab);
+    QApplication::processEvents();
+    auto* family = ui::ChildOf<client::details::T_FamilyFrm>(*card.FamilyTab);
+    ASSERT_NE(family, nullptr);
+    // the queue's members are shown as linked ones: the column "ФИО" carries the names typed in
+    const ui::TDataSetModel& model = family->Grid->Model();
+    const int fio = model.ColumnOfField(QStringLiteral("UrFizFullName"));
+    ASSERT_GE(fio, 0);
+    EXPECT_FALSE(family->Grid->isColumnHidden(fio));
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << model.DisplayText(r, fio);
+    EXPECT_EQ(names,
+        (QStringList {QStringLiteral("Брагина Ольга Петровна"), QStringLiteral("Брагин Илья Кириллович"),
+            QStringLiteral("Брагина Софья Кирилловна"), QStringLiteral("Брагин Артём Кириллович")}));
+    // a member linked to a subject shows the subject's name and address
+    Sql("update Family set UrFiz_ID = 309 where ID = 1 returning ID");
+    family->CDS_->Close();
+    family->CDS_->Open();
+    ASSERT_TRUE(family->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    EXPECT_EQ(family->CDS_->FieldByName(QStringLiteral("UrFizFullName")).AsString(),
+        QString::fromStdString(Sql("select FullName from UrFiz where ID = 309")));
+    EXPECT_FALSE(family->CDS_->FieldByName(QStringLiteral("Adr")).AsString().isEmpty());
 }

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -809,4 +810,42 @@ TEST_F(UrFizCardTest, ADebtorsMarkStandsOnItsOwnLineAboveTheEMail)
         EXPECT_FALSE(card.LDolgLabel->geometry().intersects(mail->geometry()));
         EXPECT_LE(card.LDolgLabel->geometry().bottom(), mail->geometry().top());
     }
+}
+
+// The object-tree card of a subject carries the subject card's caption and names its tree after subjects;
+// a new subject without ОГРН is asked about it once per save, and once saved it is a row of the open list.
+TEST_F(UrFizCardTest, ANewSubjectIsAskedForItsOGRNOnceAndJoinsTheOpenListUnderTheCardsOwnCaption)
+{
+    TMainReestrPage* page = List(7, 305); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    const int rows = page->CDS->RecordCount();
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 7, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка Юридического лица"));
+    auto* subjects = qobject_cast<QGroupBox*>(tree.GroupBox1);
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(subjects->title(), QStringLiteral("Подчиненные субъекты"));
+
+    tree.AddBtnClick();
+    ASSERT_EQ(card->Mode(), 3);
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Добавление Юридического лица"));
+    db::TDataSet* row = card->CDS;
+    const int id = row->FieldByName(QStringLiteral("ID")).AsInteger();
+    row->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("ООО «Новый субъект»"));
+    row->FieldByName(QStringLiteral("FullName"))
+        .SetAsString(QStringLiteral("Общество с ограниченной ответственностью «Новый субъект»"));
+    row->FieldByName(QStringLiteral("INN")).SetAsString(QStringLiteral("6164000017"));
+    Questions.clear();
+    Answers.clear(); // "Продолжить" to every question
+    tree.SaveBtnClick();
+    EXPECT_EQ(Questions.count(QStringLiteral("ОГРН не указан!")), 1) << Questions.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(card->Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from UrFiz where ID = " + std::to_string(id)), "1");
+    EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка Юридического лица"));
+    tree.close();
+    EXPECT_EQ(page->CDS->RecordCount(), rows + 1) << "the list shows the saved subject at once";
+    EXPECT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
 }

@@ -125,14 +125,15 @@ TEST_F(ObjectSaves, TreasuryOwnersCostsAndTheReopenFlag)
 
 TEST_F(ObjectSaves, ConfigurationAttributesAndPanels)
 {
-    // constants are the administrator's; their work names are unique
+    // constants are the holders' of their right (ivanova holds none); their work names are unique
     auto consts = Open("ConstProv", {});
     consts->Append();
     consts->FieldByName("ID").SetValue(Variant(int32_t(9901)));
     consts->FieldByName("WorkName").SetValue(Variant("AutoCreateNReestr"));
     consts->Post();
-    EXPECT_EQ(Save({consts.get()}), "Изменять эти настройки системы может только администратор системы!");
-    FDM->RequireSession().UserGrandAdmin = true;
+    FDM->SetLoggedIn(3);
+    EXPECT_EQ(Save({consts.get()}), "У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n");
+    FDM->SetLoggedIn(1);
     consts->Append();
     consts->FieldByName("ID").SetValue(Variant(int32_t(9901)));
     consts->FieldByName("WorkName").SetValue(Variant("AutoCreateNReestr"));

@@ -267,7 +267,8 @@ TEST_F(ClientTextTest, TheRightOfATableFollowsTheCatalogueAndTheKindOfChange)
         {9002, "SpTelType", db::ukModify, false},
         {1, "AdmUsers", db::ukModify, true},
         {9001, "Appart", db::ukInsert, false},
-        {9001, "cfg.SavedFilter", db::ukInsert, false},
+        // a user's own saved filters are his whatever rights he holds (the row's owner is asked per record)
+        {9001, "cfg.SavedFilter", db::ukInsert, true},
         {9001, "SpTelType", db::ukInsert, false},
     };
     for (const TCase& c : cases)

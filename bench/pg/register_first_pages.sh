@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The first page of each register list on a database: the list's text as the client sends it (the
+# register item's condition in place of the guard that keeps an unfiltered list from reading, the
+# parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
+# transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
+# the declare and the fetch together in ms, three runs.
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] DB  (PGHOST, PGPORT, PGUSER as for psql)
+# --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
+# identifiers and 20 000 payment operations (the large department has only the demo's), with the
+# tables' triggers off for the load; --plan LIST prints that list's cursor plan with the actual rows and
+# times of its first page (auto_explain when the cursor closes); --count times instead the count the server
+# makes of a list read in packets (select count(*) from the text, in the read's transaction).
+set -euo pipefail
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+QUERIES=$HERE/../../server/queries
+BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
+extra=0; plan=; count=0; db=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --extra-rows) extra=1; shift ;;
+    --plan) plan=${2:?}; shift 2 ;;
+    --count) count=1; shift ;;
+    *) db=$1; shift ;;
+  esac
+done
+[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] DB" >&2; exit 2; }
+export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
+psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"; }
+
+# list, text, the register item's condition, the parameters' values
+LISTS=(
+  "premises|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2))|PARENT=null"
+  "premises_all|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2,1,21,61,110,5,8,12))|PARENT=null"
+  "land|objects/LandQry.pg.sql|(M.SpReestr_ID in (20,82))|Parent=null"
+  "subjects|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16,18,17))|Parent=null"
+  "subjects_org|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16))|Parent=null"
+  "leases|leases/ArendaQry.sql|(M.SpArDogType_ID in (113))|Parent=null ForObj_ID=null"
+  "land_leases|leases/LArendaQry.sql|(M.SpLArDogType_ID in (157))|Parent=null ForObj_ID=null"
+  "accrual_ids|payments/UINQry.sql||"
+  "payment_docs|payments/UppJournalQry.sql||"
+  "operations|payments/UPlatOperQry.sql||"
+  "claims|claims_queue_land/IskQry_.sql||ARENDA_ID=-1 OBJ_ID=-1 ZKMAIN_ID=-1 SUBJ_ID=-1"
+  "queue|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190))|"
+  "queue_kinds|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190,191))|"
+)
+
+# The text with the condition in place of the guard and the parameters replaced by their values.
+list_text() {
+  local file=$1 cond=$2 params=$3
+  python3 - "$QUERIES/$file" "$cond" "$params" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+cond = sys.argv[2]
+text = re.sub(r'/\*Begin_FetchOptimize\*/.*?/\*End_FetchOptimize\*/', (' And ' + cond) if cond else '', text, flags=re.S)
+for p in sys.argv[3].split():
+    name, value = p.split('=')
+    text = re.sub(r':' + name + r'\b', value, text)
+print(text.rstrip().rstrip(';'))
+PY
+}
+
+if [ "$extra" = 1 ]; then
+  psql -o /dev/null <<'SQL'
+set session_replication_role = replica;
+select setseed(0.5);
+insert into Isk (ID, BegDat, Prim)
+select 20000000 + g, timestamp '2015-01-01' + (random() * 4000)::int * interval '1 day', 'Иск ' || g
+  from generate_series(1, 20000) g;
+insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, Number, SpState_ID, DatIn)
+select 20000000 + g, (select min(ID) from UrFiz) + g % 1000, 190, 1000 + g, 2, timestamp '2012-01-01' + (g % 4000) * interval '1 day'
+  from generate_series(1, 20000) g;
+insert into UppJournal (ID, SpUNPReestr_ID, Dat, Summa, INN, Name, PlatNum)
+select 20000000 + g, 200, timestamp '2020-01-01' + (random() * 1800)::int * interval '1 day', 1000 + g % 5000, '6100000000',
+       'Плательщик ' || g, g::text
+  from generate_series(1, 100000) g;
+insert into UIN (ID, GUID, Key_ID, Arenda_ID, Subj_ID, UIN)
+select 20000000 + x.r, gen_random_uuid(), x.ID, x.Arenda_ID, x.Subj_ID, lpad(x.ID::text, 25, '0')
+  from (select n.*, row_number() over (order by n.ID) r from UNachPlat n where n.SpUNPType_ID = 1 order by n.ID limit 100000) x;
+insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, Prim)
+select 20000000 + g, 200, 1, timestamp '2020-01-01' + (random() * 1800 * 24)::int * interval '1 hour', 100, 'Операция ' || g
+  from generate_series(1, 20000) g;
+analyze Isk; analyze CitizensManyChildren; analyze UppJournal; analyze UIN; analyze UPlatOper;
+SQL
+fi
+
+for l in "${LISTS[@]}"; do
+  IFS='|' read -r name file cond params <<<"$l"
+  [ -z "$plan" ] || [ "$plan" = "$name" ] || continue
+  text=$(list_text "$file" "$cond" "$params")
+  if [ -n "$plan" ]; then
+    { echo "load 'auto_explain'; set auto_explain.log_analyze = on; set auto_explain.log_min_duration = 0;"
+      echo "set client_min_messages = log; begin transaction isolation level repeatable read read only;"
+      echo "declare c no scroll cursor for"; echo "$text"; echo "; fetch forward 65 from c; close c; rollback;"; } \
+      | psql -o /dev/null 2>&1
+    continue
+  fi
+  times=()
+  for i in 1 2 3; do
+    if [ "$count" = 1 ]; then
+      out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
+              echo 'select count(*) from ('; echo "$text"; echo ') ormel_count;'; echo 'rollback;'; } | psql -o /dev/null 2>&1) || true
+      times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2p' | awk '{printf "%.1f", $2}')")
+      continue
+    fi
+    out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
+            echo 'declare c no scroll cursor for'; echo "$text"; echo ';'; echo 'fetch forward 65 from c;'; echo 'rollback;'; } \
+          | psql -o /dev/null 2>&1) || true
+    times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2,3p' | awk '{s += $2} END {printf "%.1f", s}')")
+  done
+  printf '%-14s %s\n' "$name" "${times[*]}"
+done
