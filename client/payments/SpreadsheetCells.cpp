@@ -10,6 +10,7 @@
 #include <freexl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -181,16 +182,35 @@ QString FirstSheetPath(const TZip& AZip)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// A number as the spreadsheet shows it: its fifteen significant digits in plain notation, so a sum stored
+// as 1234.5599999999999 reads 1234.56 and a tiny one is no exponent the amount rule would refuse.
+QString NumberOf(double AValue)
+{
+    if (!std::isfinite(AValue))
+        return QString();
+    if (AValue == std::trunc(AValue) && std::fabs(AValue) < 1e15)
+        return QString::number(qint64(AValue));
+    const int exponent = AValue == 0 ? 0 : int(std::floor(std::log10(std::fabs(AValue))));
+    QString t = QString::number(AValue, 'f', std::clamp(14 - exponent, 0, 30));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
 QString NumberText(const QString& AValue, bool ADate)
 {
-    if (!ADate)
-        return AValue;
     bool ok = false;
-    const double serial = AValue.toDouble(&ok);
+    const double value = AValue.toDouble(&ok);
     if (!ok)
         return AValue;
+    if (!ADate)
+        return NumberOf(value);
     // day 1 of the spreadsheet's calendar is 1900-01-01, which counts a 29 February 1900 that never was
-    return QDate(1899, 12, 30).addDays(qint64(serial)).toString(QStringLiteral("dd.MM.yyyy"));
+    return QDate(1899, 12, 30).addDays(qint64(value)).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 // -- the old binary workbook ---------------------------------------------------------------------------
@@ -199,15 +219,6 @@ bool IsCompoundFile(const QByteArray& ABytes)
 {
     static const char kMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     return ABytes.startsWith(QByteArray::fromRawData(kMagic, 8));
-}
-
-// A number as the current format's reader gives it: the fifteen digits the spreadsheet keeps, so a sum
-// stored as 1234.5599999999999 reads 1234.56.
-QString NumberOf(double AValue)
-{
-    if (std::isfinite(AValue) && AValue == std::trunc(AValue) && std::fabs(AValue) < 1e15)
-        return QString::number(qint64(AValue));
-    return QString::number(AValue, 'g', 15);
 }
 
 class TXlsBook {

@@ -456,7 +456,8 @@ TEST(ImportSpreadsheet, AnOldBinaryWorkbookGivesTheCellsTheCurrentFormatGives)
 }
 
 // A bank's old binary statement is taken by the demo's spreadsheet scheme, dated by its name, and its
-// documents saved with their sums to the kopeck.
+// documents saved with their sums to the kopeck and their dates from the cells (with no posting-date
+// column, a document is posted on its payment date).
 TEST_F(ImportPlatForm, AnOldBinaryBankStatementIsImportedByTheSpreadsheetScheme)
 {
     TMain main(*FDM);
@@ -481,7 +482,7 @@ TEST_F(ImportPlatForm, AnOldBinaryBankStatementIsImportedByTheSpreadsheetScheme)
     EXPECT_EQ(Sql("select string_agg(concat_ws(':', PlatNum, Summa, coalesce(INN, '-'), Name, to_char(Dat, 'DD.MM.YYYY'), "
                   "to_char(DatePost, 'DD.MM.YYYY')), ' ' order by PlatNum) from UppJournal where UPlatOper_ID = "
                   + std::to_string(operID)),
-        "9001:2500.75:6106103053:ООО Северный двор:04.03.2024:05.03.2024 "
-        "9002:1234567.89:-:Иванов Иван Иванович:04.03.2024:05.03.2024 "
-        "9003:0.05:6106103053:ООО Северный двор:29.02.2024:05.03.2024");
+        "9001:2500.75:6106103053:ООО Северный двор:04.03.2024:04.03.2024 "
+        "9002:1234567.89:-:Иванов Иван Иванович:04.03.2024:04.03.2024 "
+        "9003:0.05:6106103053:ООО Северный двор:29.02.2024:29.02.2024");
 }

@@ -1495,7 +1495,9 @@ TEST_F(UNachPlatFormTest, ARunStartsOnlyOnTheSavedCardAndTheRentRunOffersTheAdmi
 {
     using client::services::TRunDialogRequest;
     using client::services::TRunDialogResult;
-    // the contract's register keeps the receipts' administration
+    // the contract's register keeps the receipts' administration; the registered contract has its
+    // registration, so saving it asks nothing more
+    Sql("update Arenda set UstRegNum = '61:44/2022-118', UstRegDat = '2022-03-15' where ID = 1; select 1");
     Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) select 14290, 'SpCheckName', 1, SpArDogType_ID "
         "from Arenda where ID = 1; select 1");
     TMain main(*FDM);
@@ -1601,13 +1603,9 @@ TEST_F(UNachPlatFormTest, ARunStartsOnlyOnTheSavedCardAndTheRentRunOffersTheAdmi
 // The instalment run of a lease card reads the refinancing rate on the contract's publication date.
 TEST_F(UNachPlatFormTest, TheInstalmentRunTakesTheContractsPublicationDate)
 {
-    const auto restore = [this] {
-        Sql("update Arenda set SpUNPThreme_ID = 1 where ID = 2; delete from SpUNPThreme where ID = 14200; "
-            "delete from Docs where ID = 14201; select 1");
-    };
-    std::unique_ptr<const void, std::function<void(const void*)>> back(this, [&](const void*) { restore(); });
+    // the contract's scheme history names the scheme too: an editing card takes the one that starts last
     Sql("insert into SpUNPThreme (ID, Name, SpPeriodType_ID, IsCredit) values (14200, 'Рассрочка выкупа', 1, 'Y'); "
-        "update Arenda set SpUNPThreme_ID = 14200 where ID = 2; "
+        "update Arenda set SpUNPThreme_ID = 14200 where ID = 2; update UNPThreme set SpUNPThreme_ID = 14200 where Arenda_ID = 2; "
         "insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel, User_ID, "
         "ChangeDat, AddUser_ID, AddDat) values (14201, 2, '12', timestamp '2023-05-15', 20, 1, 1, 1, 'Извещение о продаже', "
         "'N', 1, now(), 1, now()); select 1");
