@@ -5,6 +5,7 @@
 // distribution over all documents writes its operation with the user's note alone; the house lists open
 // empty, import the first column of a workbook and fix an edition with houses matched without blanks.
 #include "MainWindowFixture.h"
+#include "PgTestEnv.h"
 #include "client/forms/FieldValues.h"
 #include "client/payments/CreditPlatForms.h"
 #include "client/payments/krAutoRunForms.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +367,46 @@ TEST_F(krFixingTest, AnImportedWorkbookGivesItsFirstColumnsAddressesRecognised)
                   "coalesce(Dom, '-'), ',' order by ID) from krSourceDocRevision where krSpSourceDoc_ID = 3"),
         "1:1:15,1:2:4,-:-:1");
     EXPECT_EQ(revision.CDS->RecordCount(), 3);
+}
+
+// The edition's old binary workbook (tests/client/shell/data/houses.xls) is imported as the current
+// format is; a cut one is refused with its cause and adds nothing.
+TEST_F(krFixingTest, AnOldBinaryWorkbookIsImportedIntoTheEditionAndACutOneAddsNothing)
+{
+    TMain main(*FDM);
+    QFile fixture(SourceDir() + QStringLiteral("/tests/client/shell/data/houses.xls"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edition.xls")), cut = dir.filePath(QStringLiteral("cut.xls"));
+    for (const auto& [name, data] : {std::pair {path, bytes}, std::pair {cut, bytes.left(bytes.size() / 2)}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    Sql("insert into krSpSourceDoc (ID, Name, RevisionDate) values (3, 'Постановление №300', '2024-06-01'); select 1");
+    payments::TkrSourceDocRevisionFrm revision;
+    ASSERT_TRUE(revision.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
+    revision.DocCB->setCurrentIndex(revision.DocCB->findData(3));
+
+    Errors.clear();
+    EXPECT_FALSE(revision.ImportFile(cut));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Не удалось открыть файл \"") + cut + QStringLiteral("\".\r\n\r\n")))
+        << Errors[0].toStdString();
+    EXPECT_GT(Errors[0].size(), (QStringLiteral("Не удалось открыть файл \"") + cut + QStringLiteral("\".\r\n\r\n")).size())
+        << "the cause follows";
+    EXPECT_EQ(Sql("select count(*) from krSourceDocRevision where krSpSourceDoc_ID = 3"), "0");
+
+    Warnings.clear();
+    ASSERT_TRUE(revision.ImportFile(path)) << Messages().toStdString();
+    EXPECT_EQ(Warnings.value(0), QStringLiteral("Импорт завершен!\r\n\r\nИмеются нераспознанные адреса (2)."));
+    // the first column only, trimmed, its blank row left out; a number cell is its digits
+    EXPECT_EQ(Sql("select string_agg(AdrStr || '=' || coalesce(SpGorod_ID::text, '-') || ':' || coalesce(SpStreet_ID::text, '-') "
+                  "|| ':' || coalesce(Dom, '-'), ',' order by ID) from krSourceDocRevision where krSpSourceDoc_ID = 3"),
+        "г. Заречноводск, ул. Советская, д. 15=1:1:15,г. Заречноводск, ул. Садовая, 4=1:2:4,Неизвестная ул., д. "
+        "1=-:-:1,17=-:-:-");
+    EXPECT_EQ(revision.CDS->RecordCount(), 4);
 }
 
 TEST_F(krFixingTest, TheOperatorsOfAPremisesAreSavedAndAnOverlapIsRefused)
