@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace ormel::client::payments {
 
@@ -570,8 +571,16 @@ bool TkrSourceDocFrm::EditEntry()
     QPushButton* cancel = buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
     save->setObjectName(QStringLiteral("SaveBtn"));
     cancel->setObjectName(QStringLiteral("CancelBtn"));
+    // the next house of a street list is entered without going back to the list
+    auto* sameStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на этой улице"), &d);
+    auto* otherStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на другой улице"), &d);
+    sameStreet->setObjectName(QStringLiteral("SaveAddSameStreetBtn"));
+    otherStreet->setObjectName(QStringLiteral("SaveAddOtherStreetBtn"));
+    f->addRow(sameStreet);
+    f->addRow(otherStreet);
     f->addRow(buttons);
     bool saved = false;
+    std::optional<TAddSource> next;
     auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
     auto changed = [&] { return CDS->State() == db::dsEdit || CDS->State() == db::dsInsert || (cds && cds->ChangeCount() > 0); };
     auto doSave = [&]() -> bool {
@@ -602,11 +611,30 @@ bool TkrSourceDocFrm::EditEntry()
             services::ShowError(QString::fromUtf8(e.what()));
         }
     });
+    for (const auto& [button, source] : {std::pair {sameStreet, asCurrent}, std::pair {otherStreet, asCurrentCity}})
+        connect(button, &QPushButton::clicked, &d, [&, source] {
+            try {
+                if (doSave()) {
+                    saved = true;
+                    next = source;
+                    d.accept();
+                }
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
     connect(cancel, &QPushButton::clicked, &d, [&] {
         doCancel();
         d.reject();
     });
     d.exec();
+    if (next) {
+        CountLabel->setText(QStringLiteral("Записей: ") + services::GetRecordCountStr(CDS));
+        CanEdit();
+        if (AddEntry(*next))
+            EditEntry();
+        return true;
+    }
     if (!saved && d.result() != QDialog::Rejected && changed()) {
         // closed by the window's own button with changes
         switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"),

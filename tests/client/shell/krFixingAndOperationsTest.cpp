@@ -409,6 +409,60 @@ TEST_F(krFixingTest, AnOldBinaryWorkbookIsImportedIntoTheEditionAndACutOneAddsNo
     EXPECT_EQ(revision.CDS->RecordCount(), 4);
 }
 
+// The edit panel saves a house and opens the next one: on the same street with its city and documents,
+// or on another street of the city with its documents.
+TEST_F(krFixingTest, TheEditPanelSavesAHouseAndAddsTheNextOnTheSameOrAnotherStreet)
+{
+    TMain main(*FDM);
+    payments::TkrSourceDocFrm programme;
+    ASSERT_TRUE(programme.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
+    programme.GorodCB->setCurrentIndex(programme.GorodCB->findData(1));
+    programme.StreetCB->setCurrentIndex(programme.StreetCB->findData(1));
+    programme.DocCB->setCurrentIndex(programme.DocCB->findData(1));
+    ASSERT_TRUE(programme.ApplyFilter());
+    struct TSeen {
+        int City = 0, Street = 0, Doc = 0;
+        bool DomEmpty = false;
+    };
+    std::vector<TSeen> seen;
+    db::TDataSet* rows = programme.CDS;
+    const auto panel = [&](const char* ADom, const char* AButton) {
+        return [&, ADom, AButton](QDialog& d) {
+            seen.push_back({forms::IntOf(rows, "SpGorod_ID"), forms::IntOf(rows, "SpStreet_ID"),
+                forms::IntOf(rows, "krSpSourceDocIn_ID"), rows->FieldByName(QStringLiteral("Dom")).IsNull()});
+            if (ADom) {
+                rows->FieldByName(QStringLiteral("Dom")).SetAsString(QString::fromUtf8(ADom));
+                rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 6, 1));
+            }
+            auto* b = d.findChild<QPushButton*>(QString::fromLatin1(AButton));
+            ASSERT_NE(b, nullptr) << AButton;
+            b->click();
+        };
+    };
+    StepInModal<QDialog>([&](QDialog& d) {
+        StepInModal<QDialog>([&](QDialog& d2) {
+            StepInModal<QDialog>(panel(nullptr, "CancelBtn"));
+            panel("23", "SaveAddOtherStreetBtn")(d2);
+        });
+        panel("21", "SaveAddSameStreetBtn")(d);
+    });
+    programme.AddBtn->click();
+    ASSERT_EQ(seen.size(), 3u) << Messages().toStdString();
+    EXPECT_EQ(seen[1].City, 1);
+    EXPECT_EQ(seen[1].Street, 1) << "the same street";
+    EXPECT_EQ(seen[1].Doc, 1);
+    EXPECT_TRUE(seen[1].DomEmpty);
+    EXPECT_EQ(seen[2].City, 1);
+    EXPECT_EQ(seen[2].Street, 0) << "another street";
+    EXPECT_EQ(seen[2].Doc, 1);
+    EXPECT_TRUE(seen[2].DomEmpty);
+    // the two houses saved, the third panel's new row cancelled
+    EXPECT_EQ(Sql("select string_agg(SpStreet_ID || ':' || Dom || ':' || krSpSourceDocIn_ID, ',' order by Dom) from krSourceDoc "
+                  "where Dom in ('21', '23')"),
+        "1:21:1,1:23:1");
+    EXPECT_EQ(Sql("select count(*) from krSourceDoc where Dom is null"), "0");
+}
+
 TEST_F(krFixingTest, TheOperatorsOfAPremisesAreSavedAndAnOverlapIsRefused)
 {
     TMain main(*FDM);
