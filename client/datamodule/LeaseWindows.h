@@ -3,6 +3,7 @@
 // ("Tek_ArCardFrm", "Tek_LArCardFrm") and the contract-block cards with their tree
 // ("Tek_ArendaCardFrm", "Tek_LArendaCardFrm").
 #include "client/datamodule/OwningWindows.h"
+#include "core/DateTime.h"
 
 namespace ormel::client::datasets {
 
@@ -25,6 +26,10 @@ public:
     virtual QString KBKLabel() const = 0; // the caption of the KBK field
     // The card recalculates before the credit payment parameters are edited.
     virtual void SetNeedRecalcCardBeforeCreditPayParamsFrm() = 0;
+    // The marks the accruals form's "Администрирование поступлений проведено" reads and sets; null when none.
+    virtual db::TDataSet* ChecksForUNachPlatAdmin() { return nullptr; }
+    // The latest publication date of the contract's documents; 1 January 1900 without one.
+    virtual TDateTime PublicationDocDate() { return TDateTime::EncodeDate(1900, 1, 1); }
 };
 
 // A contract-block card: a contract with its supplementary agreements in a tree, and the

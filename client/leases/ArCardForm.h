@@ -358,6 +358,8 @@ public:
     void ShowPage(const QString& APage) override;
     bool EditorVisible(const QString& AName) const override;
     QString KBKLabel() const override { return FKBKLabel; }
+    db::TDataSet* ChecksForUNachPlatAdmin() override { return GetChecksCDSForUNachPlatAdmin(); }
+    TDateTime PublicationDocDate() override { return GetPublicationDocDate(); }
     QLabel* KBKLabel2 = nullptr; // the land card's KBK caption: the payments register's own word for it
     void SetNeedRecalcCardBeforeCreditPayParamsFrm() override { NeedRecalcCardBeforeCreditPayParamsFrm = true; }
     // the window the rules reach, answered once for both of its faces

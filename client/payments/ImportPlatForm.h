@@ -5,6 +5,7 @@
 // imported before and runs the register's post-import step in the same transaction).
 #include "client/forms/DialogDecl.h"
 #include "client/payments/ImportPlatParser.h"
+#include "client/payments/SpreadsheetCells.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,10 +48,6 @@ std::vector<TImportSchemeRow> ReadImportSchemes();
 bool FileMatchesMask(const QString& AFileName, const QString& AMask);
 // The receipt date a file name begins with (yyyymmdd); raises with the cause when it does not.
 QDate DateFromFileName(const QString& AFileName);
-
-// The cells of the first worksheet of a spreadsheet file (xlsx), up to its last used cell; raises
-// with the cause when the file is no such workbook.
-std::vector<QStringList> ReadSpreadsheetCells(const QByteArray& ABytes);
 
 class TImportPlatFrm : public forms::TDialogForm {
 public:

@@ -4,12 +4,14 @@
 #include "client/payments/ArParamsForm.h"
 #include "client/payments/CreditPlatForms.h"
 
+#include "client/datamodule/LeaseWindows.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
@@ -49,6 +51,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -63,12 +66,14 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace ormel::client::payments {
@@ -559,6 +564,10 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     button(RefreshBtn, "RefreshBtn", QStringLiteral("Обновить"));
     button(OperBtn, "OperBtn", QStringLiteral("Операции"));
     button(SettingsBtn, "SettingsBtn", QStringLiteral("Настройка"));
+    DoneUnachPlatCB = new QCheckBox(QStringLiteral("Администрирование поступлений проведено"), BtnPanel);
+    DoneUnachPlatCB->setObjectName(QStringLiteral("DoneUnachPlatCB"));
+    DoneUnachPlatCB->hide();
+    bl->addWidget(DoneUnachPlatCB);
     bl->addStretch(1);
     ll->addWidget(BtnPanel);
     OperMenu = new QMenu(OperBtn);
@@ -643,6 +652,11 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
         Init(CDS, CDS_, DocCDS_, Reestr, UNPReestr, EditMode, Subj_ID, Arenda_ID, nullptr, CardFrm);
     });
     connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
+    // only the user's click marks: the box set from the marks says nothing
+    connect(DoneUnachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
+        if (FChecks)
+            services::MarkDoneUNachPlat(AOn, FChecks, CDS);
+    });
     connect(SettingsBtn, &QPushButton::clicked, this, [this] {
         if (CDS)
             ShowArParamsFrm(CDS, EditMode, this);
@@ -997,6 +1011,13 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // the instalment run is offered in credit mode, not on a supplementary agreement's row
     const db::TField* agreement = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("IsDopSogl")) : nullptr;
     AutoNachCreditPlatN->setVisible(IsCredit && !(agreement && !agreement->IsNull() && agreement->AsInteger() == 1));
+    // registers whose rent or penalty is not accrued by these runs (an instalment sale has its own)
+    static const std::set<int> kNoRentRun {130, 131, 132, 133, 135, 136, 139, 143, 162, 163, 169, 178, 179, 182, 183, 184, 186,
+        188, 189, 202, 204, 211, 239, 247, 255};
+    static const std::set<int> kNoPenaltyRun {130, 133, 135, 136, 139, 143, 163, 183, 186};
+    AutoNachAPN->setVisible(!IsCredit && kNoRentRun.count(Reestr) == 0);
+    AutoNachPenjaN->setVisible(kNoPenaltyRun.count(Reestr) == 0);
+    DoneUnachPlatCB->setEnabled(e);
     AddBtn->setEnabled(e);
     {
         // a subject card of a per-contract register only shows the journal
@@ -1140,6 +1161,22 @@ bool T_UNachPlatFrm::ValidateChangeState(int NewSpID, QString& ErrMsg)
             = QStringLiteral("Для данной операции не определена корреспонденция счетов (проводка) бюджетного учета.\r\nИзмените "
                              "состояние операции на любое, отличное от АКТУАЛЬНЫЙ, либо обратитесь к администратору "
                              "системы для настройки блока бюджетного учета");
+        return false;
+    }
+    const int doc = Int(CDS_, "UPPJournal_ID");
+    const db::TField& sum = CDS_->FieldByName(QStringLiteral("Summa"));
+    if (!services::CheckPlatSumAllowed(Int(CDS_, "ID"), doc, ErrMsg, sum.IsNull() ? 0 : sum.AsCurrency().ToDouble()))
+        return false;
+    // a distributed payment keeps the code its document had on its posting date; the row's own code is
+    // the one it has now, saved or not
+    if (doc != 0 && Int(CDS_, "SpKBK_ID") != 0
+        && services::SQLHasRecords(
+            QStringLiteral("select j.ID from UppJournal j left join SpKBKHist h on j.KBK = h.KBK and coalesce(j.DatePost, j.Dat) "
+                           "between coalesce(h.BegDat, '1900-01-01') and coalesce(h.EndDat, '2079-01-01') "
+                           "left join SpKBK k on h.Sp_ID = k.ID "
+                           "where j.ID = :Doc and k.Code <> (select k2.Code from SpKBK k2 where k2.ID = :KBK)"),
+            {{QStringLiteral("Doc"), Variant(int32_t(doc))}, {QStringLiteral("KBK"), Variant(int32_t(Int(CDS_, "SpKBK_ID")))}})) {
+        ErrMsg = QStringLiteral("Нельзя актуализировать распределение с другого КБК!");
         return false;
     }
     return true;
@@ -1505,21 +1542,40 @@ bool T_UNachPlatFrm::InOutsideRegisterView() const
 
 void T_UNachPlatFrm::ChangeReestr(int NewReestr, bool WithMsg)
 {
-    if (!CDS_ || !CDS_->Active() || NewReestr == 0)
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || NewReestr == 0 || NewReestr == UNPReestr
+        || Int(CDS_, "SpUNPReestr_ID") == NewReestr)
         return;
+    try {
+        if (services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"))
+                ->Lookup(QStringLiteral("ID"), Variant(int32_t(NewReestr)), QStringLiteral("ID"))
+                .IsEmptyOrNull())
+            return;
+    } catch (const std::exception&) {
+        return;
+    }
+    if (WithMsg
+        && services::AskButtons(QStringLiteral("Вы действительно хотите сменить реестр финансового блока?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            != 1)
+        return;
+    const Variant here = CDS_->FieldByName(QStringLiteral("ID")).Value();
     CDS_->DisableControls();
-    int n = 0;
-    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
-        if (Int(CDS_, "SpUNPReestr_ID") != NewReestr) {
-            CDS_->Edit();
-            CDS_->FieldByName(QStringLiteral("SpUNPReestr_ID")).SetAsInteger(NewReestr);
-            CDS_->Post();
-            ++n;
-        }
+    try {
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            if (Int(CDS_, "SpUNPReestr_ID") != NewReestr) {
+                CDS_->Edit();
+                CDS_->FieldByName(QStringLiteral("SpUNPReestr_ID")).SetAsInteger(NewReestr);
+                CDS_->Post();
+            }
+        UNPReestr = TekUNPReestr = NewReestr;
+    } catch (const std::exception& e) {
+        if (Editing(CDS_))
+            CDS_->Cancel();
+        ui::ShowWarningMsg(QStringLiteral("Ошибка смены реестра финансового блока. \r\n") + QString::fromUtf8(e.what())
+            + QStringLiteral("\r\n\r\nОперация не выполнена"));
+    }
     CDS_->EnableControls();
-    UNPReestr = TekUNPReestr = NewReestr;
-    if (WithMsg && n > 0)
-        ui::ShowInfoMsg(QStringLiteral("Операции договора перенесены в другой блок начислений/платежей."));
+    CDS_->Locate(QStringLiteral("ID"), here);
 }
 
 void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
@@ -1583,11 +1639,52 @@ void T_UNachPlatFrm::SetShowSubjID(int NewShowSubjID)
 
 void T_UNachPlatFrm::InitDoneUNachPlatCB()
 {
+    FChecks = nullptr;
+    auto* lease = dynamic_cast<datasets::ILeaseCardWindow*>(CardFrm);
+    bool applies = false;
+    if (lease && CDS && CDS->Active() && !CDS->IsEmpty()) {
+        try {
+            applies = services::NeedUNachPlatApplies(services::GetDataSetReestrID(CDS, Reestr));
+        } catch (const std::exception&) {
+        }
+    }
+    DoneUnachPlatCB->setVisible(applies);
+    if (!applies)
+        return;
+    FChecks = lease->ChecksForUNachPlatAdmin();
+    const int done = services::SprIDByWorkName(QStringLiteral("SpCheckName"), QStringLiteral("DoneUnachPlat"));
+    bool ticked = false;
+    if (FChecks && FChecks->Active() && done != 0) {
+        const db::TBookmark mark = FChecks->GetBookmark();
+        for (FChecks->First(); !FChecks->Eof() && !ticked; FChecks->Next())
+            ticked = Int(FChecks, "SpCheckName_ID") == done;
+        if (FChecks->BookmarkValid(mark))
+            FChecks->GotoBookmark(mark);
+    }
+    const QSignalBlocker quiet(DoneUnachPlatCB);
+    DoneUnachPlatCB->setChecked(ticked);
+    // a mark set or taken off elsewhere shows here
+    services::OpenCards().SetDoneUnachPlatCB = [box = QPointer<QCheckBox>(DoneUnachPlatCB)](bool AOn) {
+        if (!box)
+            return;
+        const QSignalBlocker quiet(box.data());
+        box->setChecked(AOn);
+    };
 }
 
 bool T_UNachPlatFrm::DoneUNachPlatOpen() const
 {
-    return false;
+    return FChecks && !DoneUnachPlatCB->isHidden() && !DoneUnachPlatCB->isChecked();
+}
+
+void T_UNachPlatFrm::AskDoneUNachPlat()
+{
+    if (!DoneUNachPlatOpen())
+        return;
+    if (services::AskButtons(QStringLiteral("Установить признак \"Администрирование поступлений проведено\"?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+        == 1)
+        services::MarkDoneUNachPlat(true, FChecks, CDS);
 }
 
 void T_UNachPlatFrm::RefreshItog()
@@ -1691,6 +1788,12 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         ShowDolgFrm(CDS, EditMode, services::GetDataSetReestrID(CDS, Reestr), this);
         return;
     }
+    // the runs read the server's rows: the card's changes are saved first, or nothing runs
+    const bool saved
+        = AAction == AutoNachAPN || AAction == AutoNachPenjaN || AAction == AutoNachSaldoN || AAction == AutoNachCreditPlatN;
+    const int here = CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0;
+    if (saved && !SaveCardBeforeRun(AAction))
+        return;
     // a lease card's runs are for its contract: the dialogs take it from the shared chosen record
     const bool contract = UNachPlatAliasReestr(DetailAlias) == 0 && CDS && CDS->Active() && !CDS->IsEmpty();
     const bool runs = AAction == AutoNachAPN || AAction == AutoNachPenjaN || AAction == AutoCalcAPN || AAction == AutoNachSaldoN;
@@ -1722,18 +1825,25 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         ShowRowUIN(AAction == ShowAllUINN);
         return;
     }
-    if (AAction == AutoNachAPN)
+    if (AAction == AutoNachAPN) {
         ran = services::RunAutoNachAP(UNPReestr, contract, subj, name);
-    else if (AAction == AutoNachPenjaN)
-        ran = services::RunAutoNachPenja(UNPReestr, contract, subj, 2, name);
+        if (ran)
+            RefreshCard(here, true);
+        AskDoneUNachPlat();
+        return;
+    } else if (AAction == AutoNachPenjaN)
+        ran = services::RunAutoNachPenja(UNPReestr, contract, subj, PenaltyDefaultState(), name);
     else if (AAction == AutoCalcAPN)
         ran = services::RunAutoCalcAP(UNPReestr, Reestr, contract, name, subj);
     else if (AAction == AutoNachSaldoN)
         ran = services::RunAutoNachSaldo(UNPReestr, contract, subj, name);
     else if (AAction == AutoNachCreditPlatN && CDS && IsCreditScheme()) {
         auto* card = dynamic_cast<db::TClientDataSet*>(CDS);
+        // the refinancing rate is that of the contract's publication
+        auto* lease = dynamic_cast<datasets::ILeaseCardWindow*>(CardFrm);
+        const TDateTime published = lease ? lease->PublicationDocDate() : TDateTime::EncodeDate(1900, 1, 1);
         const int savePoint = card ? card->SavePoint() : 0;
-        ran = RunAutoNachCreditPlat(UNPReestr, CDS, TDateTime());
+        ran = RunAutoNachCreditPlat(UNPReestr, CDS, published);
         // parameters edited in a dialog that did not start go back
         if (!ran && card)
             card->SetSavePoint(savePoint);
@@ -1762,7 +1872,52 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         return;
     }
     if (ran)
-        RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
+        RefreshCard(saved ? here : (CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0), saved);
+}
+
+bool T_UNachPlatFrm::SaveCardBeforeRun(QAction* AAction)
+{
+    if (Editing(CDS_))
+        CDS_->Post();
+    if (!CardFrm || !CardFrm->IsChangeCard())
+        return true;
+    const bool lease = SysTableID == 4 || SysTableID == 5;
+    QString text
+        = QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля "
+                         "корректного расчета рекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    if (lease && AAction == AutoNachAPN)
+        text = QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции. Для "
+                              "корректного расчета рекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    else if (lease && AAction == AutoNachPenjaN)
+        text
+            = QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля "
+                             "корректного расчета \r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    else if (SysTableID == 5 && AAction == AutoNachCreditPlatN)
+        text = QStringLiteral("Карточка содержит несохраненные изменения, которые не будут утены в ходе операции.\r\nДля "
+                              "корректного расчета рекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    if (services::AskButtons(text, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1) != 1)
+        return false;
+    return CardFrm->SaveInHost();
+}
+
+int T_UNachPlatFrm::PenaltyDefaultState()
+{
+    if (UNachPlatAliasReestr(DetailAlias) != 0 || !CDS_ || !CDS_->Active())
+        return 2;
+    bool any = false, inTwo = false;
+    const bool filtered = CDS_->Filtered();
+    const db::TBookmark mark = CDS_->GetBookmark();
+    CDS_->DisableControls();
+    CDS_->SetFiltered(false);
+    for (CDS_->First(); !CDS_->Eof() && !inTwo; CDS_->Next()) {
+        any = true;
+        inTwo = Int(CDS_, "SpUNPState_ID") == 2;
+    }
+    CDS_->SetFiltered(filtered);
+    if (CDS_->BookmarkValid(mark))
+        CDS_->GotoBookmark(mark);
+    CDS_->EnableControls();
+    return any && !inTwo ? 4 : 2;
 }
 
 bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)

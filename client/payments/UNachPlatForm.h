@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -184,7 +185,7 @@ public:
     void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString& AName) override;
     db::TDataSet* CardDataSet() override { return CDS; }
-    db::TDataSet* CheckDataSet() override { return CDS; }
+    db::TDataSet* CheckDataSet() override { return FChecks; }
     // the card's rows that follow a document saved elsewhere
     db::TDataSet* DataSet(const QString& AName) override { return AName == QLatin1String("DocsLinkCDS") ? DocsLinkCDS : nullptr; }
     void SetUNPAr(bool AValue) override { FUNPAr = AValue; }
@@ -258,6 +259,8 @@ public:
                          *ProcentPrimDBEdit = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
                 *SettingsBtn = nullptr;
+    // "Администрирование поступлений проведено": the contract's mark, where its register keeps one
+    QCheckBox* DoneUnachPlatCB = nullptr;
     QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
             *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr, *AddPlatN = nullptr,
@@ -272,6 +275,8 @@ private:
     QString FKBKLabel;
     db::TDataSource* DS = nullptr;
     bool FLookApplied = false, FApplyingMulti = false;
+    // the card's marks the administration box reads and sets; null while the box is hidden
+    db::TDataSet* FChecks = nullptr;
     // model columns of the keys the row look reads, found once per column set-up instead of per cell
     std::array<int, 4> FLookColumns {-1, -1, -1, -1};
     bool ReopenRows();
@@ -305,6 +310,14 @@ private:
     int RowMainKind() const;
     void StopThreads();
     void RunOperation(QAction* AAction);
+    // Before a run: the list's edits posted, then the card's unsaved changes saved once the user agrees;
+    // false: stop.
+    bool SaveCardBeforeRun(QAction* AAction);
+    // The state the penalty run gives its rows: 4 when the contract's rows (all of them) are there and none
+    // is in state 2, else 2; always 2 in a subject card.
+    int PenaltyDefaultState();
+    // After the rent run: the mark set once the user agrees, while the box shows it unset.
+    void AskDoneUNachPlat();
     // The contract's accrual scheme is an instalment sale.
     bool IsCreditScheme() const;
 };

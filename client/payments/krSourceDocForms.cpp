@@ -1,5 +1,7 @@
 #include "client/payments/krSourceDocForms.h"
 
+#include "client/payments/SpreadsheetCells.h"
+
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -45,10 +47,9 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
-#include <QtEndian>
 
-#include <zlib.h>
+#include <functional>
+#include <optional>
 
 namespace ormel::client::payments {
 
@@ -81,69 +82,6 @@ void FillCombo(QComboBox* ACombo, db::TDataSet* AList)
     ACombo->setCurrentIndex(std::max(0, ACombo->findData(was)));
 }
 
-// -- a minimal reader of the workbook's zip container --------------------------------------------------
-
-quint32 U32(const QByteArray& A, qsizetype AAt)
-{
-    return AAt + 4 <= A.size() ? qFromLittleEndian<quint32>(A.constData() + AAt) : 0;
-}
-quint16 U16(const QByteArray& A, qsizetype AAt)
-{
-    return AAt + 2 <= A.size() ? qFromLittleEndian<quint16>(A.constData() + AAt) : 0;
-}
-
-// The named members of the archive, inflated.
-bool ZipMembers(const QByteArray& AZip, const std::function<bool(const QString&)>& AWanted, QHash<QString, QByteArray>& AOut)
-{
-    qsizetype end = -1;
-    for (qsizetype i = AZip.size() - 22; i >= 0 && i >= AZip.size() - 22 - 65535; --i)
-        if (U32(AZip, i) == 0x06054b50) {
-            end = i;
-            break;
-        }
-    if (end < 0)
-        return false;
-    const int count = U16(AZip, end + 10);
-    qsizetype at = U32(AZip, end + 16);
-    for (int n = 0; n < count; ++n) {
-        if (U32(AZip, at) != 0x02014b50)
-            return false;
-        const int method = U16(AZip, at + 10);
-        const quint32 packed = U32(AZip, at + 20), size = U32(AZip, at + 24);
-        const int nameLen = U16(AZip, at + 28), extraLen = U16(AZip, at + 30), commentLen = U16(AZip, at + 32);
-        const qsizetype local = U32(AZip, at + 42);
-        const QString name = QString::fromUtf8(AZip.mid(at + 46, nameLen));
-        at += 46 + nameLen + extraLen + commentLen;
-        if (!AWanted(name))
-            continue;
-        if (U32(AZip, local) != 0x04034b50)
-            return false;
-        const qsizetype data = local + 30 + U16(AZip, local + 26) + U16(AZip, local + 28);
-        if (data + qsizetype(packed) > AZip.size())
-            return false;
-        if (method == 0) {
-            AOut.insert(name, AZip.mid(data, packed));
-            continue;
-        }
-        if (method != 8)
-            return false;
-        QByteArray out(qsizetype(size), Qt::Uninitialized);
-        z_stream zs {};
-        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
-            return false;
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AZip.constData() + data));
-        zs.avail_in = packed;
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = size;
-        const int r = inflate(&zs, Z_FINISH);
-        inflateEnd(&zs);
-        if (r != Z_STREAM_END)
-            return false;
-        AOut.insert(name, out);
-    }
-    return true;
-}
-
 } // namespace
 
 bool ReadFirstColumn(const QString& AFileName, QStringList& ACells, QString& AError)
@@ -154,67 +92,12 @@ bool ReadFirstColumn(const QString& AFileName, QStringList& ACells, QString& AEr
         AError = f.errorString();
         return false;
     }
-    const QByteArray zip = f.readAll();
-    QHash<QString, QByteArray> parts;
-    const bool ok = ZipMembers(
-        zip,
-        [](const QString& AName) {
-            return AName == QLatin1String("xl/sharedStrings.xml") || AName == QLatin1String("xl/workbook.xml")
-                || AName == QLatin1String("xl/_rels/workbook.xml.rels") || AName.startsWith(QLatin1String("xl/worksheets/sheet"));
-        },
-        parts);
-    if (!ok || !parts.contains(QStringLiteral("xl/workbook.xml"))) {
-        AError = QStringLiteral("Файл не является книгой Excel в формате xlsx");
-        return false;
-    }
-    // the first sheet of the workbook through its relation
-    QString rid, target;
-    for (QXmlStreamReader x(parts.value(QStringLiteral("xl/workbook.xml"))); !x.atEnd() && rid.isEmpty();)
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("sheet"))
-            for (const QXmlStreamAttribute& a : x.attributes())
-                if (a.name() == QLatin1String("id"))
-                    rid = a.value().toString();
-    for (QXmlStreamReader x(parts.value(QStringLiteral("xl/_rels/workbook.xml.rels"))); !x.atEnd() && target.isEmpty();)
-        if (x.readNext() == QXmlStreamReader::StartElement && x.attributes().value(QStringLiteral("Id")) == rid)
-            target = x.attributes().value(QStringLiteral("Target")).toString();
-    if (target.startsWith(QLatin1Char('/')))
-        target = target.mid(1);
-    else if (!target.isEmpty() && !target.startsWith(QLatin1String("xl/")))
-        target = QStringLiteral("xl/") + target;
-    if (!parts.contains(target))
-        target = QStringLiteral("xl/worksheets/sheet1.xml");
-    if (!parts.contains(target)) {
-        AError = QStringLiteral("В книге нет листов");
-        return false;
-    }
-    QStringList shared;
-    for (QXmlStreamReader x(parts.value(QStringLiteral("xl/sharedStrings.xml"))); !x.atEnd();) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
-            shared << QString();
-        else if (x.isStartElement() && x.name() == QLatin1String("t") && !shared.isEmpty())
-            shared.last() += x.readElementText();
-    }
-    QXmlStreamReader x(parts.value(target));
-    QString type;
-    bool inA = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("c")) {
-            const QString ref = x.attributes().value(QStringLiteral("r")).toString();
-            inA = ref.size() > 1 && ref.at(0) == QLatin1Char('A') && ref.at(1).isDigit();
-            type = x.attributes().value(QStringLiteral("t")).toString();
-        } else if (inA && x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
-            QString v = x.readElementText();
-            if (type == QLatin1String("s"))
-                v = shared.value(v.toInt());
-            if (!v.trimmed().isEmpty())
-                ACells << v.trimmed();
-            inA = false;
-        }
-    }
-    if (x.hasError()) {
-        AError = x.errorString();
+    try {
+        for (const QStringList& row : ReadSpreadsheetCells(f.readAll()))
+            if (!row.value(0).trimmed().isEmpty())
+                ACells << row.value(0).trimmed();
+    } catch (const std::exception& e) {
+        AError = QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -688,8 +571,16 @@ bool TkrSourceDocFrm::EditEntry()
     QPushButton* cancel = buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
     save->setObjectName(QStringLiteral("SaveBtn"));
     cancel->setObjectName(QStringLiteral("CancelBtn"));
+    // the next house of a street list is entered without going back to the list
+    auto* sameStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на этой улице"), &d);
+    auto* otherStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на другой улице"), &d);
+    sameStreet->setObjectName(QStringLiteral("SaveAddSameStreetBtn"));
+    otherStreet->setObjectName(QStringLiteral("SaveAddOtherStreetBtn"));
+    f->addRow(sameStreet);
+    f->addRow(otherStreet);
     f->addRow(buttons);
     bool saved = false;
+    std::optional<TAddSource> next;
     auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
     auto changed = [&] { return CDS->State() == db::dsEdit || CDS->State() == db::dsInsert || (cds && cds->ChangeCount() > 0); };
     auto doSave = [&]() -> bool {
@@ -720,11 +611,30 @@ bool TkrSourceDocFrm::EditEntry()
             services::ShowError(QString::fromUtf8(e.what()));
         }
     });
+    for (const auto& [button, source] : {std::pair {sameStreet, asCurrent}, std::pair {otherStreet, asCurrentCity}})
+        connect(button, &QPushButton::clicked, &d, [&, source] {
+            try {
+                if (doSave()) {
+                    saved = true;
+                    next = source;
+                    d.accept();
+                }
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
     connect(cancel, &QPushButton::clicked, &d, [&] {
         doCancel();
         d.reject();
     });
     d.exec();
+    if (next) {
+        CountLabel->setText(QStringLiteral("Записей: ") + services::GetRecordCountStr(CDS));
+        CanEdit();
+        if (AddEntry(*next))
+            EditEntry();
+        return true;
+    }
     if (!saved && d.result() != QDialog::Rejected && changed()) {
         // closed by the window's own button with changes
         switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"),

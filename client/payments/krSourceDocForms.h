@@ -52,7 +52,7 @@ QString krUnrecognisedCondition();
 QString krSourceDocWhere(const TkrSourceDocFilter& AFilter, bool ARevision);
 // The house number as matched: every blank removed.
 QString krHouseKey(const QString& ADom);
-// The first column's non-blank cells of the first sheet of an xlsx workbook; false with the reason.
+// The first column's non-blank cells of the first sheet of a workbook (xlsx or xls); false with the reason.
 bool ReadFirstColumn(const QString& AFileName, QStringList& ACells, QString& AError);
 
 class TkrSourceDocFrm : public ui::TOrmelForm {

@@ -24,7 +24,7 @@ namespace {
 
 const char* const kCredits = "Программный комплекс учета и управления муниципальным имуществом.\r\n\r\n"
                              "В комплексе использованы библиотеки Qt, PostgreSQL (libpq), OpenSSL, zlib, libarchive, "
-                             "msgpack-cxx, libxlsxwriter и libqrencode.";
+                             "msgpack-cxx, libxlsxwriter, FreeXL и libqrencode.";
 
 QString Const(const char* AName, const QString& ADefault)
 {

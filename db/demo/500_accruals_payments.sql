@@ -124,7 +124,7 @@ insert into Params (ID, Name, Sokr, uppjournal_name) values
 insert into formulaImp (ID, Name, Type, pazd, Up, Down, Money, Data, Data_Format, WithoutStr, DelSubStr, SpPlatState_ID, FileMask) values
   (1, 'Выписка банка (текст с разделителем)', 'Текстовый с разделителями', ';', 1, 0, '.', 'Вручную', null, null, null, null, '*.txt'),
   (2, 'Выписка банка (позиционный текст)', 'Текстовый с позиционированием', null, 0, 0, '.', 'Из файла', 'dd.mm.yyyy', null, null, null, '*.prn'),
-  (3, 'Выписка банка (электронная таблица)', 'Excel', null, 1, 0, '.', 'Из названия', null, null, null, null, '*.xlsx');
+  (3, 'Выписка банка (электронная таблица)', 'Excel', null, 1, 0, '.', 'Из названия', null, null, null, null, '*.xls*');
 insert into Svz (ID, ID_Form, ID_elem, Poz_el, Length_el, PozLen_el) values
   (1, 1, 2, 1, null, null), (2, 1, 7, 2, null, null), (3, 1, 3, 3, null, null), (4, 1, 4, 4, null, null),
   (5, 1, 9, 5, null, null), (6, 1, 15, 6, null, null), (7, 1, 12, 7, null, null), (8, 1, 6, 8, null, null),

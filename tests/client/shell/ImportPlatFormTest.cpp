@@ -2,11 +2,13 @@
 // opens the window, a bank statement is read by the demo's scheme, its totals are confirmed, the
 // documents are saved and filed by the post-import step into the register their code names, and the
 // same file a second time is refused by the server with nothing saved. The window's scheme, file and
-// date rules, and a spreadsheet read up to its last used row.
+// date rules, and a spreadsheet read up to its last used row, in the current format and the old binary one.
 #include "client/payments/ImportPlatForm.h"
 #include "MainWindowFixture.h"
+#include "PgTestEnv.h"
 #include "client/payments/UPlatOperForm.h"
 #include "client/payments/UppJournalForm.h"
+#include "client/payments/krSourceDocForms.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -381,4 +383,106 @@ TEST(ImportSpreadsheet, TheFirstSheetIsReadUpToItsLastRowWithText)
                            "Некорректное значение суммы платежа!"));
     }
     EXPECT_THROW(payments::ReadSpreadsheetCells(QByteArray("Дата;Сумма\r\n")), std::exception);
+}
+
+namespace {
+
+QByteArray Fixture(const char* AName)
+{
+    QFile f(SourceDir() + QStringLiteral("/tests/client/shell/data/") + QString::fromLatin1(AName));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// An old binary workbook (written by tests/client/shell/data/make_xls.py) reads as the current format
+// does: text, whole numbers, sums with kopecks, dates with and without a time, an empty cell, the first
+// sheet only; both import windows read it through the one routine.
+TEST(ImportSpreadsheet, AnOldBinaryWorkbookGivesTheCellsTheCurrentFormatGives)
+{
+    const QByteArray xls = Fixture("payments.xls");
+    ASSERT_FALSE(xls.isEmpty());
+    const std::vector<QStringList> cells = payments::ReadSpreadsheetCells(xls);
+    const std::vector<QStringList> expected {
+        {"Дата", "Номер", "Сумма", "ИНН", "КБК", "Плательщик", "Назначение"},
+        {"04.03.2024", "9001", "2500.75", "6106103053", "90211105074040000120", "ООО Северный двор", "аренда за март"},
+        {" "},
+        {"04.03.2024", "9002", "1234567.89", "", "90211105074040000120", "Иванов Иван Иванович", "пени"},
+        {"29.02.2024", "9003", "0.05", "6106103053", "90211105074040000120", "ООО Северный двор"},
+    };
+    ASSERT_EQ(cells.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(cells[i], expected[i]) << "row " << i << ": " << cells[i].join(QLatin1Char('|')).toStdString();
+
+    // the amounts reach the documents exact to the kopeck
+    payments::TImportScheme s;
+    s.Kind = payments::ifkSpreadsheet;
+    s.Up = 1;
+    s.Elements = {{2, 1}, {7, 2}, {3, 3}, {6, 6}};
+    const payments::TImportResult r = payments::ParsePaymentCells(cells, s);
+    ASSERT_EQ(r.Docs.size(), 3u);
+    EXPECT_EQ(r.Docs[1].Summa, Currency::FromUnits(12345678900));
+    EXPECT_EQ(r.Docs[2].Summa, Currency::FromUnits(500));
+    EXPECT_EQ(r.Docs[2].Fields.value(QStringLiteral("Dat")).toDate(), QDate(2024, 2, 29));
+
+    // the house list's window takes the first column's cells, trimmed, blanks left out
+    QTemporaryDir dir;
+    const QString houses = dir.filePath(QStringLiteral("houses.xls"));
+    Write(houses, Fixture("houses.xls"));
+    QStringList first;
+    QString error;
+    ASSERT_TRUE(payments::ReadFirstColumn(houses, first, error)) << error.toStdString();
+    EXPECT_EQ(first,
+        (QStringList {QStringLiteral("г. Заречноводск, ул. Советская, д. 15"), QStringLiteral("г. Заречноводск, ул. Садовая, 4"),
+            QStringLiteral("Неизвестная ул., д. 1"), QStringLiteral("17")}));
+
+    // a workbook cut off, or only the container's signature, is refused with the cause, in both windows
+    struct TBad {
+        const char* Name;
+        QByteArray Bytes;
+    } bad[] = {
+        {"cut", xls.left(xls.size() / 2)},
+        {"signature only", xls.left(512)},
+        {"garbage", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x')},
+    };
+    for (const TBad& b : bad) {
+        SCOPED_TRACE(b.Name);
+        EXPECT_THROW(payments::ReadSpreadsheetCells(b.Bytes), std::exception);
+        Write(houses, b.Bytes);
+        error.clear();
+        EXPECT_FALSE(payments::ReadFirstColumn(houses, first, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A bank's old binary statement is taken by the demo's spreadsheet scheme, dated by its name, and its
+// documents saved with their sums to the kopeck and their dates from the cells (with no posting-date
+// column, a document is posted on its payment date).
+TEST_F(ImportPlatForm, AnOldBinaryBankStatementIsImportedByTheSpreadsheetScheme)
+{
+    TMain main(*FDM);
+    const QString path = Dir.filePath(QStringLiteral("20240305_bank.xls"));
+    Write(path, Fixture("payments.xls"));
+    auto data = services::GetNewReestrDataSet(10);
+    payments::TUppJournalFrm journal;
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, QStringLiteral("1=0"), {}, false, data.get()));
+    payments::TImportPlatFrm w;
+    ASSERT_TRUE(w.Init(
+        QStringLiteral("Импорт платежных документов из внешнего файла"), 255, 0, 0, 0, 0, 0, false, {}, {}, {}, journal.CDS));
+    w.SetFiles({path});
+    EXPECT_EQ(w.SchemeCombo->currentText(), QStringLiteral("Выписка банка (электронная таблица)"));
+    EXPECT_EQ(w.DateEdit->date(), QDate(2024, 3, 5));
+    w.ProtocolCB->setChecked(false);
+    w.PlatDogCB->setChecked(false);
+    const int operID = w.RunImport();
+    ASSERT_NE(operID, 0) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("Платежных документов импортировано: 3\r"))) << Questions[0].toStdString();
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Импортировано 3 документов на общую сумму 1237068.69 руб.")});
+    EXPECT_EQ(Sql("select string_agg(concat_ws(':', PlatNum, Summa, coalesce(INN, '-'), Name, to_char(Dat, 'DD.MM.YYYY'), "
+                  "to_char(DatePost, 'DD.MM.YYYY')), ' ' order by PlatNum) from UppJournal where UPlatOper_ID = "
+                  + std::to_string(operID)),
+        "9001:2500.75:6106103053:ООО Северный двор:04.03.2024:04.03.2024 "
+        "9002:1234567.89:-:Иванов Иван Иванович:04.03.2024:04.03.2024 "
+        "9003:0.05:6106103053:ООО Северный двор:29.02.2024:29.02.2024");
 }

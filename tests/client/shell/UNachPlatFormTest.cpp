@@ -1441,3 +1441,250 @@ TEST_F(UNachPlatFormTest, TheRowsDocumentIsChosenAmongTheCardsAndAContractsDocum
     rows->Cancel();
     card.CancelUpdatesCDS();
 }
+
+// The runs of the menu are offered by the card's register: the rent run nowhere its registers keep
+// another accrual and never in an instalment sale, the penalty run not where the registers have none.
+TEST_F(UNachPlatFormTest, TheRunsOfTheMenuAreOfferedByTheCardsRegisterAndTheInstalmentMode)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->AutoNachAPN->isVisible()) << "the demo's lease card, register " << form->Reestr;
+    EXPECT_TRUE(form->AutoNachPenjaN->isVisible());
+    const int own = form->Reestr;
+    const bool credit = form->IsCredit;
+    struct TCase {
+        int Reestr;
+        bool Credit, Rent, Penalty;
+    } cases[] = {
+        {own, true, false, true}, // an instalment sale accrues by its own run
+        {130, false, false, false},
+        {131, false, false, true},
+        {133, false, false, false},
+        {134, false, true, true},
+        {163, false, false, false},
+        {182, false, false, true},
+        {183, false, false, false},
+        {184, false, false, true},
+        {185, false, true, true},
+        {255, false, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Reestr);
+        form->Reestr = c.Reestr;
+        form->IsCredit = c.Credit;
+        form->CanEdit();
+        EXPECT_EQ(form->AutoNachAPN->isVisible(), c.Rent);
+        EXPECT_EQ(form->AutoNachPenjaN->isVisible(), c.Penalty);
+    }
+    form->Reestr = own;
+    form->IsCredit = credit;
+    card.CancelUpdatesCDS();
+}
+
+// A run reads what the server holds: with the card changed it asks to save first, and runs only once
+// the card is saved; it is told the default state of its penalty rows, the rows it wrote are shown, and
+// after the rent run the contract is marked "Администрирование поступлений проведено" once the user agrees.
+TEST_F(UNachPlatFormTest, ARunStartsOnlyOnTheSavedCardAndTheRentRunOffersTheAdministrationMark)
+{
+    using client::services::TRunDialogRequest;
+    using client::services::TRunDialogResult;
+    // the contract's register keeps the receipts' administration; the registered contract has its
+    // registration, so saving it asks nothing more
+    Sql("update Arenda set UstRegNum = '61:44/2022-118', UstRegDat = '2022-03-15' where ID = 1; select 1");
+    Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) select 14290, 'SpCheckName', 1, SpArDogType_ID "
+        "from Arenda where ID = 1; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto& windows = client::services::MoneyWindows();
+    const auto was = windows.RunDialog;
+    std::unique_ptr<const void, std::function<void(const void*)>> back(this, [&](const void*) { windows.RunDialog = was; });
+    struct TRun {
+        QString Form;
+        int State = 0;
+        bool Contract = false;
+        std::string NachBegDat; // as the server holds it while the run starts
+    };
+    std::vector<TRun> runs;
+    windows.RunDialog = [&](const TRunDialogRequest& R) {
+        runs.push_back({R.FormName, R.State, R.Flag,
+            Sql("select coalesce(to_char(NachBegDat, 'DD.MM.YYYY'), '-') from Arenda where ID = 1")});
+        // the accrual the run writes on the server
+        Sql("insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, SpPeriod_ID, God, "
+            "Summa, SpKBK_ID, IsManual, User_ID, ChangeDat, UseProcent, UsePenja) values ("
+            + std::to_string(14290 + runs.size())
+            + ", 200, 1, 300, 2, 11, '2024-04-30', 4, 2024, 13580.24, 1, 'N', 1, now(), 'N', 'Y'); select 1");
+        TRunDialogResult r;
+        r.Ok = r.StartFlag = true;
+        return r;
+    };
+    const QString penaltyText = QStringLiteral(
+        "Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля корректного расчета "
+        "\r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    const QString rentText = QStringLiteral(
+        "Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции. Для корректного расчета "
+        "рекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?");
+    const QString markText = QStringLiteral("Установить признак \"Администрирование поступлений проведено\"?");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->DoneUnachPlatCB->isVisibleTo(form));
+        EXPECT_FALSE(form->DoneUnachPlatCB->isChecked());
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("NachBegDat")).SetValue(Variant(TDateTime::EncodeDate(2024, 2, 1)));
+
+        // "Отмена": nothing runs and the change stays on the card
+        Questions.clear();
+        Answers = {2};
+        form->AutoNachPenjaN->trigger();
+        EXPECT_EQ(Questions, QStringList {penaltyText});
+        EXPECT_TRUE(runs.empty());
+        EXPECT_TRUE(card.IsChangeCard());
+
+        // "Да": the card is saved, the run reads the new date, the list shows the row the run wrote
+        Questions.clear();
+        Answers = {1};
+        form->AutoNachPenjaN->trigger();
+        EXPECT_EQ(Questions, QStringList {penaltyText});
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].Form, QStringLiteral("TUAutoNachPenjaFrm"));
+        EXPECT_EQ(runs[0].State, 2) << "the list holds rows in state 2";
+        EXPECT_TRUE(runs[0].Contract);
+        EXPECT_EQ(runs[0].NachBegDat, "01.02.2024");
+        EXPECT_FALSE(card.IsChangeCard());
+        EXPECT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(14291))));
+
+        // the rent run of the saved card asks only about the mark: "Нет" leaves it unset
+        Questions.clear();
+        Answers = {2};
+        form->AutoNachAPN->trigger();
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[1].Form, QStringLiteral("TUAutoNachAPFrm"));
+        EXPECT_EQ(Questions, QStringList {markText});
+        EXPECT_FALSE(form->DoneUnachPlatCB->isChecked());
+        // "Да" sets it on the card
+        Questions.clear();
+        Answers = {1};
+        form->AutoNachAPN->trigger();
+        EXPECT_EQ(Questions, QStringList {markText});
+        EXPECT_TRUE(form->DoneUnachPlatCB->isChecked());
+        // the next run saves the mark with the card first and asks no more about it
+        Questions.clear();
+        Answers = {1};
+        form->AutoNachAPN->trigger();
+        EXPECT_EQ(Questions, QStringList {rentText});
+        ASSERT_EQ(runs.size(), 4u);
+
+        // no row of the contract left in state 2: the penalty rows are made in state 4
+        Sql("update UNachPlat set SpUNPState_ID = 1 where Arenda_ID = 1; select 1");
+        form->RefreshBtn->click();
+        Questions.clear();
+        form->AutoNachPenjaN->trigger();
+        ASSERT_EQ(runs.size(), 5u);
+        EXPECT_EQ(runs[4].State, 4);
+        card.CancelUpdatesCDS();
+    }
+    EXPECT_EQ(Sql("select count(*) from Checks c join SpCheckName n on n.ID = c.SpCheckName_ID where c.Key_ID = 1 and "
+                  "upper(n.WorkName) = 'DONEUNACHPLAT'"),
+        "1");
+}
+
+// The instalment run of a lease card reads the refinancing rate on the contract's publication date.
+TEST_F(UNachPlatFormTest, TheInstalmentRunTakesTheContractsPublicationDate)
+{
+    // the contract's scheme history names the scheme too: an editing card takes the one that starts last
+    Sql("insert into SpUNPThreme (ID, Name, SpPeriodType_ID, IsCredit) values (14200, 'Рассрочка выкупа', 1, 'Y'); "
+        "update Arenda set SpUNPThreme_ID = 14200 where ID = 2; update UNPThreme set SpUNPThreme_ID = 14200 where Arenda_ID = 2; "
+        "insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel, User_ID, "
+        "ChangeDat, AddUser_ID, AddDat) values (14201, 2, '12', timestamp '2023-05-15', 20, 1, 1, 1, 'Извещение о продаже', "
+        "'N', 1, now(), 1, now()); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->AutoNachCreditPlatN->isVisible());
+    QString rate;
+    StepInModal<client::payments::TAutoNachCreditPlatFrm>([&](client::payments::TAutoNachCreditPlatFrm& w) {
+        rate = w.Params->RateLabel->text();
+        w.reject();
+    });
+    form->AutoNachCreditPlatN->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(rate, QStringLiteral("Ставка рефинансирования на 15.05.2023"));
+    card.CancelUpdatesCDS();
+}
+
+// A distributed payment is made actual only on the code its document had on its posting date, the code
+// the row has now whether saved or not; the payments move to another register only once confirmed.
+TEST_F(UNachPlatFormTest, APaymentIsNotMadeActualOnAnotherCodeAndTheRegisterChangesOnlyOnceConfirmed)
+{
+    Sql("update SpKBK set Code = KBK; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    // row 7 is the distribution of journal document 1, of the rent code (1)
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+    struct TCase {
+        int KBK;
+        int State;
+        bool Allowed;
+        const char* Error;
+    } cases[] = {
+        {1, 2, true, ""}, {2, 2, false, "Нельзя актуализировать распределение с другого КБК!"},
+        {2, 1, true, ""}, // only the actual state is checked
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.KBK * 10 + c.State);
+        form->CDS_->Edit();
+        form->CDS_->FieldByName(QStringLiteral("SpKBK_ID")).SetAsInteger(c.KBK);
+        form->CDS_->Post();
+        QString error;
+        EXPECT_EQ(form->ValidateChangeState(c.State, error), c.Allowed);
+        EXPECT_EQ(error, QString::fromUtf8(c.Error));
+    }
+
+    // the register: the same one, or one the book does not hold, asks nothing
+    const std::string rows = "select string_agg(distinct SpUNPReestr_ID::text, ',') from UNachPlat where Arenda_ID = 1";
+    form->CDS_->Edit();
+    form->CDS_->FieldByName(QStringLiteral("SpKBK_ID")).SetAsInteger(1);
+    form->CDS_->Post();
+    Questions.clear();
+    form->ChangeReestr(200, true);
+    form->ChangeReestr(999, true);
+    EXPECT_TRUE(Questions.isEmpty());
+    // "Нет" leaves every row where it was; "Да" moves them all, on the row it stood
+    Answers = {2};
+    form->ChangeReestr(210, true);
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы действительно хотите сменить реестр финансового блока?")});
+    EXPECT_EQ(form->UNPReestr, 200);
+    Answers = {1};
+    form->ChangeReestr(210, true);
+    EXPECT_EQ(form->UNPReestr, 210);
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), 7);
+    for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next())
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpUNPReestr_ID")).AsInteger(), 210);
+    ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(rows), "210");
+}

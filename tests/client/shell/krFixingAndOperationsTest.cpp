@@ -5,6 +5,7 @@
 // distribution over all documents writes its operation with the user's note alone; the house lists open
 // empty, import the first column of a workbook and fix an edition with houses matched without blanks.
 #include "MainWindowFixture.h"
+#include "PgTestEnv.h"
 #include "client/forms/FieldValues.h"
 #include "client/payments/CreditPlatForms.h"
 #include "client/payments/krAutoRunForms.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +367,100 @@ TEST_F(krFixingTest, AnImportedWorkbookGivesItsFirstColumnsAddressesRecognised)
                   "coalesce(Dom, '-'), ',' order by ID) from krSourceDocRevision where krSpSourceDoc_ID = 3"),
         "1:1:15,1:2:4,-:-:1");
     EXPECT_EQ(revision.CDS->RecordCount(), 3);
+}
+
+// The edition's old binary workbook (tests/client/shell/data/houses.xls) is imported as the current
+// format is; a cut one is refused with its cause and adds nothing.
+TEST_F(krFixingTest, AnOldBinaryWorkbookIsImportedIntoTheEditionAndACutOneAddsNothing)
+{
+    TMain main(*FDM);
+    QFile fixture(SourceDir() + QStringLiteral("/tests/client/shell/data/houses.xls"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edition.xls")), cut = dir.filePath(QStringLiteral("cut.xls"));
+    for (const auto& [name, data] : {std::pair {path, bytes}, std::pair {cut, bytes.left(bytes.size() / 2)}}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    Sql("insert into krSpSourceDoc (ID, Name, RevisionDate) values (3, 'Постановление №300', '2024-06-01'); select 1");
+    payments::TkrSourceDocRevisionFrm revision;
+    ASSERT_TRUE(revision.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
+    revision.DocCB->setCurrentIndex(revision.DocCB->findData(3));
+
+    Errors.clear();
+    EXPECT_FALSE(revision.ImportFile(cut));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Не удалось открыть файл \"") + cut + QStringLiteral("\".\r\n\r\n")))
+        << Errors[0].toStdString();
+    EXPECT_GT(Errors[0].size(), (QStringLiteral("Не удалось открыть файл \"") + cut + QStringLiteral("\".\r\n\r\n")).size())
+        << "the cause follows";
+    EXPECT_EQ(Sql("select count(*) from krSourceDocRevision where krSpSourceDoc_ID = 3"), "0");
+
+    Warnings.clear();
+    ASSERT_TRUE(revision.ImportFile(path)) << Messages().toStdString();
+    EXPECT_EQ(Warnings.value(0), QStringLiteral("Импорт завершен!\r\n\r\nИмеются нераспознанные адреса (2)."));
+    // the first column only, trimmed, its blank row left out; a number cell is its digits
+    EXPECT_EQ(Sql("select string_agg(AdrStr || '=' || coalesce(SpGorod_ID::text, '-') || ':' || coalesce(SpStreet_ID::text, '-') "
+                  "|| ':' || coalesce(Dom, '-'), ',' order by ID) from krSourceDocRevision where krSpSourceDoc_ID = 3"),
+        "г. Заречноводск, ул. Советская, д. 15=1:1:15,г. Заречноводск, ул. Садовая, 4=1:2:4,Неизвестная ул., д. "
+        "1=-:-:1,17=-:-:-");
+    EXPECT_EQ(revision.CDS->RecordCount(), 4);
+}
+
+// The edit panel saves a house and opens the next one: on the same street with its city and documents,
+// or on another street of the city with its documents.
+TEST_F(krFixingTest, TheEditPanelSavesAHouseAndAddsTheNextOnTheSameOrAnotherStreet)
+{
+    TMain main(*FDM);
+    payments::TkrSourceDocFrm programme;
+    ASSERT_TRUE(programme.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
+    programme.GorodCB->setCurrentIndex(programme.GorodCB->findData(1));
+    programme.StreetCB->setCurrentIndex(programme.StreetCB->findData(1));
+    programme.DocCB->setCurrentIndex(programme.DocCB->findData(1));
+    ASSERT_TRUE(programme.ApplyFilter());
+    struct TSeen {
+        int City = 0, Street = 0, Doc = 0;
+        bool DomEmpty = false;
+    };
+    std::vector<TSeen> seen;
+    db::TDataSet* rows = programme.CDS;
+    const auto panel = [&](const char* ADom, const char* AButton) {
+        return [&, ADom, AButton](QDialog& d) {
+            seen.push_back({forms::IntOf(rows, "SpGorod_ID"), forms::IntOf(rows, "SpStreet_ID"),
+                forms::IntOf(rows, "krSpSourceDocIn_ID"), rows->FieldByName(QStringLiteral("Dom")).IsNull()});
+            if (ADom) {
+                rows->FieldByName(QStringLiteral("Dom")).SetAsString(QString::fromUtf8(ADom));
+                rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 6, 1));
+            }
+            auto* b = d.findChild<QPushButton*>(QString::fromLatin1(AButton));
+            ASSERT_NE(b, nullptr) << AButton;
+            b->click();
+        };
+    };
+    StepInModal<QDialog>([&](QDialog& d) {
+        StepInModal<QDialog>([&](QDialog& d2) {
+            StepInModal<QDialog>(panel(nullptr, "CancelBtn"));
+            panel("23", "SaveAddOtherStreetBtn")(d2);
+        });
+        panel("21", "SaveAddSameStreetBtn")(d);
+    });
+    programme.AddBtn->click();
+    ASSERT_EQ(seen.size(), 3u) << Messages().toStdString();
+    EXPECT_EQ(seen[1].City, 1);
+    EXPECT_EQ(seen[1].Street, 1) << "the same street";
+    EXPECT_EQ(seen[1].Doc, 1);
+    EXPECT_TRUE(seen[1].DomEmpty);
+    EXPECT_EQ(seen[2].City, 1);
+    EXPECT_EQ(seen[2].Street, 0) << "another street";
+    EXPECT_EQ(seen[2].Doc, 1);
+    EXPECT_TRUE(seen[2].DomEmpty);
+    // the two houses saved, the third panel's new row cancelled
+    EXPECT_EQ(Sql("select string_agg(SpStreet_ID || ':' || Dom || ':' || krSpSourceDocIn_ID, ',' order by Dom) from krSourceDoc "
+                  "where Dom in ('21', '23')"),
+        "1:21:1,1:23:1");
+    EXPECT_EQ(Sql("select count(*) from krSourceDoc where Dom is null"), "0");
 }
 
 TEST_F(krFixingTest, TheOperatorsOfAPremisesAreSavedAndAnOverlapIsRefused)
