@@ -75,7 +75,7 @@ const TTimeSlicedDecl& TObjLandFrm::Decl()
         .Caption = QStringLiteral("Земельные участки объекта"),
         .AddCaption = QStringLiteral("Добавить объект"),
         .DelCaption = QStringLiteral("Удалить объект"),
-        .CopyError = QStringLiteral("Ошибка импорта земельных участков для данного объекта!\r\n"),
+        .CopyError = QStringLiteral("Ошибка импорта таблицы ЗУ!\r\n"),
         .Grid = {.StorageName = QStringLiteral("ЗУ под объектом"),
             .Columns = {{"Land_ID", QStringLiteral("Код"), 8}, {"FullKNum", QStringLiteral("Кадастровый номер"), 22},
                 {"S", QStringLiteral("Площадь"), 10}, {"Gorod", QStringLiteral("Город"), 14},

@@ -4,8 +4,11 @@
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
@@ -481,6 +484,36 @@ Variant TCardForm::Value(const QString& AName) const
     if (AName == QLatin1String("Mode"))
         return Variant(int32_t(p.Mode));
     return Variant::Null();
+}
+
+void TCardForm::PrintCardReports(const std::vector<TReportSource>& ASources, bool AEveryField, bool ABidder, int AReestr)
+{
+    if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::TReportVariableList& vars = services::CardReportVariables();
+    services::ClearReportVariables(vars);
+    auto put = [&](const QString& APrefix, db::TDataSet* ARows) {
+        db::TDataSet* rows = ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr;
+        if (!AEveryField || !rows) {
+            services::SetCardReportVariable(vars, rows, APrefix, QStringLiteral("ID"), Variant(int32_t(0)));
+            return;
+        }
+        for (db::TField* f : rows->Fields())
+            services::SetCardReportVariable(vars, rows, APrefix, f->FieldName(), Variant(int32_t(0)));
+    };
+    for (const TReportSource& s : ASources)
+        put(s.Prefix, s.Rows ? s.Rows : DetailDataSet(s.Prefix));
+    if (ABidder) {
+        // the bidders are the auction form's own rows: without that form, no bidder
+        datasets::IOwningWindow* auction = DetailWindow(QStringLiteral("Auction"));
+        put(QStringLiteral("AuctionBidder"), auction ? auction->DataSet(QStringLiteral("_BidderCDS")) : nullptr);
+    }
+    if (!services::OpenCardReports(CDS, AReestr < 0 ? OrmelProperties().Reestr() : AReestr))
+        return;
+    if (!services::RefreshDataSet(CDS, true, 0, true))
+        return;
+    if (datasets::IOwningWindow* docs = DetailWindow(QStringLiteral("Docs")))
+        docs->RefreshCommands(QStringLiteral("RefreshCDS_"));
 }
 
 datasets::IOwningWindow* TCardForm::DetailWindow(const QString& AAlias)

@@ -186,6 +186,17 @@ public:
     virtual void SaveBtnClick();
     virtual void ExitBtnClick();
     virtual void PrintBtnClick() { }
+    // What a card's "Печать" does: the report variables of the card's details, then the reports of its
+    // record for its register; after a report's preparatory procedure the record and its documents are
+    // read again. Each source is a prefix and its rows (a detail alias when no rows are given); with
+    // AEveryField every field of the current row is published ("CR_<prefix>_<FIELD>"), else its ID; the
+    // auction form's current bidder goes in as "AuctionBidder" when ABidder is set. AReestr: the card's own
+    // register when -1.
+    struct TReportSource {
+        QString Prefix;
+        db::TDataSet* Rows = nullptr;
+    };
+    void PrintCardReports(const std::vector<TReportSource>& ASources, bool AEveryField, bool ABidder, int AReestr = -1);
     virtual void HelpBtnClick() { }
 
     // What the dataset rules ask of their window.

@@ -2,6 +2,8 @@
 
 #include "core/OrmelError.h"
 
+#include <algorithm>
+
 namespace ormel::client::forms {
 
 namespace {
@@ -52,9 +54,24 @@ QStringList WindowRegistrationProblems(const std::vector<TWindowRegistrationInfo
     return problems;
 }
 
+QStringList UnregisteredWindowContracts(const std::vector<TWindowRegistrationInfo>& ARegistrations)
+{
+    QStringList missing;
+    for (const services::TWindowContract& c : services::WindowContracts()) {
+        const QString cls = QString::fromLatin1(c.ClassName), entry = QString::fromLatin1(c.Entry);
+        const bool registered = std::any_of(ARegistrations.begin(), ARegistrations.end(), [&](const TWindowRegistrationInfo& r) {
+            return r.ClassName.compare(cls, Qt::CaseInsensitive) == 0 && r.Entry == entry;
+        });
+        if (!registered)
+            missing << QStringLiteral("Окно \"%1\" описано в таблице окон, но не зарегистрировано").arg(c.Title());
+    }
+    return missing;
+}
+
 void CheckWindowRegistrations()
 {
-    const QStringList problems = WindowRegistrationProblems(WindowRegistrations());
+    const QStringList problems
+        = WindowRegistrationProblems(WindowRegistrations()) + UnregisteredWindowContracts(WindowRegistrations());
     if (!problems.isEmpty())
         throw EOrmelError(problems.join(QStringLiteral("\r\n")));
 }

@@ -7,7 +7,8 @@
 // The member's parameters are checked against the row of the window contract table (WindowContracts.h)
 // when the client starts (CheckWindowRegistrations): their number and each type (bool, int, double,
 // QString, TDateTime, Variant, a pointer to a dataset). A registration that does not match stops the
-// start naming the window and its contract, as a wrong member binding stops ormhost. A window that
+// start naming the window and its contract, as a wrong member binding stops ormhost; so does a row of the
+// table that no window registered, by class and entry (an entry is a window of its own). A window that
 // matches is opened through the service layer's openers with its arguments by name, and its member is
 // called with them typed.
 #include "client/services/core/WindowContracts.h"
@@ -105,7 +106,13 @@ void AddWindowRegistration(TWindowRegistrationInfo AInfo);
 const std::vector<TWindowRegistrationInfo>& WindowRegistrations();
 // The problems of the registrations, one line each ("TLandCardFrm: …"); empty when all match.
 QStringList WindowRegistrationProblems(const std::vector<TWindowRegistrationInfo>& ARegistrations);
-// Raises with the problems; the client's start calls it before the main window is made.
+// The contracts no registration fills, one line each naming the window and its entry
+// ("Окно "TCardFrm.FirstInit" описано в таблице окон, но не зарегистрировано"); empty when every row has its window.
+QStringList UnregisteredWindowContracts(const std::vector<TWindowRegistrationInfo>& ARegistrations);
+// Raises with the problems of both: a registration that does not match its contract and a contract that no
+// window registered. The client's start calls it before the main window is made, over the registrations of
+// the whole program (every subsystem is linked whole), so an opener's window or entry that nothing registers
+// stops the start of the program and of every test that starts its main window.
 void CheckWindowRegistrations();
 
 // The window behind the service layer's opener: made, initialised through its member, shown modally.

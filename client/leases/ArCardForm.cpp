@@ -1341,4 +1341,14 @@ void TArCardFrm::AddAsBtnClick()
         ReOpen(4, 0, 0, 0);
 }
 
+void TArCardFrm::PrintBtnClick()
+{
+    PrintCardReports(
+        {{QStringLiteral("Com")}, {QStringLiteral("Dates")}, {QStringLiteral("Checks")}, {QStringLiteral("Classification")},
+            {QStringLiteral("Docs")}, {QStringLiteral("Koef")}, {QStringLiteral("ArSubj")}, {QStringLiteral("Servitude")},
+            {QStringLiteral("ArObj")}, {QStringLiteral("ArObjFrom")}, {QStringLiteral("ArSum")}, {QStringLiteral("UNachPlat")},
+            {QStringLiteral("Auction")}, {QStringLiteral("ArCreditSum")}},
+        false, true);
+}
+
 } // namespace ormel::client::leases

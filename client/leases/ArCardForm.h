@@ -510,6 +510,7 @@ protected:
     void AfterReInitCanCard(bool AFullReInit) override;
 
     void SaveBtnClick() override;
+    void PrintBtnClick() override;
     // After the save button saved the card, before it closes.
     virtual void AfterSaveBtnSave() { }
     void CancelBtnClick() override;

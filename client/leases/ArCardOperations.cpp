@@ -41,6 +41,7 @@
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"

@@ -166,6 +166,8 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
     const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
     const Variant doc = CDS->FieldByName(QStringLiteral("ID")).Value();
     for (old->First(); !old->Eof(); old->Next()) {
+        if (!CopyRowWanted(*old.get(), AOldKeyID))
+            continue;
         const int id = services::GetGenValue(FGenerator, true);
         if (id == 0)
             break;
@@ -174,6 +176,7 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
         CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         Put(CDS_, "Key_ID", key);
         Put(CDS_, "Arenda_ID", doc);
+        CopiedRowTaken();
         CDS_->Post();
         AfterCopyRow(IntOf(old.get(), "ID"));
     }
@@ -216,7 +219,7 @@ bool TArDetailForm::AddRow()
 
 void TArDetailForm::DelBtnClick()
 {
-    if (!OwnRow())
+    if (!OwnRow() || !DeleteConfirmed())
         return;
     CDS_->Delete();
     MirrorToCard();

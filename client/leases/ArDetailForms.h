@@ -107,9 +107,13 @@ protected:
     db::TClientDataSet* KeyedRows(
         db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AKey, int AMode);
     virtual void AfterCopyRow(int /*AOldRowID*/) { } // the copied row's own rows
+    // Whether the copied document AOldDocID's row AOld comes along; the rows of every kind by default.
+    virtual bool CopyRowWanted(const db::TDataSet& /*AOld*/, int /*AOldDocID*/) { return true; }
+    virtual void CopiedRowTaken() { } // the new row's fields the copy gives otherwise than the old row
     virtual forms::TCardForm* RowsCard() const; // the card KeyedRows' copies are saved with
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
+    virtual bool DeleteConfirmed() { return true; } // the user's yes before the current row goes
 
     QString FTable, FGenerator;
     int FMode = 0;
@@ -385,6 +389,10 @@ public:
 protected:
     T_ArSubjFrm(QWidget* AParent, bool ALand);
     bool CopiedWithContract() const override;
+    // A party of the copied contract comes along when it is its main subject (or the register is a tax
+    // potential's or a pledge's), the user may add its type and it owes nothing.
+    bool CopyRowWanted(const db::TDataSet& AOld, int AOldDocID) override;
+    void CopiedRowTaken() override; // the new contract's number (land) and date
     const char* DataSetName() const override { return "ArSubjCDS_"; }
     void ApplyColumns() override;
     void BeforeOpenRows() override;
@@ -463,6 +471,8 @@ protected:
     const char* DataSetName() const override { return "ArSumCDS_"; }
     void ApplyColumns() override;
     void AfterOpen() override;
+    // Only the sums of the copied document itself, not those of its agreements.
+    bool CopyRowWanted(const db::TDataSet& AOld, int AOldDocID) override;
     void FillNewRow() override { }
     void MirrorToCard() override { }
 

@@ -483,6 +483,41 @@ bool T_ArSubjFrm::CopiedWithContract() const
     return services::ReadConstValue(QStringLiteral("AddAsSubjInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
 }
 
+bool T_ArSubjFrm::CopyRowWanted(const db::TDataSet& AOld, int)
+{
+    if (!CardFrm)
+        return false;
+    const int reestr = CardFrm->Reestr();
+    const auto in = [reestr](const char* AItem) {
+        try {
+            return reestr != 0 && services::IsReestrInItem(reestr, QString::fromLatin1(AItem));
+        } catch (const EOrmelError&) {
+            return false; // a program without that register item
+        }
+    };
+    // representatives, earlier tenants and sub-tenants stay with the copied contract
+    const int type = IntOf(&AOld, "SpSubjType_ID");
+    if (type != 1 && !in("sNPForm") && !in(FLand ? "sLZalogForm" : "sZalogForm"))
+        return false;
+    bool perRecord = false;
+    if (!services::CheckUserRights(
+            CDS, reestr, 3, QStringLiteral("ArSubj"), type, false, perRecord, false, 0, nullptr, QStringLiteral("SpSubjType")))
+        return false;
+    const int subject = IntOf(&AOld, "Subj_ID");
+    return subject == 0
+        || !services::CheckSubjDolg(subject, FLand, QStringLiteral("Операция назначения/смены субъекта договора невозможна!"));
+}
+
+void T_ArSubjFrm::CopiedRowTaken()
+{
+    const auto contract = [this](const char* AField) {
+        const db::TField* f = CDS ? CDS->FindField(QString::fromLatin1(AField)) : nullptr;
+        return f ? f->Value() : Variant::Null();
+    };
+    Put(CDS_, "DogNum", FLand ? contract("DogNum") : Variant::Null());
+    Put(CDS_, "DogDat", contract("DogDat"));
+}
+
 int T_ArSubjFrm::ProposedSubjType(
     const std::vector<int>& ATypes, bool AAgreement, TSubjRule ARule, int ACreditOrganization, int AProjectCurator)
 {

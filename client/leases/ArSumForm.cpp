@@ -168,6 +168,11 @@ void T_ArSumFrm::ApplyColumns()
     HookManualSums();
 }
 
+bool T_ArSumFrm::CopyRowWanted(const db::TDataSet& AOld, int AOldDocID)
+{
+    return IntOf(&AOld, "Arenda_ID") == AOldDocID;
+}
+
 void T_ArSumFrm::AfterOpen()
 {
     UNPReestr = services::GetUNPReestrForArDogType(IntOf(CDS, "SpArDogType_ID"));

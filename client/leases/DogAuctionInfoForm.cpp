@@ -41,10 +41,11 @@ bool HasRowWith(db::TDataSet* ADataSet, const char* AField, int AValue)
     return found;
 }
 
-double SumOf(const db::TDataSet* ADataSet, const char* AField)
+// a sum of the current row, exact
+Currency SumOf(const db::TDataSet* ADataSet, const char* AField)
 {
     const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
-    return f && !f->IsNull() ? f->AsFloat() : 0;
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
 // The date the auction must not be later than: a tax-potential card's begin, else the first date set.
@@ -199,9 +200,9 @@ void T_DogAuctionInfoFrm::Offer(
         EnvoyCB->setEnabled(!HasRowWith(ASubjCDS, "SpSubjType_ID", 3) && IntOf(CDS, "EnvoyID") != 0);
     }
     if (ASumCDS && !ViewMode(ASumMode))
-        FinalSumCB->setEnabled(!HasRows(ASumCDS) && SumOf(CDS, "FinalSum") != 0);
+        FinalSumCB->setEnabled(!HasRows(ASumCDS) && SumOf(CDS, "FinalSum") != Currency());
     if (ANachPlatCDS && !ViewMode(ANachPlatMode))
-        AdvanceSumCB->setEnabled(!HasRowWith(ANachPlatCDS, "SpUNPType_ID", 9) && SumOf(CDS, "AdvanceSum") != 0);
+        AdvanceSumCB->setEnabled(!HasRowWith(ANachPlatCDS, "SpUNPType_ID", 9) && SumOf(CDS, "AdvanceSum") != Currency());
     for (QCheckBox* b : {WinnerCB, FinalSumCB, AdvanceSumCB, EnvoyCB})
         b->setChecked(b->isEnabled());
     WinnerCBClick();
@@ -241,7 +242,7 @@ namespace {
 struct TWinner {
     int ID = 0;
     QString Name;
-    double FinalSum = 0;
+    Currency FinalSum;
     Variant PlatDat, EnvoyID, EnvoyName;
     Variant EnvoyDoc[std::size(kEnvoyDocFields)];
 };
@@ -314,7 +315,7 @@ TCopyDogAuctionInfoFrm::TCopyDogAuctionInfoFrm(QWidget* AParent)
     for (const char* f : {"Dat", "RequestEndDat", "PlatDat", "EnvoyDocDat", "EnvoyDocEndDat", "EnvoyDocDReg"})
         defs.Add(QString::fromLatin1(f), TFieldType::ftDateTime);
     for (const char* f : {"FinalSum", "AdvanceSum", "BalancePayment"})
-        defs.Add(QString::fromLatin1(f), TFieldType::ftFloat);
+        defs.Add(QString::fromLatin1(f), TFieldType::ftCurrency);
     defs.Add(QStringLiteral("AuctionNum"), TFieldType::ftString, 32);
     defs.Add(QStringLiteral("WinnerName"), TFieldType::ftString, 900);
     defs.Add(QStringLiteral("EnvoyName"), TFieldType::ftString, 900);

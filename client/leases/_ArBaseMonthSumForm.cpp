@@ -96,6 +96,11 @@ void T_ArBaseMonthSumFrm::RefreshControls()
     SetEditable({BegDatDBEdit, EndDatDBEdit}, false);
 }
 
+bool T_ArBaseMonthSumFrm::CopyRowWanted(const db::TDataSet& AOld, int AOldDocID)
+{
+    return forms::IntOf(&AOld, "Arenda_ID") == AOldDocID;
+}
+
 void T_ArBaseMonthSumFrm::FillNewRow()
 {
     Put(CDS_, "Key_ID", Variant(int32_t(services::GetArDogID(CDS))));

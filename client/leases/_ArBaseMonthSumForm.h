@@ -22,6 +22,7 @@ public:
 
 protected:
     const char* DataSetName() const override { return "ArBaseMSCDS"; }
+    bool CopyRowWanted(const db::TDataSet& AOld, int AOldDocID) override; // the copied document's own rows
     void ApplyColumns() override;
     void RefreshControls() override;
     void FillNewRow() override;

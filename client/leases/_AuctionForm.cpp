@@ -24,6 +24,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "core/DecimalMath.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -60,11 +61,6 @@ bool Empty(const Variant& AValue)
     return AValue.IsEmptyOrNull();
 }
 
-double Num(const Variant& AValue)
-{
-    return AValue.IsEmptyOrNull() ? 0.0 : AValue.AsFloat();
-}
-
 double ConstNumber(const char* AName, double ADefault)
 {
     bool ok = false;
@@ -96,6 +92,36 @@ void AddToPage(QWidget* APage, QWidget* AWidget, int AStretch)
 
 } // namespace
 
+namespace {
+
+Decimal Dec(const Variant& AValue)
+{
+    return AValue.IsEmptyOrNull() ? Decimal() : AValue.AsDecimal();
+}
+
+// APercent per cent of AStart, exact: the product's point moved two places
+Decimal PercentPart(const Variant& AStart, const Variant& APercent)
+{
+    const Decimal p = Product(Dec(AStart), Dec(APercent));
+    return p.Scale() + 2 <= Decimal::kMaxScale ? Decimal(p.Mantissa(), p.Scale() + 2) : Quotient(p, Decimal::FromInt(100), 8);
+}
+
+// a sum to the kopeck, a half kopeck away from zero
+Variant Kopecks(const Decimal& AValue)
+{
+    return Variant(RoundedHalfAway(AValue, 2));
+}
+
+// ASum as a percentage of a positive AStart, to two digits; empty otherwise
+Variant PercentOf(const Variant& ASum, const Variant& AStart)
+{
+    if (Empty(ASum) || !(Dec(AStart).Compare(Decimal()) > 0))
+        return Variant::Null();
+    return Variant(Quotient(Product(Dec(ASum), Decimal::FromInt(100)), Dec(AStart), 2));
+}
+
+} // namespace
+
 void TAuctionSums::StartSumChanged(double AAdvancePercent, double AStepPercent, bool APublicOffer, double ACutPercent)
 {
     if (Empty(AdvancePercent))
@@ -106,35 +132,34 @@ void TAuctionSums::StartSumChanged(double AAdvancePercent, double AStepPercent, 
         StepSum = AdvanceSum = AdvancePercent = Variant::Null();
         return;
     }
-    const double start = Num(StartSum);
     // whole units, a half to the even one (12 345 at 5 % is 617)
-    StepSum = Variant(std::nearbyint(start / 100.0 * Num(StepPercent)));
-    AdvanceSum = Variant(start / 100.0 * Num(AdvancePercent));
+    StepSum = Variant(PercentPart(StartSum, StepPercent).Rescaled(0));
+    AdvanceSum = Kopecks(PercentPart(StartSum, AdvancePercent));
     if (APublicOffer) {
-        const double cut = start / 100.0 * ACutPercent;
-        if (Empty(CutSum) || std::fabs(Num(CutSum) - cut) >= 0.00001)
-            CutSum = Variant(cut);
+        const Variant cut = Kopecks(PercentPart(StartSum, Variant(ACutPercent)));
+        if (Empty(CutSum) || Dec(CutSum).Compare(cut.AsDecimal()) != 0)
+            CutSum = cut;
     }
 }
 
 void TAuctionSums::AdvancePercentChanged()
 {
-    AdvanceSum = Empty(AdvancePercent) ? Variant::Null() : Variant(Num(StartSum) / 100.0 * Num(AdvancePercent));
+    AdvanceSum = Empty(AdvancePercent) ? Variant::Null() : Kopecks(PercentPart(StartSum, AdvancePercent));
 }
 
 void TAuctionSums::AdvanceSumChanged()
 {
-    AdvancePercent = !Empty(AdvanceSum) && Num(StartSum) > 0 ? Variant(Num(AdvanceSum) * 100.0 / Num(StartSum)) : Variant::Null();
+    AdvancePercent = PercentOf(AdvanceSum, StartSum);
 }
 
 void TAuctionSums::StepSumChanged()
 {
-    StepPercent = !Empty(StepSum) && Num(StartSum) > 0 ? Variant(Num(StepSum) * 100.0 / Num(StartSum)) : Variant::Null();
+    StepPercent = PercentOf(StepSum, StartSum);
 }
 
 void TAuctionSums::StepPercentChanged()
 {
-    StepSum = Empty(StepPercent) ? Variant::Null() : Variant(Num(StartSum) / 100.0 * Num(StepPercent));
+    StepSum = Empty(StepPercent) ? Variant::Null() : Kopecks(PercentPart(StartSum, StepPercent));
 }
 
 QString AuctionNumberRefusal(const QString& ANumber, const QStringList& AOthers)
@@ -576,6 +601,13 @@ db::TDataSet* T_AuctionFrm::DataSet(const QString& AName)
     if (AName == QLatin1String("_DocsCDS"))
         return _DocsCDS;
     return nullptr;
+}
+
+bool T_AuctionFrm::DeleteConfirmed()
+{
+    return ui::MessageDlgButtons(QStringLiteral("Вы действительно хотите УДАЛИТЬ аукцион?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+        == 1;
 }
 
 void T_AuctionFrm::RefreshControls()

@@ -171,6 +171,7 @@ protected:
     void MirrorToCard() override { }
     bool CopiedWithContract() const override { return false; }
     bool OwnRow() const override;
+    bool DeleteConfirmed() override; // "Удалить аукцион" asks first
 
 private:
     void InitOnRecord(forms::TCardForm& ACard, int AMode);

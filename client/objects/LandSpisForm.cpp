@@ -30,6 +30,9 @@ ORMEL_REGISTER_WINDOW_ENTRY(TLandSpisFrm, "ByWhere", &TLandSpisFrm::InitByWhere)
 namespace onpage {
 ORMEL_REGISTER_WINDOW_ENTRY(TLandSpisFrm, "OnPage", &TLandSpisFrm::InitOnPage);
 }
+namespace byworkname {
+ORMEL_REGISTER_WINDOW_ENTRY(TLandSpisFrm, "ByWorkName", &TLandSpisFrm::InitByWorkName);
+}
 ORMEL_REGISTER_DETAIL_FORM(TLandSpisFrm);
 
 namespace {
@@ -106,6 +109,15 @@ bool TLandSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, in
 {
     setWindowFlags(Qt::Widget);
     return Init(MainCDS, forms::ReestrItemOfArg(RM), false, NewFilterStr, WhereSQL, true, false, 0);
+}
+
+bool TLandSpisFrm::InitByWorkName(QString WorkName, QString Caption, QString WhereSQL, db::TDataSet* MainCDS)
+{
+    if (!Init(MainCDS, services::GetReestrItemByWorkName(WorkName), false, QString(), WhereSQL, false, false, 0))
+        return false;
+    if (!Caption.isEmpty())
+        setWindowTitle(Caption);
+    return true;
 }
 
 bool TLandSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, bool, const QString& NewFilterStr,

@@ -23,6 +23,9 @@ public:
         int RM, int AInitID, bool AForChoose, bool ASubForm, QString WhereSQL, QString NewFilterStr, db::TDataSet* MainCDS);
     bool InitByWhere(int RM, bool AForChoose, QString NewFilterStr, QString WhereSQL, bool ASubForm, db::TDataSet* MainCDS);
     bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
+    // The plots of an outside file (the ArcView import): the list of the item of the work name on MainCDS with
+    // the condition, under the caller's caption.
+    bool InitByWorkName(QString WorkName, QString Caption, QString WhereSQL, db::TDataSet* MainCDS);
 
     // Embedded in a card under one of the aliases "LDoljaSpis", "UrFizLandBal", "UrFizLandOwner", "UrFizLandAr".
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;

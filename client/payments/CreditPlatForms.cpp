@@ -12,6 +12,7 @@
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/rights/MoneyRights.h"
+#include "core/DecimalMath.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -32,18 +33,21 @@ namespace ormel::client::payments {
 ORMEL_REGISTER_WINDOW(T_CreditPayParamsFrm, &T_CreditPayParamsFrm::Init);
 ORMEL_REGISTER_WINDOW(TAutoNachCreditPlatFrm, &TAutoNachCreditPlatFrm::Init);
 
-Currency CreditFirstSumma(Currency APrice, double APercent)
+Currency CreditFirstSumma(Currency APrice, const Decimal& APercent)
 {
-    if (APercent <= 0)
+    if (APercent.Compare(Decimal()) <= 0)
         return Currency();
-    return Currency::FromDouble(std::round(APrice.ToDouble() / 100.0 * APercent * 100.0) / 100.0);
+    Currency r;
+    if (!Quotient(Product(Decimal::FromCurrency(APrice), APercent), Decimal::FromInt(100), 2).TryToCurrency(r))
+        throw EVariantError(QStringLiteral("Переполнение числа"));
+    return r;
 }
 
-double CreditFirstPercent(Currency APrice, Currency ASumma)
+Decimal CreditFirstPercent(Currency APrice, Currency ASumma)
 {
-    if (APrice.ToDouble() <= 0)
-        return 0;
-    return std::round(ASumma.ToDouble() * 100.0 / APrice.ToDouble() * 100.0) / 100.0;
+    if (APrice <= Currency())
+        return Decimal(0, 2);
+    return Quotient(Product(Decimal::FromCurrency(ASumma), Decimal::FromInt(100)), Decimal::FromCurrency(APrice), 2);
 }
 
 TDateTime CreditRateDate(TDateTime AGiven, TDateTime AContractDate)
@@ -136,8 +140,8 @@ T_CreditPayParamsFrm::T_CreditPayParamsFrm(QWidget* AParent)
     FirstPercentEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { FirstPercentEntered(AValue); };
     FirstSummaEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         // a first payment above the price is more than the whole percent the contract can hold
-        const double price = Price().ToDouble();
-        if (!AValue.IsEmptyOrNull() && price > 0 && AValue.AsFloat() > price) {
+        const Currency price = Price();
+        if (!AValue.IsEmptyOrNull() && price > Currency() && AValue.AsCurrency() > price) {
             AError = QStringLiteral("Сумма первого платежа не может превышать цену выкупа!");
             AValid = false;
             return;
@@ -199,7 +203,7 @@ void T_CreditPayParamsFrm::SetSubForm(bool ASubForm)
 Currency T_CreditPayParamsFrm::Price() const
 {
     const db::TField* f = CDS ? CDS->FindField(QStringLiteral("TekArLgotSum")) : nullptr;
-    return f && !f->IsNull() ? Currency::FromDouble(f->AsFloat()) : Currency();
+    return f && !f->IsNull() ? f->AsCurrency() : Currency();
 }
 
 void T_CreditPayParamsFrm::SetField(const char* AField, const Variant& AValue)
@@ -217,12 +221,12 @@ void T_CreditPayParamsFrm::FirstPercentEntered(const Variant& AValue)
 {
     if (AValue.IsEmptyOrNull())
         return;
-    SetField("R_FirstSumma", Variant(CreditFirstSumma(Price(), AValue.AsFloat()).ToDouble()));
+    SetField("R_FirstSumma", Variant(CreditFirstSumma(Price(), AValue.AsDecimal())));
 }
 
 void T_CreditPayParamsFrm::FirstSummaEntered(const Variant& AValue)
 {
-    const Currency sum = AValue.IsEmptyOrNull() ? Currency() : Currency::FromDouble(AValue.AsFloat());
+    const Currency sum = AValue.IsEmptyOrNull() ? Currency() : AValue.AsCurrency();
     SetField("R_FirstPercent", Variant(CreditFirstPercent(Price(), sum)));
 }
 

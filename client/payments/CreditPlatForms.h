@@ -3,6 +3,7 @@
 // interest) edited on the contract's row, and the run that writes (or only computes) its schedule.
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Decimal.h"
 #include "core/Variant.h"
 #include "ui/OrmelForm.h"
 
@@ -27,10 +28,11 @@ class TOrmelDataEditor;
 
 namespace ormel::client::payments {
 
-// The first payment from its percent of the price (0 for a percent of 0 or less).
-Currency CreditFirstSumma(Currency APrice, double APercent);
-// The percent of a first payment (0 for a price of 0 or less).
-double CreditFirstPercent(Currency APrice, Currency ASumma);
+// The first payment from its percent of the price (0 for a percent of 0 or less), exact and rounded once
+// to the kopeck, halves away from zero.
+Currency CreditFirstSumma(Currency APrice, const Decimal& APercent);
+// The percent of a first payment to two digits, halves away from zero (0 for a price of 0 or less).
+Decimal CreditFirstPercent(Currency APrice, Currency ASumma);
 // The date the refinancing rate is read on: the given one, else the contract's date, else today.
 TDateTime CreditRateDate(TDateTime AGiven, TDateTime AContractDate);
 

@@ -1,17 +1,12 @@
 #include "client/payments/UNachPlatJournal.h"
 
+#include "client/services/core/SqlFragments.h"
+
 #include <QStringList>
 
 namespace ormel::client::payments {
 
 namespace {
-
-QString Literal(const QString& AText)
-{
-    QString t = AText;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 QString Text(const Variant& AValue)
 {
@@ -28,14 +23,14 @@ TPlatJournalFilter PlatJournalFilterForUNachPlat(const TPlatJournalFilterInput& 
     const QString inn = AIn.INN.trimmed();
     if (!inn.isEmpty()) {
         // a position, not a pattern: the INN's characters are never wildcards
-        where << QStringLiteral("/* payer's INN */ strpos(Coalesce(M.INN, ''), %1) > 0").arg(Literal(inn));
+        where << QStringLiteral("/* payer's INN */ strpos(Coalesce(M.INN, ''), %1) > 0").arg(services::SQLQuoted(inn));
         caption += QStringLiteral(", ИНН=") + inn;
     }
     if (AIn.LeaseCard && !AIn.AnyOKATO) {
         QStringList codes;
         for (const QString& c : {AIn.OKTMO.trimmed(), AIn.OKATO.trimmed()})
             if (!c.isEmpty())
-                codes << Literal(c);
+                codes << services::SQLQuoted(c);
         if (!codes.isEmpty()) {
             where << QStringLiteral("/* contract's territory */ M.OKATO In (%1)").arg(codes.join(QStringLiteral(", ")));
             caption += QStringLiteral(", ОКТМО/OKATO=") + AIn.OKTMO.trimmed() + QLatin1Char('/') + AIn.OKATO.trimmed();

@@ -5,6 +5,7 @@
 #include "client/payments/UppCardForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/rights/MoneyRights.h"
@@ -154,14 +155,6 @@ QString DistributedBy(int AOperID)
     return QStringLiteral("Exists(Select UNachPlat.ID from UNachPlat With (NoLock) Where UNachPlat.UppJournal_ID=M.ID And "
                           "UNachPlat.UPlatOper_ID=%1)")
         .arg(AOperID);
-}
-
-// A text from a payment file inside a quoted SQL literal: its quotes doubled.
-QString Quoted(const QString& AText)
-{
-    QString t = AText;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
 // The caption of a register of the payment-register book ("" when it has none).
@@ -715,7 +708,7 @@ void TUppJournalFrm::ShowSameNumClick()
     const QString num = FieldText(CDS, "PlatNum");
     const db::TField& dat = CDS->FieldByName(QStringLiteral("Dat"));
     // the number comes from a payment file: a quoted literal with its quotes doubled
-    QString where = num.isEmpty() ? QString() : QStringLiteral("M.PlatNum=") + Quoted(num) + QStringLiteral(" And ");
+    QString where = num.isEmpty() ? QString() : QStringLiteral("M.PlatNum=") + services::SQLQuoted(num) + QStringLiteral(" And ");
     QString caption = QStringLiteral("Номер ПП=") + num + QStringLiteral(", ");
     if (dat.IsNull()) {
         where += QStringLiteral("M.Dat Is Null");

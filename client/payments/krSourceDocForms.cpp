@@ -7,6 +7,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
@@ -62,19 +63,12 @@ using namespace forms;
 constexpr int kProgrammeKind = 29, kRevisionKind = 31;
 const QString kNoDoc = QStringLiteral("Документ-основание обязательно должен быть указан!");
 
-QString Literal(const QString& AText)
-{
-    QString t = AText;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 QString LikeLiteral(const QString& AText)
 {
     QString t = AText;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
     t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return Literal(QLatin1Char('%') + t + QLatin1Char('%'));
+    return services::SQLQuoted(QLatin1Char('%') + t + QLatin1Char('%'));
 }
 
 void FillCombo(QComboBox* ACombo, db::TDataSet* AList)
@@ -242,7 +236,7 @@ QString krSourceDocWhere(const TkrSourceDocFilter& F, bool ARevision)
     // a typed text is a literal: its quotes do not end the string
     if (!F.Dom.trimmed().isEmpty())
         c << (F.DomContains ? QStringLiteral("m.Dom like ") + LikeLiteral(F.Dom.trimmed())
-                            : QStringLiteral("m.Dom = ") + Literal(F.Dom.trimmed()));
+                            : QStringLiteral("m.Dom = ") + services::SQLQuoted(F.Dom.trimmed()));
     if (!F.Prim.trimmed().isEmpty())
         c << QStringLiteral("m.Prim like ") + LikeLiteral(F.Prim.trimmed());
     if (ARevision) {

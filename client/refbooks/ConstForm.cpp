@@ -8,6 +8,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
@@ -34,24 +35,16 @@ using namespace forms;
 
 constexpr int kWarning = 2;
 
-// A typed text as a literal of the filter language: its apostrophes doubled.
-QString Literal(const QString& AText)
-{
-    QString t = AText;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 // The field contains the text or equals it; a text holding a wildcard is compared whole, so the
 // wildcard stays the character it is.
 QString Contains(const char* AField, const QString& AText)
 {
     const QString field = QLatin1String(AField);
-    const QString equal = field + QStringLiteral(" = ") + Literal(AText);
+    const QString equal = field + QStringLiteral(" = ") + services::SQLQuoted(AText);
     if (AText.contains(QLatin1Char('%')) || AText.contains(QLatin1Char('_')))
         return equal;
-    return field + QStringLiteral(" like ") + Literal(QLatin1Char('%') + AText + QLatin1Char('%')) + QStringLiteral(" or ")
-        + equal;
+    return field + QStringLiteral(" like ") + services::SQLQuoted(QLatin1Char('%') + AText + QLatin1Char('%'))
+        + QStringLiteral(" or ") + equal;
 }
 
 } // namespace

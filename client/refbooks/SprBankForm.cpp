@@ -9,6 +9,7 @@
 #include "client/refbooks/SprSetup.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
@@ -227,8 +228,9 @@ bool TSprBankFrm::Find()
         if (i == 0)
             terms << QStringLiteral("ID = ") + QString::number(t.toInt());
         else
-            terms << QStringLiteral("((") + field + QStringLiteral(" Like ") + SprQuoted(QLatin1Char('%') + t + QLatin1Char('%'))
-                    + QStringLiteral(") or (") + field + QStringLiteral(" = ") + SprQuoted(t) + QStringLiteral("))");
+            terms << QStringLiteral("((") + field + QStringLiteral(" Like ")
+                    + services::SQLQuoted(QLatin1Char('%') + t + QLatin1Char('%')) + QStringLiteral(") or (") + field
+                    + QStringLiteral(" = ") + services::SQLQuoted(t) + QStringLiteral("))");
     }
     FilterSQL = terms.join(QStringLiteral(" And "));
     if (CDS->Filter().trimmed().toUpper() != FilterSQL.trimmed().toUpper() || CDS->Filtered() != !FilterSQL.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "client/refbooks/SprSetup.h"
 #include "client/refbooks/SprNames.h"
+#include "client/services/core/SqlFragments.h"
 
 namespace ormel::client::refbooks {
 
@@ -452,13 +453,6 @@ QString SprBaseFilter(const TSprFilterInput& A)
     return f;
 }
 
-QString SprQuoted(const QString& AText)
-{
-    QString t = AText;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 QString SprListFilter(const QString& ABaseFilter, const TSprSearch& ASearch)
 {
     QStringList terms;
@@ -469,8 +463,9 @@ QString SprListFilter(const QString& ABaseFilter, const TSprSearch& ASearch)
         terms << QStringLiteral("ID = ") + QString::number(code.toInt());
     auto like = [](const QString& AField, const QString& AText) {
         const QString t = AText.trimmed().left(64);
-        return QStringLiteral("((") + AField + QStringLiteral(" Like ") + SprQuoted(QLatin1Char('%') + t + QLatin1Char('%'))
-            + QStringLiteral(") or (") + AField + QStringLiteral(" = ") + SprQuoted(t) + QStringLiteral("))");
+        return QStringLiteral("((") + AField + QStringLiteral(" Like ")
+            + services::SQLQuoted(QLatin1Char('%') + t + QLatin1Char('%')) + QStringLiteral(") or (") + AField
+            + QStringLiteral(" = ") + services::SQLQuoted(t) + QStringLiteral("))");
     };
     if (!ASearch.Name.trimmed().isEmpty())
         terms << like(QStringLiteral("Name"), ASearch.Name);
@@ -479,7 +474,7 @@ QString SprListFilter(const QString& ABaseFilter, const TSprSearch& ASearch)
     if (!ASearch.C3.trimmed().isEmpty() && !ASearch.C3Field.isEmpty()) {
         const QString t = ASearch.C3.trimmed().left(64);
         if (ASearch.C3Text)
-            terms << ASearch.C3Field + QStringLiteral(" Like ") + SprQuoted(QLatin1Char('%') + t + QLatin1Char('%'));
+            terms << ASearch.C3Field + QStringLiteral(" Like ") + services::SQLQuoted(QLatin1Char('%') + t + QLatin1Char('%'));
         else if (bool isNumber = false; t.toDouble(&isNumber), isNumber)
             terms << ASearch.C3Field + QStringLiteral(" = ") + QString::number(t.toDouble(), 'g', 17);
     }

@@ -69,7 +69,5 @@ struct TSprSearch {
     bool C3Text = true;
 };
 QString SprListFilter(const QString& ABaseFilter, const TSprSearch& ASearch);
-// A text as a filter literal: in apostrophes, its own doubled.
-QString SprQuoted(const QString& AText);
 
 } // namespace ormel::client::refbooks

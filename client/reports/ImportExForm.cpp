@@ -186,16 +186,49 @@ QString ConnectionTextWithoutPassword(const QString& AText)
     return t;
 }
 
+namespace {
+
+// The dotted parts of a line, a double-quoted part taken whole and without its quotes; a character the
+// server takes in no table name (a dot, a blank inside a quoted name) becomes "_".
+QStringList ImportExNameParts(const QString& ALine)
+{
+    QStringList parts {QString()};
+    bool quoted = false;
+    for (const QChar c : ALine) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('.') && !quoted)
+            parts << QString();
+        else
+            parts.back() += c.isLetterOrNumber() || c == QLatin1Char('_') ? c : QLatin1Char('_');
+    }
+    return parts;
+}
+
+} // namespace
+
 QString ImportExBaseName(const QString& ALine)
 {
-    QString t = ALine;
-    if (const int q = t.indexOf(QLatin1Char('"')); q >= 0) {
-        const int e = t.indexOf(QLatin1Char('"'), q + 1);
-        t = t.mid(q + 1, e < 0 ? -1 : e - q - 1);
+    return ImportExNameParts(ALine.trimmed()).back();
+}
+
+QStringList ImportExTableNames(const QStringList& ALines)
+{
+    QStringList names;
+    auto taken = [&](const QString& AName) { return names.contains(AName, Qt::CaseInsensitive); };
+    for (const QString& line : ALines) {
+        QString name = ImportExBaseName(line);
+        if (taken(name)) {
+            QStringList parts = ImportExNameParts(line.trimmed());
+            parts.removeAll(QString());
+            name = parts.join(QLatin1Char('_'));
+        }
+        const QString base = name;
+        for (int n = 2; taken(name); ++n)
+            name = base + QLatin1Char('_') + QString::number(n);
+        names << name;
     }
-    if (const int dot = t.indexOf(QLatin1Char('.')); dot >= 0)
-        t = t.left(dot);
-    return t;
+    return names;
 }
 
 TImportExFrm::TImportExFrm(QWidget* AParent)
@@ -351,10 +384,13 @@ void TImportExFrm::RebuildEntries()
 {
     Tables.clear();
     Paths.clear();
-    for (int i = 0; i < lstOfFiles->count(); ++i) {
-        const QString line = lstOfFiles->item(i)->text();
-        Tables.push_back({(_CB->isChecked() ? QStringLiteral("_") : QString()) + ImportExBaseName(line), 0});
-        Paths.push_back(line);
+    QStringList lines;
+    for (int i = 0; i < lstOfFiles->count(); ++i)
+        lines << lstOfFiles->item(i)->text();
+    const QStringList names = ImportExTableNames(lines);
+    for (int i = 0; i < lines.size(); ++i) {
+        Tables.push_back({(_CB->isChecked() ? QStringLiteral("_") : QString()) + names[i], 0});
+        Paths.push_back(lines[i]);
     }
     if (!Tables.empty()) {
         OpenCDSCB->setEnabled(Tables.size() == 1);

@@ -9,8 +9,11 @@ namespace ormel::client::reports {
 
 // The connection text as it may be kept: without its password.
 QString ConnectionTextWithoutPassword(const QString& AText);
-// A list line's table name: the part between its first two double quotes when it has them, cut before its first ".".
+// A list line's table name: its last part, after the schema ("dbo.\"Платежи.2020\"" gives Платежи_2020).
 QString ImportExBaseName(const QString& ALine);
+// The default names of the lines' tables, each its own: a name an earlier line already has keeps its
+// schema ("a.t", "b.t" give t, b_t), and one still taken a number.
+QStringList ImportExTableNames(const QStringList& ALines);
 
 class TImportExFrm : public TImportFrm {
 public:

@@ -169,6 +169,11 @@ TReportRunHooks ProgramReportRunHooks()
         AResID = resID.IsEmptyOrNull() ? 0 : resID.AsInteger();
         return r.IsEmptyOrNull() ? 0 : r.AsInteger();
     };
+    h.ProcCondition = [](int AReportID, int AKind, const QString& AValue) {
+        const Variant r = services::Services().AppServer().Call(
+            QStringLiteral("CheckReportProcCondition"), int32_t(AReportID), int32_t(AKind), AValue);
+        return r.IsEmptyOrNull() ? 0 : r.AsInteger();
+    };
     h.OpenDocument = [](const QString& AFileName) {
         return services::MoneyWindows().OpenDocument ? services::MoneyWindows().OpenDocument(AFileName) : false;
     };
@@ -322,10 +327,27 @@ bool TReportRun::PrepareNextObjectReport(TBandReport& AReport, int APosition, in
     return ok;
 }
 
+bool TReportRun::ProcConditionHolds(int AKind, const QString& AValue) const
+{
+    if (!FHooks.ProcCondition)
+        return false;
+    try {
+        return FHooks.ProcCondition(IntOf(FReports, "ID"), AKind, AValue) != 0;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 void TReportRun::RunProcBeforeReport()
 {
     const QString name = TextOf(FReports, "ProcBeforeName");
     if (name.trimmed().isEmpty() || !FHooks.ProcCall)
+        return;
+    // without a row for the object the procedure is not offered
+    if (!TextOf(FReports, "ProcBeforeConditionSQL").trimmed().isEmpty() && !ProcConditionHolds(0, QString::number(ObjID)))
         return;
     QString question = TextOf(FReports, "ProcBeforeQuestionMsg");
     if (question.trimmed().isEmpty())
@@ -356,7 +378,16 @@ void TReportRun::RunProcAfterReport(const QString& ASessionID)
         RegisterInZEREV(false, 0);
         return;
     }
-    const bool autorun = TextOf(FReports, "ProcAfterAutorun") == QLatin1String("Y");
+    // with a condition, the procedure is offered only while it holds, and then runs unasked when the
+    // book says so; without one it is always asked
+    bool autorun = false;
+    if (!TextOf(FReports, "ProcAfterConditionSQL").trimmed().isEmpty()) {
+        if (!ProcConditionHolds(1, ASessionID)) {
+            SyncZEREVActive = false;
+            return;
+        }
+        autorun = TextOf(FReports, "ProcAfterAutorun") == QLatin1String("Y");
+    }
     if (!autorun) {
         QString question = TextOf(FReports, "ProcAfterQuestionMsg");
         if (question.trimmed().isEmpty())

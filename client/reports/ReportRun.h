@@ -44,6 +44,9 @@ struct TReportRunHooks {
     // a server call by name: ExecProcBeforeReport / ExecProcAfterReport (AResID: the document the
     // procedure after the report made)
     std::function<int(const QString& AMember, const VariantArray& AIn, QString& AResStr, int& AResID)> ProcCall;
+    // the server's test of a report procedure's condition (AKind 0 before the report with the object's
+    // ID, 1 after it with the session ID): 2 no condition, 1 it holds, 0 it does not
+    std::function<int(int AReportID, int AKind, const QString& AValue)> ProcCondition;
     // a file handed to the desktop
     std::function<bool(const QString& AFileName)> OpenDocument;
     // the connection text for outside programs that read the database themselves (office macros)
@@ -146,6 +149,9 @@ private:
     // Word and Excel, whose macros run nowhere here, refused.
     void BuildOfficeReport(int AFormat, int AReportID);
     void RunProcBeforeReport();
+    // whether the procedure of AKind (0 before, 1 after) may run: its condition, when it has one,
+    // holds on the server; a failed test is shown and counts as not holding
+    bool ProcConditionHolds(int AKind, const QString& AValue) const;
     void RunProcAfterReport(const QString& ASessionID);
     void RegisterInZEREV(bool AByProcedure, int AResID);
     void WriteReportOper(int AOper, const QString& ASuffix);

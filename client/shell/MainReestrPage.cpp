@@ -944,7 +944,8 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
         return;
     }
     const TMainSysQueryRow* row = FindMainSysQueryRow(kind);
-    if (!row || !*row->GridView)
+    // a kind without a grid of the main page, or whose registration failed (its error was shown at start)
+    if (!row || !*row->GridView || !sys.EtalonCDS)
         throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не зарегистрирован!").arg(kind));
     CDS = sys.EtalonCDS;
     ui::TOrmelGrid* grid = GridOfView(QString::fromLatin1(row->GridView));

@@ -16,6 +16,9 @@ namespace ormel::client {
 
 namespace {
 
+// Kinds 1 to 15 and 26 with the main window's grid views and the system's storage names. The registers from 16
+// on, which the system shows in windows of their own, this program shows on the main page as well: those with a
+// grid keep a storage name of the same form, or their layouts could not be kept ("Не определен ini-файл ...").
 constexpr TMainSysQueryRow kRows[] = {
     {26, "CardsCDS", "cxCardsDBGrid", "Реестр объектов пользовательского типа ОСНОВНОЙ"},
     {1, "AppartLandCDS", "cxAppartLandDBGrid", "Реестр ЗУ, движимого, недвижимого имущества ОСНОВНОЙ"},
@@ -77,8 +80,7 @@ void RegisterMainSysQueries()
         } catch (const std::exception&) {
             continue;
         }
-        services::RegisterSysQuery(r.Kind, ds, QString::fromUtf8(r.Caption));
-        services::Services().SysQueries[r.Kind].StorageName = QString::fromLatin1(r.GridView);
+        services::RegisterSysQuery(r.Kind, ds, QString::fromUtf8(r.StorageName));
     }
 }
 

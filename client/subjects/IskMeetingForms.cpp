@@ -595,4 +595,10 @@ void TIskMeetingSpisFrm::OpenCard(int AMode)
     });
 }
 
+void TIskMeetingCardFrm::PrintBtnClick()
+{
+    PrintCardReports({{QStringLiteral("IskMeetingAgenda"), AgendaCDS}, {QStringLiteral("IskMeetingMembers"), MembersCDS}}, false,
+        false, MeetingReestr());
+}
+
 } // namespace ormel::client::subjects

@@ -33,6 +33,7 @@ public:
     bool Init(db::TDataSet* CDS, int Mode, bool ReInit, int InitID);
     bool Save();
     void SaveBtnClick() override;
+    void PrintBtnClick() override;
     // The applicant's name and the address are typed only where no subject or object is linked.
     void CanEditFIOAdrEdit();
 

@@ -1396,4 +1396,15 @@ void TUrFizCardFrm::ShowHist()
     }
 }
 
+void TUrFizCardFrm::PrintBtnClick()
+{
+    // every field of the details' current rows: the subject's templates print their values, not their keys
+    PrintCardReports({{QStringLiteral("Adr")}, {QStringLiteral("Pasp")},
+                         {QStringLiteral("Owners"), DetailDataSet(QStringLiteral("UrFizOwners"))}, {QStringLiteral("Cost")},
+                         {QStringLiteral("Balans")}, {QStringLiteral("Code")}, {QStringLiteral("Docs")}, {QStringLiteral("Com")},
+                         {QStringLiteral("Dates")}, {QStringLiteral("Checks")}, {QStringLiteral("Classification")},
+                         {QStringLiteral("Isk")}, {QStringLiteral("TransferenceEstate")}},
+        true, false);
+}
+
 } // namespace ormel::client::subjects

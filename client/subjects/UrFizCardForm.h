@@ -203,6 +203,7 @@ protected:
     void AfterInit() override;
     void AfterReInitCanCard(bool AFullReInit) override;
     void SaveBtnClick() override;
+    void PrintBtnClick() override;
 
 private:
     void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, std::function<void(db::TField&)> AValidate);

@@ -131,7 +131,7 @@ INSERT INTO SpMassOper (ID, Name, Code, ProcName, ParamsCardName, IsSystem, Orde
  (105, 'Изменение типа и вида объекта', '{5B6E7A99-7C1F-4EC3-9F57-2A4C3B6E8D8B}', 'MassOperPomTypeKind', 'POMTYPEKIND', 'Y', 105, 260, '1, 2', 'N'),
  (106, 'Добавление классификации', '{6C7F8BAA-8D2A-4FD4-8A68-3B5D4C7F9E9C}', 'MassOperClassification', 'CLASSIFICATIONPARAMS', 'Y', 106, 260, '1, 2, 20', 'N'),
  (107, 'Добавление субъекта права', '{8D9A9CBB-9E3B-40E5-9B79-4C6E5D8A0FAD}', 'MassOperOwners', 'OWNERSPARAMS', 'Y', 107, 260, '1, 2, 20', 'N');
-UPDATE SpMassOper SET OrderField = ID, ParamsCardName = 'CHANGESTATE', SpRepObj_ID = 260 WHERE ID = 2;
+UPDATE SpMassOper SET OrderField = ID, ParamsCardName = 'CHANGESTATE', SpRepObj_ID = 260, SpReestrIDList = '1, 2, 20, 110' WHERE ID = 2;
 UPDATE SpMassOper SET OrderField = ID WHERE ID = 1;
 INSERT INTO SpMassOperParams (ID, SpMassOper_ID, Name, WorkName, VarType, Val, ValStr, ReadOnly) VALUES
  (1, 2, 'Новое состояние', 'NewSpState_ID', 1, '3', 'Архивный', 'N'),

@@ -135,3 +135,30 @@ as $$
      and (core.AdmSeesAllReestrs(v_admuser_id)
           or core.AdmUserHasGrant(v_admuser_id, -1, r.ID, 1, -1, -1, 'ppJournal', '', -1, false, true))
 $$;
+
+-- Whether a user may do an operation on a record of a register, asked as a card asks it: a register
+-- of the queue takes the rights of 41, of the land control those of 93; the operation journals are
+-- open to everyone; the base is the record's for a register whose records belong to a base (the
+-- user's own when the record names none), 0 for any other. A special operation (a state change, a
+-- subordinate record) is asked without a main operation.
+create function core.AdmReestrOperAllowed(v_admuser_id integer, v_spbase_id integer, v_spreestr_id integer,
+                                          v_spmainoper_id integer, v_spstate_id integer, v_spoper_id integer)
+  returns boolean
+  language sql stable
+as $$
+  with t as (
+    select coalesce(t.cfgSpQueryName_ID between 1 and 9 or t.cfgSpQueryName_ID in (14, 26, 30)
+                    or (t.cfgSpQueryName_ID is null and t.cfgSpTableName_ID = 6), false) as BaseBound,
+           case t.cfgSpQueryName_ID when 12 then 41 when 13 then 93 else v_spreestr_id end as Asked
+      from (select 1) x left join cfg.SpType t on t.ID = v_spreestr_id)
+  select coalesce(v_spreestr_id in (241, 91, 92), false)
+      or core.AdmIsGrandAdmin(v_admuser_id)
+      or (v_spreestr_id is not null and core.AdmUserHasGrant(v_admuser_id,
+                              case when t.BaseBound
+                                   then coalesce(v_spbase_id, (select u.SpBase_ID from AdmUsers u where u.ID = v_admuser_id), -1)
+                                   else 0 end,
+                              coalesce(t.Asked, v_spreestr_id),
+                              case when coalesce(v_spoper_id, -1) >= 0 then -1 else coalesce(v_spmainoper_id, -1) end,
+                              coalesce(v_spstate_id, -1), coalesce(v_spoper_id, -1), '', '', -1, false, true))
+    from t
+$$;

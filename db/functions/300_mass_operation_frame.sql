@@ -183,6 +183,27 @@ as $$
            where r.ID = v_key_id order by r.JointSpReestr_ID limit 1) x
 $$;
 
+-- Why a step of the operation may not run on the object, as the window checks it before a run:
+-- the object's register is none the operation is meant for (SpReestrIDList), or the user lacks the
+-- operation's right in that register; null when it may. An object not found is left to the step.
+create function core.MassOperStepRefusal(v_userid integer, v_spmassoper_id integer, v_key_id integer) returns varchar
+  language sql stable
+as $$
+  select case
+           when m.ID is null then 'Массовая операция с кодом "' || coalesce(v_spmassoper_id::text, 'NULL') || '" не найдена!'
+           when not o.Found then null
+           when o.SpReestr_ID is null
+             or not (o.SpReestr_ID::text = any (string_to_array(replace(coalesce(m.SpReestrIDList, ''), ' ', ''), ',')))
+             then 'Не предназначен для операции "' || coalesce(m.Name, '') || '"'
+           when not (core.AdmIsGrandAdmin(v_userid)
+                     or core.AdmUserHasGrant(v_userid, -1, o.SpReestr_ID, -1, -1, -1, '', 'SpMassOper', m.ID, false, true))
+             then 'Отсутствуют права на операцию "' || coalesce(m.Name, '') || '"'
+         end
+    from (select 1) x
+    left join SpMassOper m on m.ID = v_spmassoper_id
+    cross join core.MassOperObject(v_key_id) o
+$$;
+
 -- Whether the user may change the card's records of a table (main operation 2).
 create function core.MassOperMayEdit(v_userid integer, v_spbase_id integer, v_spreestr_id integer,
                                      v_spstate_id integer, v_tablename varchar) returns boolean

@@ -114,20 +114,7 @@ begin
 end
 $$;
 
--- Quick-search texts of the cards, kept by the database while the switch is on.
-create function public.UpdateUrFizQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-create function public.UpdateAppartQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-create function public.UpdateLandQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-create function public.UpdateArendaQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-create function public.UpdateLArendaQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-create function public.UpdateIskQFilterFields(v_id integer, v_mode integer) returns void
-  language sql as '';
-
+-- The quick-search texts and their recomputation are in 322_quick_search.sql.
 -- Switching the quick search on recomputes every card's texts with the switch off, so that the
 -- triggers do not recompute them once more row by row.
 create function public.QuickFilterEnable(v_setenabled boolean default true) returns void

@@ -1,6 +1,7 @@
 -- The writer of a record of the large-family land queue. The register numbers of a queue kind stay
 -- dense: a record put at an occupied number pushes the later ones back, a record leaving its number
--- (deleted, renumbered or moved to another kind) closes the gap behind it.
+-- (deleted, renumbered or moved to another kind) closes the gap behind it. A deleted card that had a
+-- place in the queue leaves its kind renumbered in the same transaction, by the user who deleted it.
 create function public.updCitizensManyChildren(v_updatekind integer, v_id integer, v_urfiz_id integer,
     v_number integer, v_spstate_id integer, v_datin timestamp, v_datout timestamp, v_spcmcreasonin_id integer,
     v_spcmcreasonout_id integer, v_doccollectiondat timestamp, v_prim varchar, v_lastaccess timestamp,
@@ -8,7 +9,7 @@ create function public.updCitizensManyChildren(v_updatekind integer, v_id intege
     v_spcmckatlgot_id integer, v_obj_id integer, v_spcmcincomingway_id integer,
     v_spcmcdoccompleteness_id integer, v_egrpspcmcrequestform_id integer, v_egrpdatout timestamp,
     v_egrpdatin timestamp, v_zuspcmcrequestform_id integer, v_zudatout timestamp, v_zudatin timestamp,
-    v_nreestr integer, v_familycomposition integer, v_objs numeric)
+    v_nreestr integer, v_familycomposition integer, v_objs numeric, v_user_id integer default null)
   returns integer
   language plpgsql
 as $$
@@ -16,9 +17,11 @@ declare
   v_oldkind integer;
   v_oldnum integer;
   v_newnum integer := nullif(v_nreestr, 0);
+  v_oldplace integer;
+  v_rn record;
 begin
   if v_updatekind in (2, 3) then
-    select SpCMCKind_ID, nullif(NReestr, 0) into v_oldkind, v_oldnum
+    select SpCMCKind_ID, nullif(NReestr, 0), Number into v_oldkind, v_oldnum, v_oldplace
       from CitizensManyChildren where ID = v_id for update;
   end if;
 
@@ -65,6 +68,14 @@ begin
                   where SpCMCKind_ID is not distinct from v_spcmckind_id and NReestr = v_newnum and ID <> v_id) then
     update CitizensManyChildren set NReestr = NReestr + 1
      where SpCMCKind_ID is not distinct from v_spcmckind_id and NReestr >= v_newnum and ID <> v_id;
+  end if;
+  -- the place a deleted card leaves: the whole kind is numbered again, or the delete does not happen
+  if v_updatekind = 3 and v_oldplace is not null and v_oldkind is not null then
+    select * into v_rn from renumcmc(v_oldkind, v_id, v_user_id, 1, 0,
+      'Удаление карточки: код ' || v_id || ', номер в очереди ' || v_oldplace, null, null, null, null);
+    if v_rn.v_issuccessful is distinct from 1 then
+      raise exception '%', 'Ошибка формирования номера!' || E'\r\n' || coalesce(v_rn.v_errorstr, '');
+    end if;
   end if;
   return v_id;
 end

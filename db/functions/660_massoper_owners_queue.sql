@@ -238,7 +238,8 @@ begin
                and (f.Key_ID = v_key_id or f.Key_ID in (select a.UrFiz_ID from CMCApplicant a where a.Key_ID = v_key_id)
                     or f.Key_ID = c.UrFiz_ID)) x;
     v_out := v_birth + interval '36 years';
-    v_age := round(extract(epoch from (v_dat - v_birth)) / 86400 / 365.25);
+    -- the years completed, never rounded: 35 and a half is still 35
+    v_age := GetAge(v_birth, v_dat, 0);
   else
     v_out := v_dat;
   end if;

@@ -879,15 +879,3 @@ begin
   update krFixOper set IsDel = 'Y', DelUser_ID = v_deluser_id, DelDat = localtimestamp, LastAccess = now() where ID = f.ID;
 end
 $$;
-
--- The forecast of one kind of income for a year and the two after it.
-create function public.incomeforecastcalc(
-    v_user_id integer, v_year integer, v_tekdat timestamp, v_spifc_id integer, inout v_session_id integer,
-    inout v_summa numeric, inout v_summatxt varchar, inout v_summa1 numeric, inout v_summa2 numeric)
-  language plpgsql
-as $$
-begin
-  v_session_id := coalesce(v_session_id, 0);
-  v_summa := 0; v_summa1 := 0; v_summa2 := 0; v_summatxt := '';
-end
-$$;

@@ -13,12 +13,16 @@ DECLARE
   obj0 integer; subj0 integer; adr0 integer; own0 integer; ar0 integer; lar0 integer; arobj0 integer; arsubj0 integer;
   nach0 integer; opr0 integer; streets integer[];
   land_contracts integer := v_contracts / 4;
+  quick boolean;
   lease_contracts integer := v_contracts - v_contracts / 4;
 BEGIN
   IF v_objects < 1 OR v_subjects < 1 OR v_contracts < 1 OR v_contracts > v_objects OR v_contracts > v_subjects THEN
     RAISE EXCEPTION 'core.GenerateDepartment: sizes must be positive, with no more contracts than objects or subjects';
   END IF;
   PERFORM setseed((v_seed % 1000000) / 1000000.0);
+  -- the quick-search texts are made once at the end, not row by row
+  SELECT coalesce(bool_or(QuickFilter), false) INTO quick FROM Triggers;
+  UPDATE Triggers SET QuickFilter = false;
   -- objects and subjects share one generator; every table starts past the rows it has
   SELECT greatest(coalesce((SELECT max(ID) FROM Appart), 0), coalesce((SELECT max(ID) FROM UrFiz), 0),
                   coalesce((SELECT max(ID) FROM Land), 0), coalesce((SELECT max(ID) FROM Build), 0),
@@ -152,4 +156,7 @@ BEGIN
                   SELECT n, id, subj, land, m, dat, dat + 25, 3, round(rent * 25 * 0.0005, 2) FROM gen_month WHERE late < 0.1) r) x;
   PERFORM gen.SetGenerators('');
   PERFORM public.EnableFAdressMask();
+  IF quick THEN
+    PERFORM public.QuickFilterEnable(true);
+  END IF;
 END $$;

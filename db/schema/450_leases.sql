@@ -183,6 +183,8 @@ create table LArenda (
   FullSumBegDat              timestamp,
   FullSumEndDat              timestamp,
   FullBegTextSum             varchar(2048),
+  QFilterMain                varchar(8000) not null default ',',
+  QFilterAdr                 varchar(8000) not null default ',',
   foreign key (Parent_ID) references LArenda (ID)
 );
 create index larenda_main_id on LArenda (Main_ID);

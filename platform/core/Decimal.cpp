@@ -1,4 +1,5 @@
 #include "core/Decimal.h"
+#include "core/DecimalMath.h"
 #include "core/OrmelError.h"
 
 #include <QLocale>
@@ -31,6 +32,15 @@ i128 divRoundEven(i128 v, int n)
     i128 q = v / d, r = v % d;
     i128 twice = (r < 0 ? -r : r) * 2;
     if (twice > d || (twice == d && (q % 2 != 0)))
+        q += (v < 0 ? -1 : 1);
+    return q;
+}
+
+// Divides by a positive d, rounding halves away from zero.
+i128 divRoundAway(i128 v, i128 d)
+{
+    i128 q = v / d, r = v % d;
+    if ((r < 0 ? -r : r) * 2 >= d)
         q += (v < 0 ? -1 : 1);
     return q;
 }
@@ -115,6 +125,49 @@ Decimal Decimal::Rescaled(int scale) const
         return Decimal(Mantissa() * f, scale);
     }
     return Decimal(divRoundEven(Mantissa(), FScale - scale), scale);
+}
+
+Decimal RoundedHalfAway(const Decimal& AValue, int AScale)
+{
+    if (AScale >= AValue.Scale())
+        return AValue.Rescaled(AScale);
+    return Decimal(divRoundAway(AValue.Mantissa(), pow10(AValue.Scale() - AScale)), AScale);
+}
+
+Decimal Product(const Decimal& A, const Decimal& B)
+{
+    Decimal a = A, b = B;
+    if (a.Scale() + b.Scale() > Decimal::kMaxScale) {
+        a = a.Normalized();
+        b = b.Normalized();
+    }
+    if (a.Scale() + b.Scale() > Decimal::kMaxScale || mulOverflows(a.Mantissa(), b.Mantissa()))
+        throw EVariantError(QStringLiteral("Переполнение числа"));
+    return Decimal(a.Mantissa() * b.Mantissa(), a.Scale() + b.Scale());
+}
+
+Decimal Quotient(const Decimal& A, const Decimal& ADivisor, int AScale)
+{
+    if (ADivisor.IsZero())
+        throw EVariantError(QStringLiteral("Деление на ноль"));
+    // A / divisor = (m * 10^(AScale + ds - s)) / dm, to AScale digits
+    const Decimal a = A.Normalized(), b = ADivisor.Normalized();
+    i128 num = a.Mantissa(), den = b.Mantissa();
+    int shift = AScale + b.Scale() - a.Scale();
+    if (shift >= 0) {
+        if (shift > 38 || mulOverflows(num, pow10(shift)))
+            throw EVariantError(QStringLiteral("Переполнение числа"));
+        num *= pow10(shift);
+    } else {
+        if (-shift > 38 || mulOverflows(den, pow10(-shift)))
+            throw EVariantError(QStringLiteral("Переполнение числа"));
+        den *= pow10(-shift);
+    }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    return Decimal(divRoundAway(num, den), AScale);
 }
 
 bool Decimal::TryToCurrency(Currency& result) const

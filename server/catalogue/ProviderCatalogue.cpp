@@ -47,7 +47,7 @@ constexpr std::array kProviders {
     // the object card
     TProviderRow {.Provider = "AppartProv", .Query = "AppartQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {.Provider = "LandProv", .Query = "LandQry", .ViewRightsField = "SpReestr_ID"},
-    TProviderRow {"BuildProv", "BuildQry"},
+    TProviderRow {.Provider = "BuildProv", .Query = "BuildQry", .ViewQueryKind = 14},
     TProviderRow {.Provider = "CardsProv", .Query = "CardsQry", .ViewRightsField = "SpCardsType_ID"},
     // premises and land plots in one list; the cards write them
     TProviderRow {.Provider = "AppartLandProv", .Query = "AppartLandQry", .ViewRightsField = "SpReestr_ID"},
@@ -56,8 +56,8 @@ constexpr std::array kProviders {
     TProviderRow {"_PartsDescProv", "_PartsDescQry"},
     TProviderRow {"TransferenceEstateProv_", "TransferenceEstateQry_"},
     TProviderRow {"_TransferedEstateProv", "_TransferedEstateQry"},
-    TProviderRow {"RegRosreestrProv", "RegRosreestrQry"},
-    TProviderRow {"TransferGNGProv", "TransferGNGQry"},
+    TProviderRow {.Provider = "RegRosreestrProv", .Query = "RegRosreestrQry", .ViewQueryKind = 18},
+    TProviderRow {.Provider = "TransferGNGProv", .Query = "TransferGNGQry", .ViewQueryKind = 15},
     TProviderRow {"CostProv_", "CostQry_"},
     TProviderRow {"AdrProv_", "AdrQry_"},
     TProviderRow {"ComProv_", "ComQry_"},
@@ -409,7 +409,7 @@ constexpr std::array kProviders {
     TProviderRow {"BuhSpAccountProv", "BuhSpAccountQry"},
     TProviderRow {"buhSpTransProv", "buhSpTransQry"},
     TProviderRow {"buhSpKOSGUProv", "buhSpKOSGUQry"},
-    TProviderRow {"DocsAccountingPropertyProv", "DocsAccountingPropertyQry"},
+    TProviderRow {.Provider = "DocsAccountingPropertyProv", .Query = "DocsAccountingPropertyQry", .ViewQueryKind = 17},
     TProviderRow {"TelProv_", "TelQry_"},
     TProviderRow {"UrFizNameHistProv", "UrFizNameHistQry"},
     TProviderRow {"BalansProv_", "BalansQry_"},
@@ -444,7 +444,7 @@ constexpr std::array kProviders {
     TProviderRow {"IskThirdSideProv", "IskThirdSideQry"},
     TProviderRow {"IskEtapDLProv", "IskEtapDLQry"},
     TProviderRow {"IskEtapDOLProv", "IskEtapDOLQry"},
-    TProviderRow {"IskMeetingProv", "IskMeetingQry"},
+    TProviderRow {.Provider = "IskMeetingProv", .Query = "IskMeetingQry", .ViewQueryKind = 16},
     TProviderRow {"IskMeetingAgendaProv", "IskMeetingAgendaQry"},
     TProviderRow {"IskMeetingMembersProv", "IskMeetingMembersQry"},
     TProviderRow {"CMCApplicantProv", "CMCApplicantQry"},
@@ -849,6 +849,14 @@ constexpr std::array kFieldFlags {
     // a plot's permitted use shows its current classification when it has one, and is the plot's own
     // column all the same
     TFieldFlagRow {"LandQry", "Descript", kDefaultProviderFlags, "Land.Descript"},
+    // the quick-search texts are the database's, which rewrites them when what they name changes,
+    // also within the save that changes it: never written from a card, never a test of a change
+    TFieldFlagRow {"ArendaQry", "QFilterMain", TProviderFlags {}, "Arenda.QFilterMain"},
+    TFieldFlagRow {"ArendaQry", "QFilterAdr", TProviderFlags {}, "Arenda.QFilterAdr"},
+    TFieldFlagRow {"LArendaQry", "QFilterMain", TProviderFlags {}, "LArenda.QFilterMain"},
+    TFieldFlagRow {"LArendaQry", "QFilterAdr", TProviderFlags {}, "LArenda.QFilterAdr"},
+    TFieldFlagRow {"IskQry_", "QFilterMain", TProviderFlags {}, "Isk.QFilterMain"},
+    TFieldFlagRow {"IskQry_", "QFilterAdr", TProviderFlags {}, "Isk.QFilterAdr"},
 };
 
 // The claims list's filters are numbers, -1 when not used.

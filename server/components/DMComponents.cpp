@@ -85,6 +85,12 @@ TDMComponents::TDMComponents(const TServerSettings& ASettings, const IProviderBe
     , FClientRoutines(ASettings.ClientRoutines)
     , FBehaviour(ABehaviour)
 {
+    FUniversal->SetActingUser([this](const Variant& ASent) {
+        TDM* m = Module();
+        if (!m)
+            throw EOrmelError(FBehaviour.NoRightsText());
+        return m->ActingUser(QStringLiteral("SetUniversalStoredProcName"), ASent);
+    });
 }
 
 TDMComponents::~TDMComponents()
@@ -446,7 +452,7 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
             refuse(ATable, AKind);
     };
     // a table whose right depends on the record (a lock's card): the record's old and new values
-    auto checkRecord = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+    auto checkLock = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
         auto value = [&](const QString& AField, bool AOld) {
             for (size_t f = 0; f < ADelta.FieldDefs.size(); ++f) {
                 if (ADelta.FieldDefs[f].Name.compare(AField, Qt::CaseInsensitive) != 0)
@@ -486,6 +492,18 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
         if (ARec.UpdateKind != db::ukDelete)
             ask(ARec.NewValues);
     };
+    // a register's record: its register's and state's operation rights, the refusal in the work log
+    auto checkRegister = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+        const QString why = FBehaviour.RecordOperRefusal(FOrmelDB->SqlConnection(), user, ATable, ADelta, ARec);
+        if (why.isEmpty())
+            return;
+        const TQDMItem& session = m->RequireSession();
+        static constexpr const char* kKinds[] = {"изменение", "добавление", "удаление"};
+        m->Log(QStringLiteral("Сохранение отклонено по правам реестра: %1 записи таблицы %2, пользователь \"%3\" (ID %4)")
+                   .arg(QLatin1String(kKinds[ARec.UpdateKind <= db::ukDelete ? ARec.UpdateKind : 0]), WorkLogText(ATable, 64),
+                       WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(why);
+    };
     const QString table = MasterTable(ARow, AProvider);
     const std::vector<db::TDataSetProvider::TDetailInfo> details = AProvider.Details();
     std::function<void(const db::TDelta&, const QString&, bool)> walk
@@ -498,8 +516,9 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                       own = !rec.NewValues[f].IsEmpty() && ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet;
                   if (own) {
                       check(ATable, rec.UpdateKind);
-                      checkRecord(ADelta, ATable, rec);
+                      checkLock(ADelta, ATable, rec);
                       checkEntry(ADelta, ATable, rec);
+                      checkRegister(ADelta, ATable, rec);
                       CheckOpenPeriod(FOrmelDB->SqlConnection(), ATable, ADelta, rec);
                   }
                   if (!AMaster)

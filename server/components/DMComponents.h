@@ -50,6 +50,11 @@ public:
         const std::function<Variant(const QString& AField, bool AOld)>& AValue) const = 0;
     // The refusal of a change the user has no right to.
     virtual QString NoRightsText() const = 0;
+    // Why the user may not make the change of a register's record by its register's and state's
+    // operation rights (add, change, delete, new state); empty when it may, or the table holds no
+    // register's records.
+    virtual QString RecordOperRefusal(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta,
+        const db::TDeltaRecord& ARec) const = 0;
 };
 
 // A provider of the module: its row of the catalogue, the query it publishes and the provider itself.

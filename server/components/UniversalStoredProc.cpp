@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/components/ServerStoredProc.h"
+#include "server/utils/ServerCommonUtils.h"
 #include "shared/OrmelParams.h"
 #include "sql/SqlDriver.h"
 
@@ -68,6 +69,17 @@ void TUniversalStoredProc::PSExecute()
 {
     if (FCallName.isEmpty())
         throw EOrmelError(QStringLiteral("Не указано имя хранимой процедуры"));
+    // a step of a mass operation: the operation's right and register for its object
+    const db::TParam* operation = FParams.FindParam(QStringLiteral("v_spmassoper_id"));
+    const db::TParam* object = FParams.FindParam(QStringLiteral("v_key_id"));
+    if (!object)
+        object = FParams.FindParam(QStringLiteral("v_objectid"));
+    if (operation && object) {
+        if (!FStepCheck)
+            throw EOrmelError(
+                QStringLiteral("Процедура \"%1\" не выполнена: права массовой операции не проверены").arg(FProcName));
+        FStepCheck(operation->Value().IsEmptyOrNull() ? Variant(int32_t {0}) : operation->Value(), object->Value());
+    }
     QStringList args;
     sql::TSqlParams bound;
     for (int i = 0; i < FParams.Count(); ++i) {
@@ -80,7 +92,14 @@ void TUniversalStoredProc::PSExecute()
         QString value = QStringLiteral("null");
         if (in) {
             value = QStringLiteral(":p%1").arg(bound.size() + 1);
-            bound.push_back({QStringLiteral("p%1").arg(bound.size() + 1), p.Value(), p.DataType()});
+            Variant v = p.Value();
+            if (IsActingUserParam(p.Name())) {
+                if (!FActingUser)
+                    throw EOrmelError(
+                        QStringLiteral("Процедура \"%1\" не выполнена: пользователь сессии не определен").arg(FProcName));
+                v = ValueFor(p.DataType(), FActingUser(v));
+            }
+            bound.push_back({QStringLiteral("p%1").arg(bound.size() + 1), v, p.DataType()});
         }
         // the names come from the database's own declaration, never from the client
         args << (FPositional ? value : p.Name() + QStringLiteral(" => ") + value);

@@ -11,6 +11,8 @@
 #include "db/ProviderDataSet.h"
 #include "shared/OrmelConnection.h"
 
+#include <functional>
+
 namespace ormel::server {
 
 class TDM;
@@ -28,6 +30,16 @@ public:
     // The value of the first parameter of kind result; null without one.
     Variant Result() const;
     const QString& ProcName() const { return FProcName; }
+    // The value a parameter naming the acting user runs with, from what the client set (the
+    // session's user); a run without it is refused.
+    void SetActingUser(std::function<Variant(const Variant&)> AActingUser) { FActingUser = std::move(AActingUser); }
+    // The check of a mass operation's step (a routine taking the operation and an object), with the
+    // operation (0 when the client left it out) and the object; it raises a refusal. A step runs only
+    // with it.
+    void SetStepCheck(std::function<void(const Variant& AOperation, const Variant& AObject)> ACheck)
+    {
+        FStepCheck = std::move(ACheck);
+    }
 
     QString PSName() const override { return QStringLiteral("UnivarsalStoredProc"); }
     db::TParams PSGetParams() const override { return FParams; }
@@ -50,6 +62,8 @@ private:
     bool FIsProcedure = false;
     bool FPositional = false; // an argument without a name: every input goes by its position
     db::TParams FParams;
+    std::function<Variant(const Variant&)> FActingUser;
+    std::function<void(const Variant&, const Variant&)> FStepCheck;
 };
 
 } // namespace ormel::server

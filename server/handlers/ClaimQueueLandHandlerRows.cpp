@@ -104,7 +104,7 @@ constexpr THandlerRow kRows[] = {
         = "@UpdateKind=:kind;@ID;@UrFiz_ID;@Number;@SpState_ID;@DatIn;@DatOut;@SpCMCReasonIn_ID;@SpCMCReasonOut_ID;"
           "@DocCollectionDat;@Prim;@LastAccess;@SpCMCKind_ID;@DocsIn_ID;@DocsOut_ID;@KatLgot;@SpCMCKatLgot_ID;@Obj_ID;"
           "@SpCMCIncomingWay_ID;@SpCMCDocCompleteness_ID;@EGRPSpCMCRequestForm_ID;@EGRPDatOut;@EGRPDatIn;"
-          "@ZUSpCMCRequestForm_ID;@ZUDatOut;@ZUDatIn;@NReestr;@FamilyComposition;@ObjS",
+          "@ZUSpCMCRequestForm_ID;@ZUDatOut;@ZUDatIn;@NReestr;@FamilyComposition;@ObjS;@User_ID=:user",
         .ErrorPrefix = "Ошибка сохранения данных реестра граждан, участников очереди!",
         .Before = QueueRecord},
     {.Provider = "IskProv_", .Kind = hkCode, .Before = Claim},

@@ -4,6 +4,7 @@
 #include "server/catalogue/ProviderCatalogue.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
+#include "server/services/RecordRights.h"
 #include "server/services/UserRights.h"
 
 namespace ormel::server {
@@ -35,6 +36,11 @@ public:
         return server::UserMayChangeRecord(ADB, AUserID, ATable, AKind, AValue);
     }
     QString NoRightsText() const override { return server::NoRightsText(); }
+    QString RecordOperRefusal(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta,
+        const db::TDeltaRecord& ARec) const override
+    {
+        return server::RecordOperRefusal(ADB, AUserID, ATable, ADelta, ARec);
+    }
 };
 
 void TServerProviderBehaviour::AttachSaves(

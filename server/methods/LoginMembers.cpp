@@ -189,7 +189,9 @@ void BindLoginMembers(rpc::TDispatcher& d)
                 TRightQuery {base, reestr, mainOper, state, oper, table, spTable, spID});
         });
     d.Bind("ISRightFromUserGroup", [](TDM& dm, int32_t user, int32_t right, int32_t base, int32_t spID) -> int32_t {
-        return ISRightFromUserGroup(dm.OrmelDB().SqlConnection(), user, right, base, spID);
+        // the question is the session's user's
+        return ISRightFromUserGroup(dm.OrmelDB().SqlConnection(),
+            dm.ActingUser(QStringLiteral("ISRightFromUserGroup"), Variant(user)).AsInteger(), right, base, spID);
     });
     d.Bind("WriteUserOper",
         [](TDM& dm, int32_t key, const Variant& oper, const Variant& state, const Variant& docs, const QString& tables,

@@ -5,6 +5,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/components/ServerStoredProc.h"
+#include "server/methods/RoutineMembers.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
@@ -60,6 +61,15 @@ const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSett
     "GetDogParentID",
     // the program's GIS map page learns the record a plot card saved from one of its objects became
     "GisLinkObject"};
+
+// A parameter's name as the declaration keys it: lower case, without "@" or "v_".
+QString BareParamName(const QString& AName)
+{
+    QString key = AName.trimmed().toLower();
+    if (key.startsWith(QLatin1Char('@')))
+        return key.mid(1);
+    return key.startsWith(QLatin1String("v_")) ? key.mid(2) : key;
+}
 
 QString BareRoutineName(const QString& AName)
 {
@@ -129,16 +139,37 @@ Variant ExecStoredProc(
     };
     TServerStoredProc sp(ADM, declaration.Name);
     QStringList set;
+    Variant operation, object;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const TDeclared d = find(names[i]);
         const TFieldType type = FieldTypeOfDatabaseType(d.Type);
-        const Variant value = ValueFor(type, values[static_cast<std::size_t>(i)]);
+        const Variant& sent = values[static_cast<std::size_t>(i)];
+        // the acting user is the session's, whatever the call names
+        const Variant value
+            = ValueFor(type, IsActingUserParam(names[i]) ? ADM.ActingUser(QStringLiteral("ExecStoredProc"), sent) : sent);
         if (d.InOut)
             sp.InOut(names[i], type, value);
         else
             sp.In(names[i], type, value);
         set << names[i].toLower();
+        const QString bare = BareParamName(names[i]);
+        if (bare == QLatin1String("spmassoper_id"))
+            operation = value;
+        else if (bare == QLatin1String("key_id") || bare == QLatin1String("objectid"))
+            object = value;
     }
+    // nor does a call leave the acting user out to take the routine's default
+    for (const auto& entry : declared)
+        if (const QString& name = entry.first; IsActingUserParam(name)
+            && std::none_of(set.begin(), set.end(), [&](const QString& AGiven) { return BareParamName(AGiven) == name; })) {
+            SetDeclaredParam(sp, declared, name, Variant(ADM.RequireSession().UserID));
+            set << name;
+        }
+    // a step of a mass operation names its operation: one left out has no right to be asked
+    if (operation.IsEmptyOrNull() && declared.count(QStringLiteral("spmassoper_id"))
+        && (declared.count(QStringLiteral("key_id")) || declared.count(QStringLiteral("objectid"))))
+        operation = Variant(int32_t {0});
+    CheckMassOperStep(ADM, QStringLiteral("ExecStoredProc"), operation, object);
     const QStringList results = AResultParamNames.isEmpty() ? QStringList() : AResultParamNames.split(QLatin1Char(';'));
     for (const QString& r : results)
         if (!set.contains(r.toLower())) {

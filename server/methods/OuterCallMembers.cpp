@@ -79,8 +79,16 @@ int32_t COMShowCardGetParams(
     return -1;
 }
 
+// The procedure is the outside exchange's, installed with its schema; without it nothing would take
+// the request, so the call says so instead of failing on the database's words.
 void ioFullSync(TDM& ADM, int32_t AObj_ID, const QString& AObjName)
 {
+    const Variant installed = ServerGetSQLValue(ADM,
+        QStringLiteral("select case when exists(select 1 from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+                       " where n.nspname = 'public' and p.proname = 'iofullsync') then 1 else 0 end"));
+    if (installed.IsEmptyOrNull() || installed.AsInteger() != 1)
+        throw EOrmelError(QStringLiteral("Информационный обмен с внешней системой не подключен: в базе данных нет его "
+                                         "процедуры ioFullSync. Запрос на синхронизацию не отправлен."));
     using sql::TSqlParamType;
     sql::TSqlProcParams params {{QStringLiteral("@Obj_ID"), Variant(AObj_ID), TSqlParamType::ptInput, TFieldType::ftInteger},
         {QStringLiteral("@ObjName"), Variant(AObjName), TSqlParamType::ptInput, TFieldType::ftString}};

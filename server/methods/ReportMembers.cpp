@@ -3,6 +3,8 @@
 // after a report, tells which reports the user may see, and builds a Word report on the server.
 #include "core/OrmelError.h"
 #include "server/catalogue/QueryTexts.h"
+#include "server/components/ClientSqlGuard.h"
+#include "server/components/DMComponents.h"
 #include "server/components/ServerStoredProc.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ApplyUpdates.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace ormel::server {
 
@@ -149,6 +152,81 @@ void CheckReportProcedure(TDM& ADM, const char* ABook, const QString& AProcName)
     }
 }
 
+// The condition a report procedure runs under: the text of the procedure's row that the report names,
+// else of the book's live row naming the procedure; blank: it runs without one.
+QString ReportProcCondition(TDM& ADM, bool AAfter, int32_t AReportID, const QString& AProcName)
+{
+    auto bound = CreateServerTempQuery(
+        ADM, AAfter ? ServerStatement("ReportProcCondition_After") : ServerStatement("ReportProcCondition_Before"));
+    bound->ParamByName(QStringLiteral("ReportID")).SetAsInteger(AReportID);
+    bound->Open();
+    const auto textOf = [](shared::TOrmelQuery& q) {
+        const Variant v = q.Fields()[1]->Value();
+        return v.IsEmptyOrNull() ? QString() : v.AsString();
+    };
+    if (!bound->IsEmpty()
+        && (AProcName.isNull()
+            || WithoutDbo(bound->Fields()[0]->Value().AsString()).compare(WithoutDbo(AProcName), Qt::CaseInsensitive) == 0))
+        return textOf(*bound);
+    if (AProcName.isNull())
+        return {};
+    auto named = CreateServerTempQuery(ADM,
+        QStringLiteral("Select ProcName, ConditionSQL From %1 Where IsNull(IsDel, 'N') <> 'Y' Order By ID")
+            .arg(QLatin1String(AAfter ? "SpProcAfterReport" : "SpProcBeforeReport")));
+    named->Open();
+    for (named->First(); !named->Eof(); named->Next())
+        if (WithoutDbo(named->Fields()[0]->Value().AsString()).compare(WithoutDbo(AProcName), Qt::CaseInsensitive) == 0)
+            return textOf(*named);
+    return {};
+}
+
+// Whether a condition holds: the text, its placeholder replaced by the value, answers a row. It is the
+// administrator's text, so it runs as a client's read: the reader role, read-only, under the time-out.
+bool ReportProcConditionHolds(TDM& ADM, const QString& ACondition, const QString& APlaceholder, const QString& AValue)
+{
+    QString text = ACondition;
+    text.replace(APlaceholder, AValue, Qt::CaseInsensitive);
+    if (!ADM.OrmelDB().Connected())
+        ADM.OrmelDB().Open();
+    auto q = CreateServerTempQuery(ADM, text);
+    bool holds = false;
+    RunClientRead(*q->PSConnection(), q->SQL(), ADM.Components().ClientStatementTimeoutMs(), [&] {
+        q->Open();
+        holds = !q->IsEmpty();
+    });
+    return holds;
+}
+
+// A report session is a GUID in its text form: nothing else goes into a condition's text.
+bool IsReportSessionID(const QString& AValue)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9{}-]{1,64}$"));
+    return plain.match(AValue).hasMatch();
+}
+
+// 2: the report's procedure has no condition, 1: its condition holds, 0: it does not. AKind 0 is the
+// procedure before the report (AValue its object's ID), 1 the one after it (AValue the session ID).
+int32_t CheckReportProcCondition(TDM& ADM, int32_t AReportID, int32_t AKind, const QString& AValue)
+{
+    ADM.RequireSession();
+    const bool after = AKind != 0;
+    const QString condition = ReportProcCondition(ADM, after, AReportID, QString());
+    if (condition.trimmed().isEmpty())
+        return 2;
+    if (after) {
+        if (!IsReportSessionID(AValue))
+            throw EOrmelError(QStringLiteral("Недопустимый идентификатор сессии отчета: %1").arg(AValue));
+        return ReportProcConditionHolds(ADM, condition, QStringLiteral("%SessionID%"), AValue) ? 1 : 0;
+    }
+    bool number = false;
+    const qlonglong id = AValue.trimmed().toLongLong(&number);
+    if (!number)
+        throw EOrmelError(QStringLiteral("Недопустимый код объекта отчета: %1").arg(AValue));
+    return ReportProcConditionHolds(ADM, condition, QStringLiteral("%ObjID%"), QString::number(id)) ? 1 : 0;
+}
+
+const QString kConditionFails = QStringLiteral("Условие выполнения процедуры не выполнено: процедура не запускалась.");
+
 struct TReportProcValue {
     const char* Name;
     Variant Value;
@@ -208,6 +286,18 @@ int32_t RunReportProcedure(TDM& ADM, const char* ABook, const QString& AProcName
 int32_t ExecProcBeforeReport(TDM& ADM, const QString& AProcName, int32_t AReportID, int32_t AObjID, const QString& AVar1,
     const QString& AVar2, const QString& AVar3, int32_t /*AUserID*/, QString& AResStr)
 {
+    // a procedure that runs under a condition runs only while it holds, whoever calls
+    try {
+        const QString condition = ReportProcCondition(ADM, false, AReportID, AProcName);
+        if (!condition.trimmed().isEmpty()
+            && !ReportProcConditionHolds(ADM, condition, QStringLiteral("%ObjID%"), QString::number(AObjID))) {
+            AResStr = kConditionFails;
+            return -1;
+        }
+    } catch (const std::exception& e) {
+        AResStr = QString::fromUtf8(e.what());
+        return -1;
+    }
     return RunReportProcedure(ADM, "SpProcBeforeReport", AProcName,
         {{"SpReport_ID", Variant(AReportID)}, {"ObjID", Variant(AObjID)}, {"Var1", Variant(AVar1)}, {"Var2", Variant(AVar2)},
             {"Var3", Variant(AVar3)}, {"User_ID", Variant(ADM.RequireSession().UserID)}},
@@ -217,10 +307,25 @@ int32_t ExecProcBeforeReport(TDM& ADM, const QString& AProcName, int32_t AReport
 int32_t ExecProcAfterReport(TDM& ADM, const QString& AProcName, int32_t AReportID, const QString& ASessionID, int32_t /*AUserID*/,
     QString& AResStr, int32_t& AResID)
 {
-    const int32_t result = RunReportProcedure(ADM, "SpProcAfterReport", AProcName,
-        {{"SpReport_ID", Variant(AReportID)}, {"Session_ID", Variant(ASessionID)},
-            {"User_ID", Variant(ADM.RequireSession().UserID)}},
-        AResStr, &AResID);
+    int32_t result = -1;
+    bool holds = true;
+    try {
+        const QString condition = ReportProcCondition(ADM, true, AReportID, AProcName);
+        if (!condition.trimmed().isEmpty()) {
+            holds = IsReportSessionID(ASessionID)
+                && ReportProcConditionHolds(ADM, condition, QStringLiteral("%SessionID%"), ASessionID);
+            if (!holds)
+                AResStr = kConditionFails;
+        }
+    } catch (const std::exception& e) {
+        holds = false;
+        AResStr = QString::fromUtf8(e.what());
+    }
+    if (holds)
+        result = RunReportProcedure(ADM, "SpProcAfterReport", AProcName,
+            {{"SpReport_ID", Variant(AReportID)}, {"Session_ID", Variant(ASessionID)},
+                {"User_ID", Variant(ADM.RequireSession().UserID)}},
+            AResStr, &AResID);
     // the parameter rows of the report session go in any case
     try {
         auto q = CreateServerTempQuery(ADM, ServerStatement("ExecProcAfterReport_DeleteProcAfterReportParams"));
@@ -257,6 +362,7 @@ void BindReportMembers(rpc::TDispatcher& d)
     d.Bind("GetDefReportsFilterCDS", GetDefReportsFilterCDS);
     d.Bind("ExecProcBeforeReport", ExecProcBeforeReport);
     d.Bind("ExecProcAfterReport", ExecProcAfterReport);
+    d.Bind("CheckReportProcCondition", CheckReportProcCondition);
     d.Bind("CreateWordReport", CreateWordReport);
 }
 

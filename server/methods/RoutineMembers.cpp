@@ -9,6 +9,7 @@
 #include "server/module/RDM.h"
 #include "server/module/SessionRuns.h"
 #include "server/services/PaymentCommon.h"
+#include "server/services/RecordRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
@@ -295,6 +296,16 @@ void CheckOperationProcedure(TDM& ADM, const rpc::TMemberDesc& AMember, const st
         }
     if (WithoutDbo(AProc).compare(WithoutDbo(expected), Qt::CaseInsensitive) != 0)
         throw EOrmelError(QStringLiteral("Процедура \"%1\" в БД не найдена!").arg(AProc));
+    // the step's object: its register and the operation's right, as the window checked them
+    Variant operation, object;
+    for (std::size_t i = 0; i < AMember.Args.size() && i < AValues.size(); ++i) {
+        const std::string_view name = AMember.Args[i].Name;
+        if (name == "SpMassOper_ID")
+            operation = AValues[i];
+        else if (name == "Key_ID" || name == "ObjectID")
+            object = AValues[i];
+    }
+    CheckMassOperStep(ADM, Latin(AMember.Name), operation, object);
 }
 
 std::vector<Variant> ConvertedArgs(const rpc::TMemberDesc& AMember, const std::vector<Variant>& AArgs)
@@ -365,8 +376,9 @@ Variant WireValue(rpc::TArgType AType, const Variant& AValue)
 // whatever user the client names.
 Variant ValueOf(TDM& ADM, const TRoutineRow& ARow, const TRoutineParameter& AParam, const std::vector<Variant>& AValues)
 {
-    if (AParam.Name.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0)
-        return Variant(ADM.RequireSession().UserID);
+    if (IsActingUserParam(AParam.Name))
+        return ADM.ActingUser(
+            QLatin1String(ARow.Member), AParam.Argument >= 0 ? AValues[static_cast<std::size_t>(AParam.Argument)] : Variant());
     if (AParam.Argument >= 0)
         return AValues[static_cast<std::size_t>(AParam.Argument)];
     for (const TRoutineExtra& x : ARow.Extras)
@@ -602,6 +614,21 @@ void CallRow(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
 }
 
 } // namespace
+
+void CheckMassOperStep(TDM& ADM, const QString& AMember, const Variant& AOperation, const Variant& AObject)
+{
+    if (AOperation.IsEmptyOrNull() || AObject.IsEmptyOrNull())
+        return;
+    const TQDMItem& session = ADM.RequireSession();
+    const QString why
+        = MassOperStepRefusal(ADM.OrmelDB().SqlConnection(), session.UserID, AOperation.AsInteger(), AObject.AsInteger());
+    if (why.isEmpty())
+        return;
+    ADM.Log(QStringLiteral("%1: шаг массовой операции %2 по объекту %3 отклонен (%4), пользователь \"%5\" (ID %6)")
+                .arg(AMember, QString::number(AOperation.AsInteger()), QString::number(AObject.AsInteger()),
+                    WorkLogText(why, 128), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+    throw EOrmelError(why);
+}
 
 std::span<const TRoutineRow> RoutineMemberRows()
 {

@@ -126,6 +126,11 @@ struct TRoutineRow {
 
 std::span<const TRoutineRow> RoutineMemberRows();
 
+// A step of a mass operation on one object runs only when the object's register is one the operation
+// is meant for and the session's user holds the operation's right in it; a refusal is logged with
+// the user and raised with its text. An operation or object not given is not asked.
+void CheckMassOperStep(TDM& ADM, const QString& AMember, const Variant& AOperation, const Variant& AObject);
+
 // A parameter the row passes, without "@" or "v_": from an argument (its index) or set by the row.
 struct TRoutineParameter {
     QString Name;

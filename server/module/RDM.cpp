@@ -4,6 +4,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/handlers/ProviderBehaviour.h"
+#include "server/methods/RoutineMembers.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
 #include "server/services/DataServices.h"
@@ -222,6 +223,18 @@ QString TDM::Log(const QString& AText) const
     return line;
 }
 
+Variant TDM::ActingUser(const QString& AMember, const Variant& ASent) const
+{
+    const TQDMItem& session = RequireSession();
+    const bool same
+        = ASent.IsOrdinal() ? ASent.AsInteger() == session.UserID : ASent.AsString().trimmed() == QString::number(session.UserID);
+    if (!ASent.IsEmptyOrNull() && !same)
+        Log(QStringLiteral("%1: код пользователя клиента (%2) заменен кодом пользователя сессии, пользователь \"%3\" (ID %4)")
+                .arg(AMember, WorkLogText(ASent.AsString(), 32), WorkLogText(session.UserName, 64),
+                    QString::number(session.UserID)));
+    return Variant(session.UserID);
+}
+
 QByteArray TDM::Handle(const QByteArray& ARequest)
 {
     return FEndpoint.Handle(ARequest);
@@ -268,6 +281,13 @@ TDMComponents* TDM::OwnComponents()
         c->SetModule(this);
         c->FreeRegisterTextAllowed = UserMayUseFreeSQL;
         c->ViewableRowsCondition = ViewableRowsCondition;
+        // the steps a client runs through the universal procedure are asked as the members' steps
+        c->UniversalStoredProc().SetStepCheck([components = c.get()](const Variant& AOperation, const Variant& AObject) {
+            TDM* m = components->Module();
+            if (!m)
+                throw EOrmelError(NoRightsText());
+            CheckMassOperStep(*m, QStringLiteral("SetUniversalStoredProcName"), AOperation, AObject);
+        });
         // the whole catalogue comes with the log-in (Components)
         c->AddLoginCatalogue(ServerQueryTexts());
         c->SetBackendBudget(FEnv.DBBudget);

@@ -130,6 +130,9 @@ public:
     int32_t InitConnection(const QString& AHostName);
     // The line goes to the work log with the module thread's suffix.
     QString Log(const QString& AText) const;
+    // The user a routine's parameter of the acting user takes: the session's, whatever the client
+    // sent (a different value is logged with the member).
+    Variant ActingUser(const QString& AMember, const Variant& ASent) const;
 
 private:
     void StartWork(); // session attached: working mode, ticks every work interval

@@ -143,6 +143,19 @@ int32_t ServerVarToIntNvl(const Variant& AValue)
     return r;
 }
 
+bool IsActingUserParam(const QString& AName)
+{
+    QString n = AName.trimmed().toLower();
+    if (n.startsWith(QLatin1Char('@')))
+        n = n.mid(1);
+    else if (n.startsWith(QLatin1String("v_")))
+        n = n.mid(2);
+    for (const char* name : {"userid", "user_id", "adduser_id", "changeuser_id", "deluser_id"})
+        if (n == QLatin1String(name))
+            return true;
+    return false;
+}
+
 int AddIntPair(int32_t AKey, int32_t AValue, TIntPairList& AList)
 {
     AList.push_back({AKey, AValue});

@@ -42,6 +42,11 @@ bool ServerVarIsEmptyValue(const Variant& AValue);
 void ServerVarToStrNvl(const Variant& AValue, QString& AResult);
 int32_t ServerVarToIntNvl(const Variant& AValue);
 
+// Whether a stored routine's parameter names the user who acts ("UserID", "User_ID", "AddUser_ID",
+// "ChangeUser_ID", "DelUser_ID", with or without "@" or "v_"): it takes the session's user, never a
+// client's value.
+bool IsActingUserParam(const QString& AName);
+
 // The session's list of (temporary id, new id) pairs.
 struct TIntPair {
     int32_t Key = 0;

@@ -309,6 +309,7 @@ constexpr TArgDesc aRecievedCloseInfo[] = {{"IP", Variant, In}, {"Port", Int32, 
 constexpr TArgDesc aIsRecievedCloseInfo[] = {{"ID", Int32, In}};
 constexpr TArgDesc aCancelCloseInfo[] = {{"ID", Int32, In}};
 constexpr TArgDesc aIsCanceledCloseInfo[] = {{"IP", Variant, In}, {"Port", Int32, In}};
+constexpr TArgDesc aCheckReportProcCondition[] = {{"ReportID", Int32, In}, {"Kind", Int32, In}, {"Value", Text, In}};
 constexpr TArgDesc aExecProcAfterReport[] = {{"ProcName", Text, In}, {"ReportID", Int32, In}, {"SessionID", Text, In},
     {"UserID", Int32, In}, {"ResStr", Text, Var}, {"ResID", Int32, Var}};
 constexpr TArgDesc aGetDogTypeCategoryNumber[] = {{"Dog_ID", Int32, In}, {"User_ID", Int32, In}, {"ResultNumber", Text, Var},
@@ -558,7 +559,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 303> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 304> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -862,6 +863,7 @@ constexpr std::array<TMemberDesc, 303> kIDMMembers = {{
     {"FreeProvs", 391, Method, aFreeProvs, Int32, false},
     {"ApplyUpdatesWithInfo", 392, Method, aApplyUpdatesWithInfo, Int32, false},
     {"ReadMainAdr", 393, Method, aReadMainAdr, Variant, false},
+    {"CheckReportProcCondition", 394, Method, aCheckReportProcCondition, Int32, false},
 }};
 
 } // namespace rows

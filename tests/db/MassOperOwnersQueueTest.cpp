@@ -108,6 +108,43 @@ TEST_F(MassOperOwnersQueue, AgeLimitExclusionNeedsTheEldestToBeThirtySix)
     });
 }
 
+// The age is the years completed on the date of the operation, never rounded: at 35 and a half the
+// card stays in the queue, and a birthday on 29 February comes round on 1 March in a common year.
+TEST_F(MassOperOwnersQueue, AgeLimitCountsTheYearsCompletedFromTheBirthday)
+{
+    struct TCase {
+        const char* Birth; // of the applicant and the husband of card 9202
+        const char* At; // the operation's date
+        const char* Result; // status and the card's state, number and exclusion date after it
+    };
+    const TCase cases[] = {
+        {"1990-06-02", "2026-06-01", "2|Заявители не достигли предельного возраста!|2:2:-"}, // the day before
+        {"1990-06-01", "2026-06-01", "0|Операция выполнена!|3:-:2026-06-01"}, // the birthday
+        {"1990-11-15", "2026-06-01", "2|Заявители не достигли предельного возраста!|2:2:-"}, // 35 and a half
+        {"1990-11-15", "2027-01-10", "0|Операция выполнена!|3:-:2026-11-15"},
+        {"1992-02-29", "2028-02-28", "2|Заявители не достигли предельного возраста!|2:2:-"},
+        {"1992-02-29", "2028-02-29", "0|Операция выполнена!|3:-:2028-02-29"},
+    };
+    for (const TCase& t : cases) {
+        PgExec(Conn->get(), "savepoint age_case");
+        PgExec(Conn->get(), std::string("update UrFiz set DatR = '") + t.Birth + "' where ID in (9502, 9503)");
+        const std::string step
+            = Step(std::string("massoperexcludecmc(1, 2, 9000, 12, 9202, 2, '") + t.At + "', " + kNoDoc + ", 5, '')");
+        EXPECT_EQ(step + "|"
+                + V("select SpState_ID || ':' || coalesce(Number::text, '-') || ':' || coalesce(DatOut::date::text, '-')"
+                    " from CitizensManyChildren where ID = 9202"),
+            t.Result)
+            << t.Birth << " at " << t.At;
+        PgExec(Conn->get(), "rollback to savepoint age_case");
+    }
+    // 29 February in a common year: not yet on the 28th, done on 1 March
+    Check({
+        {"select GetAge('1992-02-29', '2027-02-28', 0)", "34"},
+        {"select GetAge('1992-02-29', '2027-03-01', 0)", "35"},
+        {"select GetAge('1990-11-15', '2026-06-01', 0)", "35"},
+    });
+}
+
 TEST_F(MassOperOwnersQueue, SubRegisterEndedOrReplaced)
 {
     const std::string pod = "massoperpodreestr(1, 2, 9000, 1, 9101, ";

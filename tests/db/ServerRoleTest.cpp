@@ -1,4 +1,5 @@
-// The application server's own login: the owner of the database and everything in it, not a superuser.
+// The application server's own login: the owner of the database and everything in it (an extension's
+// functions stay their installer's), not a superuser.
 #include "PgTestDatabase.h"
 
 #include <QProcess>
@@ -41,7 +42,7 @@ TEST(ServerRole, OwnsTheDatabaseWithoutBeingASuperuser)
         PgValue(admin.get(),
             "select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace where n.nspname not like 'pg\\_%' "
             "and n.nspname <> 'information_schema' and pg_get_userbyid(p.proowner) <> '"
-                + r + "'"),
+                + r + "' and not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')"),
         "0");
     EXPECT_EQ(PgValue(admin.get(), "select count(*) " + others + " and pg_get_userbyid(n.nspowner) <> '" + r + "'"), "0");
 

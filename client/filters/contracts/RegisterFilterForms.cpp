@@ -715,9 +715,13 @@ void TCMCFilterFrm::BuildOwnConditions(TBuildState& AState)
     if (HasValue(QStringLiteral("CitizenAge"))) {
         const auto* n = static_cast<ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("CitizenAge")));
         const TDateTime at = DateOf(QStringLiteral("CitizenAgeDat"));
-        AState.Main += (AState.Main.isEmpty() ? QString() : CRLF)
-            + CitizenAgeCondition(OpText(QStringLiteral("CitizenAge")), int(n->value()), at.Value() > 0 ? at.ToQDate() : QDate());
-        AState.FilterStr += U("Возраст заявителя/супруга(и),");
+        // the operator box is editable: only a comparison of the list goes into the text
+        const QString op = ComparisonOperator(OpText(QStringLiteral("CitizenAge")), U("Возраст заявителя/супруга(и)"));
+        if (!op.isEmpty()) {
+            AState.Main += (AState.Main.isEmpty() ? QString() : CRLF)
+                + CitizenAgeCondition(op, int(n->value()), at.Value() > 0 ? at.ToQDate() : QDate());
+            AState.FilterStr += U("Возраст заявителя/супруга(и),");
+        }
     }
     if (const TCriterionDecl* family = Criterion(QStringLiteral("FamilyComposition")))
         if (auto* n = dynamic_cast<const ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("FamilyComposition"))))

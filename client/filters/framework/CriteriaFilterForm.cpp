@@ -435,6 +435,8 @@ services::IFilterWindow::TResult TCriteriaFilterFrm::FilterResult() const
 {
     TResult r {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
     r.WhereFilterSQL = WhereFilterSQL;
+    if (FDecl.ExtraCheck && qstrcmp(FDecl.ExtraCheck, "ClosedCB") == 0)
+        r.ShowClosed = ExtraCB->isChecked() ? 1 : 0;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "client/filters/framework/FilterUtils.h"
 
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/SqlText.h"
@@ -64,13 +65,6 @@ bool NeedsBytesLiteral(const QString& AValue)
     return risky.match(AValue).hasMatch();
 }
 
-QString Quoted(const QString& AValue)
-{
-    QString v = AValue;
-    v.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 bool IsWholeNumber(const QString& AText)
 {
     static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
@@ -112,6 +106,13 @@ bool EndsWithAnd(const QString& AText)
     return t.size() >= 3 && t.right(3).compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
 }
 
+// The text criteria match regardless of case, as the clerks search ("иванов" finds "Иванов"); a trigram
+// index over a column serves ilike as it serves like.
+QString TextMatch(const QString& F, const QString& APattern)
+{
+    return QStringLiteral("IsNull(") + F + QStringLiteral(",'') ilike ") + FilterLiteral(APattern);
+}
+
 bool ValidDate(TDateTime ADate)
 {
     int y = 0, m = 0, d = 0;
@@ -136,7 +137,7 @@ QString FilterNumber(const QString& AValue)
 QString FilterLiteral(const QString& AValue)
 {
     if (!NeedsBytesLiteral(AValue))
-        return Quoted(AValue);
+        return services::SQLQuoted(AValue);
     // hexadecimal digits only: nothing in them is a quote, a comment or a word of the rewrite
     return QStringLiteral("FilterText('%1')").arg(QString::fromLatin1(AValue.toUtf8().toHex()));
 }
@@ -155,6 +156,16 @@ QString ResolveFilterPlaceholders(const QString& AText, const QString& AWith)
             r += c;
     }
     return r;
+}
+
+QString ComparisonOperator(const QString& AText, const QString& C)
+{
+    const QString op = AText.trimmed();
+    for (const char* known : {"=", "<>", "<", "<=", ">", ">="})
+        if (op == QLatin1String(known))
+            return op;
+    ShowFilterError(U("Недопустимая операция сравнения (") + C + U("): \"") + op + U("\"!"));
+    return {};
 }
 
 QString AddFilterCondition(const QString& F, const QString& C, const QString& AO, const QString& AV, QString& AWhereSQL,
@@ -210,12 +221,11 @@ QString AddFilterCondition(const QString& F, const QString& C, const QString& AO
         else if (O.contains(U("БОЛЬШЕ ГОДА")))
             cond = QStringLiteral("DateDiff(dd,$M.BegDat, IsNull($M.EndDat, $M.PlanEndDat))>=365");
         else if (O.contains(U("РАВНО")))
-            cond = QStringLiteral("IsNull(") + F + QStringLiteral(",'') like ") + FilterLiteral(V);
+            cond = TextMatch(F, V);
         else if (O.contains(U("СОДЕРЖИТ")))
-            cond = QStringLiteral("IsNull(") + F + QStringLiteral(",'') like ")
-                + FilterLiteral(QLatin1Char('%') + V + QLatin1Char('%'));
+            cond = TextMatch(F, QLatin1Char('%') + V + QLatin1Char('%'));
         else if (O.contains(U("НАЧИНАЕТСЯ С")))
-            cond = QStringLiteral("IsNull(") + F + QStringLiteral(",'') like ") + FilterLiteral(V + QLatin1Char('%'));
+            cond = TextMatch(F, V + QLatin1Char('%'));
         else
             return {};
         if (O.startsWith(U("НЕ")) && O != U("НЕ ЗАПОЛНЕНО"))
@@ -233,11 +243,20 @@ QString AddFilterCondition(const QString& F, const QString& C, const QString& AO
 
 namespace {
 
+// A cadastral number compared with the stored normal form (NormalKNum) is written the same way: blanks
+// dropped, then a whole number ("Равно", "Не равно") with the number's separators in the server's normal
+// writing. A fragment searched for inside or at the start is no number: padding it would change what it
+// finds ("01:15" is inside "61:44:0000001:15", "01:15:" is not). A number the server cannot normalise,
+// or no server, keeps the typed text.
 QString TextValue(QString AText, const QString& O, bool AIsCadastral)
 {
     const QString o = O.toUpper();
-    if (AIsCadastral && o != U("В ГРУППЕ") && o != U("НЕ В ГРУППЕ"))
-        AText.remove(QLatin1Char(' ')); // the normalised form is the server's; the typed text is kept
+    if (!AIsCadastral || o == U("В ГРУППЕ") || o == U("НЕ В ГРУППЕ"))
+        return AText;
+    AText.remove(QLatin1Char(' '));
+    const bool whole = o == U("РАВНО") || o == U("НЕ РАВНО");
+    if (whole && AText.contains(QLatin1Char(':')) && services::HasServices())
+        AText = services::NormalizeKNum(AText);
     return AText;
 }
 

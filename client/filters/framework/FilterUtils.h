@@ -12,7 +12,7 @@
 //
 //   QString where, str;
 //   AddFilterCondition("$M.Prim", "Примечание", "Не содержит", "O'Hara", where, str);
-//   // where "not (IsNull($M.Prim,'') like '%O''Hara%')  /* Примечание*/ and ", str "Примечание,"
+//   // where "not (IsNull($M.Prim,'') ilike '%O''Hara%')  /* Примечание*/ and ", str "Примечание,"
 #include "core/DateTime.h"
 #include "core/Variant.h"
 
@@ -62,6 +62,11 @@ QString FilterNumber(const QString& AValue);
 // The placeholder "$" of the criteria's columns replaced (by nothing, or "All" in the chain modes)
 // outside the string literals of the text: a value with "$" stays as the user typed it.
 QString ResolveFilterPlaceholders(const QString& AText, const QString& AWith = QString());
+
+// The comparison an operator box holds ("=", "<>", "<", "<=", ">", ">=", blanks around it ignored), for
+// a condition the window builds itself; any other text is refused with a message naming the criterion
+// (the caption C) and gives empty: what a user typed into the box never reaches the SQL.
+QString ComparisonOperator(const QString& AText, const QString& C);
 
 // The core: one condition of F by the operator word O and the value V, appended to AWhereSQL with its
 // caption comment and " and ", the caption to AFilterStr. Returns the condition added (empty: none).

@@ -110,8 +110,10 @@ QString BuildQuickFilterSQL(const QString& AExpression, const QString& AText)
     while (text.contains(QStringLiteral("  ")))
         text.replace(QStringLiteral("  "), QStringLiteral(" "));
     QStringList conditions;
+    // the database keeps the search texts lower-cased, so a word is found whatever its case
     for (const QString& word : text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts))
-        conditions << AExpression + QStringLiteral(" Like ") + FilterLiteral(QLatin1Char('%') + word + QLatin1Char('%'));
+        conditions << AExpression + QStringLiteral(" Like ")
+                + FilterLiteral(QLatin1Char('%') + word.toLower() + QLatin1Char('%'));
     if (conditions.isEmpty())
         return {};
     QString r = QLatin1Char('(') + conditions.join(QStringLiteral(" And") + CRLF) + QLatin1Char(')');

@@ -75,7 +75,7 @@ const TCriterion kCriteria[] = {
     {"Основные данные", "Номер", "KNum2Edit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum2", "Кад.номер", "W", "", 0, ""},
     {"Основные данные", "Номер", "KNum3Edit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum3", "Кад.номер", "W", "", 0, ""},
     {"Основные данные", "Кад.номер присвоен", "KNumDatEdit", TKind::Date, "KNumDatZEdit", TOps::N, "$M.KNumDat", "Дата присвоения кад.номера", "W", "", 0, ""},
-    {"Основные данные", "Кадастровый номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Кадастровый номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, "", "", true},
     {"Другое", "Категория", "KatBuildEdit", TKind::Check, "KatBuildZEdit", TOps::R, "$M.SpKatBuild_ID", "Категория", "W", "SpKatBuildCDS_", 0, ""},
     {"Субъекты|Эмитент", "Эмитент", "EmitentEdit", TKind::Text, "EmitentZEdit", TOps::TPlus, "emitent.FullName", "Эмитент", "adp", "", 0, ""},
     {"Субъекты|Регистратор", "Наименование", "RegistNameEdit", TKind::Text, "RegistNameZEdit", TOps::TPlus, "AppartADP.RegistName", "Наименование регистратора", "adp", "", 0, ""},

@@ -329,8 +329,10 @@ QString TCriteriaSet::Add(const TCriterion& ARow, QString& AWhere, QString& AFil
     const QString F = U(ARow.Column), C = U(ARow.Caption), O = Op(ARow);
     QWidget* w = Editor(QString::fromLatin1(ARow.Edit));
     switch (ARow.Kind) {
-    case TKind::Text: return AddTextCondition(F, C, O, dynamic_cast<QLineEdit*>(w), AWhere, AFilterStr);
-    case TKind::Memo: return AddTextCondition(F, C, O, dynamic_cast<ui::TOrmelMemo*>(w), AWhere, AFilterStr);
+    case TKind::Text:
+        return AddTextCondition(F, C, O, dynamic_cast<QLineEdit*>(w), AWhere, AFilterStr, ARow.Cadastral, ARow.Cadastral);
+    case TKind::Memo:
+        return AddTextCondition(F, C, O, dynamic_cast<ui::TOrmelMemo*>(w), AWhere, AFilterStr, ARow.Cadastral, ARow.Cadastral);
     case TKind::Check:
         if (ui::TOrmelDBTreeListCombo* tree = ShownTree(ARow))
             return AddTreeListComboCondition(F, C, O, tree, AWhere, AFilterStr);

@@ -87,6 +87,9 @@ struct TCriterion {
     // A check list's tree list, shown in its place when the book's constant "<book>WithTree" is 'Y'
     // (SpLNaznCDS: SpLNaznWithTree); it gives the ticked rows, else its key.
     const char* Tree = "";
+    // A cadastral number: blanks dropped and a single number normalised as the database writes it, the
+    // items of a group quoted.
+    bool Cadastral = false;
 };
 
 class TCriteriaSet {

@@ -910,12 +910,18 @@ void T_FilterUNPFrm::BuildFilterSQL(QString& UNachPlatFilterSQL, QString& DolgFi
         if (number.endsWith(QLatin1Char('.')))
             number.chop(1);
     }
+    // the operator box is editable: only a comparison of the list goes into the text
+    const QString op = ComparisonOperator(Criteria.Op(QStringLiteral("DolgZEdit")), U("Долг"));
+    if (op.isEmpty()) {
+        DolgFilterSQL.clear();
+        return;
+    }
     const QString link = subject ? QStringLiteral("Subj_ID") : QStringLiteral("Arenda_ID");
     const QString args = subject ? QStringLiteral("0, M.ID,0,'") : QStringLiteral("0, 0,M.ID,'");
     DolgFilterSQL = QStringLiteral("Exists(Select ID From UNachPlat With (NoLock) Where ") + link
         + U("=M.ID) And --Есть начисления") + CRLF + QStringLiteral("dbo.UGetDolgOnDat(") + args + Ymd(on) + QStringLiteral("',")
         + (kbk.isEmpty() ? QStringLiteral("0") : kbk) + QLatin1Char(',') + (kind.isEmpty() ? QStringLiteral("0") : kind)
-        + QLatin1Char(')') + Criteria.Op(QStringLiteral("DolgZEdit")) + number;
+        + QLatin1Char(')') + op + number;
     FilterStr += U("Долг, ");
 }
 

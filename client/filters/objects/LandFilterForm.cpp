@@ -37,7 +37,7 @@ const TCriterion kCriteria[] = {
     {"Основные данные", "Кад.квартал", "KvartalDBEdit", TKind::Lookup, "KvartalZEdit", TOps::R, "$M.SpKvartal_ID", "Кад.квартал", "W", "SpKvartalCDS", 0, ""},
     {"Основные данные", "Кад.номер", "KNumEdit", TKind::Text, "KNumZEdit", TOps::T, "$M.KNum", "Кад.номер", "W", "", 0, ""},
     {"Основные данные", "Дата присвоения кад.номера", "KNumDatEdit", TKind::Date, "KNumDatZEdit", TOps::N, "$M.KNumDat", "Дата присвоения кад.номера", "W", "", 0, ""},
-    {"Основные данные", "Полный кад.номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, ""},
+    {"Основные данные", "Полный кад.номер", "FullKNumEdit", TKind::Memo, "FullKNumZEdit", TOps::TG, "m.NormalKNum", "Полный кад.номер", "W", "", 0, "", "", true},
     {"Основные данные", "Кадастровый (условный) номер", "KadastrEdit", TKind::Text, "KadastrZEdit", TOps::T, "$M.Kadastr", "Кадастровый (условный) номер", "W", "", 0, ""},
     {"Основные данные", "Общая площадь", "SEdit", TKind::Number, "SZEdit", TOps::NPlus, "Val", "Общая площадь", "area", "", 6, ""},
     {"Основные данные", "На дату", "SOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},

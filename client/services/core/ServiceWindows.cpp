@@ -18,6 +18,12 @@ QHash<QString, TServiceWindowFactory>& Registry()
     return r;
 }
 
+// "CLASS" or "CLASS.ENTRY": class names and entries ignore case
+QString RegistryKey(const QString& AClassName, const QString& AEntry)
+{
+    return (AEntry.isEmpty() ? AClassName : AClassName + QLatin1Char('.') + AEntry).toUpper();
+}
+
 } // namespace
 
 void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory)
@@ -42,18 +48,17 @@ void RestoreServiceWindows(const TServiceWindowRegistry& ARegistry)
 
 bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry)
 {
-    return (!AEntry.isEmpty() && Registry().contains((AClassName + QLatin1Char('.') + AEntry).toUpper()))
-        || Registry().contains(AClassName.toUpper());
+    return Registry().contains(RegistryKey(AClassName, AEntry));
 }
 
 std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry)
 {
-    auto it = AEntry.isEmpty() ? Registry().constEnd() : Registry().constFind((AClassName + QLatin1Char('.') + AEntry).toUpper());
-    if (it == Registry().constEnd())
-        it = Registry().constFind(AClassName.toUpper());
-    if (it == Registry().constEnd())
-        throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
-    return (*it)();
+    // an entry is a window of its own: a class that registered only its other entries does not serve it
+    auto it = Registry().constFind(RegistryKey(AClassName, AEntry));
+    if (it != Registry().constEnd())
+        return (*it)();
+    const QString title = AEntry.isEmpty() ? AClassName : AClassName + QLatin1Char('.') + AEntry;
+    throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(title));
 }
 
 bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs)

@@ -43,15 +43,17 @@ using TServiceWindowFactory = std::function<std::unique_ptr<IServiceWindow>()>;
 // AClassName: a class, or "Class.Entry" for a window that serves one entry of its class only.
 void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory);
 void UnregisterServiceWindows(); // every registration (tests)
+// Whether the class (an empty entry) or that entry of the class has a window: an entry is a window of its
+// own, the class's registration does not serve its other entries.
 bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry = QString());
-// The window of the class (of the entry, else of the whole class), not initialised; raises as
-// OpenServiceWindow for an unknown class.
+// The window of the class or of its entry, not initialised; raises "Окно "X" не зарегистрировано" (for an
+// entry "Окно "X.Entry" не зарегистрировано") when nothing registered it.
 std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry = QString());
 // The window's Init with the arguments by name, checked against its contract first.
 bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs);
 // Checks the arguments against the window's contract, creates, initialises and shows the window; False
 // when its Init refused. Raises naming the window and the argument for a call that does not match,
-// and "Окно "X" не зарегистрировано" for a class nobody registered.
+// and "Окно "X" не зарегистрировано" ("X.Entry" for an entry) for a window nobody registered.
 bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs = {}, int* AModalResult = nullptr);
 bool OpenServiceWindowEntry(
     const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult = nullptr);

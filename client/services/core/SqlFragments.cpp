@@ -29,6 +29,13 @@ bool EndsWithAnd(const QString& AText)
 
 } // namespace
 
+QString SQLQuoted(const QString& AText)
+{
+    QString t = AText;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
 QString SQLTop(int ACount)
 {
     return PostgreSQLNow() ? QString() : QStringLiteral("top %1").arg(ACount);
@@ -95,7 +102,7 @@ QString GetFieldValueList(
                 continue;
             QString v = date ? f->AsDateTime().ToQDateTime().toString(QStringLiteral("yyyyMMdd")) : f->AsString();
             if (quoted)
-                v = QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+                v = SQLQuoted(v);
             if (!list.isEmpty())
                 list += ASeparator;
             list += v;

@@ -11,6 +11,9 @@ ORMEL_THEME_HEADER(0, "core");
 
 namespace ormel::client::services {
 
+// A text as a quoted SQL literal, its quotes doubled: a number from a payment file or a typed address
+// stays a value and never ends the string.
+QString SQLQuoted(const QString& AText);
 QString SQLTop(int ACount); // "top N" on Microsoft SQL Server, empty on PostgreSQL
 QString SQLLimit(int ACount); // "limit N" on PostgreSQL, empty on Microsoft SQL Server
 // The condition followed by " And " unless its last three letters are already "and".

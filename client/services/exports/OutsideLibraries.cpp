@@ -8,8 +8,11 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/Registers.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "plugins/include/OrmelPluginApi.h"
@@ -86,8 +89,7 @@ void (*GExportCallback)(int32_t) = nullptr;
 void OpenObjectCardFromExport(int32_t AObjID)
 {
     try {
-        OpenServiceWindowEntry(
-            QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", AObjID}, {"Mode", 1}, {"Reestr", 20}});
+        ShowObjectCard(AObjID, 20, 1);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -443,9 +445,16 @@ void ImportFromArcView()
     result(buffer.data());
     buffer.back() = u'\0';
     const QString list = QString::fromUtf16(buffer.data());
+    // the land register's list on a dataset of its own, freed with the window
+    std::unique_ptr<db::TDataSet> plots = GetNewReestrDataSet(3);
+    struct TFree {
+        std::unique_ptr<db::TDataSet>& DataSet;
+        ~TFree() { FreeCDS(DataSet); }
+    } free {plots};
     OpenServiceWindowEntry(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWorkName"),
         {{"WorkName", QStringLiteral("sLandTable")}, {"Caption", QStringLiteral("Объекты из ArcView")},
-            {"WhereSQL", QStringLiteral("M.NormalKNum in (") + ArcViewListAsLiterals(list) + QLatin1Char(')')}});
+            {"WhereSQL", QStringLiteral("M.NormalKNum in (") + ArcViewListAsLiterals(list) + QLatin1Char(')')},
+            {"MainCDS", plots.get()}});
 }
 
 bool GetLandInfoByCadNum(const QString& ACadNum, TRosReestrLandData& AData, QString& AErrorText)

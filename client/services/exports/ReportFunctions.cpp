@@ -2,6 +2,7 @@
 
 #include "client/services/core/LibraryFolder.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
@@ -175,9 +176,10 @@ void CallReportFunction(const QString& AName, const VariantArray& AArgs, Variant
         const int id = (a.empty() ? QString() : a[0].AsString()).toInt(&ok);
         if (!ok)
             throw EOrmelError(QStringLiteral("\"%1\" is not a valid integer value").arg(a.empty() ? QString() : a[0].AsString()));
-        int result = 0;
-        OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", id}, {"Mode", 0}}, &result);
-        AResult = Variant(int32_t(result));
+        // the card of the object, its register asked from the server, as the main window opens it by ID; the
+        // opener answers nothing, the function 0
+        ShowObjectCard(id, 0, 1);
+        AResult = Variant(int32_t(0));
     }
     if (is("GenQRCode"))
         AResult

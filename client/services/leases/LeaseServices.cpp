@@ -320,42 +320,6 @@ void UpdateTekArLgotSum(db::TDataSet* AContract)
     AContract->FieldByName(QStringLiteral("TekArLgotSum")).SetAsFloat(sum);
 }
 
-void CreateNPCard(db::TDataSet* AContract)
-{
-    try {
-        Variant reestr {int32_t(0)}, ids {QString()}, err {QString()};
-        const int r = Services()
-                          .AppServer()
-                          .Call(QStringLiteral("CreateNP"), int32_t(FieldInt(AContract, QStringLiteral("ID"))), reestr, ids, err)
-                          .AsInteger();
-        if (r <= 0)
-            throw EOrmelError(err.AsString());
-        ShowCreatedNPCards(reestr.AsInteger(), ids.AsString());
-    } catch (const std::exception& e) {
-        ShowWarning(QStringLiteral("Ошибка создания карточки налогового потенциала!\r\r") + QString::fromUtf8(e.what()));
-    }
-}
-
-void ShowCreatedNPCards(int AReestrID, const QString& AIDs)
-{
-    if (!AIDs.contains(QLatin1Char(','))) {
-        OpenServiceWindowEntry(
-            QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", AIDs.trimmed().toInt()}, {"Mode", 1}});
-        return;
-    }
-    // the IDs are the server's own integers: checked before they go into the condition
-    QStringList ids;
-    for (const QString& p : AIDs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        ids << QString::number(p.trimmed().toInt(&ok));
-        if (!ok)
-            throw EOrmelError(QStringLiteral("Недопустимый список карточек: ") + AIDs);
-    }
-    OpenServiceWindow(QStringLiteral("TUArendaSpisFrm"),
-        {{"Reestr", AReestrID}, {"WhereSQL", QStringLiteral("M.ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')')},
-            {"Caption", QStringLiteral("Налоговый потенциал по объектам договора")}});
-}
-
 void ShowKBKChangeWarning()
 {
     ShowInfo(QStringLiteral(

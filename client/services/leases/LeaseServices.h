@@ -25,9 +25,6 @@ TCardLockState ComputeCardLockState(db::TDataSet* ALocks, TDateTime ADay);
 void ShowCardLockFrm(
     ILeaseCard* ACard, db::TDataSet* AContract, db::TDataSet* ALocks, db::TDataSet* ADocs, int AReestr, int AMode);
 void UpdateTekArLgotSum(db::TDataSet* AContract);
-void CreateNPCard(db::TDataSet* AContract);
-// The cards CreateNP made: one opened in view mode, several as a list of the register.
-void ShowCreatedNPCards(int AReestrID, const QString& AIDs);
 void ShowKBKChangeWarning();
 
 // The ID of the subject type of work name "Liquidated", looked up once a run (0: none).

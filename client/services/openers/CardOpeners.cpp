@@ -162,7 +162,7 @@ bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const Q
 }
 
 bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr)
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption)
 {
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
     const QString source = kind == 6 ? QStringLiteral("NalogCDS")
@@ -171,7 +171,7 @@ bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int 
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TArSpisFrm"),
         {{"RM", ItemArg(AItem)}, {"SubForm", false}, {"MainID", AMainID}, {"InitID", AInitID}, {"ForChoose", AChoose},
-            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", QString()},
+            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", ACaption},
             {"OutCDS", AOutDataSet}, {"MainCDS", data.DataSet.get()}});
     return SprChoice().Choose;
 }
@@ -194,7 +194,7 @@ bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const 
 }
 
 bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr)
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption)
 {
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
     const QString source = kind == 9 ? QStringLiteral("LNalogCDS")
@@ -203,7 +203,7 @@ bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int
     TListData data {WorkingCopyOf(source)};
     OpenServiceWindow(QStringLiteral("TLArSpisFrm"),
         {{"RM", ItemArg(AItem)}, {"SubForm", false}, {"MainID", AMainID}, {"InitID", AInitID}, {"ForChoose", AChoose},
-            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", QString()},
+            {"MultyChoose", false}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}, {"Caption", ACaption},
             {"OutCDS", AOutDataSet}, {"MainCDS", data.DataSet.get()}});
     return SprChoice().Choose;
 }
@@ -285,13 +285,13 @@ bool ShowUArendaSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, co
 }
 
 bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr)
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption)
 {
     const int table = AItem ? AItem->SpTableName_ID : 0;
     if (table == 4)
-        return ShowArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
+        return ShowArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr, ACaption);
     if (table == 5)
-        return ShowLArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr);
+        return ShowLArSpisFor(AOutDataSet, AItem, AMainID, AInitID, AChoose, AWhereSQL, AFilterStr, ACaption);
     throw EOrmelError(
         QStringLiteral("Реестр не является реестром договоров!\r\n\r\nfunction UArenda... RM.SpTableName_ID = %1.").arg(table));
 }
@@ -448,7 +448,12 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
                         window = QString::fromLatin1(c);
                 mode = 1;
             }
-            if (window == QLatin1String("TLandCardFrm"))
+            if (window == QLatin1String("TCardFrm"))
+                // a main object, plot or subject: the object-tree card on its row, in the mode asked
+                OpenServiceWindowEntry(window, QStringLiteral("FirstInit"),
+                    {{"OutCDS", row.get()}, {"RM", item.ID}, {"FormMode", mode}, {"CanEditCard", true}, {"NewID", 0},
+                        {"BuildCDS", nullptr}, {"AppartCDS", nullptr}, {"DATUMAddObjID", 0}});
+            else if (window == QLatin1String("TLandCardFrm"))
                 // the land plot's own card on the plot's row, for viewing
                 OpenServiceWindow(window,
                     {{"CDS", row.get()}, {"OutCDS", nullptr}, {"DATUMAddObjID", 0}, {"ReInit", false}, {"NewParentID", 0},
@@ -575,6 +580,43 @@ void COMShowCard(const Variant& AID, const Variant& AKNum)
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void CreateNPCard(db::TDataSet* AContract)
+{
+    try {
+        const db::TField* id = AContract ? AContract->FindField(QStringLiteral("ID")) : nullptr;
+        Variant reestr {int32_t(0)}, ids {QString()}, err {QString()};
+        const int r = Services()
+                          .AppServer()
+                          .Call(QStringLiteral("CreateNP"), int32_t(id && !id->IsNull() ? id->AsInteger() : 0), reestr, ids, err)
+                          .AsInteger();
+        if (r <= 0)
+            throw EOrmelError(err.IsEmptyOrNull() ? QString() : err.AsString());
+        ShowCreatedNPCards(reestr.AsInteger(), ids.IsEmptyOrNull() ? QString() : ids.AsString());
+    } catch (const std::exception& e) {
+        ShowWarning(QStringLiteral("Ошибка создания карточки налогового потенциала!\r\r") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ShowCreatedNPCards(int AReestrID, const QString& AIDs)
+{
+    if (!AIDs.contains(QLatin1Char(','))) {
+        ShowObjectCard(AIDs.trimmed().toInt(), AReestrID, 1);
+        return;
+    }
+    // the IDs are the server's own integers: checked before they go into the condition
+    QStringList ids;
+    for (const QString& p : AIDs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        ids << QString::number(p.trimmed().toInt(&ok));
+        if (!ok)
+            throw EOrmelError(QStringLiteral("Недопустимый список карточек: ") + AIDs);
+    }
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(AReestrID, QString(), item);
+    ShowUArendaSpisFor(nullptr, &item, 0, 0, false, QStringLiteral("M.ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+        QString(), QStringLiteral("Налоговый потенциал по объектам договора"));
 }
 
 bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,

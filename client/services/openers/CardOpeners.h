@@ -39,11 +39,12 @@ bool ChooseClaim(db::TDataSet* AOwner, TChosenClaim& AChosen);
 // What the contract card (TArCardFrm, of a land contract TLArCardFrm) is opened with on ADataSet's row by a list:
 // its own buttons, no linking values, no adding flags.
 TWindowArgs ContractCardArgs(bool ALand, db::TDataSet* ADataSet, int AReestr, int AItem, int AMode, bool ACanEdit);
-// The same lists choosing into AOutDataSet among the contracts of AMainID (0: all).
+// The same lists choosing into AOutDataSet among the contracts of AMainID (0: all), under the caller's caption
+// (empty: the register item's).
 bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr);
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption = QString());
 bool ShowLArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr);
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption = QString());
 bool ShowCMCSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
 
@@ -53,7 +54,7 @@ bool ShowBuildSpis(int AReestrID, int AInitID, bool AChoose);
 bool ShowUArendaSpis(
     const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowUArendaSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
-    const QString& AWhereSQL, const QString& AFilterStr);
+    const QString& AWhereSQL, const QString& AFilterStr, const QString& ACaption = QString());
 // The journals, each only for a user who may view it (240 and 100 stand for all payment and
 // capital-repair registers); the payment journals answer their own choice flag.
 bool ShowppJournal(
@@ -94,6 +95,13 @@ bool FindBuildByID(int AID);
 void ShowObjectCardForView(int AID);
 // The card of an object given by ID or cadastral number; failures in an error box.
 void COMShowCard(const Variant& AID, const Variant& AKNum);
+// The tax-potential cards of the contract's objects (the server's CreateNP), then shown by
+// ShowCreatedNPCards; a failure warns "Ошибка создания карточки налогового потенциала!" with its text.
+void CreateNPCard(db::TDataSet* AContract);
+// The cards CreateNP made: one opened in view mode (ShowObjectCard), several as the contract list of the
+// register (ShowUArendaSpis) titled "Налоговый потенциал по объектам договора"; a list that is not of
+// integers raises.
+void ShowCreatedNPCards(int AReestrID, const QString& AIDs);
 // A subject's names: "КОД не является допустимым кодом субъекта!" always, not found and errors
 // when AShowMessage.
 bool FindUrFizByCodeEx(const QString& ACode, QString& AFullName, QString& AName, QString& AINN, QString& AIsSMBusiness,

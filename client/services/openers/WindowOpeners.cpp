@@ -177,12 +177,8 @@ void LockApplication()
     cover.show();
     bool unlocked = false;
     try {
-        if (AppLock().Unlock) {
-            unlocked = AppLock().Unlock();
-        } else {
-            int result = 0;
-            unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, &result) && result == 1;
-        }
+        // the unlock window is the main window's (it asks the session's password): without it nothing unlocks
+        unlocked = AppLock().Unlock && AppLock().Unlock();
     } catch (const std::exception&) {
         unlocked = false;
     }

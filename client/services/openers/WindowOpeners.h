@@ -58,8 +58,8 @@ bool RunIndexingQuickFilter();
 bool RebuildRightsTree();
 
 // The idle lock, kept with the context: up while the lock window is shown; the main window's timer,
-// its unlock window (True: the password was given; unset: the "TAppUnLockFrm" service window) and
-// the end of the run (unset: the application quits).
+// its unlock window TAppUnLockFrm of the start-up windows (True: the password was given; unset: nothing
+// unlocks, the run ends) and the end of the run (unset: the application quits).
 struct TAppLock {
     bool Locked = false;
     std::function<void()> StopTimer;

@@ -159,7 +159,7 @@ TWindowAnswer RunFilterWindow(
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
     // the queue window learns the queue kind of a register opened for one kind, and hides the kind
-    const bool queue = AItem.SpQueryName_ID == 12 && IsServiceWindowRegistered(cls + QStringLiteral(".InitKind"));
+    const bool queue = AItem.SpQueryName_ID == 12 && IsServiceWindowRegistered(cls, QStringLiteral("InitKind"));
     const QString entry = queue ? QStringLiteral("InitKind") : QString();
     if (!w) {
         made = CreateServiceWindow(cls, entry);
@@ -209,6 +209,29 @@ QString GetReestrItemSQLText(db::TDataSet* ADataSet, const TReestrMenuItem& AIte
     return GetSysQuery(AItem.SpQueryName_ID).EtalonSQL;
 }
 
+// The condition that hides the closed rows of a list whose rows have IsClosed, on the main version (MainM)
+// where the list's text joins it; empty for a list without the field, whose rows are never closed. The
+// fields of a list not opened yet are those of its system query's model.
+QString ClosedRowsCondition(db::TDataSet& ADataSet, int AQueryKind, const QString& ASQL)
+{
+    bool has = ADataSet.FindField(QStringLiteral("IsClosed")) != nullptr;
+    if (!has && ADataSet.Fields().Count() == 0) {
+        try {
+            const db::TClientDataSet* model = GetSysQuery(AQueryKind).EtalonCDS;
+            has = model && model->FindField(QStringLiteral("IsClosed")) != nullptr;
+        } catch (const std::exception&) {
+            has = false;
+        }
+    }
+    if (!has)
+        return {};
+    static const QRegularExpression mainVersion(QStringLiteral("\\bMainM\\b"), QRegularExpression::CaseInsensitiveOption);
+    return mainVersion.match(ASQL).hasMatch() ? QStringLiteral("Coalesce(MainM.IsClosed,'N')<>'Y'")
+                                              : QStringLiteral("Coalesce(M.IsClosed,'N')<>'Y'");
+}
+
+const char* const kClosedRowsCaption = "Не \"закрытые\"";
+
 // The list's query parameter Parent: 1 while it shows the children of one parent.
 bool ShowsChildren(db::TDataSet& ADataSet)
 {
@@ -238,8 +261,11 @@ bool ApplyReestrMenuFilter(
     } catch (const std::exception&) {
         // a kind without its own field: the conditions as they are
     }
-    const bool windowCall = AOptions.WithWindow && AOptions.WhereSQL.isEmpty() && AOptions.NewFilterStr.isEmpty()
-        && !FilterWindowClass(kind).isEmpty() && IsServiceWindowRegistered(FilterWindowClass(kind));
+    // kinds 26 and 27 have no window: they read their own text as a direct call does; a program built
+    // without the filter windows reads the list as a direct call too
+    const QString windowClass = FilterWindowClass(kind);
+    const bool windowCall = AOptions.WithWindow && AOptions.WhereSQL.isEmpty() && AOptions.NewFilterStr.isEmpty() && kind != 26
+        && kind != 27 && (windowClass.isEmpty() || IsServiceWindowRegistered(windowClass));
     QString sql;
     if (windowCall) {
         const bool wasOpen = ADataSet->Active();
@@ -255,10 +281,13 @@ bool ApplyReestrMenuFilter(
         QString caption;
         int limit = 0;
         bool ok = a.Ok;
+        bool showClosed = AOptions.ShowClosed;
         if (ok) {
             sql = a.Result.FilterSQL;
             caption = a.Result.FilterStr.isEmpty() ? QStringLiteral("Нет") : a.Result.FilterStr;
             limit = TopLimit(a.Result.TopText);
+            if (a.Result.ShowClosed >= 0)
+                showClosed = showClosed && a.Result.ShowClosed == 1;
         }
         if (!wasOpen && sql.isEmpty() && caption.isEmpty()) {
             // cancelled before the list was ever shown: the list opens without rows
@@ -290,6 +319,9 @@ bool ApplyReestrMenuFilter(
         QString system;
         AddWhereAndCaption(OnMainTable(AItem->FilterSQL, field), QString(), system, caption);
         AddWhereAndCaption(ShowsChildren(*ADataSet) ? QString() : OnMainTable(viewFilter, field), mark, system, caption);
+        if (!showClosed)
+            if (const QString closed = ClosedRowsCondition(*ADataSet, kind, sql); !closed.isEmpty())
+                AddWhereAndCaption(closed, QString::fromUtf8(kClosedRowsCaption), system, caption);
         if (limit > 0)
             JoinCaption(caption, QStringLiteral("Первые %1").arg(limit));
         const QString before = GetDataSetSQL(ADataSet);
@@ -323,8 +355,10 @@ bool ApplyReestrMenuFilter(
         ShowWarning(QString::fromUtf8(e.what()));
         return false;
     }
-    // only the configuration's condition, the rights' restriction (ids) and the caller's code-made text
-    for (const QString& c : {OnMainTable(AItem->FilterSQL, field), OnMainTable(viewFilter, field), AOptions.WhereSQL})
+    // only the configuration's condition, the rights' restriction (ids), the closed rows and the caller's
+    // code-made text
+    const QString closed = AOptions.ShowClosed ? QString() : ClosedRowsCondition(*ADataSet, kind, sql);
+    for (const QString& c : {OnMainTable(AItem->FilterSQL, field), OnMainTable(viewFilter, field), closed, AOptions.WhereSQL})
         if (!c.trimmed().isEmpty())
             sql = AddWhereToSQL(c, sql);
     SetDataSetSQL(ADataSet, sql);
@@ -333,6 +367,8 @@ bool ApplyReestrMenuFilter(
     AFilterText = AOptions.NewFilterStr;
     if (!mark.isEmpty())
         AFilterText = AFilterText.isEmpty() ? mark : mark + QLatin1Char(' ') + AFilterText;
+    if (!closed.isEmpty())
+        JoinCaption(AFilterText, QString::fromUtf8(kClosedRowsCaption));
     return true;
 }
 
@@ -368,6 +404,7 @@ void ClearRegisterFilter(
         options.View = AView;
         options.SubReestrID = ASubReestrID;
         options.NewFilterStr = QStringLiteral("Нет");
+        options.ShowClosed = false;
         if (!ApplyRegisterFilter(AReestrID, ADataSet, AFilterText, options))
             AFilterText = QStringLiteral("ОШИБКА!");
     } catch (const std::exception& e) {
@@ -517,9 +554,13 @@ void AddWhereAndCaption(const QString& ACondition, const QString& ACaptionPart, 
 void ClearReestrMenuFilter(
     db::TDataSet* ADataSet, const TReestrMenuItem* AItem, ui::TOrmelGridDBTableView* AView, QString& AFilterText)
 {
+    if (!ADataSet)
+        return;
     try {
         TReestrFilterOptions options;
         options.View = AView;
+        options.NewFilterStr = QStringLiteral("Нет");
+        options.ShowClosed = false;
         if (!ApplyReestrMenuFilter(AItem, ADataSet, AFilterText, options))
             AFilterText = QStringLiteral("ОШИБКА!");
     } catch (const std::exception& e) {

@@ -25,9 +25,14 @@ struct TReestrFilterOptions {
     QString NewFilterStr; // its readable text
     bool OnDataSetSQL = false; // the condition joins the dataset's own text, not the system query's
     ui::TOrmelGridDBTableView* View = nullptr;
-    // The register's filter window (by the item's query kind) gives the condition; a kind without a
-    // window reopens the list as a direct call without a condition.
+    // The register's filter window (by the item's query kind) gives the condition. A kind without a window
+    // (other than 26 and 27, which read their own text) leaves an open list as it is and opens a closed
+    // one without rows, as a declined window does.
     bool WithWindow = false;
+    // Closed rows (MainM.IsClosed 'Y') shown; false hides them with the caption part Не "закрытые". A
+    // contract window shows them only when its "Включая "закрытые"" is ticked as well. A list without
+    // the field IsClosed never hides them.
+    bool ShowClosed = true;
     int SubjFilterKind = 1; // 2: the subjects' short search window instead of their full filter window
     bool RecreateSubjFilter = false; // the short search window kept from an earlier use is made anew
     bool KeepOrder = true; // of a window's text: false empties its Order By
@@ -50,6 +55,8 @@ public:
         int WithSubObj = -1;
         bool SubObjBoth = false;
         QString WhereFilterSQL; // the window's own new condition over its row M, before the merge
+        // The contract windows: "Включая "закрытые"" (1 ticked, 0 not; -1 a window without the choice).
+        int ShowClosed = -1;
     };
     virtual TResult FilterResult() const = 0;
     // As a picker of another window's special conditions: no free SQL; AFullClear: cleared fully first.
@@ -83,8 +90,8 @@ bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, const QString& A
 // A list or journal known by its register ID, filtered as ApplyReestrMenuFilter filters an item, with the
 // register's own conditions (RegisterSystemConditions) in place of the item's.
 bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, QString& AFilterText, const TReestrFilterOptions& AOptions);
-// The list of the register again on its system query without the user's conditions; AFilterText
-// "ОШИБКА!" when that failed.
+// The list of the register again on its system query without the user's conditions and without closed
+// rows; AFilterText "Нет" with the system conditions' parts, "ОШИБКА!" when that failed.
 void ClearRegisterFilter(
     db::TDataSet* ADataSet, int AReestrID, int ASubReestrID, ui::TOrmelGridDBTableView* AView, QString& AFilterText);
 // The conditions a register known by its ID adds to its list, each led by " and ": the register itself
@@ -97,8 +104,9 @@ QString RegisterSystemConditions(int AReestrID, int ASubReestrID, int AQueryKind
 QString GetDogTypeFilter(db::TDataSet* ADataSet, int AReestrID, bool AAsList);
 // A non-blank condition joined to AWhere as "(condition)" with " and ", a caption part to ACaption with ";  ".
 void AddWhereAndCaption(const QString& ACondition, const QString& ACaptionPart, QString& AWhere, QString& ACaption);
-// The list again without the caller's conditions; AFilterText "ОШИБКА!" when that failed (shown as
-// "Ошибка снятия фильтра!" and the cause).
+// The list again on its system query without the caller's conditions and without closed rows; AFilterText
+// "Нет" with the system conditions' parts, "ОШИБКА!" when that failed (shown as "Ошибка снятия фильтра!"
+// and the cause).
 void ClearReestrMenuFilter(
     db::TDataSet* ADataSet, const TReestrMenuItem* AItem, ui::TOrmelGridDBTableView* AView, QString& AFilterText);
 // The client filter off, the current record kept (found again by its ID).

@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -64,6 +65,7 @@ QString U(const char* AText)
 constexpr int kLeaseItem = 10; // "Аренда имущества" of the demo register tree
 constexpr int kLandLeaseItem = 11;
 constexpr int kPersonsItem = 8;
+constexpr int kLegalItem = 7;
 constexpr int kClaimsItem = 27;
 constexpr int kQueueItem = 28;
 
@@ -103,6 +105,23 @@ protected:
             ++n;
         return n;
     }
+    // The IDs of those rows, in order, joined by commas.
+    std::string IdsOnServer(int AQueryKind, const QString& AWhere)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(AQueryKind);
+        if (!SetDataSetWhereSQL(list.get(), AWhere)) {
+            ADD_FAILURE() << "kind " << AQueryKind << " refused: " << AWhere.toStdString();
+            return "-";
+        }
+        std::vector<int> ids;
+        for (list->First(); !list->Eof(); list->Next())
+            ids.push_back(list->FieldByName(QStringLiteral("ID")).AsInteger());
+        std::sort(ids.begin(), ids.end());
+        std::string r;
+        for (int id : ids)
+            r += (r.empty() ? "" : ",") + std::to_string(id);
+        return r;
+    }
 };
 
 // One choice in a window and what its condition must hold.
@@ -141,13 +160,13 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "12");
                 f.NotCB->setChecked(true);
             },
-            {"NOT (IsNull(M.DogNum,'') like '%12%'"}, "NOT (IsNull(M.DogNum,'') like '%12%'"},
+            {"NOT (IsNull(M.DogNum,'') ilike '%12%'"}, "NOT (IsNull(M.DogNum,'') ilike '%12%'"},
         {"in contracts and agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("DogNum", "12");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') like '%12%'"},
+            {"Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n", "IsNull(AllM.DogNum,'') ilike '%12%'"},
             "Exists(Select AllM.ID From Arenda AllM"},
         {"only in agreements", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -172,7 +191,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArINN", "77"); },
             {"Exists (Select ArSubj.id from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID in (Select M.ID From "
              "UrFiz M Where ",
-                "IsNull(M.INN,'') like '%77%'"}},
+                "IsNull(M.INN,'') ilike '%77%'"}},
         {"receipts administered, no: the same test negated", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("DoneUnachPlatCB", U("Нет")); },
             {"not exists(select ID from Checks where Key_ID =M.Main_ID and SpCheckName_ID = (select ID from SpCheckName where "
@@ -182,7 +201,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("CheckNameZEdit", U("Присутствует"));
                 f.SetText("FileName", "scan");
             },
-            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'",
+            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') ilike '%scan%'",
                 "Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)"}},
         {"card not locked today", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -252,7 +271,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"receipts of a payer's INN", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("PPJournalINN", "77"); },
             {"Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = M.Main_ID And UPPJournal_ID in (Select "
-             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') like '%77%'",
+             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') ilike '%77%'",
                 ") /*---Особые условия на поступления---*/"}},
         {"claims built in the claims window make the presence row irrelevant", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -314,7 +333,13 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
-             "IsNull(Land.KNum,'') like '%66:41%'"}},
+             "IsNull(Land.KNum,'') ilike '%66:41%'"}},
+        {"full cadastral number typed with blanks and without padding", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("FullKNum", U("Равно"));
+                f.SetText("FullKNum", "61 : 44 : 1 : 12");
+            },
+            {"IsNull(Land.NormalKNum,'') ilike '61:44:0000001:12'"}},
         {"land: plots built in the land plot window, an area on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 auto& w = static_cast<TLArendaFilterFrm&>(f);
@@ -337,7 +362,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("DogNum", "1");
                 f.SubObjEdit->setCurrentIndex(1);
             },
-            {"IsNull(AllM.DogNum,'') like '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
+            {"IsNull(AllM.DogNum,'') ilike '%1%'"}, "Exists(Select AllM.ID From LArenda AllM"},
         {"subject code with sub-objects", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("Kod", "=");
@@ -350,12 +375,12 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("SurName", U("Иванов"));
                 static_cast<TUrFizFilterFrm&>(f).WithHistEdit->setChecked(true);
             },
-            {"((IsNull(M.SurName,'') like '%Иванов%'",
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'",
                 ") or \r\n(\r\nExists (Select UrFizNameHist.id from UrFizNameHist Where "
-                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') like '%Иванов%'",
+                "UrFizNameHist.UrFiz_ID = M.ID And IsNull(SurName,'') ilike '%Иванов%'",
                 "))"}},
         {"surname without history", Make<TUrFizFilterFrm>(), kPersonsItem,
-            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') like '%Иванов%'"},
+            [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); }, {}, "IsNull(M.SurName,'') ilike '%Иванов%'"},
         {"applicant of a queue", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("CMC", U("Да"));
@@ -369,7 +394,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("INN", U("Содержит"));
                 f.SetText("INN", "66");
             },
-            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') like '%66%'"}},
+            {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') ilike '%66%'"}},
         {"subject: a phone on a date, a financial result, a small business", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("TelNum", "495");
@@ -379,8 +404,8 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("IsSMBusinessZedit", U("Заполнено"));
                 f.SetText("DirPost", U("директор"));
             },
-            {"IsNull(M.DirPost,'') like '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
-                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') like '%495%'",
+            {"IsNull(M.DirPost,'') ilike '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
+                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') ilike '%495%'",
                 "('20240101' BetWeen IsNull(Tel.BegDat,'19000101')",
                 "Exists (Select Balans.id from Balans Where Balans.Key_ID = M.ID And Summa > 1000"}},
         {"subject: a party of no land lease in force on a date", Make<TUrFizFilterFrm>(), kPersonsItem,
@@ -398,10 +423,10 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("PovestkaSK", U("отчет"));
             },
             {"Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID",
-                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') like '%Петров%'",
+                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') ilike '%Петров%'",
                 "(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/",
                 "Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID Where "
-                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') like '%отчет%'"}},
+                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') ilike '%отчет%'"}},
         {"subject: owned objects on a date, an indicator's latest value, a photo, a registry number", Make<TUrFizFilterFrm>(),
             kPersonsItem,
             [](TCriteriaFilterFrm& f) {
@@ -414,7 +439,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("NReestr", "12");
             },
             {"Exists (Select NReestr.id from sysNReestrView NReestr Where NReestr.Key_ID = M.ID And IsNull(NReestr.NReestr,'') "
-             "like '%12%'",
+             "ilike '%12%'",
                 "Exists (Select Owners.id from sysOwnersView Owners Left Join Adr", "Where Owners.SpOwner_ID = M.Main_ID And",
                 "('20240101' BetWeen IsNull(Owners.BegDat,'19000101')",
                 "Not(Exists (Select Pict.id from Pict Where Pict.Key_ID = M.ID))",
@@ -455,7 +480,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.PenaltyEndDat", "'20240101'",
                 "m.ID in (select Isk.ID from Isk left outer join IskPlaintiff p on Isk.ID = p.Isk_ID left outer join UrFiz m on "
-                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') like '%77%'",
+                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') ilike '%77%'",
                 "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID where "
                 "\r\n      M.ID > 0"}},
         {"claims: a land lease built in its window, in force on a date", Make<TIskReestrFilterFrm>(), kClaimsItem,
@@ -499,7 +524,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"M.UrFiz_ID in (Select M.ID From UrFiz M Where \r\nM.ID > 0\r\n) /*---Особые условия на заявителя---*/",
                 "Exists (Select CMCApplicant.id from CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID Where "
-                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') like '%ов%'",
+                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') ilike '%ов%'",
                 "CMCApplicant.UrFiz_ID in (Select M.ID From UrFiz M Where "}},
         {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
             {"M.SpState_ID <> 3"}},
@@ -517,11 +542,11 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.ClearFilterEdits(true);
                 f.SetText("FileName", "bank");
             },
-            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') like "
+            {"Exists (Select UPlatOper.id from UPlatOper Where UPlatOper.ID = M.UPlatOper_ID And IsNull(FileName,'') ilike "
              "'%bank%'"}},
         {"short search: a surname and its former names", Make<TUrFizFilter2Frm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) { f.SetText("SurName", U("Иванов")); },
-            {"((IsNull(M.SurName,'') like '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
+            {"((IsNull(M.SurName,'') ilike '%Иванов%'", "Exists (Select UrFizNameHist.id from UrFizNameHist"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -632,6 +657,53 @@ TEST_F(ContractFilterTest, TypedValuesStayValues)
     EXPECT_EQ(std::stoi(Sql("select count(*) from Arenda")), contracts);
 }
 
+TEST_F(ContractFilterTest, TheQuickSearchFindsASubjectAContractAndAClaimByAWordOfItsNameAddressOrNumber)
+{
+    struct TQuickCase {
+        const char* What;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item;
+        const char* Text;
+        bool Main, Adr;
+        const char* Ids; // the rows the list gives, in ID order
+    };
+    const TQuickCase cases[] = {
+        {"a person's surname in capitals", Make<TUrFizFilterFrm>(), kPersonsItem, "БРАГИН", true, false, "309"},
+        {"a person's street and house", Make<TUrFizFilterFrm>(), kPersonsItem, "мира, 32", false, true, "309"},
+        {"a street of several subjects", Make<TUrFizFilterFrm>(), kPersonsItem, "Мира", false, true, "302,309,319,15160"},
+        {"the street is no main data", Make<TUrFizFilterFrm>(), kPersonsItem, "Мира", true, false, ""},
+        {"an organisation's name", Make<TUrFizFilterFrm>(), kLegalItem, "горводоканал", true, true, "302"},
+        {"a contract's number", Make<TArendaFilterFrm>(), kLeaseItem, "130/2021-007", true, true, "3"},
+        {"a contract's tenant", Make<TArendaFilterFrm>(), kLeaseItem, "ГорВодоКанал", true, false, "3"},
+        {"a contract's object's street", Make<TArendaFilterFrm>(), kLeaseItem, "северная 21", false, true, "2,3"},
+        {"a land lease's registration number", Make<TLArendaFilterFrm>(), kLandLeaseItem, "66-01/2020-1234", true, true,
+            "700000001"},
+        {"a claim's case number", Make<TIskReestrFilterFrm>(), kClaimsItem, "А60-5678/2024", true, true, "900001"},
+        {"a word nobody has", Make<TIskReestrFilterFrm>(), kClaimsItem, "Несуществующее", true, true, ""},
+    };
+    const auto found = [&](const TQuickCase& c) {
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        f->ClearFilterEdits(true);
+        EXPECT_NE(f->QuickFilterEdit, nullptr) << c.What;
+        if (!f->QuickFilterEdit)
+            return std::string("-");
+        f->QuickFilterEdit->setEditText(U(c.Text));
+        for (auto& [key, cb] : f->QuickGroupCBs)
+            cb->setChecked((key == QLatin1String("InMain") && c.Main) || (key == QLatin1String("InAdr") && c.Adr));
+        EXPECT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << c.What << Errors.join(QLatin1Char('|')).toStdString();
+        return IdsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL);
+    };
+    for (const TQuickCase& c : cases)
+        EXPECT_EQ(found(c), c.Ids) << c.What;
+
+    // the texts follow the records they name: a tenant renamed, a contract's object moved
+    Sql("update UrFiz set Name = 'МУП «Водоканал-Север»' where ID = 302; select 1");
+    Sql("update Adr set Dom = '77' where Key_ID = 125 and SpAdrType_ID = 0; select 1");
+    EXPECT_EQ(found({"the tenant's new name", Make<TArendaFilterFrm>(), kLeaseItem, "водоканал-север", true, false, "3"}), "3");
+    EXPECT_EQ(found({"the object's new house", Make<TArendaFilterFrm>(), kLeaseItem, "северная 77", false, true, "2"}), "2");
+}
+
 TEST_F(ContractFilterTest, TheQuickSearchHistoryKeepsTheNewestTwentyFiveForTheUserAlone)
 {
     QTemporaryDir dir;
@@ -716,6 +788,9 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     };
     const int all = rows();
     ASSERT_GT(all, 1);
+    int open = 0;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        open += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() != QLatin1String("Y");
     const std::string number
         = Sql("select DogNum from Arenda where Parent_ID is null and DogNum is not null order by ID limit 1");
     const int expected = std::stoi(Sql("select count(*) from Arenda where Parent_ID is null and DogNum = '" + number + "'"));
@@ -738,7 +813,102 @@ TEST_F(ContractFilterTest, TheLeaseListIsFilteredFromItsButtonAndClearedAgain)
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Номер"))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     page->ClearFilterBtnClick();
-    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(rows(), open) << "cleared, the list shows every contract but the closed ones";
+}
+
+// The text criteria match whatever the case typed: the surname as the demo stores it, in small and in
+// capital letters finds the same subjects, for each text operator.
+TEST_F(ContractFilterTest, ATextCriterionFindsItsRowsWhateverTheCaseTyped)
+{
+    const QString stored = QString::fromStdString(
+        Sql("select SurName from UrFiz where SurName is not null and SurName <> lower(SurName) order by ID limit 1"));
+    ASSERT_FALSE(stored.isEmpty()) << "the demo has a person with a capitalised surname";
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    auto found = [&](const char* AOp, const QString& ATyped) {
+        f.ClearFilterEdits(true);
+        f.SetOp("SurName", U(AOp));
+        f.SetText("SurName", ATyped);
+        if (!f.BuildFilterProc(TFilterType::FilterNone)) {
+            ADD_FAILURE() << LastFilterMessage().toStdString();
+            return -1;
+        }
+        return RunsOnServer(4, f.FinalWhereFilterSQL);
+    };
+    for (const char* op : {"Равно", "Содержит", "Начинается с", "Не равно"}) {
+        SCOPED_TRACE(op);
+        const int asStored = found(op, stored);
+        if (QString::fromUtf8(op) != U("Не равно")) {
+            EXPECT_GT(asStored, 0);
+        }
+        EXPECT_EQ(found(op, stored.toLower()), asStored);
+        EXPECT_EQ(found(op, stored.toUpper()), asStored);
+    }
+}
+
+// A contract list hides its closed contracts unless its window includes them ("Включая "закрытые""), and
+// always when the caller asks for them hidden; clearing the filter hides them and says so.
+TEST_F(ContractFilterTest, TheLandLeaseListHidesClosedContractsUnlessTheWindowIncludesThem)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&](int& AClosed) {
+        int n = 0;
+        AClosed = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next(), ++n)
+            AClosed += page->CDS->FieldByName(QStringLiteral("IsClosed")).AsString() == QLatin1String("Y");
+        return n;
+    };
+    int closedAtStart = 0;
+    const int all = rows(closedAtStart);
+    ASSERT_GT(closedAtStart, 0) << "the demo's land lease 700000004 is closed";
+    const QString hidden = U("Не \"закрытые\"");
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "included" : "hidden");
+        StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            auto* closedCB = f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"));
+            ASSERT_NE(closedCB, nullptr);
+            EXPECT_EQ(closedCB->text(), U("Включая \"закрытые\""));
+            EXPECT_FALSE(closedCB->isChecked()) << "DefShowClosedDogsInFilter is not set in the demo";
+            closedCB->setChecked(include);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        int closed = 0;
+        const int n = rows(closed);
+        EXPECT_EQ(closed, include ? closedAtStart : 0);
+        EXPECT_EQ(n, include ? all : all - closedAtStart);
+        EXPECT_EQ(page->FilterStatus->text().contains(hidden), !include) << page->FilterStatus->text().toStdString();
+    }
+
+    // asked for them hidden, the list hides them though the window includes them
+    services::TReestrFilterOptions hide;
+    hide.WithWindow = true;
+    hide.ShowClosed = false;
+    StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+        f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"))->setChecked(true);
+        f.OkFilterBtn->click();
+    });
+    QString text;
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(page->ReestrMenuItem, page->CDS, text, hide));
+    EXPECT_EQ(text, U("Нет;  ") + hidden);
+    int closed = 0;
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+
+    // cleared: every open contract, and the caption says the closed ones are not shown
+    page->ClearFilterBtnClick();
+    EXPECT_EQ(rows(closed), all - closedAtStart);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(page->FilterStatus->text(), U("Фильтр: Нет;  ") + hidden);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)
@@ -952,7 +1122,7 @@ TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndB
     f.SetText("DogNum", "77");
     f.SetText("npDogNum", "12");
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
-    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') like '12'  /* Условный номер*/")))
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') ilike '12'  /* Условный номер*/")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("77"))) << f.WhereFilterSQL.toStdString();
     EXPECT_GE(RunsOnServer(9, f.FinalWhereFilterSQL), 0);
@@ -1244,7 +1414,7 @@ TEST_F(ContractFilterTest, TheClaimsWindowsAddressObjectAndDocumentPartsTestTheC
         edit->setText(dom);
         return true;
     };
-    const std::string like = " Dom like '%" + dom.toStdString() + "%'";
+    const std::string like = " Dom ilike '%" + dom.toStdString() + "%'";
     // the first tab's address: the claim's object, or the main object of its contract
     ASSERT_TRUE(typeDom("AdrGDFormDisplay"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();

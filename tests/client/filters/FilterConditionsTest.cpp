@@ -54,12 +54,12 @@ struct ConditionCase {
 };
 
 const ConditionCase kConditions[] = {
-    {"$M.Prim", "Примечание", "Не содержит", "O'Hara", false, "not (IsNull($M.Prim,'') like '%O''Hara%')  /* Примечание*/ and "},
-    {"$M.Prim", "Примечание", "Содержит", "abc", false, "IsNull($M.Prim,'') like '%abc%'  /* Примечание*/ and "},
-    {"$M.Prim", "Примечание", "Равно", "abc", false, "IsNull($M.Prim,'') like 'abc'  /* Примечание*/ and "},
-    {"$M.Prim", "Примечание", "Не равно", "abc", false, "not (IsNull($M.Prim,'') like 'abc')  /* Примечание*/ and "},
-    {"$M.Prim", "Примечание", "Начинается с", "ab", false, "IsNull($M.Prim,'') like 'ab%'  /* Примечание*/ and "},
-    {"$M.Prim", "Примечание", "Не начинается с", "ab", false, "not (IsNull($M.Prim,'') like 'ab%')  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Не содержит", "O'Hara", false, "not (IsNull($M.Prim,'') ilike '%O''Hara%')  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Содержит", "abc", false, "IsNull($M.Prim,'') ilike '%abc%'  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Равно", "abc", false, "IsNull($M.Prim,'') ilike 'abc'  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Не равно", "abc", false, "not (IsNull($M.Prim,'') ilike 'abc')  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Начинается с", "ab", false, "IsNull($M.Prim,'') ilike 'ab%'  /* Примечание*/ and "},
+    {"$M.Prim", "Примечание", "Не начинается с", "ab", false, "not (IsNull($M.Prim,'') ilike 'ab%')  /* Примечание*/ and "},
     {"$M.Prim", "Примечание", "Заполнено", "", false, "not ($M.Prim is null)  /* Примечание*/ and "},
     {"$M.Prim", "Примечание", "Не заполнено", "", false, "$M.Prim is null  /* Примечание*/ and "},
     {"$M.Prim", "Примечание", "Присутствует", "", false, ""},
@@ -100,7 +100,7 @@ TEST(filter_conditions, ConditionsJoinLineByLineAndBlankCaptionsHaveNoComma)
     QString where, str;
     AddFilterCondition(S("$M.ID"), S("Код"), S("="), S("1"), where, str);
     AddFilterCondition(S("$M.Prim"), S("  "), S("Содержит"), S("a"), where, str);
-    EXPECT_EQ(where, S("$M.ID = 1  /* Код*/ and \r\n   IsNull($M.Prim,'') like '%a%'  /*   */ and "));
+    EXPECT_EQ(where, S("$M.ID = 1  /* Код*/ and \r\n   IsNull($M.Prim,'') ilike '%a%'  /*   */ and "));
     EXPECT_EQ(str, S("Код,  "));
 }
 
@@ -112,7 +112,7 @@ TEST(filter_conditions, HostileValuesStayInsideTheirLiteral)
     for (const char* v : values) {
         QString where, str;
         AddFilterCondition(S("$M.Prim"), S("П"), S("Равно"), S(v), where, str);
-        const QString literal = where.mid(where.indexOf(QLatin1String(" like ")) + 6).section(QStringLiteral("  /*"), 0, 0);
+        const QString literal = where.mid(where.indexOf(QLatin1String(" ilike ")) + 7).section(QStringLiteral("  /*"), 0, 0);
         EXPECT_EQ(literal, FilterLiteral(S(v))) << v;
         const QString sql = QStringLiteral("select 1 /*Begin_Where*/ where ") + where + QStringLiteral("1=1 /*End_Where*/");
         // outside the literal only the builder's own words remain
@@ -302,8 +302,8 @@ TEST(filter_conditions, QuickSearchWordsAndNumbers)
         const char* Sql;
     } cases[] = {
         {"42", "\r\n-- Быстрый фильтр --\r\n((M.ID = 42) or \r\n(M.QFilterMain Like '%42%'))"},
-        {"  Ленина ,  12а ", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%Ленина%' And\r\nM.QFilterMain Like '%12а%')"},
-        {"д'Артаньян", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%д''Артаньян%')"},
+        {"  Ленина ,  12А ", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%ленина%' And\r\nM.QFilterMain Like '%12а%')"},
+        {"д'Артаньян", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%д''артаньян%')"},
         {"0", "\r\n-- Быстрый фильтр --\r\n(M.QFilterMain Like '%0%')"},
         {" , ,  ", ""},
         {"", ""},

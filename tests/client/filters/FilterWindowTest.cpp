@@ -177,13 +177,13 @@ TEST_F(FilterWindowTest, TheAddressDocumentsAndEventsPartsNarrowTheBuildingsList
         const char* Count;
     } cases[] = {
         {"Документы", "_FilterDocFrm", "DocNumZEdit", "DocNumEdit", "1036",
-            "select count(*) from Build b where exists (select 1 from sysDocsView d where d.Key_ID = b.ID and d.NDoc like "
+            "select count(*) from Build b where exists (select 1 from sysDocsView d where d.Key_ID = b.ID and d.NDoc ilike "
             "'%1036%')"},
         {"Другое", "_FilterDatesFrm", "DatPrimZEdit", "DatPrimEdit", "эксплуатацию",
-            "select count(*) from Build b where exists (select 1 from Dates d where d.Key_ID = b.ID and d.Prim like "
+            "select count(*) from Build b where exists (select 1 from Dates d where d.Key_ID = b.ID and d.Prim ilike "
             "'%эксплуатацию%')"},
         {"Основные данные", "_FilterAdrFrm", "DomZEdit", "DomEdit", "45",
-            "select count(*) from Build b where exists (select 1 from Adr a where a.Key_ID = b.ID and a.Dom like '%45%')"},
+            "select count(*) from Build b where exists (select 1 from Adr a where a.Key_ID = b.ID and a.Dom ilike '%45%')"},
     };
     for (const auto& c : cases) {
         bool madeOnShow = false, partOnItsTab = false;
@@ -268,6 +268,38 @@ TEST_F(FilterWindowTest, CancelLimitAndRefusalOfTheDispatcher)
     ASSERT_FALSE(Errors.isEmpty());
     EXPECT_TRUE(Errors.last().contains(QStringLiteral("(Код 24)"))) << Errors.last().toStdString();
     EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+}
+
+// A list kind that has no filter window, asked for its window: a list never opened opens without rows as
+// a declined window leaves it; an open list stays as it is and the answer is false.
+TEST_F(FilterWindowTest, AKindWithoutAWindowOpensAClosedListEmptyAndLeavesAnOpenOne)
+{
+    TMain main(*FDM);
+    const services::TReestrMenuItem* build = Item();
+    ASSERT_NE(build, nullptr);
+    services::TReestrMenuItem item = *build;
+    item.SpQueryName_ID = 29; // the capital-repair source documents: no window
+    item.FilterSQL.clear();
+    ASSERT_TRUE(services::FilterWindowClass(29).isEmpty());
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(29);
+    QString text;
+    EXPECT_TRUE(services::ApplyReestrMenuFilter(&item, list.get(), text, withWindow));
+    EXPECT_EQ(text, QStringLiteral("Отказ от фильтрации"));
+    ASSERT_TRUE(list->Active());
+    EXPECT_EQ(Rows(*list), 0);
+    EXPECT_TRUE(services::GetDataSetSQL(list.get()).contains(QStringLiteral("0=1")));
+
+    // opened directly, then asked for the window again: nothing changes
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(&item, list.get(), text));
+    const int all = Rows(*list);
+    EXPECT_EQ(all, std::stoi(Sql("select count(*) from krSourceDoc")));
+    const QString before = services::GetDataSetSQL(list.get());
+    EXPECT_FALSE(services::ApplyReestrMenuFilter(&item, list.get(), text, withWindow));
+    EXPECT_EQ(services::GetDataSetSQL(list.get()), before);
+    EXPECT_EQ(Rows(*list), all);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 // The record limit a cleared window starts with comes from DefTopRecords; its label and "Все" follow it.
@@ -382,6 +414,15 @@ protected:
 
 TEST_F(FilterWindowOrdinaryTest, TheServerRunsAHandMadeListTextOnlyForWhoMayWriteOne)
 {
+    {
+        // he may view the buildings, whose list answers only who may
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, WithBase) "
+            "values (19601, 19601, null, 'Просмотр', 'Reestr14View', 14, 1, 1);"
+            "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) "
+            "values (19601, 4, 19601, 0, 'N', 1, 1, now());");
+    }
     Svc().UserGrandAdmin = false;
     TMain main(*FDM);
     std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(14);

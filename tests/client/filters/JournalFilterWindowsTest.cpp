@@ -157,8 +157,8 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
             {"M.Amount > 1000", "and ", "((Coalesce(m.Amount,0) - Coalesce(k.Summa,0)) > 0) /*Платеж не сквитирован*/"},
             bigNotQuitted.c_str()},
         {"payments: the payer's name, not its identifier", Make<TUIPJournalFilterFrm>(),
-            [](TCriteriaFilterFrm& f) { f.SetText("PayerName", U("Тихонов")); }, {"IsNull(M.PayerName,'') like '%Тихонов%'"},
-            "select count(*) from UIP where PayerName like '%Тихонов%'"},
+            [](TCriteriaFilterFrm& f) { f.SetText("PayerName", U("Тихонов")); }, {"IsNull(M.PayerName,'') ilike '%Тихонов%'"},
+            "select count(*) from UIP where PayerName ilike '%Тихонов%'"},
         {"payments: a budget code not in the classifier", Make<TUIPJournalFilterFrm>(),
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("KBK", U("Равно"));
@@ -168,9 +168,9 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
         {"operations: only the contract's number", Make<TUPlatOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) { f.SetText("ArendaNum", "2022"); },
             {"Exists (Select AllArendaView.id from AllArendaView Where AllArendaView.ID = M.Arenda_ID And "
-             "IsNull(AllArendaView.DogNum,'') like '%2022%'  /* Номер договора*/)"},
+             "IsNull(AllArendaView.DogNum,'') ilike '%2022%'  /* Номер договора*/)"},
             "select count(*) from UPlatOper o where exists (select 1 from AllArendaView v where v.ID = o.Arenda_ID and "
-            "v.DogNum like '%2022%')",
+            "v.DogNum ilike '%2022%')",
             true},
         {"operations: a date range", Make<TUPlatOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) {
@@ -182,8 +182,8 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
             {"M.DatOper >= '20240402'", "M.DatOper < '20240406'"},
             "select count(*) from UPlatOper where DatOper >= '2024-04-02' and DatOper < '2024-04-06'"},
         {"operations: the subject's name", Make<TUPlatOperFilterFrm>(),
-            [](TCriteriaFilterFrm& f) { f.SetText("SubjName", U("а")); }, {"IsNull(U.Name,'') like '%а%'"},
-            "select count(*) from UPlatOper o join UrFiz s on s.ID = o.Subj_ID where s.Name like '%а%'"},
+            [](TCriteriaFilterFrm& f) { f.SetText("SubjName", U("а")); }, {"IsNull(U.Name,'') ilike '%а%'"},
+            "select count(*) from UPlatOper o join UrFiz s on s.ID = o.Subj_ID where s.Name ilike '%а%'"},
         {"capital-repair orders: a full clear shows every order", Make<TkrppJournalFilterFrm>(),
             [](TCriteriaFilterFrm& f) { f.ClearFilterEdits(true); }, {}, "select count(*) from krppJournal"},
         {"capital-repair orders: by number", Make<TkrppJournalFilterFrm>(),
@@ -212,7 +212,7 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
             {"Exists (Select IskMeetingAgenda.id from IskMeetingAgenda Where IskMeetingAgenda.IskMeeting_ID = M.ID And ",
                 "IskMeetingAgenda.CourtName", "IskMeetingAgenda.SpIskAgendaResult_ID"},
             "select count(*) from IskMeeting m where exists (select 1 from IskMeetingAgenda a where a.IskMeeting_ID = m.ID "
-            "and a.SpIskAgendaResult_ID = 2 and a.CourtName like '%суд%')"},
+            "and a.SpIskAgendaResult_ID = 2 and a.CourtName ilike '%суд%')"},
         {"meetings: the head not filled in", Make<TIskMeetingFilterFrm>(),
             [](TCriteriaFilterFrm& f) { f.SetOp("Dir", U("Не заполнено")); }, {"M.AdmUsers_ID_Dir"},
             "select count(*) from IskMeeting where AdmUsers_ID_Dir is null"},
@@ -220,17 +220,17 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
             [](TCriteriaFilterFrm& f) { f.SetText("FIO", U("Тихонов")); },
             {"Exists (Select UrFiz.id from UrFiz left outer join AllArendaView on UrFiz.ID = AllArendaView.Subj_ID left outer "
              "join RegRosreestrDog on AllArendaView.ID = RegRosreestrDog.Arenda_ID Where RegRosreestrDog.RegRosreestr_ID = "
-             "M.ID And IsNull(UrFiz.FullName,'') like '%Тихонов%'"},
+             "M.ID And IsNull(UrFiz.FullName,'') ilike '%Тихонов%'"},
             "select count(*) from RegRosreestr r where exists (select 1 from RegRosreestrDog d join AllArendaView v on v.ID = "
-            "d.Arenda_ID join UrFiz u on u.ID = v.Subj_ID where d.RegRosreestr_ID = r.ID and u.FullName like '%Тихонов%')"},
+            "d.Arenda_ID join UrFiz u on u.ID = v.Subj_ID where d.RegRosreestr_ID = r.ID and u.FullName ilike '%Тихонов%')"},
         {"requests: the request's number and the contract's", Make<TRegRosreestrFilterFrm>(),
             [](TCriteriaFilterFrm& f) {
                 f.SetText("RequestNum", "2024");
                 f.SetText("Num", "157/");
             },
-            {"IsNull(M.RequestNum,'') like '%2024%'", "Exists (Select AllArendaTableView.id from AllArendaTableView"},
-            "select count(*) from RegRosreestr r where r.RequestNum like '%2024%' and exists (select 1 from RegRosreestrDog d "
-            "join AllArendaTableView v on v.ID = d.Arenda_ID where d.RegRosreestr_ID = r.ID and v.DogNum like '%157/%')"},
+            {"IsNull(M.RequestNum,'') ilike '%2024%'", "Exists (Select AllArendaTableView.id from AllArendaTableView"},
+            "select count(*) from RegRosreestr r where r.RequestNum ilike '%2024%' and exists (select 1 from RegRosreestrDog d "
+            "join AllArendaTableView v on v.ID = d.Arenda_ID where d.RegRosreestr_ID = r.ID and v.DogNum ilike '%157/%')"},
         {"fixing: a start on or after 2020 leaves out the operations without one", Make<TkrFixOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("BegDat", ">=");

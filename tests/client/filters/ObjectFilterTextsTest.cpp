@@ -123,7 +123,7 @@ TEST_F(ObjectFilterTextsTest, AddressDocumentAndEventConditions)
     adr.Ed<QLineEdit>(QStringLiteral("FullAdrEdit"))->setText(S("Ленина, 5"));
     QString sql, str;
     adr.BuildFilterSQL(sql, str);
-    EXPECT_EQ(sql, S("IsNull(Adr.FullAdrStr,'') like '%Ленина,%5%'  /* Полный адрес*/ and "));
+    EXPECT_EQ(sql, S("IsNull(Adr.FullAdrStr,'') ilike '%Ленина,%5%'  /* Полный адрес*/ and "));
     EXPECT_EQ(str, S("Полный адрес,"));
     // a text with "%" is taken as typed; the house "Не равно" wraps its condition
     EXPECT_EQ(T_FilterAdrFrm::FullAdrValue(S(" Лен%5 ")), S("Лен%5"));
@@ -132,7 +132,7 @@ TEST_F(ObjectFilterTextsTest, AddressDocumentAndEventConditions)
     Choose(adr.Ed<QComboBox>(QStringLiteral("DomZEdit")), "Не равно");
     sql.clear();
     adr.BuildFilterSQL(sql, str);
-    EXPECT_EQ(sql, S("not (IsNull(Adr.Dom,'') like '7')  /* Дом*/ and "));
+    EXPECT_EQ(sql, S("not (IsNull(Adr.Dom,'') ilike '7')  /* Дом*/ and "));
     // the hidden extra fields add nothing even with a value
     adr.Ed<QLineEdit>(QStringLiteral("DopField1Edit"))->setText(QStringLiteral("12"));
     sql.clear();
@@ -179,7 +179,7 @@ TEST_F(ObjectFilterTextsTest, CommissionServitudeAndAuctionConditions)
     com.Ed<QLineEdit>(QStringLiteral("ComNumEdit"))->setText(QStringLiteral("12"));
     const QString both = com.BuildFilterSQL(str);
     EXPECT_EQ(
-        both, S("IsNull(Num,'') like '%12%'  /* № Комиссии*/ and \r\nIsNull(IsRemovedControl,'N')='Y' /*Снят с контроля*/"));
+        both, S("IsNull(Num,'') ilike '%12%'  /* № Комиссии*/ and \r\nIsNull(IsRemovedControl,'N')='Y' /*Снят с контроля*/"));
     EXPECT_EQ(both.count(QRegularExpression(QStringLiteral("\\band\\b"), QRegularExpression::CaseInsensitiveOption)), 1);
     com.Ed<QComboBox>(QStringLiteral("IsRemovedControlCB"))->setCurrentIndex(2);
     EXPECT_TRUE(com.BuildFilterSQL(str).endsWith(S("IsNull(IsRemovedControl,'N')<>'Y' /*Не снят с контроля*/")));
@@ -255,6 +255,19 @@ TEST_F(ObjectFilterTextsTest, DebtAndLandUseConditions)
     EXPECT_EQ(unp.UNPReestr, 200);
     unp.SetUNPReestr(115, 200, 0);
     EXPECT_EQ(unp.UNPReestr, 0);
+
+    // the operator box is editable: a typed text that is no comparison of the list is refused with a
+    // message and never reaches the text; a listed one typed with blanks is taken
+    for (const char* typed : {"= 1 or 1=1 --", ">0 or (select 1) is not null or 0=", "Заполнено", "=<"}) {
+        unp.Ed<QComboBox>(QStringLiteral("DolgZEdit"))->setEditText(S(typed));
+        dolg = QStringLiteral("kept");
+        unp.BuildFilterSQL(nach, dolg, str);
+        EXPECT_TRUE(dolg.isEmpty()) << typed << ": " << dolg.toStdString();
+        EXPECT_EQ(LastFilterMessage(), S("Недопустимая операция сравнения (Долг): \"") + S(typed).trimmed() + S("\"!"));
+    }
+    unp.Ed<QComboBox>(QStringLiteral("DolgZEdit"))->setEditText(QStringLiteral(" <= "));
+    unp.BuildFilterSQL(nach, dolg, str);
+    EXPECT_TRUE(dolg.endsWith(QStringLiteral(",0,0)<=1000.5"))) << dolg.toStdString();
 
     T_FilterLNaznFrm lnazn;
     QString sql;
@@ -410,7 +423,7 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowWhereTexts)
     EXPECT_TRUE(f.WhereFilterSQL.startsWith(
         S("Exists(Select AllM.ID From Appart AllM\r\nWhere AllM.Main_ID=M.Main_ID /*все подобъекты*/ And\r\n")))
         << f.WhereFilterSQL.toStdString();
-    EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("IsNull(AllM.Prim,'') like '%склад%'")))
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("IsNull(AllM.Prim,'') ilike '%склад%'")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("Koef.Key_ID = AllM.ID"))) << f.WhereFilterSQL.toStdString();
     EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1Char('$')));
@@ -429,7 +442,7 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowWhereTexts)
     EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << "nothing entered: nothing to negate";
     f.Ed<QLineEdit>(QStringLiteral("PrimEdit"))->setText(QStringLiteral("a"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
-    EXPECT_EQ(f.WhereFilterSQL, S("NOT (IsNull(M.Prim,'') like '%a%'  /* Примечание*/ \r\n)"));
+    EXPECT_EQ(f.WhereFilterSQL, S("NOT (IsNull(M.Prim,'') ilike '%a%'  /* Примечание*/ \r\n)"));
     EXPECT_EQ(f.FilterStr, S("(отрицание) Примечание"));
 
     // a code list is refused with "=", taken with "В группе"
@@ -458,9 +471,9 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowGroupsFlagsAndSafeValues)
     f.Ed<QLineEdit>(QStringLiteral("JointNameEdit"))->setText(S("школа"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
     EXPECT_TRUE(f.WhereFilterSQL.startsWith(
-        S("((IsNull(IsNull(M.FullName,'')+'#'+IsNull(M.Name,''),'') like '%школа%'  /* Наименование*/ ) or \r\n("
+        S("((IsNull(IsNull(M.FullName,'')+'#'+IsNull(M.Name,''),'') ilike '%школа%'  /* Наименование*/ ) or \r\n("
           "\r\nExists (Select UrFizNameHist.id from UrFizNameHist Where UrFizNameHist.UrFiz_ID = M.ID And "
-          "IsNull(IsNull(FullName,'')+'#'+IsNull(Name,''),'') like '%школа%'  /* Наименование*/)))")))
+          "IsNull(IsNull(FullName,'')+'#'+IsNull(Name,''),'') ilike '%школа%'  /* Наименование*/)))")))
         << f.WhereFilterSQL.toStdString();
 
     // linked land plots: with a chosen plot its ID, a text that is no number is refused
@@ -503,7 +516,7 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowGroupsFlagsAndSafeValues)
         QStringLiteral("\r\nNot(Exists (Select Owners.id from sysOwnersView Owners Where Owners.Key_ID = M.ID")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_TRUE(f.WhereFilterSQL.contains(S("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where "
-                                            "\r\nIsNull(IsNull(FullName,'')+'#'+IsNull(Name,''),'') like 'Иванов'")))
+                                            "\r\nIsNull(IsNull(FullName,'')+'#'+IsNull(Name,''),'') ilike 'Иванов'")))
         << f.WhereFilterSQL.toStdString();
     EXPECT_TRUE(f.FilterStr.contains(S("Субъект права отсутствует")));
 
@@ -654,7 +667,7 @@ TEST_F(ObjectFilterTextsTest, LandWindowWhereTexts)
     f.NotCB->setChecked(true);
     f.Ed<QLineEdit>(QStringLiteral("PrimEdit"))->setText(QStringLiteral("b"));
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
-    EXPECT_EQ(f.WhereFilterSQL, S("NOT (IsNull(M.Prim,'') like '%b%'  /* Примечание*/ \r\n)\r AND M.ID IN (select 5)"))
+    EXPECT_EQ(f.WhereFilterSQL, S("NOT (IsNull(M.Prim,'') ilike '%b%'  /* Примечание*/ \r\n)\r AND M.ID IN (select 5)"))
         << "the plug-in's condition is neither negated nor redirected";
     QTimer::singleShot(0, [&f] { f.CancelFilterBtn->click(); });
     EXPECT_EQ(f.ShowForSpecialFilteringConditions(), 2);
@@ -673,7 +686,7 @@ TEST_F(ObjectFilterTextsTest, LandWindowWhereTexts)
     OPString where = nullptr, str = nullptr;
     ASSERT_EQ(form->GetWhereFilterSQL(&where), OP_S_OK);
     ASSERT_EQ(form->GetFilterStr(&str), OP_S_OK);
-    EXPECT_EQ(client::plugins::FromOP(where), S("IsNull(M.Prim,'') like '%c%'  /* Примечание*/ "));
+    EXPECT_EQ(client::plugins::FromOP(where), S("IsNull(M.Prim,'') ilike '%c%'  /* Примечание*/ "));
     EXPECT_EQ(client::plugins::FromOP(str), S("Примечание"));
     OPStrFree(where);
     OPStrFree(str);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -264,6 +265,50 @@ TEST_F(ObjectFilterWindowTest, TheLandListIsFilteredByAreaAndOwnersFromItsButton
     EXPECT_EQ(int(Ids(*page->CDS).size()), noOwner);
 }
 
+// A full cadastral number is found however the clerk types it: blanks and the padding of its parts do not
+// count for a whole number, a group's numbers are compared as listed, and a fragment is searched as typed.
+TEST_F(ObjectFilterWindowTest, TheLandListFindsAFullCadastralNumberHoweverItIsTyped)
+{
+    TMain main(*FDM);
+    main.show();
+    std::vector<int> all;
+    TMainReestrPage* page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
+    const std::string inList = InList(all);
+    const std::string number = "61:44:0000001:12";
+    ASSERT_EQ(Sql("select count(*) from Land where NormalKNum = '" + number + "' and ID in (" + inList + ")"), "1")
+        << "the demo's plot 200 is in the list";
+    const struct {
+        const char* Typed;
+        const char* Op;
+        const char* Where; // over Land's NormalKNum: the rows the list must show
+    } cases[] = {
+        {"61:44:0000001:12", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61 : 44 : 1 : 12", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61:44:1:0012", "Равно", "NormalKNum = '61:44:0000001:12'"},
+        {"61:44:1:12", "Не равно", "coalesce(NormalKNum, '') <> '61:44:0000001:12'"},
+        {"61:44:0000001:12,61:44:0000002:13", "В группе", "NormalKNum in ('61:44:0000001:12', '61:44:0000002:13')"},
+        {"0000001:1", "Содержит", "NormalKNum like '%0000001:1%'"}, // a fragment is not padded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const int expected
+            = std::stoi(Sql(std::string("select count(*) from Land where ") + c.Where + " and ID in (" + inList + ")"));
+        QString phrase;
+        InWindow<TLandFilterFrm>([&](TLandFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            f.Ed<ui::TOrmelMemo>(QStringLiteral("FullKNumEdit"))->setPlainText(QString::fromUtf8(c.Typed));
+            SelectWord(f.Ed<QComboBox>(QStringLiteral("FullKNumZEdit")), QString::fromUtf8(c.Op));
+            f.OkFilterBtn->click();
+            phrase = f.FilterStr;
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(phrase.contains(QString::fromUtf8("Полный кад.номер"))) << phrase.toStdString();
+        EXPECT_EQ(int(Ids(*page->CDS).size()), expected);
+    }
+}
+
 // The presence criteria of the land window that build whole blocks (contracts, treasury, claims, land
 // control, the plots under buildings), each in both senses, find the rows the database counts for them.
 TEST_F(ObjectFilterWindowTest, TheLandWindowsPresenceCriteriaFindWhatTheDatabaseCounts)
@@ -425,7 +470,7 @@ TEST_F(ObjectFilterWindowTest, TheAddressListsFollowTheTownAndComeBackWhenTheWin
         const bool shown = QString::fromUtf8(value).contains(QLatin1Char('|'));
         EXPECT_EQ(adr.Criteria.RowVisible(QStringLiteral("DopField1Edit")), shown);
         EXPECT_EQ(adr.DopField1Label->isVisible(), shown);
-        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') like '%17%'  /* Участок*/ and ") : QString());
+        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') ilike '%17%'  /* Участок*/ and ") : QString());
         EXPECT_EQ(str, shown ? QString::fromUtf8("Участок,") : QString());
     }
 }
@@ -724,4 +769,61 @@ TEST_F(ObjectFilterWindowTest, TheRegisterListsOfferTheItemsRegistersAndTheSubRe
     EXPECT_EQ(InList(found),
         Sql("select coalesce(string_agg(ID::text, ',' order by ID), '0') from (select distinct a.ID from Appart a join"
             " PodReestr p on p.Key_ID = a.ID and p.SpPodReestr_ID = 61 and p.EndDat is null where a.SpReestr_ID = 2) x"));
+}
+
+// The quick search of the premises and land plot lists, typed as a user types it: a word of the main
+// data or the address in any case, several words in any order, a word nobody has; the list shows
+// exactly the records whose texts hold every word.
+TEST_F(ObjectFilterWindowTest, TheQuickSearchOfThePremisesAndLandListsFindsAWordInAnyCase)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* premises = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(premises, nullptr);
+    InWindow<TAppartFilterFrm>([](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.OkFilterBtn->click();
+    });
+    page->InitReestrMenuNode(premises);
+    ASSERT_NE(page->CDS, nullptr);
+    struct TQuickCase {
+        const char* What;
+        const char* Text;
+        bool Main, Adr;
+        std::vector<int> Ids;
+    };
+    const auto search = [&]<class TWindow>(const TQuickCase& c, TWindow*) {
+        InWindow<TWindow>([&](TWindow& f) {
+            f.ClearFilterEdits(true);
+            f.QuickFilterEdit->setEditText(QString::fromUtf8(c.Text));
+            f.QFilterMainCB->setChecked(c.Main);
+            f.QFilterAdrCB->setChecked(c.Adr);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(Errors.isEmpty()) << c.What << ": " << Errors.join(QLatin1Char('|')).toStdString();
+        std::vector<int> ids = Ids(*page->CDS);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.Ids) << c.What;
+    };
+    const TQuickCase premisesCases[] = {
+        {"a word of the full name in capitals", "СКЛАД", true, true, {126}},
+        {"a street and a house, comma between", "Северная,21", false, true, {125, 126}},
+        {"the house alone is no main data", "северная 21", true, false, {}},
+        {"a cadastral number", "61:44:0000007:125", true, false, {125}},
+        {"a word nobody has", "несуществующее", true, true, {}},
+    };
+    for (const TQuickCase& c : premisesCases)
+        search(c, static_cast<TAppartFilterFrm*>(nullptr));
+
+    std::vector<int> all;
+    page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
+    const TQuickCase landCases[] = {
+        {"the words of a use in another order", "школы Для размещения", true, false, {201, 205, 209}},
+        {"a tenant's surname", "Мельникова", true, false, {200, 205}},
+    };
+    for (const TQuickCase& c : landCases)
+        search(c, static_cast<TLandFilterFrm*>(nullptr));
 }

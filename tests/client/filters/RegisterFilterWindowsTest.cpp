@@ -335,10 +335,11 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowBuildsItsConditionsAndFindsTh
     const std::string notArchived = Listed("v.SpState_ID <> 3");
     const std::string chain = Listed("exists (select 1 from AllObjectsView a where a.Main_ID = v.Main_ID and a.SpState_ID <> 3)");
     const std::string chainNote = Listed("exists (select 1 from AllObjectsView a where a.Main_ID = v.Main_ID and "
-                                         "coalesce(a.Prim, '') like '%а%' and a.KNumDat is null)");
+                                         "coalesce(a.Prim, '') ilike '%а%' and a.KNumDat is null)");
     const std::string noArea = Listed("not exists (select 1 from LKoef k where k.Key_ID = v.ID and k.SpKoef_ID = 1)");
     const std::string noClaims = Listed("not exists (select 1 from Isk i where i.Obj_ID = v.ID)");
     const std::string twoNumbers = Listed("v.NormalKNum in ('61:44:0000001:12','61:44:0000002:13')");
+    const std::string oneNumber = Listed("v.NormalKNum = '61:44:0000001:12'");
     const std::string school = Listed("exists (select 1 from sysOwnersView o where o.Key_ID = v.ID and o.SpOwner_ID in (303))");
     const std::string taxed = Listed("exists (select 1 from ArObj a where a.Obj_ID = v.ID and a.Key_ID in (select ID from "
                                      "AllArendaTableView where SpArDogType_ID in (154,155)))");
@@ -396,6 +397,13 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowBuildsItsConditionsAndFindsTh
                 f.SetText("FullKNum", "61:44:0000001:12, 61:44:0000002:13");
             },
             {"m.NormalKNum in ('61:44:0000001:12','61:44:0000002:13')"}, twoNumbers.c_str()},
+        {"objects: one full cadastral number typed with blanks and without padding", Make<TLand>(),
+            [&](TCriteriaFilterFrm& f) {
+                full(f);
+                f.SetText("FullKNum", "61 : 44 : 1 : 12");
+                f.SetOp("FullKNum", U("Равно"));
+            },
+            {"IsNull(m.NormalKNum,'') ilike '61:44:0000001:12'"}, oneNumber.c_str()},
         {"objects: a subject's special condition", Make<TLand>(),
             [&](TCriteriaFilterFrm& f) {
                 full(f);

@@ -126,7 +126,7 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndThe
             },
             {"Exists (Select Owners.id from Owners Where Owners.Key_ID = M.ID And Owners.SpOwner_ID in (Select M.ID From UrFiz M "
              "Where \r\n",
-                "IsNull(INN,'') like '%66%'", "M.ID > 0/*---Особые условия на субъекта---*/\r\n))"},
+                "IsNull(INN,'') ilike '%66%'", "M.ID > 0/*---Особые условия на субъекта---*/\r\n))"},
             {}, "TUrFizFilterFrm"},
         {"owned land plots built in the land window",
             [](TUrFizFilterFrm& f, TPicked& p) {
@@ -168,15 +168,15 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndThe
         {"a former name in the history rows' own text or their subject's",
             [](TUrFizFilterFrm& f, TPicked&) { f.SetText("HistName", U("Рога")); },
             {"Exists (Select Hist.id from Hist Left Outer Join UrFiz On Hist.Hist_ID=UrFiz.ID Where Hist.Key_ID = M.ID And "
-             "(IsNull(Hist.Hist_Name,'') like '%Рога%'",
-                " Or IsNull(UrFiz.Name,'') like '%Рога%'"},
+             "(IsNull(Hist.Hist_Name,'') ilike '%Рога%'",
+                " Or IsNull(UrFiz.Name,'') ilike '%Рога%'"},
             {" and IsNull(UrFiz.Name"}},
         {"no representative at all", [](TUrFizFilterFrm& f, TPicked&) { f.SetOp("Owner", U("Отсутствует")); },
             {"Not(Exists (Select Owners.id from sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID Where "
              "Owners.Key_ID = M.ID And SpOwnerType_ID=2 /*тип представителя*/"}},
         {"a mass operation's note", [](TUrFizFilterFrm& f, TPicked&) { f.SetText("MassOperPrim", U("смена")); },
             {"Exists (Select mop.id from MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID Where mop.Key_ID "
-             "= M.ID And IsNull(mop.Prim,'') like '%смена%'"}},
+             "= M.ID And IsNull(mop.Prim,'') ilike '%смена%'"}},
         {"series and number typed with blanks and a dash",
             [](TUrFizFilterFrm& f, TPicked&) {
                 f.WithPaspHist->setChecked(false);
@@ -396,6 +396,14 @@ TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThat
             << "the family size comes last";
         EXPECT_TRUE(f.FilterStr.contains(U("Объект(особые)"))) << f.FilterStr.toStdString();
         EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // the age's operator box is editable: a typed text that is no comparison is refused and the
+        // age makes no condition
+        f.Op(QStringLiteral("CitizenAge"))->setEditText(QStringLiteral("= 1 or 1=1 --"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_FALSE(f.WhereFilterSQL.contains(QStringLiteral("1=1"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_FALSE(f.WhereFilterSQL.contains(U("/*Возраст заявителя/супруга(и)*/"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_EQ(LastFilterMessage(), U("Недопустимая операция сравнения (Возраст заявителя/супруга(и)): \"= 1 or 1=1 --\"!"));
+        EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
         // the stage object's clear button empties its block alone
         auto* stageClear = f.findChild<QPushButton*>(QStringLiteral("CMCStageClearObjFilter"));
         ASSERT_NE(stageClear, nullptr);
@@ -607,7 +615,7 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsEmbeddedPartsTestTheSubjectsRows
     ASSERT_TRUE(SetDataSetWhereSQL(list.get(), f.FinalWhereFilterSQL)) << Errors.join(QLatin1Char('|')).toStdString();
     int rows = 0;
     for (list->First(); !list->Eof(); list->Next(), ++rows)
-        EXPECT_NE(Sql("select count(*) from sysOwnersView o join Adr a on a.Key_ID = o.Key_ID where a.Dom like '%" + house
+        EXPECT_NE(Sql("select count(*) from sysOwnersView o join Adr a on a.Key_ID = o.Key_ID where a.Dom ilike '%" + house
                       + "%' and o.SpOwner_ID = (select Main_ID from UrFiz where ID = "
                       + std::to_string(list->FieldByName(QStringLiteral("ID")).AsInteger()) + ")"),
             "0");

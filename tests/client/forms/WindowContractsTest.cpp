@@ -67,15 +67,15 @@ TEST(WindowContractsTest, ACallThatDoesNotMatchItsRowFailsNamingTheWindowAndTheA
 TEST(WindowContractsTest, ArgumentsGoToTheWindowInItsOrderAndOptionalOnesAtTheEndAreLeftOut)
 {
     db::TMemDataSet row;
-    const services::TWindowCall call = services::CheckWindowCall(QStringLiteral("TCardFrm"), QStringLiteral("ObjectCard"),
+    const services::TWindowCall call = services::CheckWindowCall(QStringLiteral("TAppartCardFrm"), QStringLiteral("ObjectCard"),
         {{"Mode", 1}, {"Row", &row}, {"ReestrMenuID", -20}, {"Reestr", 20}, {"ObjID", 7}});
     ASSERT_EQ(call.Values.size(), 4u);
     EXPECT_EQ(call.Values[0].AsInteger(), 7);
     EXPECT_EQ(call.Values[3].AsInteger(), 1);
     ASSERT_EQ(call.DataSets.size(), 1u);
     EXPECT_EQ(call.DataSets[0], &row);
-    const services::TWindowCall shorter
-        = services::CheckWindowCall(QStringLiteral("TCardFrm"), QStringLiteral("ByID"), {{"ObjID", 7}, {"Mode", 0}});
+    const services::TWindowCall shorter = services::CheckWindowCall(QStringLiteral("TAllReestrSpisFrm"), QString(),
+        {{"Caption", QStringLiteral("Все")}, {"WhereSQL", QStringLiteral("1=1")}});
     EXPECT_EQ(shorter.Values.size(), 2u);
     // a null passes any type, as the windows read it
     EXPECT_NO_THROW(services::CheckWindowCall(QStringLiteral("TMassOperFrm"), QString(),
@@ -136,6 +136,28 @@ TEST(WindowContractsTest, ARegistrationIsCheckedAgainstItsRowAndCallsInitTyped)
     const TWindowRegistration<decltype(&TBadYearFrm::Init)> bad("TIncomeForecastingSpisFrm", "", &TBadYearFrm::Init);
     EXPECT_NE(ErrorOf([] { CheckWindowRegistrations(); }).indexOf(QStringLiteral("Init (строка, логическое)")), -1);
     services::UnregisterServiceWindows();
+}
+
+// A row that no registration fills is named by its window and entry; a class's registration fills none of its
+// other entries.
+TEST(WindowContractsTest, ARowThatNoWindowRegisteredIsNamedByItsWindowAndEntry)
+{
+    std::vector<TWindowRegistrationInfo> regs;
+    for (const services::TWindowContract& c : services::WindowContracts()) {
+        std::vector<TWindowArgType> types;
+        for (const services::TWindowArgDesc& a : c.Args)
+            types.push_back(a.Type);
+        regs.push_back({QString::fromLatin1(c.ClassName), QString::fromLatin1(c.Entry), types});
+    }
+    EXPECT_TRUE(UnregisteredWindowContracts(regs).isEmpty());
+    EXPECT_TRUE(WindowRegistrationProblems(regs).isEmpty());
+    // the object-tree card registered as a class, not at its entry
+    for (TWindowRegistrationInfo& r : regs)
+        if (r.ClassName == QLatin1String("TCardFrm") && r.Entry == QLatin1String("FirstInit"))
+            r.Entry.clear();
+    const QStringList missing = UnregisteredWindowContracts(regs);
+    EXPECT_EQ(
+        missing, QStringList {QStringLiteral("Окно \"TCardFrm.FirstInit\" описано в таблице окон, но не зарегистрировано")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/services/leases/LeaseServices.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
 
@@ -9,34 +10,8 @@ using namespace ormel::client;
 using namespace ormel::client::services;
 using namespace ormel::test;
 
-namespace {
-
-struct OpenedWindow : IServiceWindow {
-    static inline std::vector<std::pair<QString, VariantArray>> Opened;
-    QString Class;
-    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
-    {
-        Opened.push_back({Class, AArgs});
-        return true;
-    }
-    int ShowModal() override { return 1; }
-};
-
-} // namespace
-
 class LeaseServicesTest : public LocalServicesFixture {
 protected:
-    void SetUp() override
-    {
-        LocalServicesFixture::SetUp();
-        OpenedWindow::Opened.clear();
-        for (const char* cls : {"TCardFrm", "TUArendaSpisFrm"})
-            RegisterServiceWindow(QString::fromLatin1(cls), [cls] {
-                auto w = std::make_unique<OpenedWindow>();
-                w->Class = QString::fromLatin1(cls);
-                return w;
-            });
-    }
     void TearDown() override
     {
         UnregisterServiceWindows();
@@ -121,14 +96,8 @@ TEST_F(LeaseServicesTest, LocksCardsAndShares)
     EXPECT_EQ(s.Locked, QStringLiteral("Y"));
     EXPECT_EQ(s.Reason.AsInteger(), 5);
 
-    ShowCreatedNPCards(154, QStringLiteral("15,17"));
-    ShowCreatedNPCards(154, QStringLiteral("15"));
-    ASSERT_EQ(OpenedWindow::Opened.size(), 2u);
-    EXPECT_EQ(OpenedWindow::Opened[0].first, QStringLiteral("TUArendaSpisFrm"));
-    EXPECT_EQ(OpenedWindow::Opened[0].second[1].AsString(), QStringLiteral("M.ID in (15,17)"));
-    EXPECT_EQ(OpenedWindow::Opened[1].first, QStringLiteral("TCardFrm"));
-    EXPECT_EQ(OpenedWindow::Opened[1].second[0].AsInteger(), 15);
-    EXPECT_EQ(OpenedWindow::Opened[1].second[1].AsInteger(), 1);
+    // the created cards open through the program's windows (tests/client/shell/ObjectCardOpenersTest.cpp); a list
+    // that is not of integers opens nothing
     EXPECT_THROW(ShowCreatedNPCards(154, QStringLiteral("15,1) or (1=1")), EOrmelError);
 
     auto shares = MakeRows({"ID:i", "Obj_ID:i", "Dolja_Up:f", "BegDat:d", "EndDat:d"},

@@ -23,16 +23,6 @@ using namespace ormel::test;
 
 namespace {
 
-struct CardWindow : IServiceWindow {
-    static inline std::vector<VariantArray> Opened;
-    bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
-    {
-        Opened.push_back(AArgs);
-        return true;
-    }
-    int ShowModal() override { return 3; }
-};
-
 // The libraries of the tests, or an empty folder where none lies.
 class OutsideFixture {
 protected:
@@ -100,10 +90,8 @@ TEST_F(OutsideLibrariesTest, ReportFunctionsAndDeclension)
     EXPECT_EQ(r.AsString(), QStringLiteral("одна тысяча два рубля 07 копеек"));
     CallReportFunction(QStringLiteral("GetDatStr"), {Variant(TDateTime::EncodeDate(2024, 3, 5))}, r);
     EXPECT_EQ(r.AsString(), QStringLiteral("5 марта 2024 г."));
+    // "ShowCard" opens the program's card of the object (tests/client/shell/ObjectCardOpenersTest.cpp)
     EXPECT_THROW(CallReportFunction(QStringLiteral("ShowCard"), {Variant(QStringLiteral("x1"))}, r), EOrmelError);
-    RegisterServiceWindow(QStringLiteral("TCardFrm"), [] { return std::make_unique<CardWindow>(); });
-    CallReportFunction(QStringLiteral("ShowCard"), {Variant(QStringLiteral("121"))}, r);
-    EXPECT_EQ(r.AsInteger(), 3);
     EXPECT_EQ(ReportFunctionDecls().size(), 19u);
 
     QImage qr;
@@ -245,14 +233,13 @@ protected:
 TEST_F(OutsideExportTest, TaxOfficeExportGetsTheClientRoleConnection)
 {
     UseLibraries(true);
-    CardWindow::Opened.clear();
-    RegisterServiceWindow(QStringLiteral("TCardFrm"), [] { return std::make_unique<CardWindow>(); });
     // held, so what it keeps stays after the export frees it
     void* lib = dlopen(OutsideLibraryPath(QStringLiteral("ToIFNSDll")).toLocal8Bit().constData(), RTLD_NOW);
     ASSERT_TRUE(lib);
-    ExportToIFNS(QStringLiteral("1,2"));
-    ASSERT_EQ(CardWindow::Opened.size(), 1u);
-    EXPECT_EQ(CardWindow::Opened[0][0].AsInteger(), 77);
+    // the library calls back for no object here; its call back into the program's card of a plot is
+    // tests/client/shell/ObjectCardOpenersTest.cpp
+    ExportToIFNS(QStringLiteral("0,2"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     auto last = reinterpret_cast<const char16_t* (*)()>(dlsym(lib, "LastConnectionText"));
     ASSERT_TRUE(last);
     EXPECT_EQ(QString::fromUtf16(last()), Svc().DirectConnectionText);
@@ -263,7 +250,7 @@ TEST_F(OutsideExportTest, TaxOfficeExportGetsTheClientRoleConnection)
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Библиотека ToIFNSDll.dll не найдена!")});
 }
 
-TEST_F(OutsideExportTest, ArcViewImportShowsThePlotsAsLiterals)
+TEST_F(OutsideExportTest, ArcViewImportAsksForItsSettingsFirst)
 {
     ArcViewSettings(FWork.filePath(QStringLiteral("out.dbf")), QString());
     ImportFromArcView();
@@ -276,24 +263,8 @@ TEST_F(OutsideExportTest, ArcViewImportShowsThePlotsAsLiterals)
     ClearConstCache();
     ImportFromArcView();
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Необходимо указать путь к импортируемому файлу в настройках программы!")});
-    Errors.clear();
-    const QString in = FWork.filePath(QStringLiteral("in.dbf"));
-    {
-        QFile f(in);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("'61:44:0010101:12','x''y'); delete from Land; --'");
-    }
-    ArcViewSettings(QString(), in);
-    UseLibraries(true);
-    CardWindow::Opened.clear();
-    RegisterServiceWindow(QStringLiteral("TLandSpisFrm"), [] { return std::make_unique<CardWindow>(); });
-    ImportFromArcView();
-    EXPECT_TRUE(Errors.isEmpty());
-    ASSERT_EQ(CardWindow::Opened.size(), 1u);
-    EXPECT_EQ(CardWindow::Opened[0][0].AsString(), QStringLiteral("sLandTable"));
-    EXPECT_EQ(CardWindow::Opened[0][1].AsString(), QStringLiteral("Объекты из ArcView"));
-    EXPECT_EQ(CardWindow::Opened[0][2].AsString(),
-        QStringLiteral("M.NormalKNum in ('61:44:0010101:12','x''y''); delete from Land; --')"));
+    // the plots of a file the library read open in the program's land list
+    // (tests/client/shell/ObjectCardOpenersTest.cpp)
 }
 
 TEST_F(OutsideExportTest, TheFloorPlanViewerIsCalledWithItsObjectAndFlagsAndIsFreedAfterItsCall)

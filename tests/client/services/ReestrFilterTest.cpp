@@ -167,7 +167,7 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
     EXPECT_EQ(text, one.NewFilterStr);
     EXPECT_EQ(list->RecordCount(), 1);
     ClearReestrMenuFilter(list.get(), &item, nullptr, text);
-    EXPECT_EQ(text, QString());
+    EXPECT_EQ(text, QStringLiteral("Нет"));
     EXPECT_EQ(list->RecordCount(), all);
 
     // a user who sees databases 1 and 3 gets exactly their rows; one who sees none gets no list

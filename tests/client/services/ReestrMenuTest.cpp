@@ -432,10 +432,8 @@ struct TRecordingWindow : IServiceWindow {
 
 TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
 {
-    for (const char* c : {"TAppartSpisFrm", "TCardFrm", "TArendaCardFrm"}) {
-        const QString name = QString::fromLatin1(c);
-        RegisterServiceWindow(name, [name] { return std::make_unique<TRecordingWindow>(name); });
-    }
+    RegisterServiceWindow(
+        QStringLiteral("TAppartSpisFrm"), [] { return std::make_unique<TRecordingWindow>(QStringLiteral("TAppartSpisFrm")); });
     TRecordingWindow::Opened.clear();
     RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
 
@@ -449,12 +447,11 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
     EXPECT_EQ(
         Errors.value(0), QStringLiteral("Для данного реестра опция не реализована!\r\n\r\nShowReestr(RM.SpQueryName_ID = 6)"));
 
-    // a card by the record's register as the server knows it
+    // a card by the record's register as the server knows it: the program's object-tree card
+    // (tests/client/shell/ObjectCardOpenersTest.cpp); ID 0 opens nothing, an ID of no register warns
     const int objectID = std::stoi(PgValue(Db().get(), "select min(ID) from Appart where Parent_ID is null and SpReestr_ID = 2"));
-    ShowObjectCard(objectID, 0, 1);
-    EXPECT_EQ(TRecordingWindow::Opened.value(1), QStringLiteral("TCardFrm(%1,2,-2,1;1)").arg(objectID)); // with its row
     ShowObjectCard(0, 0, 1);
-    EXPECT_EQ(TRecordingWindow::Opened.size(), 2) << "ID 0 opens nothing";
+    EXPECT_EQ(TRecordingWindow::Opened.size(), 1) << "ID 0 opens nothing";
     ShowObjectCard(987654321, 0, 1);
     EXPECT_EQ(Warnings.value(0), QStringLiteral("Не удалось определить реестр текущего объекта"));
 
@@ -469,26 +466,13 @@ TEST_F(ReestrMenuTest, ListAndCardOpenersAndLookupsByCode)
     UnregisterServiceWindows();
 }
 
-TEST_F(ReestrMenuTest, CardsAskedForFromOutsideByIDOrCadastralNumber)
+// A card asked for from outside that the server does not find: an error box each, nothing opened (the card it
+// finds opens through the program's window, tests/client/shell/ObjectCardOpenersTest.cpp).
+TEST_F(ReestrMenuTest, CardsAskedForFromOutsideThatTheServerDoesNotFind)
 {
-    RegisterServiceWindow(
-        QStringLiteral("TCardFrm"), [] { return std::make_unique<TRecordingWindow>(QStringLiteral("TCardFrm")); });
-    TRecordingWindow::Opened.clear();
     RegisterSysQuery(2, &Svc().DataSets().ClientDataSet(QStringLiteral("AppartCDS")));
-    const int objectID = std::stoi(PgValue(Db().get(), "select min(ID) from Appart where Parent_ID is null and SpReestr_ID = 2"));
-    COMShowCard(Variant(int32_t(objectID)), Variant());
-    EXPECT_EQ(TRecordingWindow::Opened.value(0), QStringLiteral("TCardFrm(%1,2,-2,1;1)").arg(objectID))
-        << Errors.join(QLatin1Char('|')).toStdString();
-    const std::string knum
-        = PgValue(Db().get(), "select coalesce(max(KNum), '') from Appart where ID = " + std::to_string(objectID));
-    if (!knum.empty()) {
-        COMShowCard(Variant(), Variant(QString::fromStdString(knum)));
-        EXPECT_EQ(TRecordingWindow::Opened.value(1), TRecordingWindow::Opened.value(0)) << "the same card by its number";
-    }
-    const qsizetype opened = TRecordingWindow::Opened.size();
     COMShowCard(Variant(), Variant());
     COMShowCard(Variant(int32_t(987654321)), Variant());
-    EXPECT_EQ(TRecordingWindow::Opened.size(), opened) << "nothing found, nothing opened";
     ASSERT_EQ(Errors.size(), 2);
     EXPECT_TRUE(
         Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!\r\nОшибка при вычислении параметров карточки объекта!")))

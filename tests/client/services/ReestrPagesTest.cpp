@@ -14,7 +14,7 @@ class ReestrPagesTest : public ServicesFixture, public StandInWindows { };
 
 TEST_F(ReestrPagesTest, AListOnAPageLivesWithItsTab)
 {
-    TStandIn::TSeen& list = StandIn(QStringLiteral("TAppartSpisFrm"));
+    TStandIn::TSeen& list = StandIn(QStringLiteral("TAppartSpisFrm.OnPage")); // the list's entry for a page
     QTabWidget pages;
     TReestrMenuItem item;
     item.ID = 42;

@@ -160,7 +160,7 @@ TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
     EXPECT_FALSE(message.Args.at(6).AsBoolean()); // without addresses
 
     // the query result: by the server unless DirectQuery is "Y"
-    TStandIn::TSeen& result = StandIn(QStringLiteral("TQueryResultFrm"));
+    TStandIn::TSeen& result = StandIn(QStringLiteral("TQueryResultFrm"), {"ByQueryID"});
     ShowQueryResultBySQL(QStringLiteral("select 1 as ID"), QStringLiteral("ID"), QStringLiteral("Итог"));
     ASSERT_EQ(result.Args.size(), 4u);
     EXPECT_FALSE(result.Args.at(2).AsBoolean());
@@ -176,22 +176,8 @@ TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
     EXPECT_EQ(result.Shown, 2);
 }
 
-TEST_F(ReportOpenersTest, OnePlotOpensItsCardManyTheirList)
-{
-    RegisterSysQuery(3, &Svc().DataSets().ClientDataSet(QStringLiteral("LandCDS")));
-    TStandIn::TSeen& list = StandIn(QStringLiteral("TLandSpisFrm"));
-    TStandIn::TSeen& card = StandIn(QStringLiteral("TCardFrm"));
-    const std::string plot = PgValue(Db().get(), "select min(ID) from Land where Parent_ID is null");
-    ShowLandListByWhere(QStringLiteral("M.ID = ") + QString::fromStdString(plot), QStringLiteral("Код"));
-    EXPECT_EQ(list.Made, 0);
-    ASSERT_EQ(card.Shown, 1);
-    EXPECT_EQ(card.Args.at(0).AsInteger(), std::stoi(plot));
-    ShowLandListByWhere(QStringLiteral("M.ID > 0"), QStringLiteral("Все"));
-    EXPECT_EQ(list.Shown, 1);
-    EXPECT_EQ(list.Args.at(3).AsString(), QStringLiteral("M.ID > 0"));
-    for (const QString& p : ProviderNames())
-        EXPECT_FALSE(p.startsWith(QLatin1String("_LandCDS_"))) << p.toStdString(); // the copies are freed
-}
+// The plots of a condition (one: its card, several: their list) open in the program's own windows:
+// tests/client/shell/ObjectCardOpenersTest.cpp.
 
 namespace {
 
@@ -233,7 +219,8 @@ TEST_F(ReportOpenersTest, ALandLeaseContractMadeFromAPropertyLeaseCard)
     }
     RegisterSysQuery(8, &Svc().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")));
     TStandIn::TSeen& seen = FSeen[QStringLiteral("TLArendaCardFrm")];
-    RegisterServiceWindow(QStringLiteral("TLArendaCardFrm"), [&seen] { return std::make_unique<TStandInBlockCard>(seen); });
+    RegisterServiceWindow(
+        QStringLiteral("TLArendaCardFrm.FirstInit"), [&seen] { return std::make_unique<TStandInBlockCard>(seen); });
     auto cardRow = MakeRows({"ID:i", "SpReestr_ID:i"}, {{I(5), I(131)}});
     StandInCard card;
     card.Main = cardRow.get();

@@ -59,7 +59,8 @@ struct TStandIn : IServiceWindow {
     TSeen& Seen;
 };
 
-// Registers stand-ins by class name and forgets every registration afterwards.
+// Registers stand-ins by class name ("Class", or "Class.Entry" for an entry: an entry is a window of its own)
+// and forgets every registration afterwards.
 class StandInWindows {
 public:
     ~StandInWindows() { client::services::UnregisterServiceWindows(); }
@@ -67,6 +68,15 @@ public:
     {
         auto& seen = FSeen[AClass];
         client::services::RegisterServiceWindow(AClass, [&seen] { return std::make_unique<TStandIn>(seen); });
+        return seen;
+    }
+    // One stand-in for the class and the entries named, what they were given kept together.
+    TStandIn::TSeen& StandIn(const QString& AClass, std::initializer_list<const char*> AEntries)
+    {
+        TStandIn::TSeen& seen = StandIn(AClass);
+        for (const char* e : AEntries)
+            client::services::RegisterServiceWindow(
+                AClass + QLatin1Char('.') + QLatin1String(e), [&seen] { return std::make_unique<TStandIn>(seen); });
         return seen;
     }
     std::map<QString, TStandIn::TSeen> FSeen;

@@ -49,11 +49,30 @@ TEST_F(WindowOpenersTest, InitRefusalAndMissingClasses)
     EXPECT_EQ(forecast.Shown, 0);
     EXPECT_EQ(forecast.Args.at(0).AsInteger(), 2024);
     try {
-        OpenServiceWindow(QStringLiteral("TAppUnLockFrm"));
+        OpenServiceWindow(QStringLiteral("TConstFrm"));
         ADD_FAILURE();
     } catch (const EOrmelError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Окно \"TAppUnLockFrm\" не зарегистрировано"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Окно \"TConstFrm\" не зарегистрировано"));
     }
+    // an entry is a window of its own: the class's window does not stand in for it
+    TStandIn::TSeen& list = StandIn(QStringLiteral("TLandSpisFrm"));
+    EXPECT_TRUE(IsServiceWindowRegistered(QStringLiteral("TLandSpisFrm")));
+    EXPECT_FALSE(IsServiceWindowRegistered(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWhere")));
+    try {
+        OpenServiceWindowEntry(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWhere"),
+            {{"RM", 1}, {"ForChoose", false}, {"NewFilterStr", QString()}, {"WhereSQL", QString()}, {"SubForm", false},
+                {"MainCDS", nullptr}});
+        ADD_FAILURE();
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Окно \"TLandSpisFrm.ByWhere\" не зарегистрировано"));
+    }
+    EXPECT_THROW(CreateServiceWindow(QStringLiteral("TLandSpisFrm"), QStringLiteral("OnPage")), EOrmelError);
+    EXPECT_EQ(list.Made, 0);
+    TStandIn::TSeen& byWhere = StandIn(QStringLiteral("TLandSpisFrm.ByWhere"));
+    EXPECT_TRUE(IsServiceWindowRegistered(QStringLiteral("tlandspisfrm"), QStringLiteral("BYWHERE"))); // names ignore case
+    EXPECT_NE(CreateServiceWindow(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWhere")), nullptr);
+    EXPECT_EQ(byWhere.Made, 1);
+    EXPECT_EQ(list.Made, 0);
 }
 
 TEST_F(WindowOpenersTest, AdministrationJobsAskFirst)
@@ -205,9 +224,10 @@ TEST_F(LocalWindowOpenersTest, ReferenceBooksChooseIntoTheirEditor)
 // The tree drop-downs of a card: the ID comes from the bound field, the choice goes back into it.
 TEST_F(LocalWindowOpenersTest, TreeDropDownsTakeTheirIDFromTheFieldAndTheChoiceBack)
 {
-    for (const char* c : {"TSprFrm", "TSprKFrm", "TSpReestrFrm"}) {
-        const QString name = QString::fromLatin1(c);
-        RegisterServiceWindow(name, [name] { return std::make_unique<TStandInSpr>(name); });
+    // the books' windows and their entries of three columns, each as the program registers it
+    for (const char* c : {"TSprFrm", "TSprFrm.C3", "TSprKFrm", "TSpReestrFrm"}) {
+        const QString key = QString::fromLatin1(c), name = key.section(QLatin1Char('.'), 0, 0);
+        RegisterServiceWindow(key, [name] { return std::make_unique<TStandInSpr>(name); });
     }
     TStandInSpr::Calls.clear();
     db::TMemDataSet card;
@@ -263,9 +283,9 @@ TEST_F(LocalWindowOpenersTest, TreeDropDownsTakeTheirIDFromTheFieldAndTheChoiceB
 
 TEST_F(LocalWindowOpenersTest, CoefficientBooksConstructorsAndTheirErrors)
 {
-    for (const char* c : {"TSprKFrm", "TFormulaFrm", "TSpComFrm"}) {
-        const QString name = QString::fromLatin1(c);
-        RegisterServiceWindow(name, [name] { return std::make_unique<TStandInSpr>(name); });
+    for (const char* c : {"TSprKFrm.C3", "TFormulaFrm", "TSpComFrm"}) {
+        const QString key = QString::fromLatin1(c), name = key.section(QLatin1Char('.'), 0, 0);
+        RegisterServiceWindow(key, [name] { return std::make_unique<TStandInSpr>(name); });
     }
     TStandInSpr::Calls.clear();
     TStandInSpr::ChooseID = 4;
@@ -365,20 +385,30 @@ class LocalServiceWindowsTest : public LocalServicesFixture, public StandInWindo
 
 TEST_F(LocalServiceWindowsTest, TheIdleLockGoesOnOnlyAfterOK)
 {
-    TStandIn::TSeen& unlock = StandIn(QStringLiteral("TAppUnLockFrm"));
-    int stopped = 0, ended = 0;
+    // the main window's unlock window (TAppUnLockFrm, tests/client/startup): here its answer
+    int stopped = 0, ended = 0, shown = 0;
+    bool given = true;
     AppLock().StopTimer = [&] { ++stopped; };
     AppLock().Terminate = [&] { ++ended; };
-    unlock.ModalResult = 1;
+    AppLock().Unlock = [&] {
+        ++shown;
+        return given;
+    };
     LockApplication();
     EXPECT_FALSE(AppLock().Locked);
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(ended, 0);
-    unlock.ModalResult = 2;
+    given = false;
     LockApplication();
     EXPECT_TRUE(AppLock().Locked);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(unlock.Shown, 2);
+    EXPECT_EQ(shown, 2);
+    // no unlock window: nothing unlocks, the run ends
+    AppLock().Unlock = nullptr;
+    LockApplication();
+    EXPECT_TRUE(AppLock().Locked);
+    EXPECT_EQ(ended, 2);
+    AppLock() = TAppLock();
 }
 
 TEST_F(LocalServiceWindowsTest, FormsDockedIntoACardTakeItsRegister)

@@ -1321,6 +1321,26 @@ TEST_F(ArCardTest, TheHistoryMenuListsTheChainAndLinksAChosenPreviousContract)
     card.CancelUpdatesCDS();
 }
 
+// A copy leaves a tenant who owes behind with the contract it copies, and says why.
+TEST_F(ArCardTest, ACopyLeavesATenantInDebtBehind)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 3);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    Warnings.clear();
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 4));
+    card.show();
+    auto* subjects = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(subjects->CDS_->RecordCount(), 0) << "the tenant of the contract in debt stays behind";
+    const QString said = (Warnings + messages.Texts).join(QLatin1Char('|'));
+    EXPECT_TRUE(said.contains(QStringLiteral("Операция назначения/смены субъекта договора невозможна!"))) << said.toStdString();
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsAlong)
 {
     TMain main(*FDM);
@@ -1345,15 +1365,26 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
     card.show();
     const int id = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
     ASSERT_NE(id, 1);
-    for (const char* alias : {"ArObj", "ArSubj", "ArSum"}) {
+    // the objects come along; of the subjects only the tenant, not the agreement's sub-tenant; of the sums
+    // only the contract's own, not its agreement's
+    for (const auto& [alias, count] : {std::pair {"ArObj", 2}, std::pair {"ArSubj", 1}, std::pair {"ArSum", 1}}) {
         auto* form = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QString::fromLatin1(alias)));
         ASSERT_NE(form, nullptr) << alias;
-        EXPECT_EQ(form->CDS_->RecordCount(), 2) << alias;
+        EXPECT_EQ(form->CDS_->RecordCount(), count) << alias;
         for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next()) {
             EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), id) << alias;
             EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), id) << alias;
         }
     }
+    auto* subjects = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 300);
+    EXPECT_TRUE(subjects->CDS_->FieldByName(QStringLiteral("DogNum")).IsNull()) << "the new contract's number is its own";
+    EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value(),
+        card.CDS->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value());
+    auto* copiedSums = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSum")));
+    ASSERT_NE(copiedSums, nullptr);
+    EXPECT_DOUBLE_EQ(copiedSums->CDS_->FieldByName(QStringLiteral("ArLgotSum")).AsFloat(), 12345.67);
     // each copied object takes its formulas along
     card.ShowPage(QStringLiteral("ArObjTab"));
     auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));

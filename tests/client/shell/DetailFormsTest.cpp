@@ -24,6 +24,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
@@ -929,6 +930,18 @@ TEST_F(KoefPeriodTest, AnAuctionOfAPurposeTheUserHasNoRightToIsOnlyShownAndThatP
     EXPECT_FALSE(form->StartSumDBEdit->ReadOnly());
     EXPECT_TRUE(form->PravoSprBtn->isEnabled());
     EXPECT_TRUE(form->DelBtn->isEnabled());
+    // "Удалить аукцион" asks first: "Нет" keeps the auction, "Да" takes it away
+    messages.Texts.clear();
+    messages.Button = [](const QString&) { return 1; };
+    form->DelBtn->click();
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Вы действительно хотите УДАЛИТЬ аукцион?")});
+    EXPECT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(13880)))) << "\"Нет\" keeps it";
+    messages.Button = nullptr;
+    form->DelBtn->click();
+    EXPECT_EQ(messages.Texts.size(), 2);
+    EXPECT_FALSE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(13880))));
+    if (auto* rows = dynamic_cast<db::TClientDataSet*>(form->CDS_))
+        rows->CancelUpdates(); // the sale stays for the tests after this one
     FCard.reset();
 }
 

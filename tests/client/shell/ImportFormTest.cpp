@@ -361,7 +361,14 @@ TEST(ImportExTexts, ThePasswordLeavesTheConnectionTextAndTheLineGivesItsTableNam
              {"Pwd={a;b};Server=s", "Server=s"}, {"Server=s;PASSWORD = p", "Server=s"},
              {"Server=s;Database=d", "Server=s;Database=d"}})
         EXPECT_EQ(ConnectionTextWithoutPassword(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Kept)) << c.Text;
-    EXPECT_EQ(ImportExBaseName(QStringLiteral("dbo.\"Платежи.2020\"")), QStringLiteral("Платежи"));
-    EXPECT_EQ(ImportExBaseName(QStringLiteral("public.odbc_source")), QStringLiteral("public"));
-    EXPECT_EQ(ImportExBaseName(QStringLiteral("odbc_source")), QStringLiteral("odbc_source"));
+    // each table its own default name: the part after the schema, the schema kept where that part repeats
+    const QStringList lines {QStringLiteral("public.odbc_source"), QStringLiteral("public.odbc_target"),
+        QStringLiteral("odbc_plain"), QStringLiteral("dbo.\"Платежи.2020\""), QStringLiteral("dbo.\"Платежи.2021\""),
+        QStringLiteral("archive.odbc_source"), QStringLiteral("\"Old Schema\".\"ODBC_SOURCE\""),
+        QStringLiteral("public.odbc_source")};
+    EXPECT_EQ(ImportExTableNames(lines),
+        QStringList({QStringLiteral("odbc_source"), QStringLiteral("odbc_target"), QStringLiteral("odbc_plain"),
+            QStringLiteral("Платежи_2020"), QStringLiteral("Платежи_2021"), QStringLiteral("archive_odbc_source"),
+            QStringLiteral("Old_Schema_ODBC_SOURCE"), QStringLiteral("public_odbc_source")}));
+    EXPECT_EQ(ImportExBaseName(QStringLiteral("public.odbc_source")), QStringLiteral("odbc_source"));
 }

@@ -166,7 +166,7 @@ TEST_F(InspectionFilterWindowTest, EachTabGivesOneConditionAndSpecialConditionsT
     EXPECT_EQ(tabs.count(QStringLiteral("from zkEtap")), 1) << tabs.toStdString();
     EXPECT_EQ(tabs.count(QStringLiteral("from zkCrossOrg")), 1) << tabs.toStdString();
     EXPECT_EQ(tabs.count(QStringLiteral("/*---Объекты---*/")), 1) << tabs.toStdString();
-    EXPECT_NE(tabs.indexOf(QStringLiteral("not (IsNull(IsNull(IsRevoked,'N'),'') like 'Y')")), -1) << tabs.toStdString();
+    EXPECT_NE(tabs.indexOf(QStringLiteral("not (IsNull(IsNull(IsRevoked,'N'),'') ilike 'Y')")), -1) << tabs.toStdString();
     EXPECT_NE(tabs.indexOf(QStringLiteral("from Land M inner join zkObj Obj")), -1) << "land control by default";
     EXPECT_EQ(tabs.indexOf(QLatin1Char('$')), -1) << tabs.toStdString();
 

@@ -1224,6 +1224,60 @@ TEST_F(LArCardTest, ATestatorsRowKeepsItsDatesReadableInANarrowCard)
     }
 }
 
+// The sums are exact and rounded once to the kopeck, a half kopeck away from zero; the step from the start
+// price to whole units, halves to the even unit.
+TEST(AuctionSums, HalfKopecksGoAwayFromZero)
+{
+    using client::leases::TAuctionSums;
+    auto dec = [](const char* AText) {
+        Decimal d;
+        EXPECT_TRUE(Decimal::TryParse(QString::fromLatin1(AText), d)) << AText;
+        return Variant(d);
+    };
+    auto text
+        = [](const Variant& AValue) { return AValue.IsEmptyOrNull() ? QStringLiteral("-") : AValue.AsDecimal().ToString(); };
+    struct TCase {
+        const char* Start;
+        const char* Percent; // of the advance, the step and the cut-off price alike
+        const char* Advance; // and the cut-off price
+        const char* Step; // from the start price
+        const char* StepFromPercent;
+    };
+    const TCase cases[] = {
+        {"1.15", "50", "0.58", "1", "0.58"}, // 0.575
+        {"1.05", "50", "0.53", "1", "0.53"}, // 0.525
+        {"10.07", "25", "2.52", "3", "2.52"}, // 2.5175
+        {"12330", "5", "616.50", "616", "616.50"}, // the step's half to the even unit
+        {"12345.05", "5", "617.25", "617", "617.25"}, // 617.2525
+        {"0.01", "50", "0.01", "0", "0.01"},
+    };
+    for (const TCase& t : cases) {
+        TAuctionSums s;
+        s.StartSum = dec(t.Start);
+        s.AdvancePercent = dec(t.Percent);
+        s.StepPercent = dec(t.Percent);
+        s.StartSumChanged(20, 5, true, QString::fromLatin1(t.Percent).toDouble());
+        EXPECT_EQ(text(s.AdvanceSum), QString::fromLatin1(t.Advance)) << t.Start;
+        EXPECT_EQ(text(s.CutSum), QString::fromLatin1(t.Advance)) << t.Start;
+        EXPECT_EQ(text(s.StepSum), QString::fromLatin1(t.Step)) << t.Start;
+        s.StepPercentChanged();
+        EXPECT_EQ(text(s.StepSum), QString::fromLatin1(t.StepFromPercent)) << t.Start;
+    }
+    // a percentage from a sum, to two digits, halves away from zero
+    TAuctionSums p;
+    p.StartSum = dec("3");
+    p.AdvanceSum = dec("1");
+    p.AdvanceSumChanged();
+    EXPECT_EQ(text(p.AdvancePercent), QStringLiteral("33.33"));
+    p.StepSum = dec("2");
+    p.StepSumChanged();
+    EXPECT_EQ(text(p.StepPercent), QStringLiteral("66.67"));
+    p.StartSum = dec("20000");
+    p.AdvanceSum = dec("1"); // 0.005 %
+    p.AdvanceSumChanged();
+    EXPECT_EQ(text(p.AdvancePercent), QStringLiteral("0.01"));
+}
+
 TEST(AuctionSums, TheStepAdvanceAndCutOffFollowTheStartPrice)
 {
     using client::leases::TAuctionSums;
@@ -2027,6 +2081,34 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
     }
     Sql("delete from LSubAr where ArSubj_ID = 990541; delete from ArSubj where ID = 990541; "
         "delete from ArObj where ID = 990542; select 1");
+}
+
+// A land contract copied takes its tenant, not its sub-tenant, with the new contract's number and date.
+TEST_F(LArCardTest, ACopyTakesTheTenantAloneWithTheNewContractsNumberAndDate)
+{
+    Sql("insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, IsTestator, IsAssignDatAsEndDat) values "
+        "(990551, 700000001, 700000001, 307, 2, '2024-01-01', 'N', 'N'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 4)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_EQ(subjects->CDS_->RecordCount(), 1) << "the sub-tenant stays with the copied contract";
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 308);
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("DogNum")).AsString(),
+            card.CDS->FieldByName(QStringLiteral("DogNum")).AsString());
+        EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value(),
+            card.CDS->FieldByName(QStringLiteral("DogDat")).AsDateTime().Value());
+        card.CancelUpdatesCDS();
+    }
+    Sql("delete from ArSubj where ID = 990551; select 1");
 }
 
 // A land contract copied takes the planned sums of the one it copies, on new keys of its own, unless the

@@ -270,7 +270,7 @@ TEST_F(MainMenuCommandsTest, TheListButtonsAct)
     page->ActionClearFilter->trigger();
     EXPECT_EQ(Questions.size(), 2);
     EXPECT_EQ(page->CDS->RecordCount(), rows);
-    EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: НЕТ"));
+    EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: Нет"));
 
     EXPECT_FALSE(Acted([&] { page->PrintBtnClick(); }).isEmpty());
     const QString tree = Acted([&] { page->TreeBtnClick(); });

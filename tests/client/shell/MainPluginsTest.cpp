@@ -3,11 +3,12 @@
 // core's services filled.
 #include "client/shell/MainPlugins.h"
 #include "../plugins/PluginFixture.h"
-#include "FirstArgWindow.h"
 #include "MainWindowFixture.h"
 #include "client/filters/objects/AppartFilterForm.h"
+#include "client/forms/CardForm.h"
 #include "client/integrations/RosReestrLandData.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/objects/CardForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/data/CardSave.h"
@@ -166,8 +167,18 @@ TEST_F(MainPluginsTest, ThePlugInsFilterPageStandsBeforeSQLAndNarrowsThePremises
 // names no object gets the host's error and opens nothing.
 TEST_F(MainPluginsTest, ThePlugInOpensCardsByIDAndByCadastralNumber)
 {
-    services::RegisterServiceWindow(QStringLiteral("TCardFrm"), [] { return std::make_unique<TFirstArgWindow>(); });
-    TFirstArgWindow::Seen.clear();
+    // the program's object-tree card: the record each opening shows
+    QStringList seen;
+    const auto expectCard = [&seen] {
+        StepInModal<objects::TCardFrm>([&seen](objects::TCardFrm& ATree) {
+            const db::TField* f = ATree.EmbeddedForm && ATree.EmbeddedForm->CDS
+                ? ATree.EmbeddedForm->CDS->FindField(QStringLiteral("ID"))
+                : nullptr;
+            seen << (f ? f->AsString() : QStringLiteral("-"));
+            ATree.reject();
+        });
+    };
+    InstallWindowHooks();
     TMain main(*FDM);
     InstallPluginWindowServices();
     const std::string row = PgValue(Db().get(),
@@ -185,21 +196,23 @@ TEST_F(MainPluginsTest, ThePlugInOpensCardsByIDAndByCadastralNumber)
         OPVariantClear(&vknum);
         return rc;
     };
+    expectCard();
     EXPECT_EQ(utils->ShowCard(id), OP_S_OK);
+    expectCard();
     EXPECT_EQ(byNumber(Variant(int32_t(id)), Variant()), OP_S_OK);
-    EXPECT_EQ(TFirstArgWindow::Seen, QStringList({QString::number(id), QString::number(id)}))
-        << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen, QStringList({QString::number(id), QString::number(id)})) << Errors.join(QLatin1Char('|')).toStdString();
     if (!parts[1].isEmpty()) {
+        expectCard();
         EXPECT_EQ(byNumber(Variant(), Variant(parts[1])), OP_S_OK);
-        EXPECT_EQ(TFirstArgWindow::Seen.value(2), QString::number(id)) << "the same card by its number";
+        EXPECT_EQ(seen.value(2), QString::number(id)) << "the same card by its number";
     }
-    const qsizetype opened = TFirstArgWindow::Seen.size();
+    CancelPendingSteps();
+    const qsizetype opened = seen.size();
     Errors.clear();
     byNumber(Variant(int32_t(987654321)), Variant());
-    EXPECT_EQ(TFirstArgWindow::Seen.size(), opened);
+    EXPECT_EQ(seen.size(), opened);
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("Объект не найден!"))) << Errors[0].toStdString();
-    services::UnregisterServiceWindows();
 }
 
 // The main window fills the grids' grouping hook and the look-up combos' switch: grouping its register

@@ -6,6 +6,7 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/startup/GlobalInfo.h"
+#include "db/DataSet.h"
 
 #include "ui/Dialogs.h"
 
@@ -54,7 +55,8 @@ struct CardCalls {
     struct Call {
         QString ClassName;
         VariantArray Args;
-        std::vector<db::TDataSet*> DataSets;
+        std::vector<db::TDataSet*> DataSets; // as given: an opener may free them once the window closed
+        std::vector<int> RowIDs; // the ID of each dataset's current row when the window was called (0: none)
     };
     std::vector<Call> Calls;
     std::function<void()> OnCall; // what the card does besides being called
@@ -69,7 +71,12 @@ public:
     }
     bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
     {
-        FCalls.Calls.push_back({FName, AArgs, ADataSets});
+        std::vector<int> rows;
+        for (db::TDataSet* ds : ADataSets) {
+            const db::TField* f = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;
+            rows.push_back(f && !f->IsNull() ? f->AsInteger() : 0);
+        }
+        FCalls.Calls.push_back({FName, AArgs, ADataSets, rows});
         if (FCalls.OnCall)
             FCalls.OnCall();
         return true;
@@ -111,12 +118,14 @@ protected:
         MainWindowBaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* name : {"TCardFrm", "TArendaCardFrm", "TLArendaCardFrm", "TBuildCardFrm", "TUCardFrm"})
-            client::services::RegisterServiceWindow(QString::fromLatin1(name),
-                [this, n = QString::fromLatin1(name)] { return std::make_unique<StandInCard>(Cards, n); });
-        // the object-tree card of the program serves its entry: the stand-in takes that too
-        client::services::RegisterServiceWindow(QStringLiteral("TCardFrm.FirstInit"),
-            [this] { return std::make_unique<StandInCard>(Cards, QStringLiteral("TCardFrm")); });
+        // the card windows the main window opens by kind, each at the entry the program registers it at
+        // (WindowRegistryTest proves it): a stand-in takes the entry's place
+        for (const char* key : {"TCardFrm.FirstInit", "TArendaCardFrm.FirstInit", "TLArendaCardFrm.FirstInit",
+                 "TBuildCardFrm.Init", "TUCardFrm.Init"})
+            client::services::RegisterServiceWindow(
+                QString::fromLatin1(key), [this, n = QString::fromLatin1(key).section(QLatin1Char('.'), 0, 0)] {
+                    return std::make_unique<StandInCard>(Cards, n);
+                });
     }
     void TearDown() override
     {
@@ -139,6 +148,20 @@ protected:
                 + AReestrList + ")"));
     }
     CardCalls Cards;
+    // Whether a card was called for the record: among its values (an opener by ID) or as the current row of its
+    // datasets (the object-tree card on the record's row).
+    bool CalledFor(int AID) const
+    {
+        for (const auto& c : Cards.Calls) {
+            for (const Variant& v : c.Args)
+                if (v.IsNumeric() && v.AsInteger() == AID)
+                    return true;
+            for (int row : c.RowIDs)
+                if (row == AID)
+                    return true;
+        }
+        return false;
+    }
 };
 
 // The steps still waiting for their window; a test's steps end with it (CancelPendingSteps), or a step

@@ -15,6 +15,7 @@
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
+#include "client/shell/MainSysQueries.h"
 #include "client/shell/MainTreePopup.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -352,11 +353,13 @@ TEST_F(MainWindowTest, AGridLayoutComesBackPerRegisterItem)
     // the flats share the view: their layout is their own, the premises' is stored under its key
     page->InitReestrMenuNode(page->FindNode(3));
     ASSERT_EQ(page->cxDBGrid, view);
-    EXPECT_TRUE(QFileInfo::exists(GlobalInfo().Dirs.GridCfgDir + QStringLiteral("cxAppartDBGrid 2.cfg")));
+    // the key is the register's storage name and the item's ID
+    EXPECT_TRUE(QFileInfo::exists(
+        GlobalInfo().Dirs.GridCfgDir + QStringLiteral("Реестр движимого, недвижимого имущества ОСНОВНОЙ 2.cfg")));
     EXPECT_FALSE(view->header()->isSectionHidden(s));
     page->InitReestrMenuNode(page->FindNode(2));
     EXPECT_TRUE(view->header()->isSectionHidden(s));
-    EXPECT_EQ(page->GetGridLayoutKey(page->ReestrMenuItem), QStringLiteral("cxAppartDBGrid 2"));
+    EXPECT_EQ(page->GetGridLayoutKey(page->ReestrMenuItem), QStringLiteral("Реестр движимого, недвижимого имущества ОСНОВНОЙ 2"));
 
     Svc().SysQueries[2].StorageName = QStringLiteral("  ");
     try {
@@ -366,6 +369,70 @@ TEST_F(MainWindowTest, AGridLayoutComesBackPerRegisterItem)
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Не определен ini-файл для системного запроса с кодом (2)!"));
     }
     EXPECT_EQ(page->GetGridLayoutKey(nullptr), QString());
+}
+
+// The registers keep the system's storage names; a register whose registration fails is shown as its error at
+// start and left out, and opening it then says it is not registered, never reaching a dataset it has not got.
+TEST_F(MainWindowTest, TheRegistersKeepTheirStorageNamesAndOneThatFailedToRegisterSaysSo)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    int count = 0;
+    for (const TMainSysQueryRow* row = MainSysQueryRows(&count); count > 0; ++row, --count) {
+        const auto it = Svc().SysQueries.find(row->Kind);
+        ASSERT_NE(it, Svc().SysQueries.end()) << row->Kind;
+        EXPECT_EQ(it->second.StorageName, QString::fromUtf8(row->StorageName)) << row->Kind;
+        EXPECT_NE(it->second.EtalonCDS, nullptr) << row->Kind;
+    }
+    EXPECT_EQ(services::GetSysQuery(3).StorageName, QStringLiteral("Реестр ЗУ ОСНОВНОЙ"));
+    EXPECT_EQ(services::GetSysQuery(15).StorageName,
+        QStringLiteral("Реестр информации по переводу объектов из жилого в нежилой фонд и наоборот ОСНОВНОЙ"));
+    EXPECT_EQ(services::GetSysQuery(10).StorageName, QString()) << "the payment journal has no grid of the main page";
+
+    // the land plots' kind unknown to the kinds' book the registration reads (deleted on the client only)
+    QTreeWidgetItem* plots = nullptr;
+    for (QTreeWidgetItemIterator it(page->ReestrMenu); *it && !plots; ++it)
+        if (const TReestrMenuItem* item = page->NodeItem(*it); item && item->SpQueryName_ID == 3 && !item->IsFolder)
+            plots = *it;
+    ASSERT_NE(plots, nullptr);
+    auto& kinds = dynamic_cast<db::TClientDataSet&>(Svc().DataSets().DataSet(QStringLiteral("SpQueryNameCDS")));
+    if (!kinds.Active())
+        kinds.Open();
+    ASSERT_TRUE(kinds.Locate(QStringLiteral("ID"), Variant(int32_t(3)), {}));
+    kinds.Delete();
+    Svc().SysQueries.clear();
+    Errors.clear();
+    RegisterMainSysQueries();
+    kinds.CancelUpdates();
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Errors[0],
+        QStringLiteral(
+            "Ошибка регистрации системного запроса с кодом \"3\"!\r\n\r\nСистемный запрос с кодом \"3\" не определен!"));
+    EXPECT_EQ(Svc().SysQueries.count(3), 0u) << "no empty entry is left for it";
+    EXPECT_EQ(services::GetSysQuery(2).StorageName, QStringLiteral("Реестр движимого, недвижимого имущества ОСНОВНОЙ"));
+    try {
+        page->InitReestrMenuNode(plots);
+        ADD_FAILURE() << "opened";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Системный запрос с кодом \"3\" не зарегистрирован!"));
+    }
+    EXPECT_EQ(page->CDS, nullptr);
+    // the other registers open as before
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_NE(page->CDS, nullptr);
+    EXPECT_TRUE(page->CDS->Active());
+    // an entry without its dataset (what the failed registration used to leave) is refused the same way
+    Svc().SysQueries[3] = services::TSysQuery();
+    Svc().SysQueries[3].ID = 3;
+    try {
+        page->InitReestrMenuNode(plots);
+        ADD_FAILURE() << "opened";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Системный запрос с кодом \"3\" не зарегистрирован!"));
+    }
+    EXPECT_EQ(page->CDS, nullptr);
+    Svc().SysQueries.erase(3);
 }
 
 TEST(MainCards, EachKindCallsItsWindow)

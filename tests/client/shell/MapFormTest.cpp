@@ -121,11 +121,7 @@ TEST_F(MapFormTest, TheMapsBranchOpensTheMapWindowAndTheGISMapOpensTheRecordsCar
     EXPECT_TRUE(Cards.Calls.empty());
     map->CommandTimerTimer();
     ASSERT_FALSE(Cards.Calls.empty());
-    bool found = false;
-    for (const auto& c : Cards.Calls)
-        for (const Variant& v : c.Args)
-            found = found || (v.IsNumeric() && v.AsInteger() == id);
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(CalledFor(id));
 }
 
 // The same window over the program's own cards: the GIS map's add-card address opens the object card on a
@@ -413,11 +409,7 @@ TEST_F(GisMapEngineTest, TheGISNodeDrawsTheDemoLayersAndAClickedPlotOpensItsCard
     const QUrl pageURL = view->url();
     RunScript(view, QStringLiteral("gisMap.shapes.filter(function (s) { return s.gis.obj === 201; })[0].fire('click')"));
     ASSERT_TRUE(WaitUntil([&] { return !Cards.Calls.empty(); }, 30000)) << "the talk-back reached the program";
-    bool found = false;
-    for (const auto& c : Cards.Calls)
-        for (const Variant& v : c.Args)
-            found = found || (v.IsNumeric() && v.AsInteger() == 201);
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(CalledFor(201));
     EXPECT_EQ(view->url(), pageURL) << "the page stayed";
 }
 

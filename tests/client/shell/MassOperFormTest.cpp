@@ -865,8 +865,9 @@ TEST_F(MassOperTest, TheFIASAddressCardTicksItsHierarchyAndWritesTheWholeAddress
         EXPECT_TRUE(card.DopField1Edit->isHidden()) << "57 is not register 5 or 7";
     }
 
+    // an object of a register the address operation (6) is meant for: the server's step asks it
     const int obj = std::stoi(Sql("select min(a.Key_ID) from Adr a join Appart p on p.ID = a.Key_ID"
-                                  " where a.SpAdrType_ID = 0 and a.Dom is not null"));
+                                  " where a.SpAdrType_ID = 0 and a.Dom is not null and p.SpReestr_ID in (1, 2, 20, 110)"));
     TMassOperAdrParamsFIASFrm card;
     card.Init(o, obj, false, 5);
     EXPECT_EQ(card.Shown[QStringLiteral("Dom")]->text(),

@@ -93,7 +93,7 @@ TEST_F(OfficeReportTest, AWordOrExcelTemplateIsRefusedAndAFailedWordBuildRunsNoP
         Warnings.clear();
         Errors.clear();
         auto cat = std::make_unique<db::TClientDataSet>();
-        for (const char* f : {"Name", "IsShow", "ProcAfterName", "ProcAfterAutorun"})
+        for (const char* f : {"Name", "IsShow", "ProcAfterName", "ProcAfterAutorun", "ProcAfterConditionSQL"})
             cat->FieldDefs().Add(QString::fromLatin1(f), TFieldType::ftString, 64);
         for (const char* f : {"ID", "SpFormatReport_ID", "LinkedSpReport_ID"})
             cat->FieldDefs().Add(QString::fromLatin1(f), TFieldType::ftInteger);
@@ -108,6 +108,7 @@ TEST_F(OfficeReportTest, AWordOrExcelTemplateIsRefusedAndAFailedWordBuildRunsNoP
             cat->FieldByName(QStringLiteral("IsShow")).SetValue(Variant(QStringLiteral("Y")));
             cat->FieldByName(QStringLiteral("ProcAfterName")).SetValue(Variant(QStringLiteral("p_after")));
             cat->FieldByName(QStringLiteral("ProcAfterAutorun")).SetValue(Variant(QStringLiteral("Y")));
+            cat->FieldByName(QStringLiteral("ProcAfterConditionSQL")).SetValue(Variant(QStringLiteral("select 1")));
             cat->Post();
         };
         add(1, "A", c.Format, 2);
@@ -134,6 +135,7 @@ TEST_F(OfficeReportTest, AWordOrExcelTemplateIsRefusedAndAFailedWordBuildRunsNoP
             calls << AMember;
             return 0;
         };
+        h.ProcCondition = [](int, int, const QString&) { return 1; };
         h.BuildOnServer = [&] { return c.OnServer; };
         TReportRun run(*cat, h);
         run.ObjID = 5;

@@ -864,7 +864,8 @@ TEST_F(UNachPlatFormTest, TheRepaymentPerPeriodIsEnteredWithoutRewritingTheFirst
     type(params.FirstSummaEdit, "1000");
     EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(),
         client::payments::CreditFirstPercent(
-            price && !price->IsNull() ? Currency::FromDouble(price->AsFloat()) : Currency(), Currency::FromDouble(1000)));
+            price && !price->IsNull() ? price->AsCurrency() : Currency(), Currency::FromUnits(10000000))
+            .ToDouble());
     // a first payment above the price is refused: its percent would be more than the whole
     contract->FieldByName(QStringLiteral("TekArLgotSum")).SetAsFloat(50000);
     type(params.FirstSummaEdit, "10000");

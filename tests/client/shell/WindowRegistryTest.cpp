@@ -1,6 +1,6 @@
 // The program's window registry: every window built registers itself with a matching contract, every
-// contract the openers use is either built or listed here as a window of a later issue, and the first
-// declared card opens from the main window's land register over the demo database.
+// contract the openers use has its window and entry registered by the program, and the first declared card
+// opens from the main window's land register over the demo database.
 #include "MainWindowFixture.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/CardForm.h"
@@ -32,31 +32,22 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
         std::any_of(regs.begin(), regs.end(), [](const auto& r) { return r.ClassName == QLatin1String("TLandCardFrm"); }));
 }
 
-// The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TUArendaSpisFrm"};
-
-TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
+// Every row of the window table has its window, by class and entry: the start-up check finds none missing, and
+// the registry serves each entry itself (a class's registration serves none of its other entries).
+TEST(WindowRegistryTest, EveryContractHasItsRegisteredWindowAndEntry)
 {
-    QStringList missing, listedButBuilt, unlisted;
-    QStringList listed;
-    for (const char* n : kNotYetBuilt)
-        listed << QString::fromLatin1(n);
-    for (const client::services::TWindowContract& c : client::services::WindowContracts()) {
-        const bool built
-            = client::services::IsServiceWindowRegistered(QString::fromLatin1(c.ClassName), QString::fromLatin1(c.Entry));
-        const QString title = c.Title();
-        if (!built)
-            missing << title;
-        if (!built && !listed.contains(title))
-            unlisted << title;
-        if (built && listed.contains(title))
-            listedButBuilt << title;
-    }
-    // the list of what is still to build, by name, for the issues that build it
-    std::cout << "windows not built yet (" << missing.size() << "): " << missing.join(QStringLiteral(", ")).toStdString() << "\n";
-    EXPECT_TRUE(unlisted.isEmpty()) << "not built and not listed: " << unlisted.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(listedButBuilt.isEmpty()) << "built, take off the list: "
-                                          << listedButBuilt.join(QStringLiteral(", ")).toStdString();
+    const QStringList missing = forms::UnregisteredWindowContracts(forms::WindowRegistrations());
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    QStringList unserved;
+    for (const client::services::TWindowContract& c : client::services::WindowContracts())
+        if (!client::services::IsServiceWindowRegistered(QString::fromLatin1(c.ClassName), QString::fromLatin1(c.Entry)))
+            unserved << c.Title();
+    EXPECT_TRUE(unserved.isEmpty()) << unserved.join(QStringLiteral(", ")).toStdString();
+    // the card openers' entries of the object-tree card and of the plots' list, by name
+    EXPECT_TRUE(client::services::IsServiceWindowRegistered(QStringLiteral("TCardFrm"), QStringLiteral("FirstInit")));
+    EXPECT_TRUE(client::services::IsServiceWindowRegistered(QStringLiteral("TLandSpisFrm"), QStringLiteral("ByWorkName")));
+    EXPECT_FALSE(client::services::IsServiceWindowRegistered(QStringLiteral("TCardFrm")));
+    EXPECT_FALSE(client::services::IsServiceWindowRegistered(QStringLiteral("TLandSpisFrm"), QStringLiteral("NoSuchEntry")));
 }
 
 class LandCardTest : public MainWindowBaseTest {

@@ -407,11 +407,46 @@ TEST_F(krFixingTest, TheOperatorsOfAPremisesAreSavedAndAnOverlapIsRefused)
 
 TEST(CreditParams, FirstPaymentAndRateDate)
 {
-    EXPECT_EQ(payments::CreditFirstSumma(Currency::FromDouble(1000000), 20).ToDouble(), 200000.0);
-    EXPECT_EQ(payments::CreditFirstSumma(Currency::FromDouble(1000000), 0).ToDouble(), 0.0);
-    EXPECT_EQ(payments::CreditFirstSumma(Currency::FromDouble(1000000), -5).ToDouble(), 0.0);
-    EXPECT_EQ(payments::CreditFirstPercent(Currency::FromDouble(1000000), Currency::FromDouble(150000)), 15.0);
-    EXPECT_EQ(payments::CreditFirstPercent(Currency(), Currency::FromDouble(150000)), 0.0) << "a price of 0";
+    auto money = [](const char* AText) {
+        Currency c;
+        EXPECT_TRUE(Currency::TryParse(QString::fromLatin1(AText), c)) << AText;
+        return c;
+    };
+    auto number = [](const char* AText) {
+        Decimal d;
+        EXPECT_TRUE(Decimal::TryParse(QString::fromLatin1(AText), d)) << AText;
+        return d;
+    };
+    // exact to the kopeck, a half kopeck away from zero: 1.15 at 50 % is 0.575, paid as 0.58
+    struct TCase {
+        const char* Price;
+        const char* Percent;
+        const char* Summa;
+    };
+    const TCase sums[] = {
+        {"1000000", "20", "200000"},
+        {"1.15", "50", "0,58"},
+        {"0.01", "50", "0,01"},
+        {"2.01", "50", "1,01"},
+        {"1.05", "50", "0,53"},
+        {"10.07", "25", "2,52"}, // 2.5175
+        {"33333.33", "33.33", "11110"}, // 11109.998889
+        {"1000000", "0", "0"},
+        {"1000000", "-5", "0"},
+    };
+    for (const TCase& t : sums)
+        EXPECT_EQ(payments::CreditFirstSumma(money(t.Price), number(t.Percent)).ToString(QLatin1Char(',')),
+            QString::fromLatin1(t.Summa))
+            << t.Price << " at " << t.Percent;
+    const TCase percents[] = {
+        {"1000000", "150000", "15.00"}, {"3", "1", "33.33"}, {"3", "2", "66.67"}, {"8", "1", "12.50"},
+        {"80000", "1", "0.00"}, // 0.00125
+        {"20000", "1", "0.01"}, // 0.005, a half away from zero
+        {"0", "150000", "0.00"}, // a price of 0
+    };
+    for (const TCase& t : percents)
+        EXPECT_EQ(payments::CreditFirstPercent(money(t.Price), money(t.Percent)).ToString(), QString::fromLatin1(t.Summa))
+            << t.Percent << " of " << t.Price;
     const TDateTime given = TDateTime::EncodeDate(2024, 5, 1), dog = TDateTime::EncodeDate(2022, 3, 1);
     EXPECT_EQ(payments::CreditRateDate(given, dog).Value(), given.Value());
     EXPECT_EQ(payments::CreditRateDate(TDateTime(), dog).Value(), dog.Value());

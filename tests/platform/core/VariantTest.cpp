@@ -1,4 +1,5 @@
 #include "core/Variant.h"
+#include "core/DecimalMath.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 
@@ -94,6 +95,42 @@ TEST(Variant, MoneyStaysExact)
     EXPECT_FALSE(Decimal::TryParse(QStringLiteral("1.2.3"), d));
     EXPECT_FALSE(Decimal::TryParse(QStringLiteral(""), d));
     EXPECT_FALSE(Decimal::TryParse(QStringLiteral("-"), d));
+}
+
+// Products exact, quotients and money rounded once, halves away from zero as the database rounds.
+TEST(Decimal, ProductsAndQuotientsRoundHalvesAwayFromZero)
+{
+    auto d = [](const char* AText) {
+        Decimal r;
+        EXPECT_TRUE(Decimal::TryParse(QString::fromLatin1(AText), r)) << AText;
+        return r;
+    };
+    struct TCase {
+        const char* A;
+        const char* B;
+        const char* Product; // rounded to two digits
+        const char* Quotient; // A / B to two digits
+    };
+    const TCase cases[] = {
+        {"1.15", "0.5", "0.58", "2.30"}, // 0.575: a half kopeck up, where double gives 0.57
+        {"-1.15", "0.5", "-0.58", "-2.30"},
+        {"1.005", "1", "1.01", "1.01"}, // 1.00499999... as a double
+        {"0.125", "-1", "-0.13", "-0.13"},
+        {"12345", "0.05", "617.25", "246900.00"},
+        {"1", "3", "3.00", "0.33"},
+        {"2", "3", "6.00", "0.67"},
+        {"-2", "3", "-6.00", "-0.67"},
+        {"99999999999.99", "0.01", "1000000000.00", "9999999999999.00"},
+    };
+    for (const TCase& t : cases) {
+        EXPECT_EQ(RoundedHalfAway(Product(d(t.A), d(t.B)), 2).ToString(), QString::fromLatin1(t.Product)) << t.A << " * " << t.B;
+        EXPECT_EQ(Quotient(d(t.A), d(t.B), 2).ToString(), QString::fromLatin1(t.Quotient)) << t.A << " / " << t.B;
+    }
+    EXPECT_EQ(Product(d("1.5"), d("2.25")).ToString(), QStringLiteral("3.375")) << "the product keeps every digit";
+    EXPECT_EQ(RoundedHalfAway(d("2.5"), 0).ToString(), QStringLiteral("3"));
+    EXPECT_EQ(d("2.5").Rescaled(0).ToString(), QStringLiteral("2")) << "Rescaled keeps halves to even";
+    EXPECT_EQ(RoundedHalfAway(d("7"), 2).ToString(), QStringLiteral("7.00"));
+    EXPECT_THROW(Quotient(d("1"), d("0.00"), 2), EVariantError);
 }
 
 TEST(Variant, CompareOrdersAcrossKinds)

@@ -26,6 +26,8 @@ const QString kCRLF = QStringLiteral("\r\n");
 // Subjects: 9101 balance holder of premises 9201; 9102 without references, with an address, a document,
 // a code, a telephone and a bankruptcy case. File 9801 of 9102, cited by document 9901. Queue kinds
 // 9190 (records 9001..9012 numbered 1..12, 9005 with a document) and 9191 (one record numbered 5).
+// Kind 9192 numbers by the date of inclusion: 9031 and 9033 actual with places 1 and 3, 9032 an
+// application that kept place 2; kind 9193 has no order of numbering, 9042 an application at place 2.
 constexpr const char* kFixture = R"(
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
       (9101, 9101, 'ООО "Ромашка"', 'Ромашка', 2), (9102, 9102, 'ИП Петров', null, 2);
@@ -49,6 +51,12 @@ constexpr const char* kFixture = R"(
     insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, NReestr)
       select 9000 + n, 9101, 9190, n from generate_series(1, 12) n;
     insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, NReestr) values (9021, 9101, 9191, 5);
+    insert into SpCMCKind (ID, Name, SpCMCNumOrderBy_ID, DisableAutoReNum, StoredArhNumBeforeFullReNum) values
+      (9192, 'q2', 5, 'N', 'Y'), (9193, 'q3', null, 'N', 'Y');
+    insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, Number, SpState_ID, DatIn) values
+      (9031, 9101, 9192, 1, 2, '2020-01-01'), (9032, 9101, 9192, 2, 0, '2020-02-01'),
+      (9033, 9101, 9192, 3, 2, '2020-03-01'), (9034, 9101, 9192, null, 0, '2020-04-01'),
+      (9041, 9101, 9193, 1, 2, '2020-01-01'), (9042, 9101, 9193, 2, 0, '2020-02-01');
     insert into Docs (ID, Key_ID, KeyKind, NDoc) values (9903, 9005, 12, 'Заявление');
     insert into aTable (ID, Name) values (9900, 'BuhTrans');
     insert into aField (ID, Table_ID, Name) values (9900, 9900, 'DelUser_ID'), (9901, 9900, 'DelDat'),
@@ -312,6 +320,38 @@ TEST_F(SubjectQueueHandlersTest, QueueNumbersAreCheckedAndKeptDense)
     Set(*bare, 9002, "NReestr", Variant(3));
     EXPECT_EQ(Save(*bare).toStdString(), "Поле SpCMCKind_ID не найдено");
     EXPECT_EQ(Queue("9191"), "9021:5");
+}
+
+// Deleting a card that had a place in the queue numbers its kind again in the same save, by the user who
+// deleted it; a numbering that fails keeps the card.
+TEST_F(SubjectQueueHandlersTest, DeletingANumberedCardRenumbersItsKind)
+{
+    auto queue = Open("CitizensManyChildrenProv");
+    auto places = [&](const char* AKind) {
+        return Value(std::string("select string_agg(ID || ':' || coalesce(Number::text, '-'), ' ' order by ID)"
+                                 " from CitizensManyChildren where SpCMCKind_ID = ")
+            + AKind);
+    };
+    Delete(*queue, 9032);
+    EXPECT_EQ(Save(*queue).toStdString(), "");
+    EXPECT_EQ(places("9192"), "9031:1 9033:2 9034:-");
+    EXPECT_EQ(Value("select r.User_ID || '|' || r.Key_ID || '|' || r.ReasonText || '|' || string_agg(p.Key_ID || ':' ||"
+                    " p.OldNum || '>' || p.NewNum, ' ') from CMCReNumbering r join CMCReNumProtocol p on"
+                    " p.CMCReNumbering_ID = r.ID where r.Key_ID = 9032 group by r.ID"),
+        "1|9032|Удаление карточки: код 9032, номер в очереди 2|9033:3>2");
+    // a card without a place leaves the numbers as they are
+    queue->Refresh();
+    Delete(*queue, 9034);
+    EXPECT_EQ(Save(*queue).toStdString(), "");
+    EXPECT_EQ(places("9192"), "9031:1 9033:2");
+    EXPECT_EQ(Value("select count(*) from CMCReNumbering where Key_ID = 9034"), "0");
+    // the kind cannot be numbered: the delete does not happen
+    queue->Refresh();
+    Delete(*queue, 9042);
+    const std::string error = Save(*queue).toStdString();
+    EXPECT_NE(error.find("Ошибка формирования номера!"), std::string::npos) << error;
+    EXPECT_NE(error.find("Не определен порядок сортировки!"), std::string::npos) << error;
+    EXPECT_EQ(places("9193"), "9041:1 9042:2");
 }
 
 TEST_F(SubjectQueueHandlersTest, ClaimsAndInspectionCards)

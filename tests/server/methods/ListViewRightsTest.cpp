@@ -23,14 +23,17 @@ constexpr const char* kFixture = R"(
       (9201, 9201, 2, 2, 1, 'Помещение 9201'),
       (9202, 9202, 2, 2, 2, 'Помещение другой базы 9202'),
       (9203, 9203, 2, 1, 1, 'Квартира 9203');
-    -- she may also view the property-lease contracts (113) in base 1, the claims (30) and the
-    -- payment journal of register 200 (table "ppJournal"): nothing else
+    -- she may also view the property-lease contracts (113) in base 1, the claims (30), the
+    -- payment journal of register 200 (table "ppJournal") and the documents for the property
+    -- accounting (249): nothing else
     insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, TableName, WithBase) values
       (19301, 19301, null, 'Просмотр', 'Reestr113View', 113, 1, 'Arenda', 1),
       (19302, 19302, null, 'Просмотр', 'Reestr30View', 30, 1, 'Isk', 0),
-      (19303, 19303, null, 'Журнал поступлений', 'ppJournal200View', 200, 1, 'ppJournal', 0);
+      (19303, 19303, null, 'Журнал поступлений', 'ppJournal200View', 200, 1, 'ppJournal', 0),
+      (19304, 19304, null, 'Просмотр', 'Reestr249View', 249, 1, null, 0);
     insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
-      (19301, 3, 19301, 0, 'N', 1, 1, now()), (19302, 3, 19302, 0, 'N', 0, 1, now()), (19303, 3, 19303, 0, 'N', 0, 1, now());
+      (19301, 3, 19301, 0, 'N', 1, 1, now()), (19302, 3, 19302, 0, 'N', 0, 1, now()), (19303, 3, 19303, 0, 'N', 0, 1, now()),
+      (19304, 3, 19304, 0, 'N', 0, 1, now());
     -- contracts: of her type (9301) and its agreement without a type of its own (9303); of a type she
     -- may not view (9302) and its agreement (9304); of her type in the other base (9305)
     insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpBase_ID, DogNum, IsClosed) values
@@ -235,7 +238,8 @@ TEST_F(ListViewRightsTest, AContractTextThatMakesUpTheTypeIsRefusedAndOneWithout
     EXPECT_FALSE(joined.IDs.contains(9305));
 }
 
-// Cards, payment journals, claims, the queue and land control: each list answers a user without the
+// Cards, payment journals, claims, the queue, land control, buildings, registration requests,
+// transfers, meetings and the property-accounting documents: each list answers a user without the
 // right to its registers with none of their rows, and one with it with them.
 TEST_F(ListViewRightsTest, CardsJournalsClaimsQueueAndLandControlAnswerOnlyWhatItsUserMayView)
 {
@@ -252,6 +256,12 @@ TEST_F(ListViewRightsTest, CardsJournalsClaimsQueueAndLandControlAnswerOnlyWhatI
         {"IskProv_", true},
         {"CitizensManyChildrenProv", false},
         {"zkMainProv", false},
+        // the buildings, the registration requests, the transfers, the meetings: none of their registers
+        {"BuildProv", false},
+        {"RegRosreestrProv", false},
+        {"TransferGNGProv", false},
+        {"IskMeetingProv", false},
+        {"DocsAccountingPropertyProv", true},
     };
     for (const TCase& c : cases) {
         const TRows admin = ReadIDs(*FAdmin, c.Provider);

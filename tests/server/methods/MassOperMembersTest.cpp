@@ -16,8 +16,10 @@ constexpr const char* kFixture = R"(
       (9101, 9101, 2, 1, 1, 'a', 'a', 'N'), (9102, 9102, 2, 1, 1, 'b', 'b', 'N');
     insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, IsDel) values (9301, 9102, 500, 3, '2020-01-01', 'N');
     insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
-    insert into SpMassOper (ID, Name, ProcName) values (9001, 'warn', 'massopertestwarn'), (9002, 'fail', 'dbo.MassOperTestFail'),
-      (9003, 'checks', 'massoperdelobjland'), (9004, 'numbers', 'MassOperGetReestrNumber'), (9005, 'none', 'no_such_procedure');
+    insert into SpMassOper (ID, Name, ProcName, SpReestrIDList) values (9001, 'warn', 'massopertestwarn', '1'),
+      (9002, 'fail', 'dbo.MassOperTestFail', '1'), (9003, 'checks', 'massoperdelobjland', '1'),
+      (9004, 'numbers', 'MassOperGetReestrNumber', '1'), (9005, 'none', 'no_such_procedure', '1'),
+      (7, 'owners', 'MassOperOwners', '1');
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
     create function public.massopertestfail(v_userid integer, v_spmassoper_id integer, v_massoper_id integer,
         v_opertype integer, v_key_id integer, inout v_spoperstatus_id integer, inout v_resstr varchar)
@@ -114,7 +116,7 @@ TEST_F(MassOperMembers, AStepRunsOnlyTheProcedureOfItsOperation)
         {"massopertestwarn", 9001, true}, {"dbo.MASSOPERTESTWARN", 9001, true},
         {"massopertestwarn", 2, false}, // the row names another procedure
         {"massopertestwarn", 8888, false}, // no row: only the member's own procedure
-        {"massoperwithoutparams", 8888, false}, // the member's own, which the database lacks
+        {"massoperwithoutparams", 8888, false}, // the member's own, but no operation to ask the rights of
     };
     for (const Case& c : cases) {
         Sql("update Appart set Prim = null where ID = 9101");
@@ -122,7 +124,7 @@ TEST_F(MassOperMembers, AStepRunsOnlyTheProcedureOfItsOperation)
         if (c.Runs)
             EXPECT_EQ(a, "0|1|было и предупреждение") << c.Proc;
         else if (c.Oper == 8888 && std::string(c.Proc) == "massoperwithoutparams")
-            EXPECT_EQ(a.rfind("error:Ошибка создания хранимой процедуры", 0), 0u) << a;
+            EXPECT_EQ(a, "error:Массовая операция с кодом \"8888\" не найдена!");
         else
             EXPECT_EQ(a, std::string("error:Процедура \"") + c.Proc + "\" в БД не найдена!");
         EXPECT_EQ(V("select coalesce(Prim, '-') from Appart where ID = 9101"), c.Runs ? "warned by 1" : "-") << c.Proc;

@@ -190,6 +190,89 @@ TEST_F(ReportMembers, ABeforeReportProcedureKeepsItsChangesOnlyWhenItAnswersNoug
     }
 }
 
+// Reports 9100-9103 run the test procedures under conditions: an object's ID over 100, a session with
+// parameter rows, texts that write, read a secret or call a function that writes.
+constexpr const char* kConditions = R"(
+    insert into SpProcBeforeReport (ID, Name, ProcName, ConditionSQL) values
+      (9005, 'guarded', 'test_before_report', 'Select 1 Where %OBJID% > 100'),
+      (9007, 'writes', 'test_before_report', 'Delete From ReportMarks'),
+      (9008, 'secret', 'test_before_report', 'Select 1 From AdmUsers Where Password Is Not Null And %ObjID% > 0'),
+      (9009, 'side effect', 'test_before_report', 'Select nextval(''gen.appart'') Where %ObjID% > 0');
+    insert into SpProcAfterReport (ID, Name, ProcName, ConditionSQL, AutorunIfConditionTrue) values
+      (9006, 'guarded after', 'test_after_report', 'Select 1 From ProcAfterReportParams Where Session_ID = ''%sessionid%''', 'Y');
+    insert into SpReports (ID, Name, SpProcBeforeReport_ID, SpProcAfterReport_ID) values
+      (9100, 'guarded', 9005, 9006), (9101, 'writes', 9007, null), (9102, 'secret', 9008, null), (9103, 'side effect', 9009, null);
+)";
+
+TEST_F(ReportMembers, AProceduresConditionIsTestedOnTheServerAsAReadOfTheReader)
+{
+    PgExec(Raw.get(), kConditions);
+    struct Case {
+        const char* What;
+        int32_t Report, Kind;
+        const char* Value;
+        int32_t Holds; // -1: refused with an error
+    };
+    const Case cases[] = {
+        {"no procedure", 1, 0, "5", 2},
+        {"an object over 100", 9100, 0, "150", 1},
+        {"an object under it", 9100, 0, "50", 0},
+        {"an ID that is no number", 9100, 0, "1 or 1=1", -1},
+        {"a session with rows", 9100, 1, "s-1", 1},
+        {"a session without", 9100, 1, "s-9", 0},
+        {"a session that is no ID", 9100, 1, "s-1' or ''='", -1},
+        {"a text that writes", 9101, 0, "1", -1},
+        {"a secret column", 9102, 0, "1", -1},
+        {"a function that writes", 9103, 0, "1", -1},
+    };
+    const std::string generator = V("select last_value from gen.appart");
+    for (const Case& c : cases) {
+        const rpc::TRpcAnswer a = Exec("CheckReportProcCondition", {Variant(c.Report), Variant(c.Kind), Variant(c.Value)});
+        if (c.Holds < 0) {
+            EXPECT_FALSE(a.Ok) << c.What;
+            continue;
+        }
+        ASSERT_TRUE(a.Ok) << c.What << ": " << a.Error.toStdString();
+        EXPECT_EQ(a.Result.AsInteger(), c.Holds) << c.What;
+    }
+    EXPECT_EQ(V("select count(*) from ReportMarks"), "0");
+    EXPECT_EQ(V("select last_value from gen.appart"), generator);
+    EXPECT_EQ(V("select count(*) from ProcAfterReportParams"), "3");
+
+    // the procedures themselves run only while their condition holds, whoever calls them
+    const auto before = [&](int32_t AReport, int32_t AObjID) {
+        return Exec("ExecProcBeforeReport",
+            {Variant("test_before_report"), Variant(AReport), Variant(AObjID), Variant("guarded"), Variant(""), Variant("0"),
+                Variant(4), Variant("")});
+    };
+    const rpc::TRpcAnswer refused = before(9100, 50);
+    ASSERT_TRUE(refused.Ok);
+    EXPECT_EQ(refused.Result.AsInteger(), -1);
+    EXPECT_EQ(
+        refused.OutArgs[0].AsString(), QStringLiteral("Условие выполнения процедуры не выполнено: процедура не запускалась."));
+    EXPECT_EQ(V("select count(*) from ReportMarks"), "0");
+    const rpc::TRpcAnswer written = before(9101, 1);
+    ASSERT_TRUE(written.Ok);
+    EXPECT_EQ(written.Result.AsInteger(), -1);
+    EXPECT_EQ(V("select count(*) from ReportMarks"), "0") << "a condition that writes runs nothing";
+    const rpc::TRpcAnswer ran = before(9100, 150);
+    ASSERT_TRUE(ran.Ok);
+    EXPECT_EQ(ran.Result.AsInteger(), 0);
+    EXPECT_EQ(V("select string_agg(Val, ',') from ReportMarks"), "guarded:1");
+
+    const auto after = [&](const char* ASession) {
+        return Exec("ExecProcAfterReport",
+            {Variant("test_after_report"), Variant(9100), Variant(ASession), Variant(1), Variant(""), Variant(0)});
+    };
+    const rpc::TRpcAnswer none = after("s-9");
+    ASSERT_TRUE(none.Ok);
+    EXPECT_EQ(none.Result.AsInteger(), -1);
+    const rpc::TRpcAnswer some = after("s-2");
+    ASSERT_TRUE(some.Ok);
+    EXPECT_EQ(some.Result.AsInteger(), 0);
+    EXPECT_EQ(some.OutArgs[0].AsString(), QStringLiteral("after s-2"));
+}
+
 TEST_F(ReportMembers, AnAfterReportProcedureAndTheSessionsParameterRows)
 {
     const rpc::TRpcAnswer plain = Exec(

@@ -124,7 +124,9 @@ TEST_F(SubjectMembersTest, RegistrationInTheDocumentExchangeAndFullSync)
         << a.OutArgs[0].AsString().toStdString();
     a = Call("ioFullSync", {Variant(9201), Variant("x")});
     EXPECT_FALSE(a.Ok);
-    EXPECT_TRUE(a.Error.contains(QStringLiteral("iofullsync"), Qt::CaseInsensitive)) << a.Error.toStdString();
+    EXPECT_EQ(a.Error,
+        QStringLiteral("Информационный обмен с внешней системой не подключен: в базе данных нет его процедуры ioFullSync. "
+                       "Запрос на синхронизацию не отправлен."));
 
     // stand-ins that keep what they were given
     test::PgExec(FRaw.get(), R"(

@@ -1,4 +1,5 @@
-// A tax-office export library for the tests: remembers what it was given and calls back once.
+// A tax-office export library for the tests: remembers what it was given and calls back once, with the
+// object the text starts with (none for a text that starts with no number or with 0).
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,14 @@ __attribute__((visibility("default"))) void ExportToIFNS(
 {
     GConnection = AConnection ? AConnection : u"";
     GText = AText ? AText : u"";
-    if (ACallback)
-        ACallback(77);
+    int32_t object = 0;
+    for (char16_t c : GText) {
+        if (c < u'0' || c > u'9')
+            break;
+        object = object * 10 + (c - u'0');
+    }
+    if (ACallback && object > 0)
+        ACallback(object);
 }
 __attribute__((visibility("default"))) const char16_t* LastConnectionText()
 {

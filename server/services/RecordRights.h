@@ -1,0 +1,35 @@
+#pragma once
+// The operation rights of a register's record in a save, asked on the server as a card asks them
+// before it lets its user add, change, delete or give a new state: per register, base and state of
+// the record (core.AdmReestrOperAllowed). The register, state and base of a changed or deleted record
+// are the stored row's, not what the client says they were.
+#include "db/Delta.h"
+#include "sql/SqlDriver.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ormel::server {
+
+// A table whose rows are records of registers: the column naming the register, and for a row
+// without one of its own (an additional agreement) the table of the main record it takes it from.
+struct TRegisterTable {
+    const char* Table;
+    const char* ReestrField;
+    bool FromMain = false; // a null register is the main record's (Main_ID)
+};
+
+// The row of the table (schema and letter case ignored); null for a table of no register's records.
+const TRegisterTable* FindRegisterTable(const QString& ATable);
+
+// Why the user may not make the record's change: empty when the rights allow it, else the refusal
+// the card would show. A record of a table of no register is not asked here.
+QString RecordOperRefusal(
+    sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta, const db::TDeltaRecord& ARec);
+
+// Why a step of the mass operation may not run on the object (core.MassOperStepRefusal): the
+// object's register is not among those of the operation, or the user lacks the operation's right in
+// it; empty when it may.
+QString MassOperStepRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AOperation, int32_t AObject);
+
+} // namespace ormel::server
