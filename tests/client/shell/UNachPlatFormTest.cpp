@@ -30,6 +30,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelGridCellDelegate.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -1334,7 +1335,7 @@ TEST_F(UNachPlatFormTest, ANewOperationIsShownAtOnceItsPickedTypeFillsItsDatesAn
     TArCardFrm card;
     ASSERT_TRUE(Open(card, page, 1));
     card.show();
-    card.EditBtnClick();
+    card.EditBtn->click();
     T_UNachPlatFrm* form = Accruals(card);
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->EditMode, 2);
@@ -1380,7 +1381,7 @@ TEST_F(UNachPlatFormTest, ANewOperationIsShownAtOnceItsPickedTypeFillsItsDatesAn
     ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     QApplication::processEvents();
     EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab) << "the card stays on its page";
-    card.CancelBtnClick();
+    card.CancelBtn->click();
     QApplication::processEvents();
     EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab) << "and in view mode too";
 }

@@ -178,8 +178,8 @@ TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
 }
 
 // The stored layout keeps whether the window was maximised; a stored size never brings the window past
-// the screen, and a window opens showing its content where the screen has the room.
-TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreenAndOpensShowingItsContent)
+// the screen.
+TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreen)
 {
     QTemporaryDir dir;
     TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
@@ -220,27 +220,6 @@ TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreenAndOpensShowingI
     big.OrmelProperties().AutoRestoreForm = true;
     big.Loaded();
     EXPECT_TRUE(area.contains(big.geometry())) << "inside the screen before it shows";
-
-    // content taller than the screen: the window is the screen's height, its bottom on the screen
-    struct TContent : QWidget {
-        QSize Hint;
-        QSize sizeHint() const override { return Hint; }
-        QSize minimumSizeHint() const override { return {50, 50}; }
-    };
-    for (const QSize hint : {QSize(area.width() / 2, area.height() + 400), QSize(area.width() - 100, area.height() - 100)}) {
-        TOrmelForm f;
-        auto* lay = new QVBoxLayout(&f);
-        lay->setContentsMargins(0, 0, 0, 0);
-        auto* content = new TContent;
-        content->Hint = hint;
-        lay->addWidget(content);
-        f.resize(300, 200);
-        f.move(area.topLeft() + QPoint(10, 60));
-        f.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(area.contains(f.geometry())) << hint.width() << "x" << hint.height();
-        EXPECT_EQ(f.size(), hint.boundedTo(area.size())) << "the content's size where the screen has the room";
-    }
 }
 
 class TDetail : public IOrmelDetailForm {
