@@ -6,7 +6,6 @@
 #include "client/details/KoefForm.h"
 #include "client/details/LNaznForm.h"
 #include "client/forms/FormDecl.h"
-#include "client/forms/PageRows.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
@@ -244,13 +243,12 @@ T_OwnerDetailFrm::T_OwnerDetailFrm(QWidget* AParent)
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
 
     // "Показатели": the coefficients and the land-use purposes side by side
-    QWidget* koefRows = forms::PageRows(*KoefTab);
-    if (!koefRows->layout())
-        new QVBoxLayout(koefRows);
-    koefRows->layout()->setContentsMargins(0, 0, 0, 0);
-    Splitter = new QSplitter(Qt::Horizontal, koefRows);
+    if (!KoefTab->layout())
+        new QVBoxLayout(KoefTab);
+    KoefTab->layout()->setContentsMargins(0, 0, 0, 0);
+    Splitter = new QSplitter(Qt::Horizontal, KoefTab);
     Splitter->setObjectName(QStringLiteral("Splitter"));
-    koefRows->layout()->addWidget(Splitter);
+    KoefTab->layout()->addWidget(Splitter);
     KoefGroupBox = new QGroupBox(QStringLiteral("Коэффициенты"), Splitter);
     KoefGroupBox->setObjectName(QStringLiteral("KoefGroupBox"));
     LNaznGroupBox = new QGroupBox(QStringLiteral("Тип использования"), Splitter);

@@ -10,7 +10,6 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QFile>
@@ -170,7 +169,7 @@ void TzkPhotoFrm::AddBtnClick()
         return;
     QString filter = PhotoFilter(PhotoType);
     filter.replace(QLatin1Char('|'), QStringLiteral(" ("));
-    const QStringList files = ui::ChooseOpenFiles(this, QStringLiteral("Выберите фотографию"), {}, filter + ')');
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Выберите фотографию"), {}, filter + ')');
     AddFiles(files);
 }
 

@@ -25,7 +25,6 @@
 #include "db/DataSource.h"
 #include "shared/FileUtils.h"
 #include "ui/Dialogs.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -309,7 +308,7 @@ TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
                 services::ShowWarning(kNoDoc);
                 return;
             }
-            const QString file = ui::ChooseOpenFile(
+            const QString file = QFileDialog::getOpenFileName(
                 this, QStringLiteral("Импорт адресов"), QString(), QStringLiteral("MS Excel (*.xls *.xlsx)"));
             if (!file.isEmpty())
                 ImportFile(file);

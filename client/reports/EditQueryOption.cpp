@@ -16,7 +16,6 @@
 #include "db/DataSource.h"
 #include "shared/FileUtils.h"
 #include "ui/DBMemoForm.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -298,13 +297,13 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
 
     OpenDlg = new QFileDialog(this);
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
-    ui::PrepareFileDialog(*OpenDlg);
+    OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
     OpenDlg->setDefaultSuffix(QStringLiteral("xml"));
     OpenDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)"), QStringLiteral("Все файлы (*.*)")});
     SaveDlg = new QFileDialog(this);
     SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
-    ui::PrepareFileDialog(*SaveDlg);
+    SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
     SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveDlg->setDefaultSuffix(QStringLiteral("xml"));
     SaveDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)")});

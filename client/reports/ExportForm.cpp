@@ -10,7 +10,6 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QCheckBox>
@@ -124,8 +123,9 @@ void TExportFrm::FilenameEditPropertiesButtonClick()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString file
-        = ui::ChooseSaveFile(this, QStringLiteral("Список"), folder, QStringLiteral("DBF файлы (*.dbf);;Все файлы (*.*)"), false);
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Список"), folder,
+        QStringLiteral("DBF файлы (*.dbf);;Все файлы (*.*)"), nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     if (!file.isEmpty())
         FilenameEdit->setText(file);
 }

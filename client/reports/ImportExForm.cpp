@@ -5,7 +5,6 @@
 #include "client/services/core/Services.h"
 #include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
-#include "ui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -440,7 +439,7 @@ bool TImportExFrm::SaveListTo(const QString& AFile)
 void TImportExFrm::LoadFileBtnClick()
 {
     QFileDialog d(this);
-    ui::PrepareFileDialog(d);
+    d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilters({QStringLiteral("Файлы спиваков (*.lst)"), QStringLiteral("Все файлы (*.*)")});
     d.setDefaultSuffix(QStringLiteral("lst"));
@@ -452,7 +451,7 @@ void TImportExFrm::LoadFileBtnClick()
 void TImportExFrm::SaveFileBtnClick()
 {
     QFileDialog d(this, QStringLiteral("Укажите файл для сохранения"));
-    ui::PrepareFileDialog(d);
+    d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilter(QStringLiteral("Файлы списков (*.lst)"));
     d.setDefaultSuffix(QStringLiteral("lst"));

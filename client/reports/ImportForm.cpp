@@ -11,7 +11,6 @@
 #include "client/services/exports/Exports.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
@@ -232,7 +231,7 @@ TImportFrm::TImportFrm(QWidget* AParent)
 
     OpenDlg = new QFileDialog(this, QStringLiteral("Список импортируемых файлов"));
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
-    ui::PrepareFileDialog(*OpenDlg);
+    OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
     OpenDlg->setNameFilters({QStringLiteral("DBF файлы (*.dbf)"), QStringLiteral("Все файлы (*.*)")});
 

@@ -23,7 +23,6 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
-#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
@@ -146,7 +145,7 @@ TQueryResultFrm::TQueryResultFrm(QWidget* AParent)
 
     SaveXMLDlg = new QFileDialog(this);
     SaveXMLDlg->setObjectName(QStringLiteral("SaveXMLDlg"));
-    ui::PrepareFileDialog(*SaveXMLDlg);
+    SaveXMLDlg->setOption(QFileDialog::DontUseNativeDialog);
     SaveXMLDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveXMLDlg->setDefaultSuffix(QStringLiteral("XML"));
     SaveXMLDlg->setNameFilters({QStringLiteral("Документы в формате XML (*.xml)")});

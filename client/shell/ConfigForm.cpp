@@ -8,7 +8,6 @@
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
-#include "ui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -282,7 +281,8 @@ void TConfigFrm::FormCreate(bool AAdministrator)
         edit->setText(value);
         edit->setReadOnly(true);
         connect(browse, &QToolButton::clicked, this, [this, e = edit, t = title, f = filter] {
-            const QString file = ui::ChooseOpenFile(this, t, {}, f);
+            const QString file
+                = QFileDialog::getOpenFileName(this, t, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), f);
             if (!file.isEmpty())
                 e->setText(file);
         });
