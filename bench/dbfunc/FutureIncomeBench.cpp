@@ -201,20 +201,11 @@ struct Data : BenchPg {
 
     Data()
     {
-        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
-                                .arg(test::SourceDir(), Host, Port, User, Name);
-        if (std::system(cmd.toUtf8().constData()) != 0)
-            std::abort();
+        LoadDemo(Name);
         for (const int leases : {kLeases / 10, kLeases}) {
             Sized& sized = Sizes[leases];
             sized.Name = QStringLiteral("%1_%2").arg(Name).arg(leases);
-            {
-                TPgConnection admin(Params);
-                admin.Open();
-                admin.ExecCommand("create database " + sized.Name + " template " + Name);
-            }
-            sized.Db = Params;
-            sized.Db.Set("dbname", sized.Name);
+            sized.Db = CopyDatabase(Name, sized.Name);
             TPgConnection c(sized.Db);
             c.Open();
             Exec(c.Handle(), GenerateText(leases).c_str());

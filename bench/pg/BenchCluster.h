@@ -73,6 +73,27 @@ struct BenchPg {
     }
     BenchPg(const BenchPg&) = delete;
     BenchPg& operator=(const BenchPg&) = delete;
+
+    // The demo database built by the loader under the name given.
+    void LoadDemo(const QString& AName) const
+    {
+        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5 >/dev/null")
+                                .arg(test::SourceDir(), Host, Port, User, AName);
+        if (std::system(cmd.toUtf8().constData()) != 0)
+            std::abort();
+    }
+    // A copy of a database under a new name, and the parameters that reach it.
+    TPgConnectParams CopyDatabase(const QString& ATemplate, const QString& AName) const
+    {
+        {
+            TPgConnection admin(Params);
+            admin.Open();
+            admin.ExecCommand("create database " + AName + " template " + ATemplate);
+        }
+        TPgConnectParams db = Params;
+        db.Set("dbname", AName);
+        return db;
+    }
 };
 
 // A database of the benchmark's own on the cluster, made at the start and dropped at the end.

@@ -478,6 +478,20 @@ void T_ArSubjFrm::AfterOpen()
     OpenSubAr();
 }
 
+namespace {
+
+// Whether a register belongs to a register item; a program without that item answers no.
+bool ReestrInItem(int AReestr, const char* AItem)
+{
+    try {
+        return AReestr != 0 && services::IsReestrInItem(AReestr, QString::fromLatin1(AItem));
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 bool T_ArSubjFrm::CopiedWithContract() const
 {
     return services::ReadConstValue(QStringLiteral("AddAsSubjInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
@@ -488,13 +502,7 @@ bool T_ArSubjFrm::CopyRowWanted(const db::TDataSet& AOld, int)
     if (!CardFrm)
         return false;
     const int reestr = CardFrm->Reestr();
-    const auto in = [reestr](const char* AItem) {
-        try {
-            return reestr != 0 && services::IsReestrInItem(reestr, QString::fromLatin1(AItem));
-        } catch (const EOrmelError&) {
-            return false; // a program without that register item
-        }
-    };
+    const auto in = [reestr](const char* AItem) { return ReestrInItem(reestr, AItem); };
     // representatives, earlier tenants and sub-tenants stay with the copied contract
     const int type = IntOf(&AOld, "SpSubjType_ID");
     if (type != 1 && !in("sNPForm") && !in(FLand ? "sLZalogForm" : "sZalogForm"))
@@ -540,13 +548,7 @@ T_ArSubjFrm::TSubjRule T_ArSubjFrm::SubjRule() const
     if (!CardFrm)
         return TSubjRule::Plain;
     const int reestr = CardFrm->Reestr();
-    const auto in = [reestr](const char* AItem) {
-        try {
-            return reestr != 0 && services::IsReestrInItem(reestr, QString::fromLatin1(AItem));
-        } catch (const EOrmelError&) {
-            return false; // a program without that register item
-        }
-    };
+    const auto in = [reestr](const char* AItem) { return ReestrInItem(reestr, AItem); };
     if (in("sZalogForm") || in("sLZalogForm"))
         return TSubjRule::Pledge;
     if (in("sNPForm") || in("sLNPForm"))
