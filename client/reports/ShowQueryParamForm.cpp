@@ -4,10 +4,12 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/QueryText.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/DateTime.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
 #include "ui/EmptyDate.h"
@@ -118,9 +120,32 @@ bool DateEmpty(const QDateEdit* AEdit)
 
 } // namespace
 
+bool IsNumberListText(const QString& AText)
+{
+    static const QRegularExpression list(QStringLiteral("^\\s*[-+]?[0-9]+(\\.[0-9]+)?(\\s*,\\s*[-+]?[0-9]+(\\.[0-9]+)?)*\\s*$"));
+    return list.match(AText).hasMatch();
+}
+
+namespace {
+
+QString UnquotedTextRefusedText(const QString& ATitle)
+{
+    const QString who = ATitle.isEmpty() ? QStringLiteral("Значение параметра без кавычек")
+                                         : QStringLiteral("Значение параметра \"") + ATitle + QLatin1Char('"');
+    return who + QStringLiteral(" должно быть числом или списком чисел через запятую: параметр не заключается в кавычки.");
+}
+
+} // namespace
+
 QString ParamTextValue(const QString& AText, bool AUseDelimiter)
 {
-    return QueryParamLiteral(AText, AUseDelimiter);
+    if (AUseDelimiter)
+        return services::SQLQuoted(AText);
+    if (AText.trimmed().isEmpty())
+        return QString();
+    if (!IsNumberListText(AText))
+        throw EOrmelError(UnquotedTextRefusedText(QString()));
+    return AText.trimmed();
 }
 
 QString ParamDateValue(const QDate& ADate, bool AUseDelimiter)
@@ -184,7 +209,7 @@ TShowQueryParamFrm::TShowQueryParamFrm(QWidget* AParent)
     bl->addWidget(CancelBtn);
     root->addWidget(BottomPanel);
     connect(OkBtn, &QPushButton::clicked, this, [this] {
-        if (!CheckRequired())
+        if (!CheckRequired() || !CheckUnquotedTexts())
             return;
         SaveParamValues();
         FillParams();
@@ -235,6 +260,7 @@ void TShowQueryParamFrm::AddRow()
     TParamsInfo info;
     info.ParamType = IntOf(FParams, "qlSpParamType_ID");
     info.IsRequired = TextOf(FParams, "IsRequired") == QLatin1String("Y");
+    info.UseDelimiter = IntOf(FParams, "UseDelimiter") == 1;
     info.DafaultValue = TextOf(FParams, "DefaultValue");
     info.Description = TextOf(FParams, "Prim");
     info.Title = TextOf(FParams, "Name");
@@ -440,6 +466,19 @@ bool TShowQueryParamFrm::CheckRequired()
             e->setFocus();
             return false;
         }
+    }
+    return true;
+}
+
+bool TShowQueryParamFrm::CheckUnquotedTexts()
+{
+    for (const TParamsInfo& info : ParamsInfoList) {
+        auto* text = qobject_cast<QLineEdit*>(info.EditComponent);
+        if (!text || info.UseDelimiter || text->text().trimmed().isEmpty() || IsNumberListText(text->text()))
+            continue;
+        ui::ShowWarningMsg(UnquotedTextRefusedText(info.Title));
+        text->setFocus();
+        return false;
     }
     return true;
 }

@@ -28,12 +28,17 @@ struct TParamsInfo {
     QString Title;
     QWidget* EditComponent = nullptr; // none for a kind outside 1..6
     bool IsRequired = false;
+    bool UseDelimiter = true;
     QString DafaultValue;
     QString Description;
 };
 
-// A text value as the query takes it: every "'" doubled, in quotes with the delimiter.
+// A text value as the query takes it: with the delimiter a quoted literal; without it the text enters
+// the query as it stands, so it may only be empty, a number or numbers separated by commas (the keys of
+// an "in (...)" list), else this raises.
 QString ParamTextValue(const QString& AText, bool AUseDelimiter);
+// Whether a text is a number or numbers separated by commas, blanks around them allowed.
+bool IsNumberListText(const QString& AText);
 // A date as "yyyymmdd", "00000000" for none, in quotes with the delimiter.
 QString ParamDateValue(const QDate& ADate, bool AUseDelimiter);
 // A number's text with its first "," made ".", empty for none.
@@ -52,6 +57,8 @@ public:
     void FillParams();
     // False with the warning and the focus on the first required parameter left empty.
     bool CheckRequired();
+    // False with the warning and the focus on the first text without the delimiter that is no list of numbers.
+    bool CheckUnquotedTexts();
     void ClearBtnClick();
     // The default of the row put into its editor.
     void SetDefaultValue(const TParamsInfo& AInfo);

@@ -4,6 +4,9 @@
 #include "server/catalogue/QueryTexts.h"
 #include "shared/SqlSkeleton.h"
 #include "shared/UserSqlGuard.h"
+#include "sql/PgSqlText.h"
+
+#include <QRegularExpression>
 
 namespace ormel::server {
 
@@ -63,6 +66,47 @@ QString ClientStatementRefusedText()
 {
     return QStringLiteral("Выполнение SQL-команды клиента запрещено: команда не входит в число команд системы.\r\n"
                           "Операция заблокирована\r\n\r\nОбратитесь к администратору");
+}
+
+std::vector<qint64> TextRelations(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs)
+{
+    if (!IsClientReadText(AText))
+        throw EOrmelError(ClientReadRefusedText());
+    // the parameters as nulls: a view has none, and what the text names does not depend on their values
+    static const QRegularExpression param(QStringLiteral("\\$[0-9]+"));
+    const QString body = QString::fromStdString(sql::PgRewriteNamedParams(AText).Text).replace(param, QStringLiteral("null"));
+    const bool own = !ADB.InTransaction();
+    ADB.Execute(own ? QStringLiteral("begin") : QStringLiteral("savepoint ormel_text_relations"));
+    std::vector<qint64> relations;
+    try {
+        ADB.Execute(QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs > 0 ? ATimeoutMs : 60000));
+        // wrapped, so that columns of the same name or an order do not matter to the view
+        ADB.Execute(QStringLiteral("create temporary view ormel_text_relations as select 1 as x from (\n")
+            + shared::SqlWithoutTrailing(body) + QStringLiteral("\n) ormel_text"));
+        const auto r = ADB.Execute(
+            QStringLiteral("select distinct d.refobjid::bigint from pg_catalog.pg_rewrite w join pg_catalog.pg_depend d"
+                           " on d.classid = 'pg_catalog.pg_rewrite'::regclass and d.objid = w.oid and d.refclassid = "
+                           "'pg_catalog.pg_class'::regclass"
+                           " where w.ev_class = 'pg_temp.ormel_text_relations'::regclass and d.refobjid <> w.ev_class"));
+        for (int i = 0; i < r->RowCount(); ++i)
+            relations.push_back(r->Value(i, 0).AsInt64());
+    } catch (...) {
+        try {
+            if (own)
+                ADB.Execute(QStringLiteral("rollback"));
+            else
+                ADB.Execute(QStringLiteral("rollback to savepoint ormel_text_relations"));
+        } catch (...) {
+        }
+        throw;
+    }
+    if (own)
+        ADB.Execute(QStringLiteral("rollback"));
+    else {
+        ADB.Execute(QStringLiteral("rollback to savepoint ormel_text_relations"));
+        ADB.Execute(QStringLiteral("release savepoint ormel_text_relations"));
+    }
+    return relations;
 }
 
 void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,

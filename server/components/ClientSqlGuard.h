@@ -31,6 +31,11 @@ bool IsFreeRegisterText(const QString& AOwnText, const QString& AClientText);
 // "Текст запроса изменен вне условий фильтрации ...": the answer to such a text without the right.
 QString FreeRegisterTextRefusedText();
 
+// The relations (tables and views, by oid) the text names anywhere, its subqueries included, as the
+// database reads it: the text is made a temporary view (its parameters null) in a transaction, or a
+// savepoint, that is rolled back; nothing of it runs. Raises what the database answered.
+std::vector<qint64> TextRelations(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs);
+
 // Runs ARead (which runs the client's text AText on ADB) as described above; raises what the
 // database answered, the time-out included, and the refusal for a text that is not a read. Without
 // AAsReader the role stays the connection's (the address register's own database has no reader and

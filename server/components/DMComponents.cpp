@@ -11,6 +11,7 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "shared/SqlSkeleton.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ormel::server {
@@ -231,14 +232,22 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
             throw EOrmelError(ClientReadRefusedText());
-        // a register list's text of the client's own making needs the right to one
-        if (ownDatabase && AQuery && IsFreeRegisterText(AQuery->EliteSQLText(), ADataSet.PSGetCommandText()))
+        // a register list's text of the client's own making needs the right to one; so does a condition
+        // that reads a register its user may not view in full (texts the same as the list's own are not
+        // asked: an ordinary opening pays nothing)
+        const QString ownText = AQuery ? AQuery->EliteSQLText() : QString();
+        if (ownDatabase && AQuery && ownText.contains(QLatin1String("/*Begin_Where*/"), Qt::CaseInsensitive)
+            && shared::SqlSkeleton(ownText) != shared::SqlSkeleton(ADataSet.PSGetCommandText()))
             if (TDM* m = Module()) {
                 const TQDMItem& session = m->RequireSession();
                 if (!FreeRegisterTextAllowed || !FreeRegisterTextAllowed(*c, session.UserID)) {
-                    m->Log(QStringLiteral("Текст списка клиента отклонен (нет права на SQL-фильтр), пользователь \"%1\" (ID %2)")
-                               .arg(WorkLogText(session.UserName, 64), QString::number(session.UserID)));
-                    throw EOrmelError(FreeRegisterTextRefusedText());
+                    if (IsFreeRegisterText(ownText, ADataSet.PSGetCommandText())) {
+                        m->Log(
+                            QStringLiteral("Текст списка клиента отклонен (нет права на SQL-фильтр), пользователь \"%1\" (ID %2)")
+                                .arg(WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+                        throw EOrmelError(FreeRegisterTextRefusedText());
+                    }
+                    CheckTextRelations(*c, ownText, ADataSet.PSGetCommandText());
                 }
             }
         if (!ownDatabase)
@@ -296,6 +305,49 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
     FAppServer.Register(*added.Provider);
     return added;
+}
+
+void TDMComponents::CheckTextRelations(sql::ISqlConnection& ADB, const QString& AOwnText, const QString& AText)
+{
+    TDM* m = Module();
+    if (!m)
+        return; // the server's own read
+    const TQDMItem& session = m->RequireSession();
+    auto refuse = [&](const QString& AWhy) {
+        m->Log(QStringLiteral("Текст списка клиента отклонен (%1), пользователь \"%2\" (ID %3)")
+                   .arg(AWhy, WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+        throw EOrmelError(QStringLiteral("Условие фильтрации обращается к данным, просмотр которых Вам не разрешен.\r\n"
+                                         "Операция заблокирована\r\n\r\nОбратитесь к администратору"));
+    };
+    auto own = FOwnListRelations.find(AOwnText);
+    if (own == FOwnListRelations.end()) {
+        std::vector<qint64> relations;
+        try {
+            relations = TextRelations(ADB, AOwnText, FClientTimeoutMs);
+        } catch (const std::exception&) {
+            // a design text the database cannot read names nothing of its own: every relation counts
+        }
+        std::sort(relations.begin(), relations.end());
+        own = FOwnListRelations.emplace(AOwnText, std::move(relations)).first;
+    }
+    std::vector<qint64> added;
+    try {
+        for (const qint64 r : TextRelations(ADB, AText, FClientTimeoutMs))
+            if (!std::binary_search(own->second.begin(), own->second.end(), r))
+                added.push_back(r);
+    } catch (const EOrmelError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // what cannot be told is not run for a user without the right to free SQL
+        refuse(QStringLiteral("состав таблиц условия не определен: %1").arg(WorkLogText(QString::fromLocal8Bit(e.what()), 200)));
+    }
+    if (added.empty())
+        return;
+    const QStringList tables
+        = UnviewableTables ? UnviewableTables(ADB, session.UserID, added, own->second) : QStringList {QStringLiteral("?")};
+    if (!tables.isEmpty())
+        refuse(QStringLiteral("условие читает реестры без права просмотра: %1")
+                   .arg(WorkLogText(tables.join(QStringLiteral(", ")), 200)));
 }
 
 void TDMComponents::ReadViewableRows(

@@ -155,6 +155,13 @@ public:
     // A register list's text of the client's own making runs only for a user this says may send one
     // (IsFreeRegisterText); unset: for nobody.
     std::function<bool(sql::ISqlConnection& ADB, int32_t AUserID)> FreeRegisterTextAllowed;
+    // Of the relations a register list's text names beyond its own text's (AOwn, sorted), the registers'
+    // tables holding a register the user may not view in every base (UnviewableRegisterTables); a user
+    // without the right to free SQL is refused such a text. Unset: every text that names a relation its
+    // own text does not is refused him.
+    std::function<QStringList(
+        sql::ISqlConnection& ADB, int32_t AUserID, const std::vector<qint64>& ARelations, const std::vector<qint64>& AOwn)>
+        UnviewableTables;
     // The condition a register list (a provider row with ViewRightsField or ViewQueryKind) keeps the rows its user may
     // view by (TOrmelQuery::PSRowFilter); unset: such a list answers no one with a session.
     std::function<QString(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
@@ -181,6 +188,11 @@ private:
     };
     // the columns of the register lists' own texts, as the database described them
     std::map<QString, std::vector<sql::TSqlColumn>> FOwnListColumns;
+    // the relations the register lists' own texts name (TextRelations)
+    std::map<QString, std::vector<qint64>> FOwnListRelations;
+    // A text of a register list, other than its own, from a user without the right to free SQL: refused
+    // when it names the table of a register the user may not view in every base.
+    void CheckTextRelations(sql::ISqlConnection& ADB, const QString& AOwnText, const QString& AText);
     std::unique_ptr<TDBBackendLease> FBackends; // outlives the connections it counts for
     std::unique_ptr<shared::TOrmelConnection> FOrmelDB;
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;

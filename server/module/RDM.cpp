@@ -280,6 +280,7 @@ TDMComponents* TDM::OwnComponents()
         auto c = std::make_unique<TDMComponents>(FSettings, ServerProviderBehaviour());
         c->SetModule(this);
         c->FreeRegisterTextAllowed = UserMayUseFreeSQL;
+        c->UnviewableTables = UnviewableRegisterTables;
         c->ViewableRowsCondition = ViewableRowsCondition;
         // the steps a client runs through the universal procedure are asked as the members' steps
         c->UniversalStoredProc().SetStepCheck([components = c.get()](const Variant& AOperation, const Variant& AObject) {

@@ -284,6 +284,60 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID)
     return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
 }
 
+namespace {
+
+QString OidArray(const std::vector<qint64>& AOids)
+{
+    QStringList oids;
+    for (const qint64 oid : AOids)
+        oids << QString::number(oid);
+    return QLatin1Char('{') + oids.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace
+
+QStringList UnviewableRegisterTables(
+    sql::ISqlConnection& ADB, int32_t AUserID, const std::vector<qint64>& ARelations, const std::vector<qint64>& AOwn)
+{
+    if (ARelations.empty())
+        return {};
+    // A view reads what its own text names, views again included; what the list's own text names is
+    // the list's to read. A table is read whole by a condition, so each register kept in it must be
+    // one the user views in every base: a right to some of them does not narrow the condition's read.
+    // The queue and the accounting documents keep their rows in tables not named after their query kinds.
+    const auto r = ADB.Execute(
+        QStringLiteral(
+            "with recursive used(oid) as ("
+            "   select unnest(cast(:Rels as text)::oid[])"
+            "   union"
+            "   select d.refobjid from used u join pg_catalog.pg_rewrite w on w.ev_class = u.oid"
+            "     join pg_catalog.pg_depend d on d.classid = 'pg_catalog.pg_rewrite'::regclass and d.objid = w.oid"
+            "      and d.refclassid = 'pg_catalog.pg_class'::regclass and d.refobjid <> u.oid"
+            "    where d.refobjid <> all(cast(:Own as text)::oid[])),"
+            " reg as ("
+            "   select t.ID, lower(coalesce(tt.TableName, qt.TableName,"
+            "            case q.ID when 12 then 'CitizensManyChildren' when 17 then 'DocsAcProperty' else q.WorkName end)) as tbl"
+            "     from cfg.SpType t left join cfg.SpQueryName q on q.ID = t.cfgSpQueryName_ID"
+            "     left join cfg.SpTableName tt on tt.ID = t.cfgSpTableName_ID"
+            "     left join cfg.SpTableName qt on qt.ID = q.cfgSpTableName_ID"
+            "    where coalesce(t.IsDel, 'N') <> 'Y'),"
+            " viewable as materialized ("
+            "   select v.SpReestr_ID from core.AdmViewableReestrs(:User) v where v.SpBase_ID = -1)"
+            " select distinct c.relname::text from used u join pg_catalog.pg_class c on c.oid = u.oid"
+            "   join pg_catalog.pg_namespace n on n.oid = c.relnamespace and n.nspname = 'public'"
+            "   join reg on reg.tbl = lower(c.relname)"
+            "  where c.relkind in ('r', 'p') and not core.AdmSeesAllReestrs(:User)"
+            "    and reg.ID not in (select SpReestr_ID from viewable)"
+            "  order by 1"),
+        {{QStringLiteral("Rels"), Variant(OidArray(ARelations)), TFieldType::ftString},
+            {QStringLiteral("Own"), Variant(OidArray(AOwn)), TFieldType::ftString},
+            {QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
+    QStringList tables;
+    for (int i = 0; i < r->RowCount(); ++i)
+        tables << r->Value(i, 0).AsString();
+    return tables;
+}
+
 QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
     const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
     const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias)

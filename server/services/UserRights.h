@@ -5,6 +5,7 @@
 #include "sql/SqlDriver.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,6 +75,13 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID);
 QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
     const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
     const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias);
+
+// Of the relations given (oids), and of the tables the views among them read (AOwn, a list's own
+// relations, left out), the registers' tables (a register's table, or its query kind's) holding a
+// register the user may not view in every base; empty for a user who sees every register. A text
+// naming one reads past the user's view rights.
+QStringList UnviewableRegisterTables(
+    sql::ISqlConnection& ADB, int32_t AUserID, const std::vector<qint64>& ARelations, const std::vector<qint64>& AOwn);
 
 // "У Вас нет прав на выполненение операции." as the client's rights check words it.
 QString NoRightsText();

@@ -470,16 +470,18 @@ TEST_F(QueryLibraryTest, TheParameterDialogMakesEachKindsTextAndRunsOnlyALowerCa
     MessageLog messages;
     TParamRows rows;
     rows.Add(1, QStringLiteral("Арендатор"), QStringLiteral("select Name from SpState where ID = 2"));
-    rows.Add(2, QStringLiteral("Шаблон"), QStringLiteral("SELECT 1"), 0);
+    rows.Add(2, QStringLiteral("Шаблон"), QStringLiteral("SELECT 1"));
     rows.Add(4, QStringLiteral("На дату"));
     rows.Add(4, QStringLiteral("С даты"), QStringLiteral("01.02.2024"), 0);
     rows.Add(5, QStringLiteral("Ставка"), QStringLiteral("2,5"));
     rows.Add(6, QStringLiteral("Состояние"), QStringLiteral("2"), 1, false,
         QStringLiteral("select -1 as ID, '<Все>' as Name union all select ID, Name from SpState where ID in (2, 3) order by 1"));
     rows.Add(3, QStringLiteral("Год"), QString(), 1, true);
+    // a text without quotes: the keys of an "in (...)" list
+    rows.Add(1, QStringLiteral("Коды"), QString(), 0);
     TShowQueryParamFrm dialog;
     ASSERT_TRUE(dialog.Init(QString(), nullptr, &rows.Params, &rows.Values));
-    ASSERT_EQ(dialog.ParamsInfoList.size(), 7u);
+    ASSERT_EQ(dialog.ParamsInfoList.size(), 8u);
     auto* name = qobject_cast<QLineEdit*>(dialog.ParamsInfoList[0].EditComponent);
     auto* pattern = qobject_cast<QLineEdit*>(dialog.ParamsInfoList[1].EditComponent);
     ASSERT_TRUE(name && pattern);
@@ -495,11 +497,28 @@ TEST_F(QueryLibraryTest, TheParameterDialogMakesEachKindsTextAndRunsOnlyALowerCa
     qobject_cast<QSpinBox*>(dialog.ParamsInfoList[6].EditComponent)->setValue(2025);
     EXPECT_TRUE(dialog.CheckRequired());
 
+    // the text without quotes goes into the query as typed: only numbers separated by commas
+    auto* keys = qobject_cast<QLineEdit*>(dialog.ParamsInfoList[7].EditComponent);
+    ASSERT_TRUE(keys);
+    for (const char* typed : {"1) or (1=1", "0; select 1", "'a'", "1,", "1 2", "1e5"}) {
+        SCOPED_TRACE(typed);
+        keys->setText(QString::fromUtf8(typed));
+        messages.Texts.clear();
+        EXPECT_FALSE(dialog.CheckUnquotedTexts());
+        EXPECT_EQ(messages.Texts.value(0),
+            QStringLiteral("Значение параметра \"Коды\" должно быть числом или списком чисел через запятую: параметр не "
+                           "заключается в кавычки."));
+        EXPECT_THROW(dialog.FillParams(), EOrmelError) << "nor is it spliced by another road";
+    }
+    keys->setText(QStringLiteral(" 12, -3 ,4.5 "));
+    EXPECT_TRUE(dialog.CheckUnquotedTexts());
+
     name->setText(QStringLiteral("ООО \"O'Brien\""));
     dialog.FillParams();
     EXPECT_EQ(rows.Filled(),
-        (QStringList {QStringLiteral("'ООО \"O''Brien\"'"), QStringLiteral("SELECT 1"), QStringLiteral("'00000000'"),
-            QStringLiteral("20240201"), QStringLiteral("2.5"), QStringLiteral("2"), QStringLiteral("2025")}));
+        (QStringList {QStringLiteral("'ООО \"O''Brien\"'"), QStringLiteral("'SELECT 1'"), QStringLiteral("'00000000'"),
+            QStringLiteral("20240201"), QStringLiteral("2.5"), QStringLiteral("2"), QStringLiteral("2025"),
+            QStringLiteral("12, -3 ,4.5")}));
 
     // clearing: a list with its own "none" entry takes it; the defaults come back
     auto* state = qobject_cast<QComboBox*>(dialog.ParamsInfoList[5].EditComponent);

@@ -47,6 +47,9 @@ constexpr const char* kFixture = R"(
     insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, PlatNum, Dat, Summa, SpBase_ID) values
       (9401, 200, 1, '9401', '2024-04-02', 10.00, 1),
       (9402, 210, 1, '9402', '2024-04-02', 20.00, 1);
+    -- a view that reads the land control's register, which she may not view
+    create view public.zkMainRightsView as select z.ID from zkMain z;
+    grant select on public.zkMainRightsView to ormel_reader;
 )";
 
 struct TRows {
@@ -277,4 +280,67 @@ TEST_F(ListViewRightsTest, CardsJournalsClaimsQueueAndLandControlAnswerOnlyWhatI
     ASSERT_TRUE(widened.Ok) << widened.Error.toStdString();
     EXPECT_FALSE(widened.IDs.contains(9402));
     EXPECT_TRUE(widened.IDs.contains(9401));
+}
+
+// A filter's condition of a user without the right to free SQL reads only what its user may view: a
+// subquery, or a view, that reads the table of a register she may not view in every base is refused,
+// with a work-log line naming her; conditions over the list's own tables and over registers she views
+// in full run. The administrator runs every one, and so does she with the right to free SQL (a report
+// theme of her own).
+TEST_F(ListViewRightsTest, AConditionReadsNoRegisterItsUserMayNotView)
+{
+    test::PgConn raw = FDb.Connect();
+    test::PgExec(raw.get(), "delete from AdmUserRights where AdmUser_ID = 3 and AdmSpUserRight_ID = 112");
+    struct TCase {
+        const char* Condition;
+        bool Runs; // for her
+        const char* Table = nullptr; // the register's table a refusal names
+    };
+    const TCase cases[] = {
+        {"M.ID in (9201, 9203)", true},
+        // the list's own tables, those of every register among them
+        {"M.ID in (select o.Obj_ID from ArObj o where o.Arenda_ID = 9305)", true},
+        {"M.ID in (select a.ID from Appart a where a.Name like 'Помещение%')", true},
+        {"exists (select 1 from Arenda a where a.ID = 9301)", true},
+        // the claims, whose one register she views
+        {"exists (select 1 from Isk i where i.ID > 0)", true},
+        // the land control's register, named or behind a view, and the buildings' register
+        {"exists (select 1 from zkMain z where z.ID > 0)", false, "zkmain"},
+        {"M.ID > (select count(*) from zkMainRightsView)", false, "zkmain"},
+        {"exists (select 1 from Build b where b.ID > 0 and exists (select 1 from zkMain z))", false, "build"},
+        // the payment journal keeps registers she views and one she does not
+        {"exists (select 1 from UppJournal j where j.ID = 9402)", false, "uppjournal"},
+    };
+    // the list's text as the server hands it to the client, a condition put into its Where section
+    const TRpcAnswer own = test::RpcCall(*FClerk, QStringLiteral("GetSQL"), {Variant("AppartProv")});
+    ASSERT_TRUE(own.Ok) << own.Error.toStdString();
+    const auto filtered = [&](const QString& ACondition) {
+        QString text = own.Result.AsString();
+        return text.insert(
+            text.indexOf(QStringLiteral("/*End_Where*/")), QStringLiteral(" And ") + ACondition + QLatin1Char(' '));
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Condition);
+        const QString text = filtered(QString::fromUtf8(c.Condition));
+        const TRows admin = ReadIDs(*FAdmin, "AppartProv", text);
+        EXPECT_TRUE(admin.Ok) << admin.Error.toStdString();
+        const TRows clerk = ReadIDs(*FClerk, "AppartProv", text);
+        EXPECT_EQ(clerk.Ok, c.Runs) << clerk.Error.toStdString();
+        if (c.Runs)
+            continue;
+        EXPECT_TRUE(clerk.IDs.isEmpty());
+        EXPECT_TRUE(clerk.Error.contains(QStringLiteral("просмотр которых Вам не разрешен"))) << clerk.Error.toStdString();
+        const QString log = FHost.LogText();
+        const qsizetype line = log.lastIndexOf(QStringLiteral("условие читает реестры без права просмотра: "));
+        ASSERT_GE(line, 0) << log.right(2000).toStdString();
+        const QString rest = log.mid(line, log.indexOf(QLatin1Char('\n'), line) - line);
+        EXPECT_TRUE(rest.contains(QLatin1String(c.Table))) << rest.toStdString();
+        EXPECT_TRUE(rest.contains(QStringLiteral("пользователь \"ivanova\" (ID 3)"))) << rest.toStdString();
+    }
+    test::PgExec(raw.get(),
+        "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat)"
+        " values (5, 3, 112, 1, 'N', 0, 1, now())");
+    const TRows free = ReadIDs(*FClerk, "AppartProv", filtered(QStringLiteral("exists (select 1 from zkMain z)")));
+    EXPECT_TRUE(free.Ok) << free.Error.toStdString();
+    EXPECT_TRUE(free.IDs.contains(9201));
 }
