@@ -12,8 +12,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +307,28 @@ struct TRootPackageRun {
     }
     unsigned ClusterMode = 0700;
 };
+
+// The system package's tests share the system's folders, the service account and the cluster's mode:
+// one runs at a time, whatever the test runner runs beside it.
+class SystemPackageTurn {
+public:
+    SystemPackageTurn()
+        : FFile(::open("/tmp/ormel-installer-system-package.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (FFile >= 0)
+            ::flock(FFile, LOCK_EX);
+    }
+    ~SystemPackageTurn()
+    {
+        if (FFile >= 0)
+            ::close(FFile);
+    }
+    SystemPackageTurn(const SystemPackageTurn&) = delete;
+    SystemPackageTurn& operator=(const SystemPackageTurn&) = delete;
+
+private:
+    int FFile;
+};
 } // namespace
 
 // Run by root: the system's unit under an account the package makes, its folders that account's alone,
@@ -313,6 +337,7 @@ struct TRootPackageRun {
 // first by another user, neither used nor in the way; and a removal that leaves the database alone.
 TEST(InstallerSystemPackage, AsRootARunningServiceUnderItsOwnAccount)
 {
+    const SystemPackageTurn turn;
     if (geteuid() != 0)
         GTEST_SKIP() << "only root makes the system's service, its account and the ownership of its folders";
     if (QStandardPaths::findExecutable("setpriv").isEmpty() || QStandardPaths::findExecutable("useradd").isEmpty())
@@ -491,6 +516,7 @@ TEST(InstallerSystemPackage, AsRootARunningServiceUnderItsOwnAccount)
 // the unit, the entries and the files.
 TEST(InstallerSystemPackage, AsRootAFailureAfterTheDatabaseLeavesNothing)
 {
+    const SystemPackageTurn turn;
     if (geteuid() != 0)
         GTEST_SKIP() << "only root makes the system's service and its account";
     ormel::test::EnsureCoreApp();
@@ -521,6 +547,7 @@ TEST(InstallerSystemPackage, AsRootAFailureAfterTheDatabaseLeavesNothing)
 
 TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
 {
+    const SystemPackageTurn turn;
     ormel::test::EnsureCoreApp();
     // run by root, the installation is made by another user, as a user installs it for himself
     const bool AsOther = geteuid() == 0;
