@@ -130,24 +130,9 @@ struct Data : BenchPg {
     }
     ~Data()
     {
-        try {
-            TPgConnection c(Params);
-            c.Open();
-            for (const auto& [premises, sized] : Sizes)
-                c.ExecCommand("drop database " + sized.Name + " with (force)");
-            c.ExecCommand("drop database " + Name + " with (force)");
-        } catch (...) {
-        }
-    }
-    static void Exec(PGconn* c, const char* sql)
-    {
-        PGresult* r = PQexec(c, sql);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "%s\n", PQerrorMessage(c));
-            std::abort();
-        }
-        PQclear(r);
+        for (const auto& [premises, sized] : Sizes)
+            DropDatabase(sized.Name);
+        DropDatabase(Name);
     }
     // runs the work in a transaction rolled back afterwards; gives back the rows it wrote
     static std::string Run(PGconn* c, const char* work, const char* result = kResult)

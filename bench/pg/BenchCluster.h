@@ -82,6 +82,27 @@ struct BenchPg {
         if (std::system(cmd.toUtf8().constData()) != 0)
             std::abort();
     }
+    // Drops a database of the benchmark's, whoever is still connected to it; a failure is no benchmark's.
+    void DropDatabase(const QString& AName) const
+    {
+        try {
+            TPgConnection c(Params);
+            c.Open();
+            c.ExecCommand("drop database " + AName + " with (force)");
+        } catch (...) {
+        }
+    }
+    // Runs a statement the benchmark cannot go on without.
+    static void Exec(PGconn* c, const char* sql)
+    {
+        PGresult* r = PQexec(c, sql);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "%s\n", PQerrorMessage(c));
+            std::abort();
+        }
+        PQclear(r);
+    }
     // A copy of a database under a new name, and the parameters that reach it.
     TPgConnectParams CopyDatabase(const QString& ATemplate, const QString& AName) const
     {
