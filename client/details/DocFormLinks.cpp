@@ -192,7 +192,10 @@ void T_DocFrm::OpenQADEBtnClick()
     }
     case kDelo:
         if (HasValue(CDS_, "DELO_ID")) {
-            ui::ShowWarningMsg(TUnavailableDocumentSystem::Text(kDelo));
+            if (DeloCardCalls().Open)
+                DeloCardCalls().Open(CDS_->FieldByName(QStringLiteral("DELO_ID")).AsInteger());
+            else
+                ui::ShowWarningMsg(TUnavailableDocumentSystem::Text(kDelo));
             return;
         }
         if (ViewMode()) {
@@ -245,9 +248,25 @@ bool T_DocFrm::LinkDELODoc()
 {
     if (!Rows(CDS_))
         return false;
-    // the card chooser of that system is not installed here
-    ui::ShowWarningMsg(TUnavailableDocumentSystem::Text(kDelo));
-    return false;
+    if (!DeloCardCalls().Choose) {
+        ui::ShowWarningMsg(TUnavailableDocumentSystem::Text(kDelo));
+        return false;
+    }
+    const db::TField* date = CDS_->FindField(QStringLiteral("DDoc"));
+    TDeloCard card;
+    if (!DeloCardCalls().Choose(FMode, Text(CDS_, "NDoc"), date && !date->IsNull() ? date->AsDateTime() : TDateTime(), card))
+        return false;
+    if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("DELO_ID")).SetAsInteger(card.ISN);
+    CDS_->FieldByName(QStringLiteral("NDoc")).SetAsString(card.RegNum);
+    CDS_->FieldByName(QStringLiteral("DDoc")).SetAsDateTime(card.DocDate);
+    // that system's kind of correspondent, as a source of this one
+    const int source
+        = services::Services().AppServer().Call(QStringLiteral("GetRecodeDeloDocSource"), int32_t(card.CorrType_ISN)).AsInteger();
+    if (source != -1)
+        CDS_->FieldByName(QStringLiteral("SpDocIst_ID")).SetAsInteger(source);
+    return true;
 }
 
 bool T_DocFrm::LinkVelkomaDoc()

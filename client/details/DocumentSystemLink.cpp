@@ -273,6 +273,12 @@ bool TUnavailableDocumentSystem::Request(TkprDocInfo&, QString& AError)
     return false;
 }
 
+TDeloCardCalls& DeloCardCalls()
+{
+    static TDeloCardCalls calls;
+    return calls;
+}
+
 std::unique_ptr<IDocumentSystemLink> CreateDocumentSystemLink(int ACode)
 {
     if (ACode == 1)

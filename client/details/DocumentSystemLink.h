@@ -1,8 +1,11 @@
 #pragma once
 // The tie of a document row to a document kept in an outside document system. The document-exchange
 // program gets the row's number and date in a packed record and answers with its document's key and
-// data; the other systems of the constant DocsLinkWith are not reachable on this platform and say so.
+// data; the document-management system "ДЕЛО" is reached through the card opener and chooser the program
+// gives; the other systems of the constant DocsLinkWith are not reachable on this platform and say so.
 // The record travels over a local socket to the program's counterpart on this workstation.
+#include "core/DateTime.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -81,6 +84,22 @@ private:
 
 // The link of the constant's code (1 the exchange program, 2-4 unavailable, anything else none).
 std::unique_ptr<IDocumentSystemLink> CreateDocumentSystemLink(int ACode);
+
+// A card chosen in the document-management system "ДЕЛО".
+struct TDeloCard {
+    int ISN = 0;
+    QString RegNum;
+    TDateTime DocDate;
+    int CorrType_ISN = 0;
+};
+// That system's card opener and card chooser as the program has them; empty, the workstation has none
+// and the documents form says so.
+struct TDeloCardCalls {
+    std::function<void(int AIsn)> Open;
+    // the chooser for the form's mode, with the row's number and date to look for; false: none chosen
+    std::function<bool(int AMode, const QString& ANum, TDateTime ADate, TDeloCard& ACard)> Choose;
+};
+TDeloCardCalls& DeloCardCalls();
 
 // What the documents form lets the reply change: the row's field may be written (its editor enabled
 // and not read-only).

@@ -1,5 +1,6 @@
 #include "client/shell/MainWindows.h"
 
+#include "client/details/DocumentSystemLink.h"
 #include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "client/forms/CardDesign.h"
@@ -7,6 +8,8 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/integrations/DeloLink.h"
+#include "client/integrations/DeloPicker.h"
 #include "client/integrations/RosReestrLandData.h"
 #include "client/massops/MassOper.h"
 #include "client/plugins/PluginForms.h"
@@ -62,6 +65,17 @@ void InstallWindowHooks()
 {
     forms::CheckWindowRegistrations();
     SetReestrFilter(ApplyRegisterFilterWindow);
+    // the documents form reaches the document-management system "ДЕЛО" through its card opener (its web
+    // page when the constant DeloWebURL is set) and its card chooser
+    details::DeloCardCalls().Open = [](int AIsn) { integrations::OpenDeloRC(AIsn); };
+    details::DeloCardCalls().Choose = [](int AMode, const QString& ANum, TDateTime ADate, details::TDeloCard& ACard) {
+        integrations::TSelectedRCDelo chosen;
+        integrations::SelectRCDelo(AMode, 0, ANum, ADate, QString(), chosen);
+        if (!chosen.Selected)
+            return false;
+        ACard = {chosen.ISN, chosen.RegNum, chosen.DocDate, chosen.CorrType_ISN};
+        return true;
+    };
     // the land-data imports ask the public cadastral map through its library beside the client; a
     // library that is missing or fails is the plot's error text, and the run goes on
     massops::CadastralLookup() = [](const QString& AKNum, massops::TCadastralInfo& AInfo, QString& AError) {

@@ -14,6 +14,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -553,6 +554,13 @@ TEST_F(DocFormTest, TheSystemsThisWorkstationCannotReachSayWhyAndADeloLinkIsStil
         {4, true, false, "Связь с ЭДО", "Библиотека для взаимодействия с VADAZ не найдена!"},
         {100, false, true, "Связь с ЭДО", "Не указана программа для связи с документом!"},
     };
+    // the document-management system's chooser finds no card here
+    const client::details::TDeloCardCalls programs = client::details::DeloCardCalls();
+    client::details::DeloCardCalls().Choose = [](int, const QString&, TDateTime, client::details::TDeloCard&) { return false; };
+    struct TBack {
+        client::details::TDeloCardCalls Calls;
+        ~TBack() { client::details::DeloCardCalls() = Calls; }
+    } back {programs};
     for (const Case& c : cases) {
         TDocsLinkWith system(c.Code);
         T_DocFrm* form = OpenDocs(125, 2);
@@ -581,6 +589,55 @@ TEST_F(DocFormTest, TheSystemsThisWorkstationCannotReachSayWhyAndADeloLinkIsStil
     form->ClearQADEBtnClick();
     EXPECT_TRUE(docs->FieldByName(QStringLiteral("DELO_ID")).IsNull());
     EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Связь документа с документом в системе ЭДО \"ДЕЛО\" успешно удалена"));
+}
+
+// A document of the document-management system "ДЕЛО": the program's own opener shows its card's web page
+// when the constant DeloWebURL is set, and "Связать" takes the chosen card's number, date and source (the
+// chooser searches that system, an outside one, so a stand-in chooses here).
+TEST_F(DocFormTest, ADeloDocumentOpensItsWebPageAndALinkTakesTheChosenCard)
+{
+    MessageLog messages;
+    ASSERT_TRUE(client::details::DeloCardCalls().Open && client::details::DeloCardCalls().Choose)
+        << "the program fills both at its start";
+    const client::details::TDeloCardCalls programs = client::details::DeloCardCalls();
+    auto& consts = client::services::SystemConsts();
+    auto& settings = client::services::CheckSettings();
+    struct TBack {
+        client::details::TDeloCardCalls Calls;
+        QString Url;
+        std::function<void(const QString&)> Open;
+        ~TBack()
+        {
+            client::details::DeloCardCalls() = Calls;
+            client::services::SystemConsts().DeloWebURL = Url;
+            client::services::CheckSettings().OpenWithDefaultApp = Open;
+        }
+    } back {programs, consts.DeloWebURL, settings.OpenWithDefaultApp};
+    QStringList opened;
+    settings.OpenWithDefaultApp = [&](const QString& AUrl) { opened << AUrl; };
+    consts.DeloWebURL = QStringLiteral("http://delo.local/site");
+    QString asked;
+    client::details::DeloCardCalls().Choose = [&](int, const QString& ANum, TDateTime, client::details::TDeloCard& ACard) {
+        asked = ANum;
+        ACard = {4711, QStringLiteral("Д-15"), TDateTime::FromQDate(QDate(2024, 5, 2)), 3602};
+        return true;
+    };
+    TDocsLinkWith delo(2);
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* docs = form->CDS_;
+    ASSERT_TRUE(docs->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+    form->LinkQADEDocBtnClick();
+    EXPECT_EQ(asked, QStringLiteral("125-р"));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("DELO_ID")).AsInteger(), 4711);
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("Д-15"));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("DDoc")).AsDateTime().ToQDate(), QDate(2024, 5, 2));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("SpDocIst_ID")).AsInteger(), 3) << "that system's source 3602 is ours 3";
+    EXPECT_TRUE(form->ClearQADEBtn->isEnabled());
+    form->OpenQADEBtnClick();
+    EXPECT_EQ(opened, QStringList {QStringLiteral("http://delo.local/site/Pages/Rc/DocRcView.aspx?rc_id=4711")});
+    EXPECT_FALSE(messages.Texts.join(QLatin1Char('|')).contains(QStringLiteral("недоступна")))
+        << messages.Texts.join(" / ").toStdString();
 }
 
 TEST_F(DocFormTest, ATemplateOfTwoRegistersIsOfferedToEachOfThemAndToNoOther)
