@@ -185,7 +185,7 @@ void InstallPluginWindowServices()
     // set up reports or queries sees the filters' texts
     s.UserIsAdminOrGrandAdmin = [] {
         const services::TClientServices& svc = services::Services();
-        return svc.UserGrandAdmin;
+        return svc.UserID == 1 || svc.UserGrandAdmin;
     };
     s.ShowFilterSQL = [] { return services::SystemConsts().CanManageReports; };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {

@@ -297,6 +297,10 @@ TEST_F(MainPluginsTest, ThePlugInCoreServicesAreFilled)
     EXPECT_EQ(asked(), (std::pair {false, true}));
     Svc().UserGrandAdmin = true;
     EXPECT_EQ(asked(), (std::pair {true, true}));
+    // the administrator is one without the grand administrator's flag too
+    Svc().UserGrandAdmin = false;
+    Svc().UserID = 1;
+    EXPECT_TRUE(asked().first);
 }
 
 // Windows a plug-in asks the core for are made by the program, not shown, and live until the plug-in
