@@ -135,16 +135,7 @@ struct Data : BenchPg {
         DropDatabase(Name);
     }
     // runs the work in a transaction rolled back afterwards; gives back the rows it wrote
-    static std::string Run(PGconn* c, const char* work, const char* result = kResult)
-    {
-        Exec(c, "begin");
-        Exec(c, work);
-        PGresult* r = PQexec(c, result);
-        std::string res = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQerrorMessage(c);
-        PQclear(r);
-        Exec(c, "rollback");
-        return res;
-    }
+    static std::string Run(PGconn* c, const char* work, const char* result = kResult) { return RunRolledBack(c, work, result); }
 };
 
 Data& TheData()

@@ -222,16 +222,7 @@ struct Data : BenchPg {
         DropDatabase(Name);
     }
     // runs the work in a transaction rolled back afterwards; gives back the postings it made
-    static std::string Run(PGconn* c, const char* work)
-    {
-        Exec(c, "begin");
-        Exec(c, work);
-        PGresult* r = PQexec(c, kResult);
-        std::string res = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQerrorMessage(c);
-        PQclear(r);
-        Exec(c, "rollback");
-        return res;
-    }
+    static std::string Run(PGconn* c, const char* work) { return RunRolledBack(c, work, kResult); }
 };
 
 Data& TheData()

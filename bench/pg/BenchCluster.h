@@ -103,6 +103,18 @@ struct BenchPg {
         }
         PQclear(r);
     }
+    // Runs the work in a transaction rolled back afterwards; gives back the first value of the result
+    // query, read before the roll-back (or the error's text).
+    static std::string RunRolledBack(PGconn* c, const char* work, const char* result)
+    {
+        Exec(c, "begin");
+        Exec(c, work);
+        PGresult* r = PQexec(c, result);
+        std::string res = PQresultStatus(r) == PGRES_TUPLES_OK ? PQgetvalue(r, 0, 0) : PQerrorMessage(c);
+        PQclear(r);
+        Exec(c, "rollback");
+        return res;
+    }
     // A copy of a database under a new name, and the parameters that reach it.
     TPgConnectParams CopyDatabase(const QString& ATemplate, const QString& AName) const
     {

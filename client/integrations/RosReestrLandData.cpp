@@ -180,6 +180,11 @@ bool IsEmptyRosReestrDate(TDateTime ADate)
     return ADate.Value() < 367.0 || int(ADate.Value()) == 0;
 }
 
+Variant RosReestrDateValue(TDateTime ADate)
+{
+    return IsEmptyRosReestrDate(ADate) ? Variant::Null() : Variant(ADate);
+}
+
 // ---- the data window ----
 
 TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
@@ -395,11 +400,6 @@ services::ICard* AskingCard(int AObjID, int AArendaID)
     return nullptr;
 }
 
-Variant DateValue(TDateTime ADate)
-{
-    return IsEmptyRosReestrDate(ADate) ? Variant::Null() : Variant(ADate);
-}
-
 } // namespace
 
 bool TImportRosReestrLandDataFrm::SaveAskingCard()
@@ -453,16 +453,16 @@ void TImportRosReestrLandDataFrm::StartBtnClick()
             ui::ShowErrorMsg(QStringLiteral("Необходимо указать импортируемые поля!"));
             return;
         }
-        code = server.Call(QStringLiteral("ImportRosReestrLandDataIntoObj"), int32_t(FObjID), used, DateValue(FData.ACTUAL_DATE),
-            Variant(FData.AREA_VALUE), Variant(FData.CAD_COST), DateValue(FData.DATE_COST), Variant(FData.UTIL_BY_DOC),
-            Variant(FData.CATEGORY_TYPE), dogUsed, resStr);
+        code = server.Call(QStringLiteral("ImportRosReestrLandDataIntoObj"), int32_t(FObjID), used,
+            RosReestrDateValue(FData.ACTUAL_DATE), Variant(FData.AREA_VALUE), Variant(FData.CAD_COST),
+            RosReestrDateValue(FData.DATE_COST), Variant(FData.UTIL_BY_DOC), Variant(FData.CATEGORY_TYPE), dogUsed, resStr);
     } else if (FArendaID != 0 && FArObjID != 0) {
         if (used.isEmpty()) {
             ui::ShowErrorMsg(QStringLiteral("Необходимо указать импортируемые поля!"));
             return;
         }
         code = server.Call(QStringLiteral("ImportRosReestrLandDataIntoDog"), int32_t(FArendaID), int32_t(FArObjID), used,
-            Variant(FData.CAD_COST), DateValue(FData.DATE_COST), Variant(FData.UTIL_BY_DOC), resStr);
+            Variant(FData.CAD_COST), RosReestrDateValue(FData.DATE_COST), Variant(FData.UTIL_BY_DOC), resStr);
     } else {
         accept();
         return;

@@ -38,6 +38,8 @@ QByteArray EncodeRosReestrObjData(const TRosReestrObjData& AData);
 QString GetStatusName(const QString& ACode);
 // A year of 1900 or earlier, or no whole days: no date.
 bool IsEmptyRosReestrDate(TDateTime ADate);
+// A date of the record as a value: Null where the record holds none.
+Variant RosReestrDateValue(TDateTime ADate);
 
 class TRosReestrLandDataFrm : public ui::TOrmelForm {
 public:

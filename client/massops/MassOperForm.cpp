@@ -1040,10 +1040,8 @@ void TMassOperFrm::RunOperation()
         }
         FDataSet->First();
         const QString done = QStringLiteral("Выполнение операции \"") + name + QStringLiteral("\" завершено!");
-        // the exports of a list tell their own outcome
-        const bool told = code == MassOperCodeExportIFNS || code == MassOperCodeExportArcViewLand;
-        if (told)
-            return;
+        if (code == MassOperCodeExportIFNS || code == MassOperCodeExportArcViewLand)
+            return; // the exports of a list tell their own outcome
         if (LastRunLeft > 0)
             services::ShowWarning(QStringLiteral("Выполнение операции \"") + name
                 + QStringLiteral("\" прервано!\r\n\r\nНе обработано объектов: ") + QString::number(LastRunLeft)

@@ -85,10 +85,8 @@ void InstallWindowHooks()
                 return false;
             const integrations::TRosReestrObjData d = integrations::DecodeRosReestrObjData(
                 QByteArray(reinterpret_cast<const char*>(record.Record), int(sizeof record.Record)));
-            auto date
-                = [](TDateTime ADate) { return integrations::IsEmptyRosReestrDate(ADate) ? Variant::Null() : Variant(ADate); };
-            AInfo = {date(d.ACTUAL_DATE), Variant(d.AREA_VALUE), Variant(d.CAD_COST), date(d.DATE_COST), Variant(d.UTIL_BY_DOC),
-                Variant(d.CATEGORY_TYPE)};
+            AInfo = {integrations::RosReestrDateValue(d.ACTUAL_DATE), Variant(d.AREA_VALUE), Variant(d.CAD_COST),
+                integrations::RosReestrDateValue(d.DATE_COST), Variant(d.UTIL_BY_DOC), Variant(d.CATEGORY_TYPE)};
             return true;
         } catch (const std::exception& e) {
             AError = QString::fromUtf8(e.what());
