@@ -1,6 +1,6 @@
 #include "client/shell/MainWindows.h"
 
-#include "client/details/DocumentSystemLink.h"
+#include "client/details/documents/DocumentSystemLink.h"
 #include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "client/forms/CardDesign.h"

@@ -3,7 +3,7 @@
 // saved with the card and changed again; the extra fields by register; the level lists of the address
 // register read once, from a small copy of the register; a register address linked to the local books.
 #include "MainWindowFixture.h"
-#include "client/details/AdrFIASForm.h"
+#include "client/details/addresses/AdrFIASForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/integrations/AdrFIASFormEditor.h"
 #include "client/objects/AppartCardForm.h"

@@ -2,7 +2,7 @@
 // the menu was opened on, the whole number copied, and the operations and history menus by register and user.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/ObjLandForm.h"
+#include "client/details/attributes/ObjLandForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"

@@ -2,7 +2,7 @@
 // by register and rights, the claims colour, the checks of its save, its editors' typing rules, and a
 // premises row opened from the main window's register, edited, saved and found again.
 #include "MainWindowFixture.h"
-#include "client/details/KoefForm.h"
+#include "client/details/costs/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"

@@ -2,7 +2,7 @@
 // items in their order, a lock in force set from the menu freezes the state and end dates at once, is
 // saved with the card and shows again when the card is opened.
 #include "LeaseCardFixture.h"
-#include "client/details/CardLockForm.h"
+#include "client/details/records/CardLockForm.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/DogAuctionInfoForm.h"

@@ -3,7 +3,7 @@
 // own formulas; each shows the demo rows, refuses a row its rules forbid with their message and saves a
 // new one with the card.
 #include "LeaseCardFixture.h"
-#include "client/details/KoefForm.h"
+#include "client/details/costs/KoefForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"

@@ -2,9 +2,9 @@
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
-#include "client/details/AdrTextForm.h"
-#include "client/details/TimeSlicedForm.h"
-#include "client/details/_ComForm.h"
+#include "client/details/addresses/AdrTextForm.h"
+#include "client/details/attributes/TimeSlicedForm.h"
+#include "client/details/documents/_ComForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"

@@ -4,7 +4,7 @@
 // and a new main row; the card's save writes them.
 #include "LeaseCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/AssignmentRightsWizard.h"
+#include "client/details/contracts/AssignmentRightsWizard.h"
 #include "client/leases/ArCardForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"

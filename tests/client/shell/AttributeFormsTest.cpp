@@ -1,6 +1,6 @@
 // The dated attributes of a premises object over a real ormhost on the demo database: the zones its
 // address offers, and an event refused without its date, then saved and read back.
-#include "client/details/AttributeForms.h"
+#include "client/details/attributes/AttributeForms.h"
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"

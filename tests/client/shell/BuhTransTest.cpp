@@ -2,7 +2,7 @@
 // accrual, cost and payment windows call, it lists the postings of the record asked for, and stays a viewer
 // whatever mode its caller asks. Its conditions and row looks are tables of cases.
 #include "MainWindowFixture.h"
-#include "client/details/BuhTransForm.h"
+#include "client/details/costs/BuhTransForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/MainWindows.h"

@@ -3,7 +3,7 @@
 // makes the contract's lock fields those of the lock in force today, and the rows are saved as the card
 // saves them.
 #include "MainWindowFixture.h"
-#include "client/details/CardLockForm.h"
+#include "client/details/records/CardLockForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/WorkingCopies.h"

@@ -2,10 +2,10 @@
 // editor opens the rows of its kind in their own window, a holder typed by its subject code becomes the object's
 // holder row, and a value the program writes makes the editor forget the row it showed.
 #include "MainWindowFixture.h"
-#include "client/details/CodeForm.h"
-#include "client/details/CostForm.h"
-#include "client/details/KoefForm.h"
-#include "client/details/OwnerKaznaForm.h"
+#include "client/details/costs/CodeForm.h"
+#include "client/details/costs/CostForm.h"
+#include "client/details/costs/KoefForm.h"
+#include "client/details/owners/OwnerKaznaForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"

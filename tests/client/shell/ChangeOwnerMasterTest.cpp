@@ -1,8 +1,8 @@
 // The owner change master over a real ormhost on the demo database: building 111 and its flats, the
 // type's rules, the input checks and the server's change run twice.
 #include "MainWindowFixture.h"
-#include "client/details/ChangeOwnerMasterForm.h"
-#include "client/details/DocForm.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/owners/ChangeOwnerMasterForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"

@@ -3,8 +3,8 @@
 // from that date with the old state; the refusals of the master's input. The documents window is another
 // part's: a stand-in chooses the basis document as it would.
 #include "MainWindowFixture.h"
-#include "client/details/DocForm.h"
-#include "client/details/RecordDialogs.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/records/RecordDialogs.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/ChangeReestrMasterForm.h"
 #include "client/services/core/ServiceWindows.h"

@@ -4,11 +4,11 @@
 // saved with the card. Addresses: the main one and the others, the postal index, the packet of the rows and
 // the address text composed from the rows as they are, saved with the card.
 #include "MainWindowFixture.h"
-#include "client/details/AdrExForm.h"
-#include "client/details/AdrForm.h"
-#include "client/details/AdrTextForm.h"
-#include "client/details/DocForm.h"
-#include "client/details/KoefForm.h"
+#include "client/details/addresses/AdrExForm.h"
+#include "client/details/addresses/AdrForm.h"
+#include "client/details/addresses/AdrTextForm.h"
+#include "client/details/costs/KoefForm.h"
+#include "client/details/documents/DocForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"

@@ -1,11 +1,11 @@
 // The documents of a record over a real ormhost on the demo database: the filter by tab and owner, the
 // premises card's documents page, a document added and saved with the card, the chooser a coefficient's
 // document button opens, the marks of a choice of several, and the copy of a copied object's documents.
-#include "client/details/DocForm.h"
+#include "client/details/documents/DocForm.h"
 #include "DocumentExchangePeer.h"
 #include "MainWindowFixture.h"
-#include "client/details/ChooseDocsTemplateForm.h"
-#include "client/details/KoefForm.h"
+#include "client/details/costs/KoefForm.h"
+#include "client/details/documents/ChooseDocsTemplateForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"

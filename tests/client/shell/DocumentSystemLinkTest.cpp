@@ -1,7 +1,7 @@
 // The tie of a document row to the outside document-exchange program: the packed record byte for byte,
 // the request of a row, a counterpart on the local socket that answers (or answers with a wrong block),
 // no counterpart at all, and the reply written into a documents row only where the rules allow.
-#include "client/details/DocumentSystemLink.h"
+#include "client/details/documents/DocumentSystemLink.h"
 #include "DocumentExchangePeer.h"
 #include "db/ClientDataSet.h"
 

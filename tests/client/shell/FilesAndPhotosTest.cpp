@@ -3,9 +3,9 @@
 // refused row, photos named apart, stored as they were and shown again from the database.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/DocForm.h"
-#include "client/details/FilesForm.h"
-#include "client/details/PictForm.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/documents/FilesForm.h"
+#include "client/details/documents/PictForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"

@@ -2,7 +2,7 @@
 // them, "Выполнить" copies the one valid today into the subject (documents that ended yesterday or begin
 // tomorrow do not count), the card's save writes both, and a new card finds them.
 #include "MainWindowFixture.h"
-#include "client/details/PaspForm.h"
+#include "client/details/subjects/PaspForm.h"
 #include "client/forms/CardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"

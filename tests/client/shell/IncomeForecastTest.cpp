@@ -2,7 +2,7 @@
 // of next year, the year chooser spans the forecasts' years, the card marks typed sums as manual and saves
 // them, a kind already forecast in the year is refused, and a forecast without a sum is not saved.
 #include "MainWindowFixture.h"
-#include "client/details/IncomeForecastForms.h"
+#include "client/details/costs/IncomeForecastForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"

@@ -10,7 +10,7 @@
 #include "client/claims_queue_land/IskSpisForm.h"
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
-#include "client/details/DocForm.h"
+#include "client/details/documents/DocForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"

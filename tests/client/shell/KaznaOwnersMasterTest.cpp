@@ -3,9 +3,9 @@
 // the object with the residual value checked to the fifth decimal, the refusals before any window, and a
 // cancel that leaves the card's rows as they were.
 #include "MainWindowFixture.h"
-#include "client/details/CostForm.h"
-#include "client/details/DocForm.h"
-#include "client/details/KaznaOwnersMasterForm.h"
+#include "client/details/costs/CostForm.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/owners/KaznaOwnersMasterForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/SystemConsts.h"

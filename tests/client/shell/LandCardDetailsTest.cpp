@@ -1,7 +1,7 @@
 // The land plot card's detail windows over the real server and demo database: the history links, the
 // change records, the share's object and periods, the tax office's data, and the cadastral number's copy.
 #include "MainWindowFixture.h"
-#include "client/details/AdrTextForm.h"
+#include "client/details/addresses/AdrTextForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
 #include "client/leases/_LandArForm.h"

@@ -3,7 +3,7 @@
 // option-consideration stages with the basis document and a protocol, a pair that fails is marked on its
 // row, and without the constant of the pairing there is nothing to run.
 #include "MainWindowFixture.h"
-#include "client/details/DistributionObjCMCForm.h"
+#include "client/details/queue_land/DistributionObjCMCForm.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"

@@ -2,12 +2,12 @@
 // land register, the plot's card, its right holders' page and "Собственник". The plot 203 is owned in halves;
 // the first owner keeps its own coefficient, land-use purpose, planned payment and encumbrance.
 #include "MainWindowFixture.h"
-#include "client/details/AttributeForms.h"
-#include "client/details/KoefForm.h"
-#include "client/details/LNaznForm.h"
-#include "client/details/OwnerDetailForm.h"
-#include "client/details/OwnerKaznaForm.h"
-#include "client/details/RecordDialogs.h"
+#include "client/details/attributes/AttributeForms.h"
+#include "client/details/attributes/LNaznForm.h"
+#include "client/details/costs/KoefForm.h"
+#include "client/details/owners/OwnerDetailForm.h"
+#include "client/details/owners/OwnerKaznaForm.h"
+#include "client/details/records/RecordDialogs.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/objects/LandCardForm.h"

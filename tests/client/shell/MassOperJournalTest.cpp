@@ -3,7 +3,7 @@
 // into the main window's mass-operation list (kept or emptied first, as the user answers), and the message
 // lists the objects of its condition as a question (answered "Нет" by default) or as a notice.
 #include "MainWindowFixture.h"
-#include "client/details/MassOperJournalForms.h"
+#include "client/details/records/MassOperJournalForms.h"
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/openers/MassOperWindow.h"

@@ -7,7 +7,7 @@
 #include "AppartCardFixture.h"
 #include "BuildPaths.h"
 #include "MainWindowFixture.h"
-#include "client/details/ObjLandForm.h"
+#include "client/details/attributes/ObjLandForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArSpisForm.h"

@@ -3,11 +3,11 @@
 // apart from the ordinary categories, the registration number asked about when another subject has it, the
 // card's floors following the indicator valid today, and the rows saved with the card.
 #include "MainWindowFixture.h"
-#include "client/details/ClassificationForm.h"
-#include "client/details/CodeForm.h"
-#include "client/details/CostForm.h"
-#include "client/details/DocForm.h"
-#include "client/details/KaznaKinds.h"
+#include "client/details/costs/ClassificationForm.h"
+#include "client/details/costs/CodeForm.h"
+#include "client/details/costs/CostForm.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/owners/KaznaKinds.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"

@@ -1,10 +1,10 @@
 // The right holders of a premises object over a real ormhost on the demo database, in the window the
 // masters show: the type of a new row by the kind of card, the shares of one type held to the whole, and
 // the card's balance holder following the holder of type 1 valid today; the rows saved and read back.
-#include "client/details/OwnerForm.h"
+#include "client/details/owners/OwnerForm.h"
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/OwnerKaznaForm.h"
+#include "client/details/owners/OwnerKaznaForm.h"
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"

@@ -2,7 +2,7 @@
 // control date with the queue kind, renumbers the queue and protocols only the cards whose number changed;
 // the reason dialog of a queue card gives its note back to the opener.
 #include "MainWindowFixture.h"
-#include "client/details/QueueRenumForms.h"
+#include "client/details/queue_land/QueueRenumForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/ReestrPages.h"
 #include "db/DataSet.h"

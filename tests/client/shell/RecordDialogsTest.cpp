@@ -1,11 +1,11 @@
 // The record dialogs of the premises card over a real ormhost on the demo database: the exclusion with the
 // archiving of the included flats (one kept by a contract in force), the date a basis document proposes,
 // the inclusion, the database section, and the register menu book of the main window.
-#include "client/details/RecordDialogs.h"
+#include "client/details/records/RecordDialogs.h"
 #include "MainWindowFixture.h"
-#include "client/details/DocForm.h"
-#include "client/details/KaznaOwnersMasterForm.h"
-#include "client/details/SpReestrMenuForm.h"
+#include "client/details/documents/DocForm.h"
+#include "client/details/owners/KaznaOwnersMasterForm.h"
+#include "client/details/records/SpReestrMenuForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/Constants.h"

@@ -2,7 +2,7 @@
 // menu opens lists the demo application, its card adds a contract, refuses one already in the
 // list, composes the contracts' texts and saves them in one go; a new card finds the change.
 #include "MainWindowFixture.h"
-#include "client/details/RegRosreestrForms.h"
+#include "client/details/contracts/RegRosreestrForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/WorkingCopies.h"

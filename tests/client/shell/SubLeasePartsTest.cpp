@@ -4,8 +4,8 @@
 // a contract whose objects have no parts lists none and offers no choice.
 #include "LeaseCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/AdrTextForm.h"
-#include "client/details/ApArPartsForm.h"
+#include "client/details/addresses/AdrTextForm.h"
+#include "client/details/contracts/ApArPartsForm.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"

@@ -4,7 +4,7 @@
 // heir and saved.
 #include "LeaseCardFixture.h"
 #include "MainWindowFixture.h"
-#include "client/details/AssignmentRightsWizard.h"
+#include "client/details/contracts/AssignmentRightsWizard.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/LArCardForm.h"

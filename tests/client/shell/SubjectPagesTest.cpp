@@ -4,10 +4,10 @@
 // values are typed, and writes its values into the card, which saves them. The estate transference acts
 // list the objects each handed over; an object is taken by code, an archived one without a question.
 #include "MainWindowFixture.h"
-#include "client/details/BalansForms.h"
-#include "client/details/BankrotForm.h"
-#include "client/details/ClassificationForm.h"
-#include "client/details/TransferenceEstateForm.h"
+#include "client/details/costs/ClassificationForm.h"
+#include "client/details/owners/TransferenceEstateForm.h"
+#include "client/details/subjects/BalansForms.h"
+#include "client/details/subjects/BankrotForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"

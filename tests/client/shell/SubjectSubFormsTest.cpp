@@ -4,9 +4,9 @@
 // force today. Its "Семья" opens the family: typed members with a proposed surname, members linked to a
 // subject of the register, each saved with the card.
 #include "MainWindowFixture.h"
-#include "client/details/FamilyForm.h"
-#include "client/details/TelForm.h"
-#include "client/details/UrFizNameHistForm.h"
+#include "client/details/subjects/FamilyForm.h"
+#include "client/details/subjects/TelForm.h"
+#include "client/details/subjects/UrFizNameHistForm.h"
 #include "client/forms/CardForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"

@@ -5,8 +5,8 @@
 // instalment parameters, and the contract's settings and debtor-closing dialogs.
 #include "client/payments/UNachPlatForm.h"
 #include "LeaseCardFixture.h"
-#include "client/details/BuhTransForm.h"
-#include "client/details/DocForm.h"
+#include "client/details/costs/BuhTransForm.h"
+#include "client/details/documents/DocForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"

@@ -3,7 +3,7 @@
 // save with two ОГРН in force today is refused with the database as it was; a copy of an archived
 // subject starts the day after it left; a save with nothing changed asks the server nothing.
 #include "MainWindowFixture.h"
-#include "client/details/FragmentForms.h"
+#include "client/details/attributes/FragmentForms.h"
 #include "client/objects/CardForm.h"
 #include "client/refbooks/_BankForm.h"
 #include "client/services/core/Services.h"

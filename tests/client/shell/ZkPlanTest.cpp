@@ -3,7 +3,7 @@
 // is saved, a plan without a year is refused and leaves the database, an unsaved new plan goes with the
 // card, and the period editor is hidden while plans are not kept by period.
 #include "MainWindowFixture.h"
-#include "client/details/ZkPlanForms.h"
+#include "client/details/queue_land/ZkPlanForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
