@@ -242,14 +242,8 @@ double GetppJournalPSumma(TDM& ADM, int32_t AppID)
         ADM, ServerStatement("GetppJournalPSumma_UNachPlat"), {IntParam("ID", AppID)}, QStringLiteral("GetppJournalPSumma"));
     if (r->RowCount() == 0)
         return 0;
-    const Currency summa = MoneyOf(r->Value(0, 0)), psumma = MoneyOf(r->Value(0, 1));
-    if (summa >= Currency() && summa < psumma)
-        throw EOrmelError(QStringLiteral("Сумма по платежному документу (%1 руб.) меньше распределенной суммы (%2 руб.)")
-                              .arg(MoneyText(summa), MoneyText(psumma)));
-    if (summa < Currency() && summa > psumma)
-        throw EOrmelError(
-            QStringLiteral("ОТРИЦАТЕЛЬНАЯ Сумма по платежному документу (%1 руб.) больше распределенной суммы (%2 руб.)")
-                .arg(MoneyText(summa), MoneyText(psumma)));
+    const Currency psumma = MoneyOf(r->Value(0, 1));
+    CheckDistributedPart(MoneyOf(r->Value(0, 0)), psumma);
     return MoneyToWire(psumma);
 }
 

@@ -7,8 +7,10 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/PaymentCommon.h"
 #include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerMoney.h"
 #include "server/utils/ServerWorkLog.h"
 
 namespace ormel::server {
@@ -128,21 +130,16 @@ void RestoreDefaultSettingsForReestr(TDM& ADM, int32_t AReestr_ID, int32_t ARest
     t.Commit();
 }
 
+// The distributed part of a capital-repair payment document, in exact cents: a double comparison would
+// let a document a cent short pass, or refuse one that is whole.
 double GetKRppJournalPSumma(TDM& ADM, int32_t AppID)
 {
     const auto r = DB(ADM).Execute(ServerStatement("GetKRppJournalPSumma_krNachPlat"), {Int("ID", AppID)});
     if (r->RowCount() == 0)
         throw EOrmelError(QStringLiteral("Платежный документ с кодом %1 не найден").arg(AppID));
-    const double summa = AsDouble(r->Value(0, 0)), psumma = AsDouble(r->Value(0, 1));
-    const auto money = [](double AValue) { return QString::number(AValue, 'f', 2); };
-    if (summa >= 0 && summa < psumma)
-        throw EOrmelError(QStringLiteral("Сумма по платежному документу (%1 руб.) меньше распределенной суммы (%2 руб.)")
-                              .arg(money(summa), money(psumma)));
-    if (summa < 0 && summa > psumma)
-        throw EOrmelError(
-            QStringLiteral("ОТРИЦАТЕЛЬНАЯ Сумма по платежному документу (%1 руб.) больше распределенной суммы (%2 руб.)")
-                .arg(money(summa), money(psumma)));
-    return psumma;
+    const Currency psumma = MoneyOf(r->Value(0, 1));
+    CheckDistributedPart(MoneyOf(r->Value(0, 0)), psumma);
+    return MoneyToWire(psumma);
 }
 
 } // namespace

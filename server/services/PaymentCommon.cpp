@@ -108,6 +108,17 @@ QString TextOf(const Variant& AValue)
     return AValue.IsEmptyOrNull() ? QString() : AValue.AsString();
 }
 
+void CheckDistributedPart(Currency ASumma, Currency APart)
+{
+    if (ASumma >= Currency() && ASumma < APart)
+        throw EOrmelError(QStringLiteral("Сумма по платежному документу (%1 руб.) меньше распределенной суммы (%2 руб.)")
+                              .arg(MoneyText(ASumma), MoneyText(APart)));
+    if (ASumma < Currency() && ASumma > APart)
+        throw EOrmelError(
+            QStringLiteral("ОТРИЦАТЕЛЬНАЯ Сумма по платежному документу (%1 руб.) больше распределенной суммы (%2 руб.)")
+                .arg(MoneyText(ASumma), MoneyText(APart)));
+}
+
 QString DateText(const Variant& AValue)
 {
     QString r;

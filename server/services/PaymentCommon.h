@@ -53,6 +53,10 @@ int32_t IntOf(const Variant& AValue); // Null is 0
 QString TextOf(const Variant& AValue); // Null is empty
 QString DateText(const Variant& AValue); // dd.mm.yyyy, empty for Null
 
+// The part of a payment document already distributed may not pass the document's sum, on either side of
+// zero; raises the user's message otherwise.
+void CheckDistributedPart(Currency ASumma, Currency APart);
+
 // The constant of the session's base (DataMembers.cpp).
 QString GetConst(TDM& ADM, const QString& AWorkName, const QString& ADefVal);
 

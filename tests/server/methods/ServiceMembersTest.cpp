@@ -86,5 +86,13 @@ TEST_F(ServiceMembers, NumbersArchiveLayoutsAndPayments)
         " values (9502, 9501, 150, 2)");
     const rpc::TRpcAnswer pp = Call("GetKRppJournalPSumma", {Variant(9501)});
     EXPECT_FALSE(pp.Ok);
-    EXPECT_EQ(pp.Error, QStringLiteral("Сумма по платежному документу (100.00 руб.) меньше распределенной суммы (150.00 руб.)"));
+    EXPECT_EQ(pp.Error, QStringLiteral("Сумма по платежному документу (100,00 руб.) меньше распределенной суммы (150,00 руб.)"));
+    // A negative document: its distributed part may not pass it below; a whole one gives its part back.
+    Sql("update krPPJournal set Summa = -100 where ID = 9501; update krNachPlat set Summa = -100.01 where ID = 9502");
+    EXPECT_EQ(Call("GetKRppJournalPSumma", {Variant(9501)}).Error,
+        QStringLiteral("ОТРИЦАТЕЛЬНАЯ Сумма по платежному документу (-100,00 руб.) больше распределенной суммы (-100,01 руб.)"));
+    Sql("update krNachPlat set Summa = -100 where ID = 9502");
+    const rpc::TRpcAnswer whole = Call("GetKRppJournalPSumma", {Variant(9501)});
+    ASSERT_TRUE(whole.Ok) << whole.Error.toStdString();
+    EXPECT_DOUBLE_EQ(whole.Result.AsFloat(), -100.0);
 }
