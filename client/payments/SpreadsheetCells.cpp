@@ -155,6 +155,22 @@ std::vector<bool> DateStyles(const TZip& AZip)
     return r;
 }
 
+// A workbook saved in the 1904 date system counts its days from 1 January 1904.
+bool Uses1904Dates(const TZip& AZip)
+{
+    QXmlStreamReader x(AZip.Read(QStringLiteral("xl/workbook.xml")));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = x.attributes().value(QLatin1String("date1904"));
+            return v == QLatin1String("1") || v == QLatin1String("true");
+        }
+        if (x.isStartElement() && x.name() == QLatin1String("sheets"))
+            break;
+    }
+    return false;
+}
+
 QString FirstSheetPath(const TZip& AZip)
 {
     QString rid;
@@ -201,7 +217,7 @@ QString NumberOf(double AValue)
     return t;
 }
 
-QString NumberText(const QString& AValue, bool ADate)
+QString NumberText(const QString& AValue, bool ADate, bool A1904)
 {
     bool ok = false;
     const double value = AValue.toDouble(&ok);
@@ -209,8 +225,9 @@ QString NumberText(const QString& AValue, bool ADate)
         return AValue;
     if (!ADate)
         return NumberOf(value);
-    // day 1 of the spreadsheet's calendar is 1900-01-01, which counts a 29 February 1900 that never was
-    return QDate(1899, 12, 30).addDays(qint64(value)).toString(QStringLiteral("dd.MM.yyyy"));
+    // in the 1900 system day 1 is 1900-01-01, and the count holds a 29 February 1900 that never was
+    const QDate epoch = A1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    return epoch.addDays(qint64(value)).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 // -- the old binary workbook ---------------------------------------------------------------------------
@@ -346,6 +363,7 @@ std::vector<QStringList> ReadSpreadsheetCells(const QByteArray& ABytes)
         }
     }
     const std::vector<bool> dates = DateStyles(zip);
+    const bool date1904 = Uses1904Dates(zip);
     std::vector<QStringList> rows;
     QXmlStreamReader x(zip.Read(FirstSheetPath(zip)));
     int row = 0, col = 0, style = 0;
@@ -381,7 +399,7 @@ std::vector<QStringList> ReadSpreadsheetCells(const QByteArray& ABytes)
                 else if (type == QLatin1String("b"))
                     text = value == QLatin1String("1") ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
                 else
-                    text = NumberText(value, style >= 0 && size_t(style) < dates.size() && dates[size_t(style)]);
+                    text = NumberText(value, style >= 0 && size_t(style) < dates.size() && dates[size_t(style)], date1904);
                 if (rows.size() < size_t(row))
                     rows.resize(size_t(row));
                 QStringList& r = rows[size_t(row - 1)];

@@ -395,6 +395,16 @@ QByteArray Fixture(const char* AName)
 
 } // namespace
 
+// A workbook of the 1904 date system (tests/client/shell/data/make_xlsx1904.py) gives its dates on their day.
+TEST(ImportSpreadsheet, AWorkbookOfThe1904DateSystemGivesItsDatesOnTheirDay)
+{
+    const QByteArray xlsx = Fixture("payments1904.xlsx");
+    ASSERT_FALSE(xlsx.isEmpty());
+    const std::vector<QStringList> cells = payments::ReadSpreadsheetCells(xlsx);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1], (QStringList {QStringLiteral("04.03.2024"), QStringLiteral("2500.75")}));
+}
+
 // An old binary workbook (written by tests/client/shell/data/make_xls.py) reads as the current format
 // does: text, whole numbers, sums with kopecks, dates with and without a time, an empty cell, the first
 // sheet only; both import windows read it through the one routine.
