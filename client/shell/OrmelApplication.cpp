@@ -36,6 +36,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/LoginForm.h"
 #include "client/startup/UserStorageStore.h"
+#include "core/OrmelVersion.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelPaintStyle.h"
 #include "ui/Settings.h"
@@ -346,7 +347,7 @@ int RunOrmdesk(int argc, char** argv)
     TOrmelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ormdesk"));
     app.setApplicationDisplayName(QStringLiteral("Реестр муниципального имущества"));
-    app.setApplicationVersion(QStringLiteral("1.0.0"));
+    app.setApplicationVersion(QStringLiteral(ORMEL_VERSION_TEXT)); // the build's, as the server's
     app.setQuitOnLastWindowClosed(true);
     ui::InstallProgramStyle(); // before the first widget takes the style
     LoadQtTranslations(app);
