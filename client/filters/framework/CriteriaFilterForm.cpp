@@ -826,14 +826,22 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
         const QString only = it->second.Row->BookFilter ? QString::fromLatin1(it->second.Row->BookFilter) : QString();
         const QString onlyField = only.section(QLatin1Char('='), 0, 0);
         const QStringList onlyValues = only.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        FillCheckComboBox(combo, list, [&](db::TDataSet& ARow) {
-            if (!BookRowOffered(AName, ARow))
-                return false;
-            if (onlyField.isEmpty())
-                return true;
-            const db::TField* f = ARow.FindField(onlyField);
-            return f && onlyValues.contains(f->AsString().trimmed());
-        });
+        const auto fill = [&] {
+            FillCheckComboBox(combo, list, [&](db::TDataSet& ARow) {
+                if (!BookRowOffered(AName, ARow))
+                    return false;
+                if (onlyField.isEmpty())
+                    return true;
+                const db::TField* f = ARow.FindField(onlyField);
+                return f && onlyValues.contains(f->AsString().trimmed());
+            });
+        };
+        // a book's rows as the window's register may use them (types, levels, deleted rows); the
+        // in-memory state lists are the window's own
+        if (book.endsWith(QLatin1String("MemDS")))
+            fill();
+        else
+            WithLookupFilter(list, {.Item = &ReestrMenuItem}, fill);
     } catch (const std::exception&) {
         // a book that cannot be read leaves its criterion without items
     }

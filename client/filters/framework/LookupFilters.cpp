@@ -269,6 +269,24 @@ QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, b
     return result;
 }
 
+void WithLookupFilter(db::TDataSet& AList, const TLookupFilterArgs& AArgs, const std::function<void()>& AFill)
+{
+    if (!AList.Active())
+        AList.Open();
+    const QString filter = AList.Filter();
+    const bool filtered = AList.Filtered();
+    BuildLookupFilter(&AList, AArgs, true);
+    try {
+        AFill();
+    } catch (...) {
+        AList.SetFilter(filter);
+        AList.SetFiltered(filtered);
+        throw;
+    }
+    AList.SetFilter(filter);
+    AList.SetFiltered(filtered);
+}
+
 namespace {
 
 // "ID=<value>" of the value the editor holds, so that it stays in the list.

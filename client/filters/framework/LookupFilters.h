@@ -7,6 +7,7 @@
 #include "client/services/rights/ReestrMenu.h"
 
 #include <QString>
+#include <functional>
 
 namespace ormel::db {
 class TDataSet;
@@ -40,6 +41,9 @@ struct TLookupFilterArgs {
 // closed list opened; without, the list's filter is removed. Never raises: an error leaves the text
 // reached so far.
 QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, bool AApply);
+// Runs AFill over the shared book narrowed as above, then gives the book its own filter back, so that a
+// window filling its lists once narrows them without narrowing the book for every other window.
+void WithLookupFilter(db::TDataSet& AList, const TLookupFilterArgs& AArgs, const std::function<void()>& AFill);
 // The editors' lists narrowed as above. The data-aware lookups keep the value the record holds visible;
 // those that filter their own drop-down leave the shared list whole for every other window.
 void SetLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs);

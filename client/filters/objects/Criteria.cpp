@@ -390,15 +390,14 @@ void TCriteriaSet::FillReferenceLists()
                 // a book the server does not offer raises here and leaves the list empty, without a message box
                 if (!list.Active())
                     list.Open();
-                const QString filter = list.Filter();
-                const bool filtered = list.Filtered();
-                if (!memory)
-                    BuildLookupFilter(&list, {.Item = Item}, true);
-                FillCheckComboBox(cc, list, accept == ListAccept.end() ? std::function<bool(db::TDataSet&)>() : accept->second);
-                if (!memory) {
-                    list.SetFilter(filter);
-                    list.SetFiltered(filtered);
-                }
+                const auto fill = [&] {
+                    FillCheckComboBox(
+                        cc, list, accept == ListAccept.end() ? std::function<bool(db::TDataSet&)>() : accept->second);
+                };
+                if (memory)
+                    fill();
+                else
+                    WithLookupFilter(list, {.Item = Item}, fill);
             } else if (auto* lc = dynamic_cast<ui::TOrmelLookupComboBox*>(w)) {
                 if (lc->ListDataSet())
                     continue;

@@ -1019,6 +1019,41 @@ TEST_F(ContractFilterTest, TheShortSearchsFullFilterOpensTheSubjectsListAndItsFu
     EXPECT_EQ(shortWindow.result(), int(QDialog::Rejected)); // the short window gives way to the full one
 }
 
+// A criterion's list offers the book's rows as the user may use them: a kind of another base is not offered,
+// and the shared book keeps its rows for every other window.
+TEST_F(ContractFilterTest, ACriterionsListOffersOnlyTheRowsOfTheUsersBase)
+{
+    const QString other = QString::fromStdString(Sql("select coalesce(max(ID), 0) + 1 from SpBase"));
+    const QString kind = QString::fromStdString(Sql("select max(ID) from SpLArDogType"));
+    Sql("insert into SpBase (ID, Name) values (" + other.toStdString() + ", 'Другая база'); update SpLArDogType set SpBase_ID = "
+        + other.toStdString() + " where ID = " + kind.toStdString() + "; select 1");
+    db::TDataSet& book = services::Services().RefBook(QStringLiteral("SpLArDogTypeCDS"));
+    book.Close();
+    const auto offered = [](ui::TOrmelCheckComboBox* ACombo, int AID) {
+        for (int i = 0; i < ACombo->count(); ++i)
+            if (ACombo->itemData(i, Qt::UserRole).toInt() == AID)
+                return true;
+        return false;
+    };
+    {
+        TLArendaFilterFrm f;
+        f.Init(kLandLeaseItem);
+        f.CheckIDs("ArDogType", {});
+        auto* kinds = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor("ArDogType"));
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_GT(kinds->count(), 0);
+        EXPECT_FALSE(offered(kinds, kind.toInt()));
+    }
+    EXPECT_TRUE(book.Locate(QStringLiteral("ID"), Variant(kind.toInt()))) << "the shared book lost the row";
+    Sql("update SpLArDogType set SpBase_ID = null where ID = " + kind.toStdString()
+        + "; delete from SpBase where ID = " + other.toStdString() + "; select 1");
+    book.Close();
+    TLArendaFilterFrm again;
+    again.Init(kLandLeaseItem);
+    again.CheckIDs("ArDogType", {});
+    EXPECT_TRUE(offered(dynamic_cast<ui::TOrmelCheckComboBox*>(again.Editor("ArDogType")), kind.toInt()));
+}
+
 TEST_F(ContractFilterTest, TheLandLeaseWindowTicksTheKindPickedInItsBookAndItsPlotWindowBuildsTheObjectsCondition)
 {
     TLArendaFilterFrm f;
