@@ -191,6 +191,27 @@ QString RecordOperRefusal(
     return {};
 }
 
+QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID)
+{
+    bool found = false;
+    for (const TRegisterTable& table : kRegisterTables) {
+        const std::optional<TRecordPlace> place = StoredPlace(ADB, table, AID);
+        if (!place)
+            continue;
+        found = true;
+        if (!place->Reestr) {
+            if (!Allowed(ADB, AUserID, TRecordPlace {std::nullopt, place->State, place->Base}, -1, -1, -1))
+                return kNoReestrText;
+            continue;
+        }
+        if (!Allowed(ADB, AUserID, *place, kEdit, place->State.value_or(-1), -1))
+            return NoRightsText();
+    }
+    if (!found && !Allowed(ADB, AUserID, TRecordPlace {}, -1, -1, -1))
+        return kNoReestrText;
+    return {};
+}
+
 QString MassOperStepRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AOperation, int32_t AObject)
 {
     const auto r = ADB.Execute(QStringLiteral("select core.MassOperStepRefusal(:User, :Oper, :Obj)"),
