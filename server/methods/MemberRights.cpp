@@ -79,6 +79,8 @@ constexpr TMemberRightRow kRows[] = {
     {"SendIncludedObjToArh", R::RecordEdit, "ObjID"},
     {"CreateNP", R::RecordEdit, "DogID"},
     {"ChangeSubjInUNachPlat", R::RecordEdit, "ArID"},
+    {"ImportRosReestrLandDataIntoObj", R::RecordEdit, "ObjID"},
+    {"ImportRosReestrLandDataIntoDog", R::RecordEdit, "KeyID"},
     // the service window's runs over the whole database
     {"IndexingQuickFilter", R::Administrator},
     {"AdmReFillSpTables", R::Administrator},

@@ -147,6 +147,8 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         {"SendIncludedObjToArh", {{"ObjID", I(9601)}}},
         {"CreateNP", {{"DogID", I(9601)}}},
         {"ChangeSubjInUNachPlat", {{"ArID", I(9601)}, {"NewArendatorID", I(9602)}}},
+        {"ImportRosReestrLandDataIntoObj", {{"ObjID", I(9601)}, {"UsedFields", Variant("S")}, {"S", Variant(1.0)}}},
+        {"ImportRosReestrLandDataIntoDog", {{"KeyID", I(9601)}, {"UsedFields", Variant("CadCost")}}},
         {"IndexingQuickFilter", {}},
         {"AdmReFillSpTables", {}},
     };
