@@ -8,6 +8,7 @@
 #include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
 
+#include "db/Delta.h"
 #include "rpc/Dispatcher.h"
 
 #include <algorithm>
@@ -81,6 +82,15 @@ constexpr TMemberRightRow kRows[] = {
     {"ChangeSubjInUNachPlat", R::RecordEdit, "ArID"},
     {"ImportRosReestrLandDataIntoObj", R::RecordEdit, "ObjID"},
     {"ImportRosReestrLandDataIntoDog", R::RecordEdit, "KeyID"},
+    // the payments of a budget classification code follow its register: a change of that book
+    {"SetUPPJournalUNPReestrForKBK", R::TableChange, nullptr, nullptr, nullptr, nullptr, "SpKBK"},
+    // the summaries of one object or contract, which a find by its code reads: its register's view right
+    {"GetObjInfo", R::RecordView, "Key_ID"},
+    {"GetBuildInfo", R::RecordView, "Key_ID"},
+    {"GetAppartInfo", R::RecordView, "AppartID"},
+    {"GetLandInfo", R::RecordView, "Key_ID"},
+    {"GetArCommonInfo", R::RecordView, "ArDogID"},
+    {"GetLArCommonInfo", R::RecordView, "ArDogID"},
     // the service window's runs over the whole database
     {"IndexingQuickFilter", R::Administrator},
     {"AdmReFillSpTables", R::Administrator},
@@ -169,9 +179,20 @@ void CheckMemberRight(TDM& ADM, const rpc::TRpcRequest& ARequest)
         refusal = StoredRecordRefusal(db, session.UserID, id);
         break;
     }
+    case R::RecordView: {
+        const int32_t id = args.Int(row->Argument);
+        what = QStringLiteral("просмотр записи %1").arg(id);
+        refusal = StoredRecordViewRefusal(db, session.UserID, id);
+        break;
+    }
     case R::Administrator:
         what = QStringLiteral("администрирование");
         if (!UserIsAdministrator(db, session.UserID))
+            refusal = NoRightsText();
+        break;
+    case R::TableChange:
+        what = QStringLiteral("изменение таблицы %1").arg(QLatin1String(row->Table));
+        if (!UserMayChangeTable(db, session.UserID, QLatin1String(row->Table), db::ukModify))
             refusal = NoRightsText();
         break;
     case R::PaymentAdd: {

@@ -1,5 +1,5 @@
 #pragma once
-// The rights of the members that change data outside a save: for each, the right its window asks
+// The rights of the members that change data outside a save, or read a record past the lists: for each, the right its window asks
 // before it calls it, asked again on the server for the session's user before the member runs, so
 // that a hand-made call does no more than the window would let its user do.
 #include "rpc/RpcMessage.h"
@@ -21,8 +21,12 @@ enum class TMemberRight {
     KrOperation,
     // the change right of the record the argument names, in its register, base and state
     RecordEdit,
+    // the view right of the record the argument names, in its register and base
+    RecordView,
     // a grand administrator or a holder of the administration's right
     Administrator,
+    // a change of the table Table by its rule in the rights map (a reference book: the book's right)
+    TableChange,
 };
 
 // The arguments of a call by their names in the member table; 0 for one that is missing or not a number.
@@ -43,6 +47,7 @@ struct TMemberRightRow {
     // a statement with :ID, and the argument
     const char* StoredRegister = nullptr;
     const char* RecordArgument = nullptr;
+    const char* Table = nullptr; // TableChange
 };
 
 std::span<const TMemberRightRow> MemberRightRows();

@@ -32,6 +32,10 @@ QString RecordOperRefusal(
 // Empty when he may; a record of no register only a grand administrator changes.
 QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID);
 
+// Why the user may not read the stored record AID outside a list: the view right of the record's
+// register in its base. Empty when he may, and for an id of no register's record.
+QString StoredRecordViewRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID);
+
 // Why a step of the mass operation may not run on the object (core.MassOperStepRefusal): the
 // object's register is not among those of the operation, or the user lacks the operation's right in
 // it; empty when it may.

@@ -23,6 +23,8 @@ constexpr const char* kFixture = R"(
       (9601, 9601, 2, 1, 1, 'Квартира 9601', 'Квартира 9601'),
       (9602, 9602, 2, 2, 1, 'Помещение 9602', 'Помещение 9602'),
       (9603, 9603, 2, 110, 1, 'Здание 9603', 'Здание 9603');
+    insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpBase_ID, DogNum, IsClosed)
+      values (9604, 9604, 9604, null, 0, 2, 131, 1, '9604', 'N');
     insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, PlatNum, Dat, Summa, SpBase_ID) values
       (9611, 200, 1, '9611', '2024-04-02', 10.00, 1);
     insert into UPlatOper (ID, DatOper, SpPlatOperType_ID, Dat, SpUNPReestr_ID, User_ID) values
@@ -112,7 +114,7 @@ bool IsRightsRefusal(const TRpcAnswer& A)
 
 } // namespace
 
-TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothingIsWritten)
+TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothingIsWrittenOrRead)
 {
     const std::vector<TCase> cases = {
         {"UAutoNachAP", {{"Reestr", I(200)}, {"Regim", I(0)}}},
@@ -149,6 +151,13 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         {"ChangeSubjInUNachPlat", {{"ArID", I(9601)}, {"NewArendatorID", I(9602)}}},
         {"ImportRosReestrLandDataIntoObj", {{"ObjID", I(9601)}, {"UsedFields", Variant("S")}, {"S", Variant(1.0)}}},
         {"ImportRosReestrLandDataIntoDog", {{"KeyID", I(9601)}, {"UsedFields", Variant("CadCost")}}},
+        {"SetUPPJournalUNPReestrForKBK", {{"SpKBK_ID", I(1)}}},
+        {"GetObjInfo", {{"Key_ID", I(9601)}}},
+        {"GetBuildInfo", {{"Key_ID", I(9601)}}},
+        {"GetAppartInfo", {{"AppartID", I(9601)}}},
+        {"GetLandInfo", {{"Key_ID", I(9601)}}},
+        {"GetArCommonInfo", {{"ArDogID", I(9604)}}},
+        {"GetLArCommonInfo", {{"ArDogID", I(9604)}}},
         {"IndexingQuickFilter", {}},
         {"AdmReFillSpTables", {}},
     };
@@ -160,6 +169,7 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         const qsizetype mark = FHost.LogText().size();
         const TRpcAnswer a = test::RpcCall(*FClerk, QLatin1String(c.Member), ArgsOf(c));
         EXPECT_TRUE(IsRightsRefusal(a)) << a.Ok << " " << a.Error.toStdString();
+        EXPECT_TRUE(a.OutArgs.empty()) << "nothing read comes back";
         EXPECT_EQ(Written(), before);
         const QString lines = ClerkLines(mark);
         EXPECT_TRUE(lines.contains(QStringLiteral("DB.%1 отклонен").arg(QLatin1String(c.Member)))) << lines.toStdString();
@@ -184,6 +194,17 @@ TEST_F(MemberRightsTest, TheAdministratorAndAHolderOfTheRightStillDoThem)
         const TRpcAnswer r = test::RpcCall(*FAdmin, QLatin1String(c.Member), ArgsOf(c));
         EXPECT_FALSE(IsRightsRefusal(r)) << c.Member << " " << r.Error.toStdString();
     }
+    // the summaries: the administrator reads any, ivanova those of her register
+    a = test::RpcCall(*FAdmin, QStringLiteral("GetObjInfo"), ArgsOf({"GetObjInfo", {{"Key_ID", I(9601)}}}));
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 0);
+    a = test::RpcCall(*FAdmin, QStringLiteral("GetArCommonInfo"), ArgsOf({"GetArCommonInfo", {{"ArDogID", I(9604)}}}));
+    EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+    a = test::RpcCall(*FClerk, QStringLiteral("GetObjInfo"), ArgsOf({"GetObjInfo", {{"Key_ID", I(9602)}}}));
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsInteger(), 0);
+    ASSERT_FALSE(a.OutArgs.empty());
+    EXPECT_EQ(a.OutArgs[1].AsInteger(), 2) << "the register of her premises";
     // ivanova changes her own premises: the right of the record's register is hers
     a = test::RpcCall(*FClerk, QStringLiteral("ChangeBuild"), {I(9602), I(9603)});
     ASSERT_TRUE(a.Ok) << a.Error.toStdString();
