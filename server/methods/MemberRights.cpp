@@ -74,10 +74,10 @@ constexpr TMemberRightRow kRows[] = {
     {"ChangeBuild", R::RecordEdit, "Appart_ID"},
     {"ChangeAppartObj", R::RecordEdit, "Appart_ID"},
     {"ChangeLand", R::RecordEdit, "Appart_ID"},
-    {"SendObjToArh", R::RecordEdit, "ObjID"},
-    {"SendSubObjToArh", R::RecordEdit, "ObjID"},
+    {"SendObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
+    {"SendSubObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
     {"SyncAdrSubObj", R::RecordEdit, "ObjID"},
-    {"SendIncludedObjToArh", R::RecordEdit, "ObjID"},
+    {"SendIncludedObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
     {"CreateNP", R::RecordEdit, "DogID"},
     {"ChangeSubjInUNachPlat", R::RecordEdit, "ArID"},
     {"ImportRosReestrLandDataIntoObj", R::RecordEdit, "ObjID"},
@@ -176,7 +176,7 @@ void CheckMemberRight(TDM& ADM, const rpc::TRpcRequest& ARequest)
     case R::RecordEdit: {
         const int32_t id = args.Int(row->Argument);
         what = QStringLiteral("изменение записи %1").arg(id);
-        refusal = StoredRecordRefusal(db, session.UserID, id);
+        refusal = StoredRecordRefusal(db, session.UserID, id, row->Archive);
         break;
     }
     case R::RecordView: {

@@ -48,6 +48,7 @@ struct TMemberRightRow {
     const char* StoredRegister = nullptr;
     const char* RecordArgument = nullptr;
     const char* Table = nullptr; // TableChange
+    bool Archive = false; // RecordEdit: sends the record to the archive
 };
 
 std::span<const TMemberRightRow> MemberRightRows();

@@ -191,7 +191,7 @@ QString RecordOperRefusal(
     return {};
 }
 
-QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID)
+QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID, bool AArchive)
 {
     bool found = false;
     for (const TRegisterTable& table : kRegisterTables) {
@@ -204,7 +204,8 @@ QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t A
                 return kNoReestrText;
             continue;
         }
-        if (!Allowed(ADB, AUserID, *place, kEdit, place->State.value_or(-1), -1))
+        if (!Allowed(ADB, AUserID, *place, kEdit, place->State.value_or(-1), -1)
+            && !(AArchive && Allowed(ADB, AUserID, *place, -1, -1, 3)))
             return NoRightsText();
     }
     if (!found && !Allowed(ADB, AUserID, TRecordPlace {}, -1, -1, -1))

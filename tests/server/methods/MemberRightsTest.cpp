@@ -219,4 +219,14 @@ TEST_F(MemberRightsTest, TheAdministratorAndAHolderOfTheRightStillDoThem)
     EXPECT_FALSE(IsRightsRefusal(own)) << own.Error.toStdString();
     const TRpcAnswer other = test::RpcCall(*FClerk, QStringLiteral("UAutoNachCP"), ArgsOf({"UAutoNachCP", {{"Reestr", I(210)}}}));
     EXPECT_TRUE(IsRightsRefusal(other)) << other.Error.toStdString();
+    // given the flats' archive state (a state change to 3), she sends a flat's parts to the archive, and
+    // changes nothing else of it
+    test::PgExec(Raw.get(), R"(
+        insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpOper_ID, WithBase) values
+          (19602, 19602, null, 'В архив', 'Reestr1State3', 1, 3, 1);
+        insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+          (19602, 3, 19602, 0, 'N', 1, 1, now());)");
+    a = test::RpcCall(*FClerk, QStringLiteral("SendSubObjToArh"), {I(9601)});
+    EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_TRUE(IsRightsRefusal(test::RpcCall(*FClerk, QStringLiteral("ChangeBuild"), {I(9601), I(9603)})));
 }
