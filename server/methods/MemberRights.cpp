@@ -84,7 +84,10 @@ constexpr TMemberRightRow kRows[] = {
     {"ImportRosReestrLandDataIntoDog", R::RecordEdit, "KeyID"},
     // the payments of a budget classification code follow its register: a change of that book
     {"SetUPPJournalUNPReestrForKBK", R::TableChange, nullptr, nullptr, nullptr, nullptr, "SpKBK"},
-    // the summaries of one object or contract, which a find by its code reads: its register's view right
+    // the summaries of one object or contract, which a find by its code reads, and a card's main address:
+    // its register's view right
+    {"GetAdr", R::RecordView, "Key_ID"},
+    {"ReadMainAdr", R::RecordView, "Key_ID"},
     {"GetObjInfo", R::RecordView, "Key_ID"},
     {"GetBuildInfo", R::RecordView, "Key_ID"},
     {"GetAppartInfo", R::RecordView, "AppartID"},

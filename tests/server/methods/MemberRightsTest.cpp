@@ -152,6 +152,8 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         {"ImportRosReestrLandDataIntoObj", {{"ObjID", I(9601)}, {"UsedFields", Variant("S")}, {"S", Variant(1.0)}}},
         {"ImportRosReestrLandDataIntoDog", {{"KeyID", I(9601)}, {"UsedFields", Variant("CadCost")}}},
         {"SetUPPJournalUNPReestrForKBK", {{"SpKBK_ID", I(1)}}},
+        {"GetAdr", {{"Key_ID", I(9601)}}},
+        {"ReadMainAdr", {{"Key_ID", I(9601)}}},
         {"GetObjInfo", {{"Key_ID", I(9601)}}},
         {"GetBuildInfo", {{"Key_ID", I(9601)}}},
         {"GetAppartInfo", {{"AppartID", I(9601)}}},
