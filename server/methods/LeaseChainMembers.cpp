@@ -11,6 +11,7 @@
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 #include "shared/interface/IDMInterface.h"
 
 #include <initializer_list>
@@ -63,8 +64,12 @@ int32_t UserOf(TDM& ADM)
 // question first: may the session's user change that table?
 void RequireEditOf(TDM& ADM, const QString& ATable)
 {
-    if (ATable.isEmpty() || !UserMayChangeTable(ADM.OrmelDB().SqlConnection(), UserOf(ADM), ATable, db::ukModify))
-        throw EOrmelError(NoRightsText());
+    if (!ATable.isEmpty() && UserMayChangeTable(ADM.OrmelDB().SqlConnection(), UserOf(ADM), ATable, db::ukModify))
+        return;
+    const TQDMItem& session = ADM.RequireSession();
+    ADM.Log(QStringLiteral("Изменение договора или объекта отклонено: нет прав (таблица \"%1\"), пользователь \"%2\" (ID %3)")
+                .arg(WorkLogText(ATable, 64), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+    throw EOrmelError(NoRightsText());
 }
 
 void RequireEditOfDog(TDM& ADM, int32_t AArDogID)

@@ -4,6 +4,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/DMComponents.h"
 #include "server/handlers/ProviderBehaviour.h"
+#include "server/methods/MemberRights.h"
 #include "server/methods/RoutineMembers.h"
 #include "server/module/RDMManager.h"
 #include "server/module/ServerMain.h"
@@ -129,6 +130,9 @@ TDM::TDM(const TDMEnvironment& AEnv, rpc::TEndpointContext AContext)
             use = std::unique_lock(session->CallLock);
         // Logged-in users never wait here: the gate bounds only what connections before log-in cost.
         TPreLoginGate* gate = FEnv.PreLoginGate;
+        // a member that changes data outside a save asks its window's right first
+        if (IsLoggedIn())
+            CheckMemberRight(*this, r);
         if (!gate || IsLoggedIn() || !UsesDatabaseBeforeLogIn(r)) {
             ARun();
             return;

@@ -191,6 +191,46 @@ QString RecordOperRefusal(
     return {};
 }
 
+QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID, bool AArchive)
+{
+    bool found = false;
+    for (const TRegisterTable& table : kRegisterTables) {
+        const std::optional<TRecordPlace> place = StoredPlace(ADB, table, AID);
+        if (!place)
+            continue;
+        found = true;
+        if (!place->Reestr) {
+            if (!Allowed(ADB, AUserID, TRecordPlace {std::nullopt, place->State, place->Base}, -1, -1, -1))
+                return kNoReestrText;
+            continue;
+        }
+        if (!Allowed(ADB, AUserID, *place, kEdit, place->State.value_or(-1), -1)
+            && !(AArchive && Allowed(ADB, AUserID, *place, -1, -1, 3)))
+            return NoRightsText();
+    }
+    if (!found && !Allowed(ADB, AUserID, TRecordPlace {}, -1, -1, -1))
+        return kNoReestrText;
+    return {};
+}
+
+QString StoredRecordViewRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID)
+{
+    for (const TRegisterTable& table : kRegisterTables) {
+        const std::optional<TRecordPlace> place = StoredPlace(ADB, table, AID);
+        if (!place)
+            continue;
+        const auto r = ADB.Execute(
+            QStringLiteral("select core.AdmSeesAllReestrs(:User) or exists (select 1 from core.AdmViewableReestrs(:User) v "
+                           "where v.SpReestr_ID = :Reestr and v.SpBase_ID in (-1, coalesce(:Base, -2)))"),
+            {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger},
+                {QStringLiteral("Reestr"), Bound(place->Reestr), TFieldType::ftInteger},
+                {QStringLiteral("Base"), Bound(place->Base), TFieldType::ftInteger}});
+        if (r->RowCount() == 0 || !r->Value(0, 0).AsBoolean())
+            return NoRightsText();
+    }
+    return {};
+}
+
 QString MassOperStepRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AOperation, int32_t AObject)
 {
     const auto r = ADB.Execute(QStringLiteral("select core.MassOperStepRefusal(:User, :Oper, :Obj)"),

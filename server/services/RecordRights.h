@@ -27,6 +27,16 @@ const TRegisterTable* FindRegisterTable(const QString& ATable);
 QString RecordOperRefusal(
     sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, const db::TDelta& ADelta, const db::TDeltaRecord& ARec);
 
+// Why the user may not change the stored record AID (an object, a subject, a card, a contract) outside a
+// save, as its card would let him edit it: the change right in the record's register, base and state.
+// Empty when he may; a record of no register only a grand administrator changes. AArchive: sending it
+// to the archive, which the right to give its register's records the archive state (3) allows too.
+QString StoredRecordRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID, bool AArchive = false);
+
+// Why the user may not read the stored record AID outside a list: the view right of the record's
+// register in its base. Empty when he may, and for an id of no register's record.
+QString StoredRecordViewRefusal(sql::ISqlConnection& ADB, int32_t AUserID, int32_t AID);
+
 // Why a step of the mass operation may not run on the object (core.MassOperStepRefusal): the
 // object's register is not among those of the operation, or the user lacks the operation's right in
 // it; empty when it may.

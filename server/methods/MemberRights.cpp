@@ -1,0 +1,218 @@
+#include "server/methods/MemberRights.h"
+
+#include "core/OrmelError.h"
+#include "server/module/RDM.h"
+#include "server/services/RecordRights.h"
+#include "server/services/UserRights.h"
+#include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
+#include "shared/interface/IDMInterface.h"
+
+#include "db/Delta.h"
+#include "rpc/Dispatcher.h"
+
+#include <algorithm>
+
+namespace ormel::server {
+
+namespace {
+
+using R = TMemberRight;
+using A = TMemberArgs;
+
+// A run over one contract, one subject or the whole register: the three codes of its right in that order.
+constexpr int32_t Three(const A& AArgs, int32_t ABase, const char* AArenda, const char* ASubj)
+{
+    return AArgs.Int(AArenda) != 0 ? ABase : AArgs.Int(ASubj) != 0 ? ABase + 1 : ABase + 2;
+}
+
+const char* const kPaymentOfJournal = "select SpUNPReestr_ID from UppJournal where ID = :ID";
+
+constexpr TMemberRightRow kRows[] = {
+    // the automatic runs of accruals and payments, as the runs' window asks them
+    {"UAutoNachAP", R::PaymentOperation, "Reestr",
+        [](const A& a) { return Three(a, a.Int("Regim") == 0 ? 15300 : 15310, "Arenda_ID", "Subj_ID"); }},
+    {"UAutoNachPenja", R::PaymentOperation, "Reestr",
+        [](const A& a) { return Three(a, a.Int("Regim") == 1 ? 15710 : 15700, "ForArendaID", "ForSubjID"); }},
+    {"UAutoNachSaldo", R::PaymentOperation, "Reestr",
+        [](const A& a) { return Three(a, a.Int("Regim") == 0 ? 19600 : 19610, "ForArendaID", "ForSubjID"); }},
+    {"UAutoCalcAP", R::PaymentOperation, "UNPReestr", [](const A& a) { return Three(a, 19800, "ArendaID", "SubjID"); }},
+    {"UAutoNachCP", R::PaymentOperation, "Reestr", [](const A&) { return int32_t(15312); }},
+    {"UAutoPlatSubj", R::PaymentOperation, "Reestr",
+        [](const A& a) { return a.Int("ForPlatOperID") != 0 ? int32_t(15500) : int32_t(15501); }},
+    {"UAutoPlatDog", R::PaymentOperation, "Reestr",
+        [](const A& a) { return a.Int("ForPlatOperID") != 0 || a.Int("ForppJournalID") != 0 ? int32_t(15500) : int32_t(15501); }},
+    {"UAutoReturnPlat", R::PaymentOperation, "Reestr",
+        [](const A& a) {
+            return a.Int("ForppJournalID") != 0 ? int32_t(19100)
+                : a.Int("ForPlatOperID") != 0   ? int32_t(19101)
+                : a.Int("ForSubjID") != 0       ? int32_t(19102)
+                : a.Int("ForArendaID") != 0     ? int32_t(19103)
+                                                : int32_t(19104);
+        }},
+    // the payment journal's operations: the register of the stored payment or run, not the client's
+    {"OtkatPlat", R::PaymentOperation, "Reestr", [](const A&) { return int32_t(15401); },
+        "select SpUNPReestr_ID from UPlatOper where ID = :ID", "PlatOperID"},
+    {"UppSetSum", R::PaymentOperation, "UNPReestr", [](const A&) { return int32_t(15510); }, kPaymentOfJournal, "ppID"},
+    {"SetppSum", R::PaymentOperation, nullptr, [](const A&) { return int32_t(15510); }, kPaymentOfJournal, "ppID"},
+    {"ppCorrect", R::PaymentOperation, "SpUNPReestr_ID", [](const A&) { return int32_t(19200); }, kPaymentOfJournal, "ID"},
+    {"ppCancel", R::PaymentOperation, nullptr, [](const A&) { return int32_t(19220); }, kPaymentOfJournal, "ID"},
+    {"URePlat", R::PaymentOperation, "UNPReestr", [](const A&) { return int32_t(19700); },
+        "select j.SpUNPReestr_ID from UNachPlat u join UppJournal j on j.ID = u.UppJournal_ID where u.ID = :ID", "OldID"},
+    {"InsertPlatInJournal", R::PaymentAdd, "Reestr"},
+    // the capital-repair runs
+    {"krAutoNach", R::KrOperation, "krReestr", [](const A& a) { return a.Int("Regim") == 0 ? int32_t(16400) : int32_t(16401); }},
+    {"krAutoNachPenja", R::KrOperation, "krReestr",
+        [](const A& a) { return a.Int("Regim") == 0 ? int32_t(16400) : int32_t(16401); }},
+    {"krAutoPlatObj", R::KrOperation, "krReestr", [](const A&) { return int32_t(16500); }},
+    {"krAutoReturnPlat", R::KrOperation, "krReestr", [](const A&) { return int32_t(16600); }},
+    {"krAutoIncObj", R::KrOperation, "krSpReestr_ID", [](const A&) { return int32_t(16900); }},
+    {"krAutoFix", R::KrOperation, "krSpReestr_ID", [](const A&) { return int32_t(16100); }},
+    {"krOtkatFix", R::KrOperation, nullptr, [](const A&) { return int32_t(16200); },
+        "select krSpReestr_ID from krFixOper where ID = :ID", "krFixOper_ID"},
+    // the links and the archive of an object, the subject of a contract's accruals: its card's change
+    {"ChangeBuild", R::RecordEdit, "Appart_ID"},
+    {"ChangeAppartObj", R::RecordEdit, "Appart_ID"},
+    {"ChangeLand", R::RecordEdit, "Appart_ID"},
+    {"SendObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
+    {"SendSubObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
+    {"SyncAdrSubObj", R::RecordEdit, "ObjID"},
+    {"SendIncludedObjToArh", R::RecordEdit, "ObjID", nullptr, nullptr, nullptr, nullptr, true},
+    {"CreateNP", R::RecordEdit, "DogID"},
+    {"ChangeSubjInUNachPlat", R::RecordEdit, "ArID"},
+    {"ImportRosReestrLandDataIntoObj", R::RecordEdit, "ObjID"},
+    {"ImportRosReestrLandDataIntoDog", R::RecordEdit, "KeyID"},
+    // the payments of a budget classification code follow its register: a change of that book
+    {"SetUPPJournalUNPReestrForKBK", R::TableChange, nullptr, nullptr, nullptr, nullptr, "SpKBK"},
+    // the summaries of one object or contract, which a find by its code reads, and a card's main address:
+    // its register's view right
+    {"GetAdr", R::RecordView, "Key_ID"},
+    {"ReadMainAdr", R::RecordView, "Key_ID"},
+    {"GetObjInfo", R::RecordView, "Key_ID"},
+    {"GetBuildInfo", R::RecordView, "Key_ID"},
+    {"GetAppartInfo", R::RecordView, "AppartID"},
+    {"GetLandInfo", R::RecordView, "Key_ID"},
+    {"GetArCommonInfo", R::RecordView, "ArDogID"},
+    {"GetLArCommonInfo", R::RecordView, "ArDogID"},
+    // the service window's runs over the whole database
+    {"IndexingQuickFilter", R::Administrator},
+    {"AdmReFillSpTables", R::Administrator},
+};
+
+class TCallArgs : public TMemberArgs {
+public:
+    TCallArgs(const rpc::TMemberDesc& AMember, const VariantArray& AArgs)
+        : FMember(AMember)
+        , FArgs(AArgs)
+    {
+    }
+    int32_t Int(const char* AName) const override
+    {
+        for (std::size_t i = 0; i < FMember.Args.size() && i < FArgs.size(); ++i)
+            if (FMember.Args[i].Name == AName) {
+                int32_t v = 0;
+                return FArgs[i].IsEmptyOrNull() || !rpc::detail::ConvertArg(FArgs[i], v) ? 0 : v;
+            }
+        return 0;
+    }
+
+private:
+    const rpc::TMemberDesc& FMember;
+    const VariantArray& FArgs;
+};
+
+// The register a run or an operation is asked in: the stored record's where the row names one and it
+// is found, else the client's; a register for all (240 of the payments, none) asks any register but
+// for a new record.
+int32_t RegisterOf(sql::ISqlConnection& ADB, const TMemberRightRow& ARow, const TMemberArgs& AArgs)
+{
+    if (ARow.StoredRegister) {
+        const auto r = ADB.Execute(QLatin1String(ARow.StoredRegister),
+            {{QStringLiteral("ID"), Variant(AArgs.Int(ARow.RecordArgument)), TFieldType::ftInteger}});
+        if (r->RowCount() > 0 && !r->Value(0, 0).IsEmptyOrNull())
+            return r->Value(0, 0).AsInteger();
+    }
+    const int32_t reestr = ARow.Argument ? AArgs.Int(ARow.Argument) : 0;
+    // a new record goes into one register: none stands for all there
+    if (ARow.Right == R::PaymentAdd)
+        return std::max(reestr, 0);
+    if (reestr <= 0 || (ARow.Right == R::PaymentOperation && reestr == 240))
+        return -1;
+    return reestr;
+}
+
+} // namespace
+
+std::span<const TMemberRightRow> MemberRightRows()
+{
+    return kRows;
+}
+
+void CheckMemberRight(TDM& ADM, const rpc::TRpcRequest& ARequest)
+{
+    if (ARequest.Kind != rpc::TRequestKind::Call)
+        return;
+    const auto row = std::find_if(std::begin(kRows), std::end(kRows),
+        [&](const TMemberRightRow& r) { return ARequest.Member.compare(QLatin1String(r.Member), Qt::CaseInsensitive) == 0; });
+    if (row == std::end(kRows))
+        return;
+    const rpc::TMemberDesc* member = rpc::IDMInterface().Find(ARequest.Member, rpc::TMemberKind::Method);
+    if (!member)
+        return;
+    const TQDMItem& session = ADM.RequireSession();
+    if (!ADM.OrmelDB().Connected())
+        ADM.OrmelDB().Open();
+    sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
+    const TCallArgs args(*member, ARequest.Args);
+    QString refusal, what;
+    switch (row->Right) {
+    case R::PaymentOperation:
+    case R::KrOperation: {
+        TRightQuery q;
+        q.SpReestr_ID = RegisterOf(db, *row, args);
+        q.SpOper_ID = row->Operation(args);
+        what = QStringLiteral("операция %1 реестра %2").arg(q.SpOper_ID).arg(q.SpReestr_ID);
+        if (AdmUserCanMain(db, session.UserID, q) != 1)
+            refusal = NoRightsText();
+        break;
+    }
+    case R::RecordEdit: {
+        const int32_t id = args.Int(row->Argument);
+        what = QStringLiteral("изменение записи %1").arg(id);
+        refusal = StoredRecordRefusal(db, session.UserID, id, row->Archive);
+        break;
+    }
+    case R::RecordView: {
+        const int32_t id = args.Int(row->Argument);
+        what = QStringLiteral("просмотр записи %1").arg(id);
+        refusal = StoredRecordViewRefusal(db, session.UserID, id);
+        break;
+    }
+    case R::Administrator:
+        what = QStringLiteral("администрирование");
+        if (!UserIsAdministrator(db, session.UserID))
+            refusal = NoRightsText();
+        break;
+    case R::TableChange:
+        what = QStringLiteral("изменение таблицы %1").arg(QLatin1String(row->Table));
+        if (!UserMayChangeTable(db, session.UserID, QLatin1String(row->Table), db::ukModify))
+            refusal = NoRightsText();
+        break;
+    case R::PaymentAdd: {
+        TRightQuery q;
+        q.SpReestr_ID = RegisterOf(db, *row, args);
+        q.SpMainOper_ID = 3; // add
+        what = QStringLiteral("добавление в реестр %1").arg(q.SpReestr_ID);
+        if (AdmUserCanMain(db, session.UserID, q) != 1)
+            refusal = NoRightsText();
+        break;
+    }
+    }
+    if (refusal.isEmpty())
+        return;
+    ADM.Log(QStringLiteral("DB.%1 отклонен: нет прав (%2), пользователь \"%3\" (ID %4)")
+                .arg(QLatin1String(row->Member), what, WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+    throw EOrmelError(refusal);
+}
+
+} // namespace ormel::server
