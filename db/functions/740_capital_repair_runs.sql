@@ -64,17 +64,32 @@ declare
   kazna integer := coalesce(nullif(GetConst('Kazna_ID', '-1'), '')::integer, -1);
 begin
   return query
+  -- the rows of syskrObjView of the run: a premises' own programme rows or, having none, its building's;
+  -- the premises' columns are the same in all its rows, so one row per premises and operator is kept
   with cand as (
     select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
-      from (select distinct k.Obj_ID, k.krSpSubj_ID, case when k.Linked = 0 then k.Obj_ID else k.LinkedCardID end as Src,
-                   a.SpState_ID::integer as AState, a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
-              from syskrObjView k join Appart a on a.ID = k.Obj_ID
-             where k.krSpReestr_ID = v_krspreestr_id
-               and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
-               and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
-               and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
-               and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
-               and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b) x),
+      from (select distinct on (y.Obj_ID, y.krSpSubj_ID) y.*
+              from (select k.Obj_ID, k.krSpSubj_ID, k.Obj_ID as Src, a.SpState_ID::integer as AState,
+                           a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
+                      from krObj k join Appart a on a.ID = k.Obj_ID
+                     where k.krSpReestr_ID = v_krspreestr_id
+                       and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
+                       and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
+                       and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                       and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
+                       and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b
+                    union all
+                    select a.ID, m.krSpSubj_ID, a.MainObj_ID, a.SpState_ID::integer, a.SpReestr_ID::integer, a.BegDat, a.EndDat
+                      from Appart a join krObj m on m.Obj_ID = a.MainObj_ID
+                     where a.MainObj_ID is not null and a.MainObj_ID <> a.ID
+                       and not exists (select 1 from krObj o where o.Obj_ID = a.ID)
+                       and m.krSpReestr_ID = v_krspreestr_id
+                       and (coalesce(v_krspsubj_id, 0) = 0 or m.krSpSubj_ID = v_krspsubj_id)
+                       and (coalesce(v_forobj_id, 0) = 0 or a.ID = v_forobj_id)
+                       and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                       and coalesce(m.BegDat, timestamp '1900-01-01') <= v_e
+                       and coalesce(m.EndDat, timestamp '2079-01-01') >= v_b) y
+             order by y.Obj_ID, y.krSpSubj_ID) x),
   held as (
     select c.Ord, count(*)::integer as Held,
            count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y')::integer as Locked
@@ -197,76 +212,91 @@ begin
            coalesce(lead(c.d) over (partition by c.Ord order by c.d) - interval '1 day', date_trunc('day', v_e))
       from (select Ord, v_b as d from cut union select Ord, d from cut) c join w on w.Ord = c.Ord
      where exists (select 1 from cut c2 where c2.Ord = w.Ord and c2.d > date_trunc('day', v_b))),
-  pid as materialized (select (row_number() over (order by Ord, ps))::integer as Pid, * from parts),
+  -- a part is named by its premises and its first day
   prog as (
-    select distinct p.Pid
-      from pid p
-      join krObj k on k.Obj_ID = p.Src
-      join krSpReestr r on r.ID = k.krSpReestr_ID
-     where (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
-       and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
-       and coalesce(k.BegDat, timestamp '1900-01-01') <= p.pe and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
-       and p.AState in (2, 21, 3) and p.AReestr is distinct from 61
+    select p.Ord, p.ps
+      from parts p
+     where p.AState in (2, 21, 3) and p.AReestr is distinct from 61
        and coalesce(p.ABeg, timestamp '1900-01-01') <= p.pe
        and case when p.AEnd is not null then p.AEnd when p.AState = 3 then timestamp '1900-01-01'
                 else timestamp '2079-01-01' end >= p.ps
-       and (coalesce(r.KaznaOnly, 'N') <> 'Y' or exists (
-             select 1 from Owners o
-              where o.Key_ID = p.Obj_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = kazna
-                and coalesce(o.BegDat, timestamp '1900-01-01') <= p.pe
-                and coalesce(o.EndDat, timestamp '2079-01-01') >= p.ps))),
-  own as (
-    select distinct on (p.Pid, k.SpKoef_ID) p.Pid, k.SpKoef_ID, k.Val
-      from pid p
-      join kk k on k.Key_ID = p.Obj_ID and k.Own and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
+       and exists (
+             select 1 from krObj k join krSpReestr r on r.ID = k.krSpReestr_ID
+              where k.Obj_ID = p.Src
+                and (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
+                and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
+                and coalesce(k.BegDat, timestamp '1900-01-01') <= p.pe and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+                and (coalesce(r.KaznaOnly, 'N') <> 'Y' or exists (
+                      select 1 from Owners o
+                       where o.Key_ID = p.Obj_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = kazna
+                         and coalesce(o.BegDat, timestamp '1900-01-01') <= p.pe
+                         and coalesce(o.EndDat, timestamp '2079-01-01') >= p.ps)))),
+  -- the premises' own area and own rate on a part's first day
+  owna as (
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, k.Val
+      from parts p
+      join kk k on k.Key_ID = p.Obj_ID and k.Own and k.SpKoef_ID = 1 and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
                and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, k.SpKoef_ID, k.BegDat desc nulls last, k.ID desc),
+     order by p.Ord, p.ps, k.BegDat desc nulls last, k.ID desc),
+  ownr as (
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, k.Val
+      from parts p
+      join kk k on k.Key_ID = p.Obj_ID and k.Own and k.SpKoef_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
+               and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Ord, p.ps, k.BegDat desc nulls last, k.ID desc),
   fixs as (
-    select distinct on (p.Pid) p.Pid, c.S
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, c.S
+      from parts p
       join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
       join xs c on c.krFixOper_ID = o.ID and c.Obj_ID = p.Obj_ID
      where c.S is not null and c.S_BegDat <= p.ps and coalesce(c.S_EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, o.EndDat desc, o.ID desc, c.ID desc),
+     order by p.Ord, p.ps, o.EndDat desc, o.ID desc, c.ID desc),
   fixf as (
-    select distinct on (p.Pid) p.Pid, f.S
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, f.S
+      from parts p
       join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
       join xf f on f.krFixOper_ID = o.ID and f.Obj_ID = p.Obj_ID
      where f.S is not null and coalesce(f.S_BegDat, timestamp '1900-01-01') <= p.ps
        and coalesce(f.S_EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, o.EndDat desc, o.ID desc, f.ID desc),
+     order by p.Ord, p.ps, o.EndDat desc, o.ID desc, f.ID desc),
   fixr as (
-    select distinct on (p.Pid) p.Pid, s.Val
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, s.Val
+      from parts p
       join fo l on l.IsLast and l.krSpSubj_ID = p.krSpSubj_ID
       join xr s on s.krFixOper_ID = l.ID and s.Obj_ID = p.Obj_ID
      where s.BegDat <= p.ps and coalesce(s.EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, s.BegDat desc, s.ID desc),
+     order by p.Ord, p.ps, s.BegDat desc, s.ID desc),
+  -- the general rate, its text and the days of the month, once a first day
   genr as (
-    select d.ps, (select k.Val from SpKoefK k
-                   where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= d.ps
-                     and coalesce(k.EndDat, timestamp '2079-01-01') >= d.ps
-                   order by k.BegDat desc nulls last, k.ID desc limit 1) as Val
-      from (select distinct ps from pid) d),
+    select d.ps, g.Val, replace(to_char(g.Val, 'FM999999990.00'), '.', ',') as Txt,
+           extract(day from date_trunc('month', d.ps) + interval '1 month' - interval '1 day')::integer as MDays
+      from (select distinct ps from parts) d
+      left join lateral (
+        select k.Val from SpKoefK k
+         where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= d.ps
+           and coalesce(k.EndDat, timestamp '2079-01-01') >= d.ps
+         order by k.BegDat desc nulls last, k.ID desc limit 1) g on true),
   val as (
-    select p.Ord, p.ps, q.Pid is not null as InProg, coalesce(fs.S, ff.S, oa.Val) as S, coalesce(fr.Val, orr.Val, g.Val) as R,
-           (p.pe::date - p.ps::date) + 1 as Days,
-           extract(day from date_trunc('month', p.ps) + interval '1 month' - interval '1 day')::integer as MDays
-      from pid p
-      left join prog q on q.Pid = p.Pid
-      left join fixs fs on fs.Pid = p.Pid
-      left join fixf ff on ff.Pid = p.Pid
-      left join own oa on oa.Pid = p.Pid and oa.SpKoef_ID = 1
-      left join fixr fr on fr.Pid = p.Pid
-      left join own orr on orr.Pid = p.Pid and orr.SpKoef_ID = koef
+    select p.Ord, p.ps, q.Ord is not null as InProg, coalesce(fs.S, ff.S, oa.Val) as S, coalesce(fr.Val, orr.Val, g.Val) as R,
+           case when fr.Val is not null then replace(to_char(fr.Val, 'FM999999990.00'), '.', ',')
+                when orr.Val is not null then replace(to_char(orr.Val, 'FM999999990.00'), '.', ',')
+                else g.Txt end as RTxt,
+           (p.pe::date - p.ps::date) + 1 as Days, g.MDays
+      from parts p
+      left join prog q on q.Ord = p.Ord and q.ps = p.ps
+      left join fixs fs on fs.Ord = p.Ord and fs.ps = p.ps
+      left join fixf ff on ff.Ord = p.Ord and ff.ps = p.ps
+      left join owna oa on oa.Ord = p.Ord and oa.ps = p.ps
+      left join fixr fr on fr.Ord = p.Ord and fr.ps = p.ps
+      left join ownr orr on orr.Ord = p.Ord and orr.ps = p.ps
       left join genr g on g.ps = p.ps),
   -- the parts of each premises in order of their days, the aggregates reading them in that order
   calc as (
     select v.Ord, bool_or(v.InProg) as InProg, bool_or(v.InProg and (v.S is null or v.R is null)) as Bad,
-           round(coalesce(sum(v.S * v.R * v.Days / v.MDays) filter (where v.InProg), 0), 2) as Summa,
+           round(coalesce(sum(case when v.Days = v.MDays then v.S * v.R else v.S * v.R * v.Days / v.MDays end)
+                            filter (where v.InProg), 0), 2) as Summa,
            left(coalesce(string_agg(replace(rtrim(rtrim(v.S::text, '0'), '.'), '.', ',') || ' кв.м * '
-                                    || replace(to_char(v.R, 'FM999999990.00'), '.', ',') || ' руб.'
+                                    || v.RTxt || ' руб.'
                                     || case when v.Days <> v.MDays then ' * ' || v.Days || '/' || v.MDays || ' дн.' else '' end,
                                     '; ') filter (where v.InProg), ''), 1024) as Prim,
            array_agg(case when v.S is null then 'не указана площадь' else 'не задана ставка взноса' end
