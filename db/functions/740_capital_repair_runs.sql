@@ -42,6 +42,49 @@ $$;
 create type core.krNachRunRow as (Ord integer, Obj_ID integer, krSpSubj_ID integer, Subj_ID integer, Held integer,
                                   Act integer, Summa numeric, Prim varchar, Msg varchar);
 
+-- The premises of an accrual run, numbered in the run's order (Ord): the rows of syskrObjView of the
+-- register and operator crossing the days b..e, a premises' own programme rows or, having none, its
+-- building's; the premises' columns are the same in all its rows, so one row per premises and
+-- operator is kept. A function of its own, so that the computation's plan, kept for the session,
+-- counts on many premises whatever the arguments.
+create function core.krNachRunObj(v_krspreestr_id integer, v_krspsubj_id integer, v_forobj_id integer,
+                                  v_b timestamp, v_e timestamp)
+  returns table (Ord integer, Obj_ID integer, krSpSubj_ID integer, Src integer, AState integer, AReestr integer,
+                 ABeg timestamp, AEnd timestamp)
+  language plpgsql stable
+  rows 1000
+  -- its own plan, small, is made for each run's arguments
+  set plan_cache_mode = force_custom_plan
+as $$
+#variable_conflict use_column
+begin
+  return query
+    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
+    from (select distinct on (y.Obj_ID, y.krSpSubj_ID) y.*
+            from (select k.Obj_ID, k.krSpSubj_ID, k.Obj_ID as Src, a.SpState_ID::integer as AState,
+                         a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
+                    from krObj k join Appart a on a.ID = k.Obj_ID
+                   where k.krSpReestr_ID = v_krspreestr_id
+                     and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
+                     and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
+                     and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                     and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
+                     and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b
+                  union all
+                  select a.ID, m.krSpSubj_ID, a.MainObj_ID, a.SpState_ID::integer, a.SpReestr_ID::integer, a.BegDat, a.EndDat
+                    from Appart a join krObj m on m.Obj_ID = a.MainObj_ID
+                   where a.MainObj_ID is not null and a.MainObj_ID <> a.ID
+                     and not exists (select 1 from krObj o where o.Obj_ID = a.ID)
+                     and m.krSpReestr_ID = v_krspreestr_id
+                     and (coalesce(v_krspsubj_id, 0) = 0 or m.krSpSubj_ID = v_krspsubj_id)
+                     and (coalesce(v_forobj_id, 0) = 0 or a.ID = v_forobj_id)
+                     and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                     and coalesce(m.BegDat, timestamp '1900-01-01') <= v_e
+                     and coalesce(m.EndDat, timestamp '2079-01-01') >= v_b) y
+           order by y.Obj_ID, y.krSpSubj_ID) x;
+end
+$$;
+
 -- The contributions of all premises of a run for the days b..e, computed together. Each premises'
 -- period is cut at its split dates (those of krSPeriodDatList: the general rate's periods, the first
 -- fixing's programme and area dates, the counted fixings' area changes, inclusions and exclusions,
@@ -55,41 +98,17 @@ create function core.krNachRun(v_krspreestr_id integer, v_krspsubj_id integer, v
                                v_spperiod_id integer, v_god integer, v_regim integer, v_b timestamp, v_e timestamp)
   returns setof core.krNachRunRow
   language plpgsql
-  -- planned for each run's own arguments: a generic plan, which the plan cache takes after five runs
-  -- of a session, knows neither the operator nor the period and joins the premises by nested loops
-  set plan_cache_mode = force_custom_plan
+  -- planned once a session: the premises come from core.krNachRunObj, whose estimate of many rows
+  -- keeps the joins hashed whatever the arguments, and planning the statement cost a small run as
+  -- much as computing it
+  set plan_cache_mode = force_generic_plan
 as $$
 declare
   koef integer := core.krStavkaKoef();
   kazna integer := coalesce(nullif(GetConst('Kazna_ID', '-1'), '')::integer, -1);
 begin
   return query
-  -- the rows of syskrObjView of the run: a premises' own programme rows or, having none, its building's;
-  -- the premises' columns are the same in all its rows, so one row per premises and operator is kept
-  with cand as (
-    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
-      from (select distinct on (y.Obj_ID, y.krSpSubj_ID) y.*
-              from (select k.Obj_ID, k.krSpSubj_ID, k.Obj_ID as Src, a.SpState_ID::integer as AState,
-                           a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
-                      from krObj k join Appart a on a.ID = k.Obj_ID
-                     where k.krSpReestr_ID = v_krspreestr_id
-                       and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
-                       and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
-                       and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
-                       and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
-                       and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b
-                    union all
-                    select a.ID, m.krSpSubj_ID, a.MainObj_ID, a.SpState_ID::integer, a.SpReestr_ID::integer, a.BegDat, a.EndDat
-                      from Appart a join krObj m on m.Obj_ID = a.MainObj_ID
-                     where a.MainObj_ID is not null and a.MainObj_ID <> a.ID
-                       and not exists (select 1 from krObj o where o.Obj_ID = a.ID)
-                       and m.krSpReestr_ID = v_krspreestr_id
-                       and (coalesce(v_krspsubj_id, 0) = 0 or m.krSpSubj_ID = v_krspsubj_id)
-                       and (coalesce(v_forobj_id, 0) = 0 or a.ID = v_forobj_id)
-                       and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
-                       and coalesce(m.BegDat, timestamp '1900-01-01') <= v_e
-                       and coalesce(m.EndDat, timestamp '2079-01-01') >= v_b) y
-             order by y.Obj_ID, y.krSpSubj_ID) x),
+  with cand as (select * from core.krNachRunObj(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_b, v_e)),
   held as (
     select c.Ord, count(*)::integer as Held,
            count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y')::integer as Locked
