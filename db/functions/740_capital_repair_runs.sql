@@ -433,6 +433,7 @@ declare
   real boolean := coalesce(v_realnach, 1) = 1;
   buh boolean := coalesce((select krBuhEnabled from Triggers order by ID limit 1), false);
   res core.krNachRunRow[];
+  gone integer;
   newids integer[];
   fixes integer := 0;
   seqn regclass := gen.GenSequence('krNachPlat');
@@ -445,27 +446,28 @@ begin
   if real and coalesce(v_dofix, 0) = 1 and coalesce(v_krspsubj_id, 0) <> 0 then
     fixes := core.krFixUpTo(v_krspreestr_id, v_krspsubj_id, b, e);
   end if;
-  select coalesce(array_agg(r order by r.Ord), '{}') into res
-    from core.krNachRun(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_spperiod_id, v_god, v_regim, b, e) r;
-  select count(*), count(*) filter (where r.Act in (0, 3)), count(*) filter (where r.Act in (1, 4)),
+  -- the premises' rows and the run's counters in one pass
+  select coalesce(array_agg(r order by r.Ord), '{}'),
+         count(*), count(*) filter (where r.Act in (0, 3)), count(*) filter (where r.Act in (1, 4)),
          count(*) filter (where r.Act = 2), coalesce(sum(r.Summa) filter (where r.Act = 0 and r.Summa <> 0), 0),
          count(*) filter (where r.Act = 0 and r.Summa <> 0),
          coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
                          filter (where r.Act in (1, 4)), 4000), ''),
          coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
-                         filter (where r.Act = 2), 4000), '')
-    into v_allobj, v_allok, v_allwarn, v_allerr, v_allsum, v_allobjsum, v_warnstr, v_errstr
-    from unnest(res) r;
+                         filter (where r.Act = 2), 4000), ''),
+         count(*) filter (where r.Act in (0, 1) and r.Held > 0)
+    into res, v_allobj, v_allok, v_allwarn, v_allerr, v_allsum, v_allobjsum, v_warnstr, v_errstr, gone
+    from core.krNachRun(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_spperiod_id, v_god, v_regim, b, e) r;
   if real then
     -- the period's contributions of the premises written anew (or left the programme) go
-    if buh then
+    if gone > 0 and buh then
       perform core.krNachPlatDelete(n.ID)
          from unnest(res) r
          join krNachPlat n on n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID
          join krSpNPType t on t.ID = n.krSpNPType_ID
         where r.Act in (0, 1) and r.Held > 0 and n.krSpReestr_ID = v_krspreestr_id and t.ForNach_ID = 11
           and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2 and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
-    else
+    elsif gone > 0 then
       delete from krNachPlat n
        using unnest(res) r, krSpNPType t
        where n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID and t.ID = n.krSpNPType_ID
