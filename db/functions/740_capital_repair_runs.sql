@@ -485,21 +485,22 @@ begin
              core.krNachType(), v_spperiod_id, v_god, e, x.Summa, left(x.Prim, 1024), 0, null, v_krplatoper_id, 'N', 'N', 2,
              v_user_id, now(), v_user_id, now(), now()
         from (select * from r where r.Act = 0 and r.Summa <> 0 order by r.Ord) x
-      returning ID, Obj_ID, krSpSubj_ID),
+      returning ID, Obj_ID, Subj_ID, krSpSubj_ID, Summa, SummaPrim),
+    -- (a premises and operator is one row of the run: their order is the premises' order)
     pr as (
       insert into krProtocol (ID, krPlatOper_ID, Obj_ID, Subj_ID, krSpSubj_ID, Rec_ID, krppJournal_ID, Summa, SummaPrim,
                               SpOperStatus_ID, Prim, LastAccess)
       select nextval(seqp)::integer, v_krplatoper_id, x.Obj_ID, x.Subj_ID, x.krSpSubj_ID, x.ID,
-             null, x.Summa, left(x.Prim, 1024), x.St, left(x.Msg, 4096), now()
-        from (select r.Obj_ID, r.Subj_ID, r.krSpSubj_ID, i.ID,
-                     case when r.Act = 0 then r.Summa end as Summa, case when r.Act = 0 then r.Prim end as Prim,
-                     case r.Act when 0 then 0 when 2 then 2 else 1 end as St,
-                     case r.Act when 0 then null
-                                when 4 then 'Начисление за период введено вручную или заблокировано'
-                                else r.Msg end as Msg
-                from r left join ins i on i.Obj_ID = r.Obj_ID and coalesce(i.krSpSubj_ID, -1) = coalesce(r.krSpSubj_ID, -1)
-               where v_krplatoper_id is not null and (r.Act in (1, 2, 4) or r.Act = 0 and r.Summa <> 0)
-               order by r.Ord) x)
+             null, x.Summa, x.SummaPrim, x.St, left(x.Msg, 4096), now()
+        from (select i.Obj_ID, i.Subj_ID, i.krSpSubj_ID, i.ID, i.Summa, i.SummaPrim, 0 as St, null::varchar as Msg
+                from ins i
+               where v_krplatoper_id is not null
+              union all
+              select r.Obj_ID, r.Subj_ID, r.krSpSubj_ID, null, null, null, case r.Act when 2 then 2 else 1 end,
+                     case r.Act when 4 then 'Начисление за период введено вручную или заблокировано' else r.Msg end
+                from r
+               where v_krplatoper_id is not null and r.Act in (1, 2, 4)
+               order by 1, 3) x)
     select array_agg(i.ID order by i.ID) into newids from ins i;
     if buh then
       perform public.krNachPlat_Ins_Buh(i, v_user_id) from unnest(newids) i;
