@@ -42,6 +42,49 @@ $$;
 create type core.krNachRunRow as (Ord integer, Obj_ID integer, krSpSubj_ID integer, Subj_ID integer, Held integer,
                                   Act integer, Summa numeric, Prim varchar, Msg varchar);
 
+-- The premises of an accrual run, numbered in the run's order (Ord): the rows of syskrObjView of the
+-- register and operator crossing the days b..e, a premises' own programme rows or, having none, its
+-- building's; the premises' columns are the same in all its rows, so one row per premises and
+-- operator is kept. A function of its own, so that the computation's plan, kept for the session,
+-- counts on many premises whatever the arguments.
+create function core.krNachRunObj(v_krspreestr_id integer, v_krspsubj_id integer, v_forobj_id integer,
+                                  v_b timestamp, v_e timestamp)
+  returns table (Ord integer, Obj_ID integer, krSpSubj_ID integer, Src integer, AState integer, AReestr integer,
+                 ABeg timestamp, AEnd timestamp)
+  language plpgsql stable
+  rows 1000
+  -- its own plan, small, is made for each run's arguments
+  set plan_cache_mode = force_custom_plan
+as $$
+#variable_conflict use_column
+begin
+  return query
+    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
+    from (select distinct on (y.Obj_ID, y.krSpSubj_ID) y.*
+            from (select k.Obj_ID, k.krSpSubj_ID, k.Obj_ID as Src, a.SpState_ID::integer as AState,
+                         a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
+                    from krObj k join Appart a on a.ID = k.Obj_ID
+                   where k.krSpReestr_ID = v_krspreestr_id
+                     and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
+                     and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
+                     and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                     and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
+                     and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b
+                  union all
+                  select a.ID, m.krSpSubj_ID, a.MainObj_ID, a.SpState_ID::integer, a.SpReestr_ID::integer, a.BegDat, a.EndDat
+                    from Appart a join krObj m on m.Obj_ID = a.MainObj_ID
+                   where a.MainObj_ID is not null and a.MainObj_ID <> a.ID
+                     and not exists (select 1 from krObj o where o.Obj_ID = a.ID)
+                     and m.krSpReestr_ID = v_krspreestr_id
+                     and (coalesce(v_krspsubj_id, 0) = 0 or m.krSpSubj_ID = v_krspsubj_id)
+                     and (coalesce(v_forobj_id, 0) = 0 or a.ID = v_forobj_id)
+                     and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
+                     and coalesce(m.BegDat, timestamp '1900-01-01') <= v_e
+                     and coalesce(m.EndDat, timestamp '2079-01-01') >= v_b) y
+           order by y.Obj_ID, y.krSpSubj_ID) x;
+end
+$$;
+
 -- The contributions of all premises of a run for the days b..e, computed together. Each premises'
 -- period is cut at its split dates (those of krSPeriodDatList: the general rate's periods, the first
 -- fixing's programme and area dates, the counted fixings' area changes, inclusions and exclusions,
@@ -55,26 +98,17 @@ create function core.krNachRun(v_krspreestr_id integer, v_krspsubj_id integer, v
                                v_spperiod_id integer, v_god integer, v_regim integer, v_b timestamp, v_e timestamp)
   returns setof core.krNachRunRow
   language plpgsql
-  -- planned for each run's own arguments: a generic plan, which the plan cache takes after five runs
-  -- of a session, knows neither the operator nor the period and joins the premises by nested loops
-  set plan_cache_mode = force_custom_plan
+  -- planned once a session: the premises come from core.krNachRunObj, whose estimate of many rows
+  -- keeps the joins hashed whatever the arguments, and planning the statement cost a small run as
+  -- much as computing it
+  set plan_cache_mode = force_generic_plan
 as $$
 declare
   koef integer := core.krStavkaKoef();
   kazna integer := coalesce(nullif(GetConst('Kazna_ID', '-1'), '')::integer, -1);
 begin
   return query
-  with cand as (
-    select (row_number() over (order by x.Obj_ID, x.krSpSubj_ID))::integer as Ord, x.*
-      from (select distinct k.Obj_ID, k.krSpSubj_ID, case when k.Linked = 0 then k.Obj_ID else k.LinkedCardID end as Src,
-                   a.SpState_ID::integer as AState, a.SpReestr_ID::integer as AReestr, a.BegDat as ABeg, a.EndDat as AEnd
-              from syskrObjView k join Appart a on a.ID = k.Obj_ID
-             where k.krSpReestr_ID = v_krspreestr_id
-               and (coalesce(v_krspsubj_id, 0) = 0 or k.krSpSubj_ID = v_krspsubj_id)
-               and (coalesce(v_forobj_id, 0) = 0 or k.Obj_ID = v_forobj_id)
-               and a.SpReestr_ID is distinct from 61 and coalesce(a.IsDel, 'N') <> 'Y'
-               and coalesce(k.BegDat, timestamp '1900-01-01') <= v_e
-               and coalesce(k.EndDat, timestamp '2079-01-01') >= v_b) x),
+  with cand as (select * from core.krNachRunObj(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_b, v_e)),
   held as (
     select c.Ord, count(*)::integer as Held,
            count(*) filter (where n.IsManual = 'Y' or n.IsBlocked = 'Y')::integer as Locked
@@ -197,76 +231,91 @@ begin
            coalesce(lead(c.d) over (partition by c.Ord order by c.d) - interval '1 day', date_trunc('day', v_e))
       from (select Ord, v_b as d from cut union select Ord, d from cut) c join w on w.Ord = c.Ord
      where exists (select 1 from cut c2 where c2.Ord = w.Ord and c2.d > date_trunc('day', v_b))),
-  pid as materialized (select (row_number() over (order by Ord, ps))::integer as Pid, * from parts),
+  -- a part is named by its premises and its first day
   prog as (
-    select distinct p.Pid
-      from pid p
-      join krObj k on k.Obj_ID = p.Src
-      join krSpReestr r on r.ID = k.krSpReestr_ID
-     where (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
-       and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
-       and coalesce(k.BegDat, timestamp '1900-01-01') <= p.pe and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
-       and p.AState in (2, 21, 3) and p.AReestr is distinct from 61
+    select p.Ord, p.ps
+      from parts p
+     where p.AState in (2, 21, 3) and p.AReestr is distinct from 61
        and coalesce(p.ABeg, timestamp '1900-01-01') <= p.pe
        and case when p.AEnd is not null then p.AEnd when p.AState = 3 then timestamp '1900-01-01'
                 else timestamp '2079-01-01' end >= p.ps
-       and (coalesce(r.KaznaOnly, 'N') <> 'Y' or exists (
-             select 1 from Owners o
-              where o.Key_ID = p.Obj_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = kazna
-                and coalesce(o.BegDat, timestamp '1900-01-01') <= p.pe
-                and coalesce(o.EndDat, timestamp '2079-01-01') >= p.ps))),
-  own as (
-    select distinct on (p.Pid, k.SpKoef_ID) p.Pid, k.SpKoef_ID, k.Val
-      from pid p
-      join kk k on k.Key_ID = p.Obj_ID and k.Own and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
+       and exists (
+             select 1 from krObj k join krSpReestr r on r.ID = k.krSpReestr_ID
+              where k.Obj_ID = p.Src
+                and (coalesce(v_krspreestr_id, 0) = 0 or k.krSpReestr_ID = v_krspreestr_id)
+                and (coalesce(p.krSpSubj_ID, 0) = 0 or k.krSpSubj_ID = p.krSpSubj_ID)
+                and coalesce(k.BegDat, timestamp '1900-01-01') <= p.pe and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+                and (coalesce(r.KaznaOnly, 'N') <> 'Y' or exists (
+                      select 1 from Owners o
+                       where o.Key_ID = p.Obj_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = kazna
+                         and coalesce(o.BegDat, timestamp '1900-01-01') <= p.pe
+                         and coalesce(o.EndDat, timestamp '2079-01-01') >= p.ps)))),
+  -- the premises' own area and own rate on a part's first day
+  owna as (
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, k.Val
+      from parts p
+      join kk k on k.Key_ID = p.Obj_ID and k.Own and k.SpKoef_ID = 1 and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
                and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, k.SpKoef_ID, k.BegDat desc nulls last, k.ID desc),
+     order by p.Ord, p.ps, k.BegDat desc nulls last, k.ID desc),
+  ownr as (
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, k.Val
+      from parts p
+      join kk k on k.Key_ID = p.Obj_ID and k.Own and k.SpKoef_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= p.ps
+               and coalesce(k.EndDat, timestamp '2079-01-01') >= p.ps
+     order by p.Ord, p.ps, k.BegDat desc nulls last, k.ID desc),
   fixs as (
-    select distinct on (p.Pid) p.Pid, c.S
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, c.S
+      from parts p
       join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
       join xs c on c.krFixOper_ID = o.ID and c.Obj_ID = p.Obj_ID
      where c.S is not null and c.S_BegDat <= p.ps and coalesce(c.S_EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, o.EndDat desc, o.ID desc, c.ID desc),
+     order by p.Ord, p.ps, o.EndDat desc, o.ID desc, c.ID desc),
   fixf as (
-    select distinct on (p.Pid) p.Pid, f.S
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, f.S
+      from parts p
       join fo o on o.Counted and o.krSpSubj_ID = p.krSpSubj_ID
       join xf f on f.krFixOper_ID = o.ID and f.Obj_ID = p.Obj_ID
      where f.S is not null and coalesce(f.S_BegDat, timestamp '1900-01-01') <= p.ps
        and coalesce(f.S_EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, o.EndDat desc, o.ID desc, f.ID desc),
+     order by p.Ord, p.ps, o.EndDat desc, o.ID desc, f.ID desc),
   fixr as (
-    select distinct on (p.Pid) p.Pid, s.Val
-      from pid p
+    select distinct on (p.Ord, p.ps) p.Ord, p.ps, s.Val
+      from parts p
       join fo l on l.IsLast and l.krSpSubj_ID = p.krSpSubj_ID
       join xr s on s.krFixOper_ID = l.ID and s.Obj_ID = p.Obj_ID
      where s.BegDat <= p.ps and coalesce(s.EndDat, timestamp '2079-01-01') >= p.ps
-     order by p.Pid, s.BegDat desc, s.ID desc),
+     order by p.Ord, p.ps, s.BegDat desc, s.ID desc),
+  -- the general rate, its text and the days of the month, once a first day
   genr as (
-    select d.ps, (select k.Val from SpKoefK k
-                   where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= d.ps
-                     and coalesce(k.EndDat, timestamp '2079-01-01') >= d.ps
-                   order by k.BegDat desc nulls last, k.ID desc limit 1) as Val
-      from (select distinct ps from pid) d),
+    select d.ps, g.Val, replace(to_char(g.Val, 'FM999999990.00'), '.', ',') as Txt,
+           extract(day from date_trunc('month', d.ps) + interval '1 month' - interval '1 day')::integer as MDays
+      from (select distinct ps from parts) d
+      left join lateral (
+        select k.Val from SpKoefK k
+         where k.Sp_ID = koef and coalesce(k.BegDat, timestamp '1900-01-01') <= d.ps
+           and coalesce(k.EndDat, timestamp '2079-01-01') >= d.ps
+         order by k.BegDat desc nulls last, k.ID desc limit 1) g on true),
   val as (
-    select p.Ord, p.ps, q.Pid is not null as InProg, coalesce(fs.S, ff.S, oa.Val) as S, coalesce(fr.Val, orr.Val, g.Val) as R,
-           (p.pe::date - p.ps::date) + 1 as Days,
-           extract(day from date_trunc('month', p.ps) + interval '1 month' - interval '1 day')::integer as MDays
-      from pid p
-      left join prog q on q.Pid = p.Pid
-      left join fixs fs on fs.Pid = p.Pid
-      left join fixf ff on ff.Pid = p.Pid
-      left join own oa on oa.Pid = p.Pid and oa.SpKoef_ID = 1
-      left join fixr fr on fr.Pid = p.Pid
-      left join own orr on orr.Pid = p.Pid and orr.SpKoef_ID = koef
+    select p.Ord, p.ps, q.Ord is not null as InProg, coalesce(fs.S, ff.S, oa.Val) as S, coalesce(fr.Val, orr.Val, g.Val) as R,
+           case when fr.Val is not null then replace(to_char(fr.Val, 'FM999999990.00'), '.', ',')
+                when orr.Val is not null then replace(to_char(orr.Val, 'FM999999990.00'), '.', ',')
+                else g.Txt end as RTxt,
+           (p.pe::date - p.ps::date) + 1 as Days, g.MDays
+      from parts p
+      left join prog q on q.Ord = p.Ord and q.ps = p.ps
+      left join fixs fs on fs.Ord = p.Ord and fs.ps = p.ps
+      left join fixf ff on ff.Ord = p.Ord and ff.ps = p.ps
+      left join owna oa on oa.Ord = p.Ord and oa.ps = p.ps
+      left join fixr fr on fr.Ord = p.Ord and fr.ps = p.ps
+      left join ownr orr on orr.Ord = p.Ord and orr.ps = p.ps
       left join genr g on g.ps = p.ps),
   -- the parts of each premises in order of their days, the aggregates reading them in that order
   calc as (
     select v.Ord, bool_or(v.InProg) as InProg, bool_or(v.InProg and (v.S is null or v.R is null)) as Bad,
-           round(coalesce(sum(v.S * v.R * v.Days / v.MDays) filter (where v.InProg), 0), 2) as Summa,
+           round(coalesce(sum(case when v.Days = v.MDays then v.S * v.R else v.S * v.R * v.Days / v.MDays end)
+                            filter (where v.InProg), 0), 2) as Summa,
            left(coalesce(string_agg(replace(rtrim(rtrim(v.S::text, '0'), '.'), '.', ',') || ' кв.м * '
-                                    || replace(to_char(v.R, 'FM999999990.00'), '.', ',') || ' руб.'
+                                    || v.RTxt || ' руб.'
                                     || case when v.Days <> v.MDays then ' * ' || v.Days || '/' || v.MDays || ' дн.' else '' end,
                                     '; ') filter (where v.InProg), ''), 1024) as Prim,
            array_agg(case when v.S is null then 'не указана площадь' else 'не задана ставка взноса' end
@@ -384,6 +433,7 @@ declare
   real boolean := coalesce(v_realnach, 1) = 1;
   buh boolean := coalesce((select krBuhEnabled from Triggers order by ID limit 1), false);
   res core.krNachRunRow[];
+  gone integer;
   newids integer[];
   fixes integer := 0;
   seqn regclass := gen.GenSequence('krNachPlat');
@@ -396,27 +446,28 @@ begin
   if real and coalesce(v_dofix, 0) = 1 and coalesce(v_krspsubj_id, 0) <> 0 then
     fixes := core.krFixUpTo(v_krspreestr_id, v_krspsubj_id, b, e);
   end if;
-  select coalesce(array_agg(r order by r.Ord), '{}') into res
-    from core.krNachRun(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_spperiod_id, v_god, v_regim, b, e) r;
-  select count(*), count(*) filter (where r.Act in (0, 3)), count(*) filter (where r.Act in (1, 4)),
+  -- the premises' rows and the run's counters in one pass
+  select coalesce(array_agg(r order by r.Ord), '{}'),
+         count(*), count(*) filter (where r.Act in (0, 3)), count(*) filter (where r.Act in (1, 4)),
          count(*) filter (where r.Act = 2), coalesce(sum(r.Summa) filter (where r.Act = 0 and r.Summa <> 0), 0),
          count(*) filter (where r.Act = 0 and r.Summa <> 0),
          coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
                          filter (where r.Act in (1, 4)), 4000), ''),
          coalesce(left(string_agg('Объект ' || r.Obj_ID || ': ' || r.Msg, E'\r\n' order by r.Ord)
-                         filter (where r.Act = 2), 4000), '')
-    into v_allobj, v_allok, v_allwarn, v_allerr, v_allsum, v_allobjsum, v_warnstr, v_errstr
-    from unnest(res) r;
+                         filter (where r.Act = 2), 4000), ''),
+         count(*) filter (where r.Act in (0, 1) and r.Held > 0)
+    into res, v_allobj, v_allok, v_allwarn, v_allerr, v_allsum, v_allobjsum, v_warnstr, v_errstr, gone
+    from core.krNachRun(v_krspreestr_id, v_krspsubj_id, v_forobj_id, v_spperiod_id, v_god, v_regim, b, e) r;
   if real then
     -- the period's contributions of the premises written anew (or left the programme) go
-    if buh then
+    if gone > 0 and buh then
       perform core.krNachPlatDelete(n.ID)
          from unnest(res) r
          join krNachPlat n on n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID
          join krSpNPType t on t.ID = n.krSpNPType_ID
         where r.Act in (0, 1) and r.Held > 0 and n.krSpReestr_ID = v_krspreestr_id and t.ForNach_ID = 11
           and t.SpMainNPType_ID = 1 and n.SpUnpState_id = 2 and n.SpPeriod_ID = v_spperiod_id and n.God = v_god;
-    else
+    elsif gone > 0 then
       delete from krNachPlat n
        using unnest(res) r, krSpNPType t
        where n.Obj_ID = r.Obj_ID and n.krSpSubj_ID = r.krSpSubj_ID and t.ID = n.krSpNPType_ID
@@ -434,21 +485,22 @@ begin
              core.krNachType(), v_spperiod_id, v_god, e, x.Summa, left(x.Prim, 1024), 0, null, v_krplatoper_id, 'N', 'N', 2,
              v_user_id, now(), v_user_id, now(), now()
         from (select * from r where r.Act = 0 and r.Summa <> 0 order by r.Ord) x
-      returning ID, Obj_ID, krSpSubj_ID),
+      returning ID, Obj_ID, Subj_ID, krSpSubj_ID, Summa, SummaPrim),
+    -- (a premises and operator is one row of the run: their order is the premises' order)
     pr as (
       insert into krProtocol (ID, krPlatOper_ID, Obj_ID, Subj_ID, krSpSubj_ID, Rec_ID, krppJournal_ID, Summa, SummaPrim,
                               SpOperStatus_ID, Prim, LastAccess)
       select nextval(seqp)::integer, v_krplatoper_id, x.Obj_ID, x.Subj_ID, x.krSpSubj_ID, x.ID,
-             null, x.Summa, left(x.Prim, 1024), x.St, left(x.Msg, 4096), now()
-        from (select r.Obj_ID, r.Subj_ID, r.krSpSubj_ID, i.ID,
-                     case when r.Act = 0 then r.Summa end as Summa, case when r.Act = 0 then r.Prim end as Prim,
-                     case r.Act when 0 then 0 when 2 then 2 else 1 end as St,
-                     case r.Act when 0 then null
-                                when 4 then 'Начисление за период введено вручную или заблокировано'
-                                else r.Msg end as Msg
-                from r left join ins i on i.Obj_ID = r.Obj_ID and coalesce(i.krSpSubj_ID, -1) = coalesce(r.krSpSubj_ID, -1)
-               where v_krplatoper_id is not null and (r.Act in (1, 2, 4) or r.Act = 0 and r.Summa <> 0)
-               order by r.Ord) x)
+             null, x.Summa, x.SummaPrim, x.St, left(x.Msg, 4096), now()
+        from (select i.Obj_ID, i.Subj_ID, i.krSpSubj_ID, i.ID, i.Summa, i.SummaPrim, 0 as St, null::varchar as Msg
+                from ins i
+               where v_krplatoper_id is not null
+              union all
+              select r.Obj_ID, r.Subj_ID, r.krSpSubj_ID, null, null, null, case r.Act when 2 then 2 else 1 end,
+                     case r.Act when 4 then 'Начисление за период введено вручную или заблокировано' else r.Msg end
+                from r
+               where v_krplatoper_id is not null and r.Act in (1, 2, 4)
+               order by 1, 3) x)
     select array_agg(i.ID order by i.ID) into newids from ins i;
     if buh then
       perform public.krNachPlat_Ins_Buh(i, v_user_id) from unnest(newids) i;
