@@ -105,15 +105,14 @@ bool TListCountRequest::Ask(db::TDataSet* ADataSet, QWidget* APainted, std::func
     FDataSet = ADataSet;
     FOnCount = std::move(AOnCount);
     FPending = true;
-    const quint64 generation = FGeneration;
-    if (APainted && APainted->isVisible()) {
+    if (APainted) {
         FPainted = APainted;
         APainted->installEventFilter(this);
-        // a grid that is shown but not painted (a minimised window) still gets its count
-        Schedule(generation, 500);
-    } else {
-        Schedule(generation, 0);
     }
+    // a grid that is shown but does not paint (a minimised window) still gets its count; one not shown
+    // yet gets it at the loop's next turn unless it has been shown by then (a window shown modally)
+    FWaitedForPaint = APainted && APainted->isVisible();
+    Schedule(FGeneration, FWaitedForPaint ? 500 : 0, true);
     return false;
 }
 
@@ -128,7 +127,7 @@ void TListCountRequest::Cancel()
 
 void TListCountRequest::RunNow()
 {
-    Run(FGeneration);
+    Run(FGeneration, false);
 }
 
 void TListCountRequest::StopWatching()
@@ -143,20 +142,25 @@ bool TListCountRequest::eventFilter(QObject* AWatched, QEvent* AEvent)
     // the count goes once this paint is done
     if (FPending && AWatched == FPainted && AEvent->type() == QEvent::Paint) {
         StopWatching();
-        Schedule(FGeneration, 0);
+        Schedule(FGeneration, 0, false);
     }
     return QObject::eventFilter(AWatched, AEvent);
 }
 
-void TListCountRequest::Schedule(quint64 AGeneration, int AMs)
+void TListCountRequest::Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPaint)
 {
-    QTimer::singleShot(AMs, this, [this, AGeneration] { Run(AGeneration); });
+    QTimer::singleShot(AMs, this, [this, AGeneration, AInsteadOfPaint] { Run(AGeneration, AInsteadOfPaint); });
 }
 
-void TListCountRequest::Run(quint64 AGeneration)
+void TListCountRequest::Run(quint64 AGeneration, bool AInsteadOfPaint)
 {
     if (!FPending || AGeneration != FGeneration)
         return;
+    if (AInsteadOfPaint && !FWaitedForPaint && FPainted && FPainted->isVisible()) {
+        FWaitedForPaint = true;
+        Schedule(AGeneration, 500, true);
+        return;
+    }
     db::TDataSet* ds = FDataSet;
     std::function<void(const QString&)> onCount = std::move(FOnCount);
     Cancel();

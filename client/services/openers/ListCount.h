@@ -30,7 +30,7 @@ void SetGridModeByKnownCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* 
 
 // One list's count at a time. Ask hands the count's text (as GetRecordCountStr words it) to its handler:
 // at once when the count is known without the server (true is returned), else after APainted's next paint
-// (at the event loop's next turn when it is not shown). A new Ask or Cancel drops the one pending; a
+// (at the event loop's next turn when it is not shown by then). A new Ask or Cancel drops the one pending; a
 // request whose owner is gone never runs.
 class TListCountRequest : public QObject {
 public:
@@ -48,8 +48,9 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void Schedule(quint64 AGeneration, int AMs);
-    void Run(quint64 AGeneration);
+    // AInsteadOfPaint: the timer that stands in for a paint that has not come
+    void Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPaint);
+    void Run(quint64 AGeneration, bool AInsteadOfPaint);
     void StopWatching();
 
     db::TDataSet* FDataSet = nullptr;
@@ -57,6 +58,7 @@ private:
     std::function<void(const QString&)> FOnCount;
     quint64 FGeneration = 0;
     bool FPending = false;
+    bool FWaitedForPaint = false;
 };
 
 } // namespace ormel::client::services

@@ -1,8 +1,8 @@
 // The record count of a register list taken off its first paint, over a real ormhost on the demo database:
 // the main page shows its first page with the count on its way and the count follows once, after the grid
-// has painted; a refresh or another register while the count is on its way shows only its own count; a
-// page or a list window closed meanwhile asks nothing; a list window's grid mode for a small, a middle and
-// a large list ends as the count chooses it.
+// has painted, and so does a list window shown after its opening; a refresh or another register while the
+// count is on its way shows only its own count; a page or a list window closed meanwhile asks nothing; a list
+// window's grid mode for a small, a middle and a large list ends as the count chooses it.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
 #include "client/objects/AppartSpisForm.h"
@@ -218,6 +218,31 @@ TEST_F(RegisterCountTest, AWindowClosedWhileTheCountIsOnItsWayAsksNothing)
     }
     Turn();
     EXPECT_EQ(Asked, 0);
+}
+
+TEST_F(RegisterCountTest, AListWindowShownAfterItsOpeningCountsAfterItsFirstPaint)
+{
+    InstallWindowHooks();
+    TMain main(*FDM);
+    ASSERT_TRUE(WaitForCount(*main.Reestrs->CountRequest()));
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(2);
+    SetPacket(data.get(), 2);
+    const int item = services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"))->ID;
+    // as an opener does: the list opened, then its window shown
+    objects::TAppartSpisFrm list;
+    ASSERT_TRUE(list.InitByContract(item, 0, false, false, {}, {}, data.get()));
+    ASSERT_TRUE(list.CountRequest()->Pending());
+    Asked = 0;
+    list.View->viewport()->installEventFilter(&Paint);
+    Paint.Painted = false;
+    list.resize(900, 600);
+    list.show();
+    ASSERT_TRUE(WaitForCount(*list.CountRequest()));
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(PaintedBeforeAsk);
+    EXPECT_EQ(list.RecordCountStatusStr.toStdString(),
+        Status(std::stoi(Sql("select count(*) from Appart where Parent_ID is null and SpReestr_ID in "
+                             "(1, 2, 5, 8, 12, 21, 61, 110)"))));
 }
 
 TEST_F(RegisterCountTest, AListWindowsGridModeEndsAsTheCountChoosesIt)
