@@ -1,8 +1,9 @@
 // Opening a register of 10 000 generated flats and one of 100 000 generated premises on the main page
 // of the main window until its first rows are painted (offscreen: the register's text, the provider read of the first packet into
-// the data module's dataset, the record count, the grid painting its viewport) beside the bare AS_GetRecords of the same provider
-// with the same command text and packet size decoded into a dataset. Process CPU time is reported beside wall time: the server
-// and the decoding use threads.
+// the data module's dataset, the grid painting its viewport; the record count follows the paint) beside the bare AS_GetRecords of
+// the same provider with the same command text and packet size decoded into a dataset. Two more lines show the count's place: the
+// opening with the count asked before the paint, as the page did before it followed the paint, and the opening until the count
+// is in the status line. Process CPU time is reported beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_main_reestr
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
@@ -11,6 +12,7 @@
 #include "BenchRunningServer.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/openers/ListCount.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -22,9 +24,13 @@
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace ormel;
@@ -79,6 +85,22 @@ struct ClientSide {
     }
 };
 
+// The tree's premises list (query kind 2) of the register with the fewest other registers beside it (the
+// premises' own item, the flats' item that lists the houses' flats too).
+const client::TReestrMenuItem* ItemOfRegister(client::TMainReestrPage& APage, int AReestr)
+{
+    const client::TReestrMenuItem* best = nullptr;
+    for (QTreeWidgetItemIterator it(APage.ReestrMenu); *it; ++it) {
+        const client::TReestrMenuItem* item = APage.NodeItem(*it);
+        if (!item || item->ShownAsFolder() || item->SpQueryName_ID != 2
+            || std::find(item->ReestrIDList.begin(), item->ReestrIDList.end(), AReestr) == item->ReestrIDList.end())
+            continue;
+        if (!best || item->ReestrIDList.size() < best->ReestrIDList.size())
+            best = item;
+    }
+    return best;
+}
+
 ClientSide& Client()
 {
     static ClientSide c;
@@ -93,13 +115,68 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
         return;
     }
     client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = page.NodeItem(page.FindNode(static_cast<int>(state.range(0))));
+    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
+    if (!item) {
+        state.SkipWithError("no list item of the register");
+        return;
+    }
     for (auto _ : state) {
         page.CDS->Close();
         page.Init(item);
         benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+        // the count the paint left on its way, untimed: the next opening starts from a quiet server
+        state.PauseTiming();
+        page.CountRequest()->RunNow();
+        state.ResumeTiming();
     }
     state.counters["rows"] = page.CDS->RecordCount();
+}
+
+// As the page opened before: the count asked before the grid paints (the same request, run at once).
+void BM_MainWindowOpensRegisterCountBeforePaint(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("the main window did not open its register");
+        return;
+    }
+    client::TMainReestrPage& page = *c.Main->Reestrs;
+    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
+    if (!item) {
+        state.SkipWithError("no list item of the register");
+        return;
+    }
+    for (auto _ : state) {
+        page.CDS->Close();
+        page.Init(item);
+        page.CountRequest()->RunNow();
+        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+    }
+    state.counters["rows"] = page.CDS->RecordCount();
+}
+
+// The opening until the count is in the status line: the first paint, then the count.
+void BM_MainWindowOpensRegisterToItsCount(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("the main window did not open its register");
+        return;
+    }
+    client::TMainReestrPage& page = *c.Main->Reestrs;
+    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
+    if (!item) {
+        state.SkipWithError("no list item of the register");
+        return;
+    }
+    for (auto _ : state) {
+        page.CDS->Close();
+        page.Init(item);
+        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+        page.CountRequest()->RunNow();
+    }
+    state.counters["rows"] = page.CDS->RecordCount();
+    state.counters["counted"] = page.CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
 }
 
 // Baseline: the provider read of the same command text and packet size decoded into a dataset: the
@@ -112,8 +189,13 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
         return;
     }
     client::TMainReestrPage& page = *c.Main->Reestrs;
+    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
+    if (!item) {
+        state.SkipWithError("no list item of the register");
+        return;
+    }
     page.CDS->Close();
-    page.Init(page.NodeItem(page.FindNode(static_cast<int>(state.range(0)))));
+    page.Init(item);
     auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
     const QString text = cds->CommandText();
     const QString provider = cds->ProviderName();
@@ -133,4 +215,6 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Apply(RegisterSizes);
+BENCHMARK(BM_MainWindowOpensRegisterCountBeforePaint)->Apply(RegisterSizes);
+BENCHMARK(BM_MainWindowOpensRegisterToItsCount)->Apply(RegisterSizes);
 BENCHMARK(BM_BareGetRecordsOfTheSameText)->Apply(RegisterSizes);

@@ -12,6 +12,7 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListCount.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -367,13 +368,13 @@ bool TReestrListForm::InitList(const TReestrListInit& AInit)
                 };
         AdjustColumns();
         View->Loaded();
-        connect(View->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RecordCount(); });
+        connect(View->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowRecordCount(); });
     }
-    services::SetGridModeByRecordCount(CDS, View, 0);
+    services::SetGridModeByKnownCount(CDS, View, 0);
     if (InitID != 0 && !(AInit.InitByMainID && AInit.WhereSQL.isEmpty()))
         LocateByID(CDS, InitID, QStringLiteral("ID"), QString(), false);
     services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-    RecordCount();
+    RecordCount(true);
     AddBtn->setEnabled(AddBtn->isEnabled() && services::CheckReestrItemOperRight(CDS, &ReestrMenuItem, 3, 0, false, false));
     ActionAdd->setEnabled(AddBtn->isEnabled());
     AddAsBtn->setEnabled(AddAsBtn->isEnabled() && AddBtn->isEnabled());
@@ -391,11 +392,37 @@ int TReestrListForm::SelectedRowCount() const
     return View->selectionModel() ? int(View->selectionModel()->selectedRows(0).size()) : 0;
 }
 
-void TReestrListForm::RecordCount()
+services::TListCountRequest* TReestrListForm::CountRequest()
+{
+    if (!FCount)
+        FCount = new services::TListCountRequest(this);
+    return FCount;
+}
+
+void TReestrListForm::RecordCount(bool AGridMode)
+{
+    if (!CDS || !CDS->Active()) {
+        CountRequest()->Cancel();
+        RecordCountStatusStr = QStringLiteral(" Записей: ");
+        ShowRecordCount();
+        return;
+    }
+    const bool known = CountRequest()->Ask(CDS, View->viewport(), [this, AGridMode](const QString& AText) {
+        RecordCountStatusStr = QStringLiteral(" Записей: ") + AText;
+        if (AGridMode)
+            services::SetGridModeByRecordCount(CDS, View, 0);
+        ShowRecordCount();
+    });
+    if (!known) {
+        RecordCountStatusStr = QStringLiteral(" Записей: ") + services::TListCountRequest::PendingText();
+        ShowRecordCount();
+    }
+}
+
+void TReestrListForm::ShowRecordCount()
 {
     const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
     OkBtn->setEnabled(ForChoose && rows);
-    RecordCountStatusStr = QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString());
     const int selected = SelectedRowCount();
     StatusCountPanel->setText(selected > 0
             ? RecordCountStatusStr + QStringLiteral(" (выделено: ") + QString::number(selected) + QLatin1Char(')')
@@ -512,8 +539,8 @@ void TReestrListForm::RefreshBtnClick()
         return;
     const THourglass hourglass(true);
     services::RefreshDataSet(CDS, true, ReestrMenuItem.SpQueryName_ID, View, true, 0);
-    services::SetGridModeByRecordCount(CDS, View, 0);
-    RecordCount();
+    services::SetGridModeByKnownCount(CDS, View, 0);
+    RecordCount(true);
 }
 
 void TReestrListForm::PrintBtnClick()

@@ -42,6 +42,7 @@ class TOrmelTabControl;
 namespace ormel::client::services {
 class TGridPopupMenu;
 class IServiceWindow;
+class TListCountRequest;
 } // namespace ormel::client::services
 
 namespace ormel::client::forms {
@@ -125,7 +126,12 @@ public:
     bool InitList(db::TDataSet* ACDS, const services::TReestrMenuItem* AItem, const QString& ANewFilterStr,
         const QString& AWhereSQL, bool ASubForm);
 
-    void RecordCount(); // the count panel, the choose button, the buttons by selection
+    // The count panel, the choose button, the buttons by selection; the count asked anew, after the grid's
+    // first paint unless the list knows it (with AGridMode the grid mode follows it, as the opening chose).
+    void RecordCount(bool AGridMode = false);
+    // The same with the count as it was last given.
+    void ShowRecordCount();
+    services::TListCountRequest* CountRequest();
     virtual void UpdateButtonsBySelection();
     int SelectedRowCount() const;
 
@@ -181,6 +187,7 @@ private:
     void BuildPopup();
     const TReestrListDecl& FDecl;
     bool FPluginsInited = false;
+    services::TListCountRequest* FCount = nullptr;
 };
 
 // The register-tree item of an opener's "RM" argument: the items the service layer keeps, an item of

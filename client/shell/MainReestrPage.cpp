@@ -21,6 +21,7 @@
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListCount.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -212,6 +213,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     , ReestrMenu(ATree)
     , MainTab(AMainTab)
     , FMain(AMain)
+    , FCount(new services::TListCountRequest(this))
 {
     ViewRight = [](const TReestrMenuItem& AItem) {
         auto& svc = services::Services();
@@ -887,6 +889,8 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
     } end {this};
     if (cxDBGrid && ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != 26)
         StoreGridLayout(cxDBGrid, ReestrMenuItem);
+    // the count of the list shown so far is not this one's
+    FCount->Cancel();
     ReestrMenuItem = ARM;
     const int kind = ARM ? ARM->SpQueryName_ID : 0;
     if (BarCode)
@@ -1193,8 +1197,14 @@ void TMainReestrPage::SetCountStatus()
 {
     if (!ReestrMenuItem || !CDS)
         return;
-    RecordCountStatusStr = QStringLiteral(" Записей: ") + services::GetRecordCountStr(CDS);
-    SetCountStatusStr();
+    const bool known = FCount->Ask(CDS, cxDBGrid ? cxDBGrid->viewport() : nullptr, [this](const QString& AText) {
+        RecordCountStatusStr = QStringLiteral(" Записей: ") + AText;
+        SetCountStatusStr();
+    });
+    if (!known) {
+        RecordCountStatusStr = QStringLiteral(" Записей: ") + services::TListCountRequest::PendingText();
+        SetCountStatusStr();
+    }
 }
 
 int TMainReestrPage::SelectedRowCount() const

@@ -33,7 +33,8 @@ namespace ormel::client {
 
 namespace services {
 class IServiceWindow;
-}
+class TListCountRequest;
+} // namespace services
 
 class TBarCodeListener;
 class TMainGridPopup;
@@ -139,7 +140,10 @@ public:
     int ShowCardExt(int AObjID, int AReestr);
 
     void SetFilterStatus(const QString& AFilterStr);
+    // The count in the status line: at once when the list knows it, else after the grid's first paint.
     void SetCountStatus();
+    // The count on its way (tests and benchmarks reach it).
+    services::TListCountRequest* CountRequest() const { return FCount; }
     void SetCountStatusStr();
     void UpdateRegisterButtons();
     bool CanActOnCurrentRecord() const;
@@ -197,6 +201,7 @@ private:
     std::map<QTreeWidgetItem*, std::unique_ptr<TReestrMenuItem>> FItems;
     std::map<QString, ui::TOrmelGrid*> FGrids;
     std::set<ui::TOrmelGridDBTableView*> FDesigned;
+    services::TListCountRequest* FCount = nullptr;
 };
 
 } // namespace ormel::client

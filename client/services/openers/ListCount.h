@@ -1,0 +1,64 @@
+#pragma once
+// A list's record count taken off its first paint: the count the list knows alone (the count kept from
+// this opening, a list read whole in its first packet, counting switched off) at once, any other asked of
+// the server once the list's grid has painted its first page; the grid mode chosen meanwhile from the
+// first packet.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
+#include "db/DataSet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ormel::ui {
+class TOrmelGridDBTableView;
+}
+
+namespace ormel::client::services {
+
+// The real record count when it is known without asking the server, else -1.
+int32_t KnownRecordCount(db::TDataSet* ADataSet);
+
+// The grid mode as SetGridModeByRecordCount chooses it when the count is known; otherwise the mode of
+// a list whose first packet came back full (rows follow), and the view's reset waits for the count.
+void SetGridModeByKnownCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* AView, int ARecordLimit);
+
+// One list's count at a time. Ask hands the count's text (as GetRecordCountStr words it) to its handler:
+// at once when the count is known without the server (true is returned), else after APainted's next paint
+// (at the event loop's next turn when it is not shown by then). A new Ask or Cancel drops the one pending; a
+// request whose owner is gone never runs.
+class TListCountRequest : public QObject {
+public:
+    explicit TListCountRequest(QObject* AOwner);
+    bool Ask(db::TDataSet* ADataSet, QWidget* APainted, std::function<void(const QString& ACountText)> AOnCount);
+    void Cancel();
+    bool Pending() const { return FPending; }
+    // The pending count asked now, before the event loop turns.
+    void RunNow();
+
+    // The status text while the count is on its way.
+    static QString PendingText();
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    // AInsteadOfPaint: the timer that stands in for a paint that has not come
+    void Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPaint);
+    void Run(quint64 AGeneration, bool AInsteadOfPaint);
+    void StopWatching();
+
+    db::TDataSet* FDataSet = nullptr;
+    QPointer<QWidget> FPainted;
+    std::function<void(const QString&)> FOnCount;
+    quint64 FGeneration = 0;
+    bool FPending = false;
+    bool FWaitedForPaint = false;
+};
+
+} // namespace ormel::client::services
