@@ -89,11 +89,26 @@ void TDataSetModel::RecordChanged()
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+namespace {
+
+// A record being inserted is shown as a row of its own after the others until it is posted or cancelled.
+bool Inserting(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && ADataSet->State() == db::dsInsert;
+}
+
+int StoredRows(const db::TDataSet* ADataSet)
+{
+    return static_cast<int>(ADataSet->VisibleRecords().size());
+}
+
+} // namespace
+
 int TDataSetModel::rowCount(const QModelIndex& AParent) const
 {
     if (AParent.isValid() || FColumns.empty())
         return 0;
-    return static_cast<int>(DataSet()->VisibleRecords().size());
+    return StoredRows(DataSet()) + (Inserting(DataSet()) ? 1 : 0);
 }
 
 int TDataSetModel::columnCount(const QModelIndex& AParent) const
@@ -123,10 +138,12 @@ db::TRecordId TDataSetModel::RecordId(int ARow) const
 Variant TDataSetModel::Value(int ARow, int AColumn) const
 {
     db::TField* f = Field(AColumn);
+    db::TDataSet* ds = DataSet();
+    if (f && Inserting(ds) && ARow == StoredRows(ds))
+        return f->Value();
     const db::TRecordId id = RecordId(ARow);
     if (!f || id == db::kNoRecord)
         return Variant::Null();
-    db::TDataSet* ds = DataSet();
     // the record being edited shows what the user typed so far
     if ((ds->State() == db::dsEdit) && ds->CurrentRecordId() == id)
         return f->Value();
@@ -141,6 +158,8 @@ QString TDataSetModel::DisplayText(int ARow, int AColumn) const
 int TDataSetModel::CurrentRow() const
 {
     db::TDataSet* ds = DataSet();
+    if (Inserting(ds))
+        return StoredRows(ds);
     if (!ds || !ds->Active() || ds->IsEmpty())
         return -1;
     return ds->RecNo() - 1;

@@ -10,10 +10,12 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -173,6 +175,51 @@ TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
     broken.OrmelProperties().FormStorageFileName = QStringLiteral("Сломанная");
     broken.OrmelProperties().RestoreForm();
     EXPECT_EQ(broken.size(), QSize(300, 200));
+}
+
+// The stored layout keeps whether the window was maximised; a stored size never brings the window past
+// the screen.
+TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreen)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    {
+        TOrmelForm f;
+        f.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка договора");
+        f.OrmelProperties().AutoStoreForm = true;
+        f.setGeometry(area.x() + 40, area.y() + 30, 500, 300);
+        f.show();
+        f.setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+    }
+    {
+        TOrmelForm again;
+        again.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка договора");
+        again.OrmelProperties().AutoRestoreForm = true;
+        again.Loaded();
+        again.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(again.windowState() & Qt::WindowMaximized) << "opened a second time as it was left";
+        again.setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        EXPECT_EQ(again.geometry().size(), QSize(500, 300)) << "and back to the size it had before";
+    }
+    // a size stored on a larger screen
+    {
+        TOrmelForm big;
+        big.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка иска");
+        big.OrmelProperties().AutoStoreForm = true;
+        big.setGeometry(area.x() + 20, area.y() + 20, area.width() + 300, area.height() + 232);
+    }
+    TOrmelForm big;
+    big.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка иска");
+    big.OrmelProperties().AutoRestoreForm = true;
+    big.Loaded();
+    EXPECT_TRUE(area.contains(big.geometry())) << "inside the screen before it shows";
 }
 
 class TDetail : public IOrmelDetailForm {
