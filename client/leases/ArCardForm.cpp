@@ -57,7 +57,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <algorithm>
 #include <vector>
@@ -1166,9 +1165,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
     if (!IsChangeCard() && !FIsNeedDeleteNumber)
         return true;
     db::TDataSet* ds = CDS;
-    // the pages read anew after the save stay the ones the user is on
+    // the pages read anew after the save stay the ones the user is on (a refused save shows its own)
     const TShownPages pages({PlatPageControl, ArSumPageControl, PageControl});
-    const auto restore = qScopeGuard([&pages] { pages.Restore(); });
     PostCDS();
     // a paid main contract needs its accrual scheme
     if (!IsWithoutMoneyDog() && IntOf(ds, "Parent_ID") == 0 && IntOf(ds, "SpUNPThreme_ID") == 0
@@ -1264,6 +1262,7 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         // the accruals page reads its rows again: the database derives values of the saved ones
         if (auto* accruals = dynamic_cast<datasets::IOwningWindow*>(UNachPlatFrm.data()))
             accruals->RefreshCommands(QStringLiteral("RefreshCard"));
+        pages.Restore();
     }
     return ok;
 }

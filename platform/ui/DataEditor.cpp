@@ -166,8 +166,9 @@ void TOrmelDataEditor::UserEdited()
     if (TakenAtOnce(Factory().Kind()))
         try {
             FinishEditing();
-        } catch (const EOrmelError& err) {
-            ShowErrorMsg(err.Message(), {});
+        } catch (const EOrmelError&) {
+            // a pick its validator refuses stays pending: the refusal is told where an edit is told it,
+            // as the editor is left or the record is posted, not by a box over the open list
         } catch (const EAbort&) {
         }
 }

@@ -91,12 +91,6 @@ void TDataSetModel::RecordChanged()
 
 namespace {
 
-// A record being inserted is shown as a row of its own after the others until it is posted or cancelled.
-bool Inserting(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && ADataSet->State() == db::dsInsert;
-}
-
 int StoredRows(const db::TDataSet* ADataSet)
 {
     return static_cast<int>(ADataSet->VisibleRecords().size());
@@ -104,11 +98,26 @@ int StoredRows(const db::TDataSet* ADataSet)
 
 } // namespace
 
+void TDataSetModel::SetShowsInsertedRecord(bool AShows)
+{
+    if (FShowsInserted == AShows)
+        return;
+    beginResetModel();
+    FShowsInserted = AShows;
+    endResetModel();
+}
+
+bool TDataSetModel::InsertedRowShown() const
+{
+    const db::TDataSet* ds = DataSet();
+    return FShowsInserted && !FColumns.empty() && ds && ds->Active() && ds->State() == db::dsInsert;
+}
+
 int TDataSetModel::rowCount(const QModelIndex& AParent) const
 {
     if (AParent.isValid() || FColumns.empty())
         return 0;
-    return StoredRows(DataSet()) + (Inserting(DataSet()) ? 1 : 0);
+    return StoredRows(DataSet()) + (InsertedRowShown() ? 1 : 0);
 }
 
 int TDataSetModel::columnCount(const QModelIndex& AParent) const
@@ -139,7 +148,7 @@ Variant TDataSetModel::Value(int ARow, int AColumn) const
 {
     db::TField* f = Field(AColumn);
     db::TDataSet* ds = DataSet();
-    if (f && Inserting(ds) && ARow == StoredRows(ds))
+    if (f && InsertedRowShown() && ARow == StoredRows(ds))
         return f->Value();
     const db::TRecordId id = RecordId(ARow);
     if (!f || id == db::kNoRecord)
@@ -158,7 +167,7 @@ QString TDataSetModel::DisplayText(int ARow, int AColumn) const
 int TDataSetModel::CurrentRow() const
 {
     db::TDataSet* ds = DataSet();
-    if (Inserting(ds))
+    if (InsertedRowShown())
         return StoredRows(ds);
     if (!ds || !ds->Active() || ds->IsEmpty())
         return -1;

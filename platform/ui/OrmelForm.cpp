@@ -140,16 +140,15 @@ QMargins FrameOf(const QWidget& AWindow)
 
 void FitIntoScreen(TOrmelCustomForm& AForm)
 {
-    // a window opens showing its content where the screen has the room, and never beyond the screen
+    // a window never opens beyond the screen; its size is not asked of its layout here: a size hint taken
+    // while the window is being shown keeps the layout from following its rows later (a panel hidden
+    // would not shrink the window)
     if (!AForm.isWindow() || AForm.IsEmbedded() || (AForm.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QScreen* s = AForm.screen();
     if (!s)
         return;
-    const QMargins frame = FrameOf(AForm);
-    QRect r = AForm.geometry();
-    r.setSize(r.size().expandedTo(AForm.sizeHint()).expandedTo(AForm.minimumSize()));
-    r = FitIntoArea(r, s->availableGeometry(), frame);
+    const QRect r = FitIntoArea(AForm.geometry(), s->availableGeometry(), FrameOf(AForm));
     if (r != AForm.geometry())
         AForm.setGeometry(r);
 }
@@ -219,6 +218,9 @@ void TOrmelFormProperties::RestoreForm()
         if (in.status() != QDataStream::Ok)
             throw EOrmelError(QStringLiteral("Сохраненные настройки повреждены"));
         if (r.isValid()) {
+            // a size stored before the window held what it holds now still shows all of it, where the
+            // screen has the room
+            r.setSize(r.size().expandedTo(FOwner.sizeHint()));
             const QScreen* screen = FOwner.screen();
             FOwner.setGeometry(screen ? FitIntoArea(r, screen->availableGeometry(), FrameOf(FOwner)) : r);
         }
