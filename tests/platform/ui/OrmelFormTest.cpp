@@ -10,6 +10,8 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -220,6 +222,45 @@ TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreen)
     big.OrmelProperties().AutoRestoreForm = true;
     big.Loaded();
     EXPECT_TRUE(area.contains(big.geometry())) << "inside the screen before it shows";
+}
+
+// A size stored before the window held what it holds now comes back large enough for its rows; shown, the
+// window still follows them: a panel hidden shrinks it.
+TEST_F(OrmelFormTest, AStoredSizeHoldsTheWindowsRowsAndTheShownWindowFollowsThem)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TOrmelForm small;
+        small.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка очереди");
+        small.OrmelProperties().AutoStoreForm = true;
+        small.setGeometry(area.x() + 10, area.y() + 10, 200, 100);
+    }
+    // the rows in a body of their own, as the dialogs build them
+    TOrmelForm form;
+    form.setMinimumWidth(300);
+    auto* body = new QWidget;
+    (new QVBoxLayout(&form))->addWidget(body);
+    auto* rows = new QFormLayout(body);
+    rows->addRow(QStringLiteral("Оператор"), new QLineEdit);
+    auto* panel = new QGroupBox(QStringLiteral("Общие данные о текущем платежном документе"));
+    auto* panelRows = new QFormLayout(panel);
+    for (const char* caption : {"Сумма", "К распределению", "№", "от", "Примечание"})
+        panelRows->addRow(QString::fromUtf8(caption), new QLabel(QStringLiteral("—")));
+    rows->addRow(panel);
+    rows->addRow(QStringLiteral("Примечание"), new QLineEdit);
+    form.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка очереди");
+    form.OrmelProperties().AutoRestoreForm = true;
+    form.Loaded();
+    EXPECT_GE(form.width(), 300);
+    EXPECT_GE(form.height(), form.sizeHint().height());
+    form.show();
+    const int tall = form.height();
+    panel->hide();
+    form.adjustSize();
+    EXPECT_LT(form.height(), tall - panel->sizeHint().height() / 2);
 }
 
 class TDetail : public IOrmelDetailForm {
