@@ -1,4 +1,5 @@
 #include "client/forms/FormDecl.h"
+#include "client/forms/PageRows.h"
 
 #include "core/OrmelError.h"
 #include "ui/CaptionLabel.h"
@@ -410,6 +411,21 @@ QWidget* ScrollingContent(QWidget& APage)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
     return content;
+}
+
+bool ReplaceInLayout(QWidget& AOld, QWidget& ANew)
+{
+    QWidget* container = AOld.parentWidget();
+    QLayout* layout = container ? container->layout() : nullptr;
+    QLayoutItem* item = layout ? layout->replaceWidget(&AOld, &ANew) : nullptr;
+    delete item;
+    return item != nullptr;
+}
+
+QWidget* PageRows(QWidget& APage)
+{
+    auto* scroll = APage.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    return scroll && scroll->widget() ? scroll->widget() : &APage;
 }
 
 void SetListResolver(TListResolver AResolver)

@@ -55,15 +55,40 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
 
 namespace ormel::client::leases {
 
 ORMEL_REGISTER_WINDOW(TArCardFrm, &TArCardFrm::Init);
 
 namespace {
+
+// The pages the user is on in the card's sets of tabs (inner ones first), shown again after the card is
+// read anew, where they are still shown.
+class TShownPages {
+public:
+    TShownPages(std::initializer_list<QTabWidget*> ATabs)
+    {
+        for (QTabWidget* t : ATabs)
+            if (t)
+                FPages.emplace_back(t, t->currentWidget());
+    }
+    void Restore() const
+    {
+        for (const auto& [tabs, page] : FPages) {
+            const int i = tabs && page ? tabs->indexOf(page) : -1;
+            if (i >= 0 && tabs->isTabVisible(i) && tabs->currentIndex() != i)
+                tabs->setCurrentIndex(i);
+        }
+    }
+
+private:
+    std::vector<std::pair<QPointer<QTabWidget>, QPointer<QWidget>>> FPages;
+};
 
 using forms::IntOf;
 using forms::TextOf;
@@ -1140,6 +1165,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
     if (!IsChangeCard() && !FIsNeedDeleteNumber)
         return true;
     db::TDataSet* ds = CDS;
+    // the pages read anew after the save stay the ones the user is on (a refused save shows its own)
+    const TShownPages pages({PlatPageControl, ArSumPageControl, PageControl});
     PostCDS();
     // a paid main contract needs its accrual scheme
     if (!IsWithoutMoneyDog() && IntOf(ds, "Parent_ID") == 0 && IntOf(ds, "SpUNPThreme_ID") == 0
@@ -1235,6 +1262,7 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         // the accruals page reads its rows again: the database derives values of the saved ones
         if (auto* accruals = dynamic_cast<datasets::IOwningWindow*>(UNachPlatFrm.data()))
             accruals->RefreshCommands(QStringLiteral("RefreshCard"));
+        pages.Restore();
     }
     return ok;
 }
@@ -1275,8 +1303,12 @@ void TArCardFrm::CancelBtnClick()
 
 void TArCardFrm::ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl)
 {
+    // the same contract in another mode stays on the page the user is on
+    const TShownPages pages({PlatPageControl, ArSumPageControl, PageControl});
     Init(CDS, OutCDS, Reestr(), ReestrMenuItem, AMode, !BtnPanel->isHidden(), CanEditCard(), ANewMainID, ANewParentID, AIsDopSogl,
         false, false, nullptr, false);
+    if (AMode == 1 || AMode == 2)
+        pages.Restore();
 }
 
 void TArCardFrm::SwitchMode(int AMode)

@@ -8,6 +8,7 @@
 #include "client/leases/_AuctionForm.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/PageRows.h"
 #include "client/forms/PendingEdits.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
@@ -317,11 +318,12 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     BuildForm();
     // what an exchange contract gives sits under what it takes, the user sharing the height between them
     SaveDescriptHeight = DescriptDBEdit->sizeHint().height();
-    ArObjSplitter = new QSplitter(Qt::Vertical, ArObjTab);
+    ArObjSplitter = new QSplitter(Qt::Vertical);
     ArObjSplitter->setObjectName(QStringLiteral("ArObjSplitter"));
     ArObjSplitter->setChildrenCollapsible(false);
-    ArObjTab->layout()->replaceWidget(ArObjGDFormDisplay, ArObjSplitter);
-    ArObjTab->layout()->removeWidget(ArObjFromGroup);
+    forms::ReplaceInLayout(*ArObjGDFormDisplay, *ArObjSplitter);
+    if (QLayout* rows = ArObjFromGroup->parentWidget()->layout())
+        rows->removeWidget(ArObjFromGroup);
     ArObjSplitter->addWidget(ArObjGDFormDisplay);
     ArObjSplitter->addWidget(ArObjFromGroup);
     SetUpCard();

@@ -21,6 +21,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAbstractItemView>
@@ -339,12 +340,12 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
     connect(UndoBtn, &QToolButton::clicked, this, guarded([this] { UndoBtnClick(); }));
     connect(SaveBtn, &QToolButton::clicked, this, guarded([this] { SaveList(); }));
     connect(SaveToFileItem, &QAction::triggered, this, guarded([this] {
-        const QString f = QFileDialog::getSaveFileName(this, {}, {}, QStringLiteral("*.bds"));
+        const QString f = ui::ChooseSaveFile(this, {}, {}, QStringLiteral("*.bds"));
         if (!f.isEmpty())
             SaveList(f.endsWith(QLatin1String(".bds")) ? f : f + QStringLiteral(".bds"));
     }));
     const auto loadFromFile = [this] {
-        const QString f = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("*.bds"));
+        const QString f = ui::ChooseOpenFile(this, {}, {}, QStringLiteral("*.bds"));
         if (!f.isEmpty())
             LoadList(f);
     };

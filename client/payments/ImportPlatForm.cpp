@@ -15,6 +15,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/EmptyDate.h"
+#include "ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -431,7 +432,7 @@ void TImportPlatFrm::FileBtnClick()
     if (const TImportSchemeRow* s = Current())
         filter = QStringLiteral("Файлы (") + s->Mask() + QStringLiteral(");;Все файлы (*.*)");
     for (;;) {
-        const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Выберите файл импорта"), dir, filter);
+        const QStringList files = ui::ChooseOpenFiles(this, QStringLiteral("Выберите файл импорта"), dir, filter);
         if (files.isEmpty())
             return;
         const QString suffix = QFileInfo(files.first()).suffix().toLower();

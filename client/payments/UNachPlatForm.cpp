@@ -442,6 +442,8 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     Grid = cxGrid->ActiveView();
     Grid->setObjectName(QStringLiteral("Grid"));
+    // an operation being added is a row of the list at once, before it is saved
+    Grid->Model().SetShowsInsertedRecord(true);
     // a user column opens the user's card, a journal payment its document in the journal
     connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
         if (services::OpenUserCardFromColumn(*Grid, AIndex.column()))

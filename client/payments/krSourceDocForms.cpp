@@ -25,6 +25,7 @@
 #include "db/DataSource.h"
 #include "shared/FileUtils.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -308,7 +309,7 @@ TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
                 services::ShowWarning(kNoDoc);
                 return;
             }
-            const QString file = QFileDialog::getOpenFileName(
+            const QString file = ui::ChooseOpenFile(
                 this, QStringLiteral("Импорт адресов"), QString(), QStringLiteral("MS Excel (*.xls *.xlsx)"));
             if (!file.isEmpty())
                 ImportFile(file);

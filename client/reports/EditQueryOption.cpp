@@ -16,6 +16,7 @@
 #include "db/DataSource.h"
 #include "shared/FileUtils.h"
 #include "ui/DBMemoForm.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -297,13 +298,13 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
 
     OpenDlg = new QFileDialog(this);
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
-    OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(*OpenDlg);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
     OpenDlg->setDefaultSuffix(QStringLiteral("xml"));
     OpenDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)"), QStringLiteral("Все файлы (*.*)")});
     SaveDlg = new QFileDialog(this);
     SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
-    SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(*SaveDlg);
     SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveDlg->setDefaultSuffix(QStringLiteral("xml"));
     SaveDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)")});

@@ -10,6 +10,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QCheckBox>
@@ -123,9 +124,8 @@ void TExportFrm::FilenameEditPropertiesButtonClick()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Список"), folder,
-        QStringLiteral("DBF файлы (*.dbf);;Все файлы (*.*)"), nullptr,
-        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    const QString file
+        = ui::ChooseSaveFile(this, QStringLiteral("Список"), folder, QStringLiteral("DBF файлы (*.dbf);;Все файлы (*.*)"), false);
     if (!file.isEmpty())
         FilenameEdit->setText(file);
 }

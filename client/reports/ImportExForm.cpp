@@ -5,6 +5,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
+#include "ui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -439,7 +440,7 @@ bool TImportExFrm::SaveListTo(const QString& AFile)
 void TImportExFrm::LoadFileBtnClick()
 {
     QFileDialog d(this);
-    d.setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(d);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setNameFilters({QStringLiteral("Файлы спиваков (*.lst)"), QStringLiteral("Все файлы (*.*)")});
     d.setDefaultSuffix(QStringLiteral("lst"));
@@ -451,7 +452,7 @@ void TImportExFrm::LoadFileBtnClick()
 void TImportExFrm::SaveFileBtnClick()
 {
     QFileDialog d(this, QStringLiteral("Укажите файл для сохранения"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(d);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilter(QStringLiteral("Файлы списков (*.lst)"));
     d.setDefaultSuffix(QStringLiteral("lst"));

@@ -11,6 +11,7 @@
 #include "client/services/exports/Exports.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
@@ -231,7 +232,7 @@ TImportFrm::TImportFrm(QWidget* AParent)
 
     OpenDlg = new QFileDialog(this, QStringLiteral("Список импортируемых файлов"));
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
-    OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(*OpenDlg);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
     OpenDlg->setNameFilters({QStringLiteral("DBF файлы (*.dbf)"), QStringLiteral("Все файлы (*.*)")});
 

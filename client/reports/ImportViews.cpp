@@ -5,6 +5,7 @@
 #include "client/services/exports/ExportMenus.h"
 #include "client/services/exports/Exports.h"
 #include "core/OrmelError.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QDialog>
@@ -70,8 +71,8 @@ TImportView CreateImportView(QWidget* AParent, const char* AName, const QString&
 
 void LoadScriptFile(QWidget* AParent, QPlainTextEdit* AMemo)
 {
-    const QString file = QFileDialog::getOpenFileName(AParent, QStringLiteral("Введите имя файла для загрузки"),
-        QStringLiteral("*.sql"), kScriptFilter, nullptr, QFileDialog::DontUseNativeDialog);
+    const QString file
+        = ui::ChooseOpenFile(AParent, QStringLiteral("Введите имя файла для загрузки"), QStringLiteral("*.sql"), kScriptFilter);
     if (file.isEmpty())
         return;
     QFile f(file);
@@ -82,8 +83,8 @@ void LoadScriptFile(QWidget* AParent, QPlainTextEdit* AMemo)
 
 void SaveScriptFile(QWidget* AParent, const QPlainTextEdit* AMemo)
 {
-    QString file = QFileDialog::getSaveFileName(AParent, QStringLiteral("Введите имя файла для выгрузки"),
-        QStringLiteral("*.sql"), kScriptFilter, nullptr, QFileDialog::DontUseNativeDialog);
+    QString file
+        = ui::ChooseSaveFile(AParent, QStringLiteral("Введите имя файла для выгрузки"), QStringLiteral("*.sql"), kScriptFilter);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

@@ -18,6 +18,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataSetProxy.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -181,8 +182,7 @@ TNewReportDlg::TNewReportDlg(QWidget* AParent)
     ThemeEdit->setCurrentIndex(-1);
     FormatEdit->setCurrentIndex(-1);
     ChooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Список"),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        return ui::ChooseOpenFile(this, QStringLiteral("Список"), {},
             QtFilter(QStringLiteral("Все файлы|*.*|Файлы отчетов FastReport3,4|*.fr3|Шаблоны MS Word|*.dot|Шаблоны MS "
                                     "Excel|*.xlt|Шаблоны OpenOffice|*.ott")));
     };
@@ -367,12 +367,12 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
         TFieldType::ftInteger);
 
     OpenFileDialog = [this](const QString& ATitle, const QString& AFilter, const QString& APreset) {
-        return QFileDialog::getOpenFileName(this, ATitle, APreset, QtFilter(AFilter));
+        return ui::ChooseOpenFile(this, ATitle, APreset, QtFilter(AFilter));
     };
     SaveFileDialog = [this](const QString& ATitle, const QString& AFilter, const QString& APreset) {
-        return QFileDialog::getSaveFileName(this, ATitle, APreset, QtFilter(AFilter));
+        return ui::ChooseSaveFile(this, ATitle, APreset, QtFilter(AFilter));
     };
-    FolderDialog = [this](const QString& ATitle) { return QFileDialog::getExistingDirectory(this, ATitle); };
+    FolderDialog = [this](const QString& ATitle) { return ui::ChooseFolder(this, ATitle); };
     ExecNewReportDlg = [](TNewReportDlg& ADialog) { return ADialog.exec() == QDialog::Accepted; };
     // the editor's file is taken back when the user says the editing is over
     WaitForEditor = [](const QString&) {

@@ -26,6 +26,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
@@ -81,7 +82,7 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
 {
     setObjectName(QStringLiteral("TQueryOptionFrm"));
-    FolderDialog = [this](const QString& ATitle) { return QFileDialog::getExistingDirectory(this, ATitle); };
+    FolderDialog = [this](const QString& ATitle) { return ui::ChooseFolder(this, ATitle); };
     setWindowTitle(QStringLiteral("Библиотека запросов"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;

@@ -23,6 +23,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
@@ -145,7 +146,7 @@ TQueryResultFrm::TQueryResultFrm(QWidget* AParent)
 
     SaveXMLDlg = new QFileDialog(this);
     SaveXMLDlg->setObjectName(QStringLiteral("SaveXMLDlg"));
-    SaveXMLDlg->setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(*SaveXMLDlg);
     SaveXMLDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveXMLDlg->setDefaultSuffix(QStringLiteral("XML"));
     SaveXMLDlg->setNameFilters({QStringLiteral("Документы в формате XML (*.xml)")});

@@ -8,6 +8,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -281,8 +282,7 @@ void TConfigFrm::FormCreate(bool AAdministrator)
         edit->setText(value);
         edit->setReadOnly(true);
         connect(browse, &QToolButton::clicked, this, [this, e = edit, t = title, f = filter] {
-            const QString file
-                = QFileDialog::getOpenFileName(this, t, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), f);
+            const QString file = ui::ChooseOpenFile(this, t, {}, f);
             if (!file.isEmpty())
                 e->setText(file);
         });

@@ -140,6 +140,17 @@ void TOrmelDataEditor::UpdateReadOnly()
     Factory().SetWidgetReadOnly(FInner, ro);
 }
 
+namespace {
+
+// A row picked from a list is a choice made whole: the record takes it at once, and the rules that follow
+// the field run while the user looks at the editor, not when the focus leaves it.
+bool TakenAtOnce(TValueKind AKind)
+{
+    return AKind == TValueKind::vkLookup;
+}
+
+} // namespace
+
 void TOrmelDataEditor::UserEdited()
 {
     if (FShowing)
@@ -147,10 +158,19 @@ void TOrmelDataEditor::UserEdited()
     FStartingEdit = true;
     const bool editing = !FReadOnly && FLink.Edit();
     FStartingEdit = false;
-    if (editing)
-        FLink.Modify();
-    else
+    if (!editing) {
         ShowFieldValue();
+        return;
+    }
+    FLink.Modify();
+    if (TakenAtOnce(Factory().Kind()))
+        try {
+            FinishEditing();
+        } catch (const EOrmelError&) {
+            // a pick its validator refuses stays pending: the refusal is told where an edit is told it,
+            // as the editor is left or the record is posted, not by a box over the open list
+        } catch (const EAbort&) {
+        }
 }
 
 Variant TOrmelDataEditor::EditValue() const

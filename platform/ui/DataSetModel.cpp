@@ -89,11 +89,35 @@ void TDataSetModel::RecordChanged()
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+namespace {
+
+int StoredRows(const db::TDataSet* ADataSet)
+{
+    return static_cast<int>(ADataSet->VisibleRecords().size());
+}
+
+} // namespace
+
+void TDataSetModel::SetShowsInsertedRecord(bool AShows)
+{
+    if (FShowsInserted == AShows)
+        return;
+    beginResetModel();
+    FShowsInserted = AShows;
+    endResetModel();
+}
+
+bool TDataSetModel::InsertedRowShown() const
+{
+    const db::TDataSet* ds = DataSet();
+    return FShowsInserted && !FColumns.empty() && ds && ds->Active() && ds->State() == db::dsInsert;
+}
+
 int TDataSetModel::rowCount(const QModelIndex& AParent) const
 {
     if (AParent.isValid() || FColumns.empty())
         return 0;
-    return static_cast<int>(DataSet()->VisibleRecords().size());
+    return StoredRows(DataSet()) + (InsertedRowShown() ? 1 : 0);
 }
 
 int TDataSetModel::columnCount(const QModelIndex& AParent) const
@@ -123,10 +147,12 @@ db::TRecordId TDataSetModel::RecordId(int ARow) const
 Variant TDataSetModel::Value(int ARow, int AColumn) const
 {
     db::TField* f = Field(AColumn);
+    db::TDataSet* ds = DataSet();
+    if (f && InsertedRowShown() && ARow == StoredRows(ds))
+        return f->Value();
     const db::TRecordId id = RecordId(ARow);
     if (!f || id == db::kNoRecord)
         return Variant::Null();
-    db::TDataSet* ds = DataSet();
     // the record being edited shows what the user typed so far
     if ((ds->State() == db::dsEdit) && ds->CurrentRecordId() == id)
         return f->Value();
@@ -141,6 +167,8 @@ QString TDataSetModel::DisplayText(int ARow, int AColumn) const
 int TDataSetModel::CurrentRow() const
 {
     db::TDataSet* ds = DataSet();
+    if (InsertedRowShown())
+        return StoredRows(ds);
     if (!ds || !ds->Active() || ds->IsEmpty())
         return -1;
     return ds->RecNo() - 1;

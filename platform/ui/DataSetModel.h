@@ -40,6 +40,12 @@ public:
     // Shows the field (letter case ignored) as a value of AKind instead of its type's own: a "Y"/"N" text
     // as a check box. Kept for the datasets the model shows later.
     void SetFieldKind(const QString& AFieldName, TValueKind AKind);
+    // Shows a record being inserted as a row of its own after the others until it is posted or cancelled.
+    // Off by default: that row has no stored record, and the grids that read their rows' records by id
+    // (their painters, their selections) know of none.
+    void SetShowsInsertedRecord(bool AShows);
+    // True while the last row is the record being inserted.
+    bool InsertedRowShown() const;
 
     std::function<void()> OnCursorMoved;
 
@@ -56,6 +62,7 @@ private:
     std::vector<QString> FColumnNames;
     std::vector<const TValueKindFactory*> FFactories;
     std::vector<std::pair<QString, TValueKind>> FFieldKinds;
+    bool FShowsInserted = false;
 };
 
 } // namespace ormel::ui

@@ -310,7 +310,8 @@ void TDataSetProxy::FilterByText()
     for (int first = 0; first < n; first += chunk) {
         const int m = std::min(chunk, n - first);
         for (int i = 0; i < m; ++i) {
-            const db::TRecordId id = ids[size_t(first + i)];
+            // past the stored records: the one being inserted
+            const db::TRecordId id = size_t(first + i) < ids.size() ? ids[size_t(first + i)] : db::kNoRecord;
             recs[size_t(i)] = id == db::kNoRecord || id == editing ? nullptr : store.Buffer(id);
             if (recs[size_t(i)])
                 __builtin_prefetch(recs[size_t(i)] + offset);

@@ -18,6 +18,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace ormel::ui {
 
@@ -110,6 +111,47 @@ void TOrmelFormProperties::InitComponentCfg()
 namespace {
 constexpr quint32 kFormMagic = 0x4F46524D; // "OFRM": the place and size only
 constexpr quint32 kFormPropsMagic = 0x4F465250; // "OFRP": the place and size, then the listed properties
+constexpr quint32 kFormStateMagic = 0x4F465253; // "OFRS": the place and size, maximised or not, then the properties
+
+// The window's place and size inside the screen's free area: never larger than it, never off it.
+QRect FitIntoArea(QRect ARect, const QRect& AArea, const QMargins& AFrame)
+{
+    const QRect area = AArea.marginsRemoved(AFrame);
+    if (area.isEmpty())
+        return ARect;
+    ARect.setSize(ARect.size().boundedTo(area.size()));
+    if (ARect.right() > area.right())
+        ARect.moveRight(area.right());
+    if (ARect.bottom() > area.bottom())
+        ARect.moveBottom(area.bottom());
+    if (ARect.left() < area.left())
+        ARect.moveLeft(area.left());
+    if (ARect.top() < area.top())
+        ARect.moveTop(area.top());
+    return ARect;
+}
+
+QMargins FrameOf(const QWidget& AWindow)
+{
+    const QRect frame = AWindow.frameGeometry(), inner = AWindow.geometry();
+    return {
+        inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+}
+
+void FitIntoScreen(TOrmelCustomForm& AForm)
+{
+    // a window never opens beyond the screen; its size is not asked of its layout here: a size hint taken
+    // while the window is being shown keeps the layout from following its rows later (a panel hidden
+    // would not shrink the window)
+    if (!AForm.isWindow() || AForm.IsEmbedded() || (AForm.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QScreen* s = AForm.screen();
+    if (!s)
+        return;
+    const QRect r = FitIntoArea(AForm.geometry(), s->availableGeometry(), FrameOf(AForm));
+    if (r != AForm.geometry())
+        AForm.setGeometry(r);
+}
 
 QString ErrorText(const std::exception& e)
 {
@@ -126,7 +168,10 @@ void TOrmelFormProperties::StoreForm()
     try {
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << kFormPropsMagic << FOwner.geometry() << quint32(FFormStorage.Items().size());
+        // the size the window comes back to from maximised, and whether it was
+        const bool maximized = FOwner.isMaximized();
+        const QRect normal = maximized && FOwner.normalGeometry().isValid() ? FOwner.normalGeometry() : FOwner.geometry();
+        out << kFormStateMagic << normal << quint8(maximized ? 1 : 0) << quint32(FFormStorage.Items().size());
         for (const TFormStorage::TItem& item : FFormStorage.Items())
             out << item.Name << item.Get();
         if (OnStoreToStorage)
@@ -153,11 +198,14 @@ void TOrmelFormProperties::RestoreForm()
         QRect r;
         in >> magic;
         // nothing saved yet, or a layout of another format: the design values stay
-        if (in.status() != QDataStream::Ok || (magic != kFormMagic && magic != kFormPropsMagic))
+        if (in.status() != QDataStream::Ok || (magic != kFormMagic && magic != kFormPropsMagic && magic != kFormStateMagic))
             return;
         in >> r;
+        quint8 maximized = 0;
+        if (magic == kFormStateMagic)
+            in >> maximized;
         std::vector<std::pair<QString, QVariant>> values;
-        if (magic == kFormPropsMagic) {
+        if (magic != kFormMagic) {
             quint32 n = 0;
             in >> n;
             for (quint32 i = 0; i < n && in.status() == QDataStream::Ok; ++i) {
@@ -169,8 +217,15 @@ void TOrmelFormProperties::RestoreForm()
         }
         if (in.status() != QDataStream::Ok)
             throw EOrmelError(QStringLiteral("Сохраненные настройки повреждены"));
-        if (r.isValid())
-            FOwner.setGeometry(r);
+        if (r.isValid()) {
+            // a size stored before the window held what it holds now still shows all of it, where the
+            // screen has the room
+            r.setSize(r.size().expandedTo(FOwner.sizeHint()));
+            const QScreen* screen = FOwner.screen();
+            FOwner.setGeometry(screen ? FitIntoArea(r, screen->availableGeometry(), FrameOf(FOwner)) : r);
+        }
+        if (maximized)
+            FOwner.setWindowState(FOwner.windowState() | Qt::WindowMaximized);
         for (const auto& [name, value] : values)
             for (const TFormStorage::TItem& item : FFormStorage.Items())
                 if (item.Name == name && value.isValid())
@@ -349,6 +404,8 @@ std::vector<std::pair<QPointer<QHeaderView>, bool>> TOrmelCustomForm::HoldStillF
 
 void TOrmelCustomForm::showEvent(QShowEvent* e)
 {
+    if (!FFormViewInited)
+        FitIntoScreen(*this);
     InitFormView();
     QDialog::showEvent(e);
 }

@@ -279,7 +279,9 @@ void FollowCursor(QAbstractItemView& AView, const QModelIndex& AIndex, bool& AFo
 
 void MoveCursor(db::TDataSet* ADataSet, int ASourceRow)
 {
-    if (ASourceRow >= 0 && ADataSet && ADataSet->Active() && ADataSet->RecNo() != ASourceRow + 1)
+    // the row of a record being inserted is that record: the cursor stays on it
+    if (ASourceRow >= 0 && ADataSet && ADataSet->Active() && ASourceRow < int(ADataSet->VisibleRecords().size())
+        && ADataSet->RecNo() != ASourceRow + 1)
         ADataSet->SetRecNo(ASourceRow + 1);
 }
 

@@ -16,6 +16,7 @@
 #include "shared/CrcUnit.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -306,7 +307,7 @@ void T_FilesFrm::AddFilesBtnClick()
     if (ViewMode())
         return;
     const QString filter = FileType + QStringLiteral(" (") + FileType + QStringLiteral(")");
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Добавить файлы"), LastFolder(), filter);
+    const QStringList files = ui::ChooseOpenFiles(this, QStringLiteral("Добавить файлы"), LastFolder(), filter);
     if (files.isEmpty())
         return;
     LastFolder() = QFileInfo(files.first()).absolutePath();
@@ -486,8 +487,8 @@ void T_FilesFrm::UnLoadBtnClick()
             continue;
         }
         const QString stored = CDS_->FieldByName(QStringLiteral("Name")).AsString();
-        const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("Укажите имя файла"),
-            QDir(LastFolder()).filePath(stored), QStringLiteral("Все файлы (*.*)"), nullptr, QFileDialog::DontConfirmOverwrite);
+        const QString path = ui::ChooseSaveFile(window(), QStringLiteral("Укажите имя файла"),
+            QDir(LastFolder()).filePath(stored), QStringLiteral("Все файлы (*.*)"), false);
         if (path.isEmpty())
             continue;
         LastFolder() = QFileInfo(path).absolutePath();

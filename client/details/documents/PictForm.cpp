@@ -15,6 +15,7 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -306,8 +307,7 @@ void T_PictFrm::AddBtnClick()
 {
     if (ViewMode())
         return;
-    const QStringList files
-        = QFileDialog::getOpenFileNames(this, QStringLiteral("Выберите фотографию"), LastFolder(), PictFilter());
+    const QStringList files = ui::ChooseOpenFiles(this, QStringLiteral("Выберите фотографию"), LastFolder(), PictFilter());
     if (files.isEmpty())
         return;
     LastFolder() = QFileInfo(files.first()).absolutePath();
@@ -368,7 +368,7 @@ void T_PictFrm::EditBtnClick()
 {
     if (ViewMode() || !CDS_ || CDS_->IsEmpty())
         return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Выберите фотографию"), LastFolder(), PictFilter());
+    const QString file = ui::ChooseOpenFile(this, QStringLiteral("Выберите фотографию"), LastFolder(), PictFilter());
     if (file.isEmpty()) {
         Grid->clearSelection();
         return;
@@ -490,8 +490,8 @@ QStringList T_PictFrm::UnLoadPicts(TWhich AWhich, const QString& AFolder)
 
 void T_PictFrm::UnLoadClick(TWhich AWhich)
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Выберите папку, в которую необходимо выгрузить фотографии"), LastFolder());
+    const QString folder
+        = ui::ChooseFolder(this, QStringLiteral("Выберите папку, в которую необходимо выгрузить фотографии"), LastFolder());
     if (folder.isEmpty())
         return;
     LastFolder() = folder;

@@ -6,6 +6,7 @@
 #include "client/details/owners/KaznaKinds.h"
 #include "client/details/owners/KaznaOwnersMasterForm.h"
 #include "client/forms/FormDecl.h"
+#include "client/forms/PageRows.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
@@ -243,12 +244,13 @@ T_OwnerDetailFrm::T_OwnerDetailFrm(QWidget* AParent)
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
 
     // "Показатели": the coefficients and the land-use purposes side by side
-    if (!KoefTab->layout())
-        new QVBoxLayout(KoefTab);
-    KoefTab->layout()->setContentsMargins(0, 0, 0, 0);
-    Splitter = new QSplitter(Qt::Horizontal, KoefTab);
+    QWidget* koefRows = forms::PageRows(*KoefTab);
+    if (!koefRows->layout())
+        new QVBoxLayout(koefRows);
+    koefRows->layout()->setContentsMargins(0, 0, 0, 0);
+    Splitter = new QSplitter(Qt::Horizontal, koefRows);
     Splitter->setObjectName(QStringLiteral("Splitter"));
-    KoefTab->layout()->addWidget(Splitter);
+    koefRows->layout()->addWidget(Splitter);
     KoefGroupBox = new QGroupBox(QStringLiteral("Коэффициенты"), Splitter);
     KoefGroupBox->setObjectName(QStringLiteral("KoefGroupBox"));
     LNaznGroupBox = new QGroupBox(QStringLiteral("Тип использования"), Splitter);

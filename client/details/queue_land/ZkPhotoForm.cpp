@@ -10,6 +10,7 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QFile>
@@ -169,7 +170,7 @@ void TzkPhotoFrm::AddBtnClick()
         return;
     QString filter = PhotoFilter(PhotoType);
     filter.replace(QLatin1Char('|'), QStringLiteral(" ("));
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Выберите фотографию"), {}, filter + ')');
+    const QStringList files = ui::ChooseOpenFiles(this, QStringLiteral("Выберите фотографию"), {}, filter + ')');
     AddFiles(files);
 }
 

@@ -4,6 +4,7 @@
 #include "client/services/core/Services.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
+#include "ui/FileDialogs.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -24,7 +25,7 @@ TMoneyWindows MakeDefaults()
     };
     w.OpenDocument = [](const QString& AFileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(AFileName)); };
     w.SaveFileName = [](const QString& ATitle, const QString& AFilter, const QString&, const QString& APreset) {
-        return QFileDialog::getSaveFileName(nullptr, ATitle, APreset, AFilter);
+        return ui::ChooseSaveFile(nullptr, ATitle, APreset, AFilter);
     };
     w.HasDefaultApplication = [](const QString& AExt) {
         // "[Export] App_<ext>" (Y/N) of Ormel.ini when set, else the desktop's default application for

@@ -486,6 +486,12 @@ TEST_F(LArCardTest, TheOtherPageShowsTheContractsEventsAndFlagsAndAnExchangeList
         EXPECT_TRUE(card.ArObjFrm && card.ArObjFrm->isVisible());
         EXPECT_FALSE(card.ArObjFromGroup->isVisible());
         EXPECT_FALSE(card.ArObjFromFrm);
+        // the list fills the page, not a strip in its corner
+        const QSize objPage = card.ArObjTab->size();
+        EXPECT_GT(card.ArObjGDFormDisplay->width(), objPage.width() * 3 / 4);
+        EXPECT_GT(card.ArObjGDFormDisplay->height(), objPage.height() * 3 / 4);
+        ASSERT_TRUE(card.ArObjFrm);
+        EXPECT_GT(card.ArObjFrm->height(), objPage.height() / 2);
         EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (1)"));
     }
     ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000002))));

@@ -30,6 +30,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelGridCellDelegate.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -1320,6 +1321,69 @@ TEST_F(UNachPlatFormTest, TheEditorsFillAnAccrualsDatesFromItsPeriodAndTheAuctio
     EXPECT_EQ(rows->FieldByName(QStringLiteral("God")).AsInteger(), 2024) << "the period of the date";
     rows->Cancel();
     card.CancelUpdatesCDS();
+}
+
+// As the clerk works: a new operation is a row of the grid at once; the scheduled accrual picked from the
+// list fills its period, year and due date with the list closed and the focus still in the editor; the saved
+// card stays on "Платежи".
+TEST_F(UNachPlatFormTest, ANewOperationIsShownAtOnceItsPickedTypeFillsItsDatesAndTheSavedCardStaysOnItsPage)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    card.EditBtn->click();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->EditMode, 2);
+    db::TDataSet* rows = form->CDS_;
+    QAbstractItemModel* grid = form->Grid->model();
+    const int before = grid->rowCount();
+    ASSERT_EQ(before, rows->RecordCount());
+
+    ASSERT_TRUE(form->AddOperation());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->rowCount(), before + 1) << "the new row is in the grid before it is saved";
+    EXPECT_EQ(form->Grid->currentIndex().row(), grid->rowCount() - 1) << "and it is the current row";
+
+    auto* edit = dynamic_cast<ui::TOrmelDBLookupComboBox*>(form->UNPTypeDBLEdit);
+    ASSERT_NE(edit, nullptr);
+    edit->ApplyListSource();
+    auto* combo = qobject_cast<QComboBox*>(edit->InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findData(11);
+    ASSERT_GE(row, 0);
+    edit->setFocus();
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPType_ID")).AsInteger(), 11) << "the record took the pick";
+    ASSERT_FALSE(rows->FieldByName(QStringLiteral("SpPeriod_ID")).IsNull()) << "the scheme's period of today";
+    EXPECT_FALSE(rows->FieldByName(QStringLiteral("God")).IsNull());
+    EXPECT_FALSE(rows->FieldByName(QStringLiteral("Dat")).IsNull());
+    EXPECT_FALSE(form->PeriodDBLEdit->EditValue().IsEmptyOrNull()) << "the period editor shows it";
+    // the grid's new row shows what the editors hold
+    const int typeColumn = [&] {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->index(grid->rowCount() - 1, c).data().toString().isEmpty()
+                && grid->index(grid->rowCount() - 1, c).data().toString() == combo->currentText())
+                return c;
+        return -1;
+    }();
+    EXPECT_GE(typeColumn, 0) << combo->currentText().toStdString();
+
+    rows->FieldByName(QStringLiteral("Summa")).SetAsCurrency(Currency::FromDouble(13580.24));
+    rows->Post();
+    EXPECT_EQ(grid->rowCount(), before + 1);
+    card.PageControl->setCurrentWidget(card.MainPlatTab);
+    ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab) << "the card stays on its page";
+    card.CancelBtn->click();
+    QApplication::processEvents();
+    EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab) << "and in view mode too";
 }
 
 // The row's claim: chosen among the contract's claims in the claims register opened modally, its case

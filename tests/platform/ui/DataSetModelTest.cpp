@@ -63,6 +63,28 @@ TEST_F(DataSetModelTest, ReadsRecordsInPlaceAndFollowsTheDataSet)
     EXPECT_EQ(Model.columnCount(), 0);
 }
 
+// A record being added is a row of its own after the others only in a model asked to show it: the other
+// grids' painters read their rows' records by id, which that row has none of.
+TEST_F(DataSetModelTest, ARecordBeingAddedIsARowOnlyWhereTheGridShowsIt)
+{
+    TDataSetModel shown {&P.DS};
+    shown.SetShowsInsertedRecord(true);
+    P.DS.Append();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Гараж"));
+    EXPECT_EQ(Model.rowCount(), 5);
+    ASSERT_EQ(shown.rowCount(), 6);
+    EXPECT_EQ(shown.CurrentRow(), 5);
+    EXPECT_EQ(shown.index(5, Col("Name")).data().toString(), "Гараж");
+    EXPECT_EQ(shown.index(0, Col("Name")).data().toString(), "Ёлочный склад");
+    P.DS.Cancel();
+    EXPECT_EQ(shown.rowCount(), 5) << "dropped with the cancel";
+    P.DS.Append();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Гараж"));
+    P.DS.Post();
+    EXPECT_EQ(shown.rowCount(), 6) << "posted: a stored row like the others";
+    EXPECT_EQ(Model.rowCount(), 6);
+}
+
 TEST_F(DataSetModelTest, SortsByRussianCollationWithNullsFirst)
 {
     TDataSetProxy proxy(&Model);

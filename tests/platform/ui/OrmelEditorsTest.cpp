@@ -289,6 +289,9 @@ TEST_F(OrmelEditorsTest, LookupShowsTheRecordsOwnFieldsOrSeveralListFields)
     QApplication::sendEvent(inner, &key);
     EXPECT_TRUE(combo.ListSourceApplied());
     inner->hidePopup();
+    // the letter picked the row it begins, and a picked row is the record's at once
+    EXPECT_EQ(P.DS.FieldByName(QStringLiteral("Kind_ID")).AsInteger(), 2);
+    P.DS.Cancel();
 
     // once read, the chosen record's text is made of several list fields; the other rows keep theirs
     combo.DisplayFieldValuesSeparator = QStringLiteral(" / ");

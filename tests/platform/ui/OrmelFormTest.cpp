@@ -10,10 +10,14 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -173,6 +177,90 @@ TEST_F(OrmelFormTest, AFormKeepsItsPlaceUnderItsStorageName)
     broken.OrmelProperties().FormStorageFileName = QStringLiteral("Сломанная");
     broken.OrmelProperties().RestoreForm();
     EXPECT_EQ(broken.size(), QSize(300, 200));
+}
+
+// The stored layout keeps whether the window was maximised; a stored size never brings the window past
+// the screen.
+TEST_F(OrmelFormTest, AWindowComesBackMaximisedOrInsideTheScreen)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    {
+        TOrmelForm f;
+        f.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка договора");
+        f.OrmelProperties().AutoStoreForm = true;
+        f.setGeometry(area.x() + 40, area.y() + 30, 500, 300);
+        f.show();
+        f.setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+    }
+    {
+        TOrmelForm again;
+        again.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка договора");
+        again.OrmelProperties().AutoRestoreForm = true;
+        again.Loaded();
+        again.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(again.windowState() & Qt::WindowMaximized) << "opened a second time as it was left";
+        again.setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        EXPECT_EQ(again.geometry().size(), QSize(500, 300)) << "and back to the size it had before";
+    }
+    // a size stored on a larger screen
+    {
+        TOrmelForm big;
+        big.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка иска");
+        big.OrmelProperties().AutoStoreForm = true;
+        big.setGeometry(area.x() + 20, area.y() + 20, area.width() + 300, area.height() + 232);
+    }
+    TOrmelForm big;
+    big.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка иска");
+    big.OrmelProperties().AutoRestoreForm = true;
+    big.Loaded();
+    EXPECT_TRUE(area.contains(big.geometry())) << "inside the screen before it shows";
+}
+
+// A size stored before the window held what it holds now comes back large enough for its rows; shown, the
+// window still follows them: a panel hidden shrinks it.
+TEST_F(OrmelFormTest, AStoredSizeHoldsTheWindowsRowsAndTheShownWindowFollowsThem)
+{
+    QTemporaryDir dir;
+    TCfgFileStore store(dir.filePath("forms"), dir.filePath("grids"));
+    store.InstallAsHooks();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TOrmelForm small;
+        small.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка очереди");
+        small.OrmelProperties().AutoStoreForm = true;
+        small.setGeometry(area.x() + 10, area.y() + 10, 200, 100);
+    }
+    // the rows in a body of their own, as the dialogs build them
+    TOrmelForm form;
+    form.setMinimumWidth(300);
+    auto* body = new QWidget;
+    (new QVBoxLayout(&form))->addWidget(body);
+    auto* rows = new QFormLayout(body);
+    rows->addRow(QStringLiteral("Оператор"), new QLineEdit);
+    auto* panel = new QGroupBox(QStringLiteral("Общие данные о текущем платежном документе"));
+    auto* panelRows = new QFormLayout(panel);
+    for (const char* caption : {"Сумма", "К распределению", "№", "от", "Примечание"})
+        panelRows->addRow(QString::fromUtf8(caption), new QLabel(QStringLiteral("—")));
+    rows->addRow(panel);
+    rows->addRow(QStringLiteral("Примечание"), new QLineEdit);
+    form.OrmelProperties().FormStorageFileName = QStringLiteral("Карточка очереди");
+    form.OrmelProperties().AutoRestoreForm = true;
+    form.Loaded();
+    EXPECT_GE(form.width(), 300);
+    EXPECT_GE(form.height(), form.sizeHint().height());
+    form.show();
+    const int tall = form.height();
+    panel->hide();
+    form.adjustSize();
+    EXPECT_LT(form.height(), tall - panel->sizeHint().height() / 2);
 }
 
 class TDetail : public IOrmelDetailForm {
