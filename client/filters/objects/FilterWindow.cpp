@@ -643,10 +643,6 @@ QString TObjectFilterWindow::SpecialStr(const QString& AKey) const
     return it == Specials.end() ? QString() : it->second.StrMemo->toPlainText().trimmed();
 }
 
-void TObjectFilterWindow::PageChanged(QWidget*)
-{
-}
-
 QString TObjectFilterWindow::PageName(QWidget* APage)
 {
     // the tab holds the scroll area; the page inside it carries the caption (the area's first child is its viewport)
