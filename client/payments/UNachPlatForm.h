@@ -23,23 +23,17 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace ormel::db {
 class TDataSet;
-class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
-class TOrmelGrid;
-class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
 namespace ormel::client::forms {

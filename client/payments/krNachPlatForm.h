@@ -16,22 +16,15 @@
 #include <atomic>
 #include <vector>
 
-class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QMenu;
-class QPushButton;
 
 namespace ormel::db {
 class TDataSet;
-class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
-class TOrmelGrid;
-class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
 namespace ormel::client::forms {
