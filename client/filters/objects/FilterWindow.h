@@ -5,8 +5,8 @@
 // filter windows they open, the hand-written query for those who may write one, the plug-in pages, and
 // the last steps of every build: the "$M." placeholder, negation, sub-object scope, plug-in conditions
 // and the merge with the list's previous filter. Each window adds its criteria and the order of its
-// Exists groups. Laid out by hand: the pages are made from the criteria tables by TCriteriaSet, and the bottom
-// panel's tool buttons carry menus.
+// Exists groups. The pages, their special-condition groups and the parts they hold stay laid out by hand: they are
+// made from the criteria tables by TCriteriaSet and from each window's rows of specials and parts.
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PluginTab.h"
 #include "client/filters/framework/PresetFilters.h"
