@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {
@@ -83,6 +84,20 @@ public:
             l->setContentsMargins(0, 0, 0, 0);
             l->setSpacing(4);
             Fill(ANode, w);
+            break;
+        }
+        case TNodeKind::Splitter: {
+            QWidget* made = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QSplitter(AParent);
+            auto* sp = qobject_cast<QSplitter*>(made);
+            if (!sp)
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является разделителем").arg(ANode.Name));
+            sp->setOrientation(ANode.Layout == TLayout::Horizontal ? Qt::Horizontal : Qt::Vertical);
+            w = sp;
+            for (const TNode& child : ANode.Children) {
+                sp->addWidget(Make(child, sp));
+                if (child.Stretch > 0)
+                    sp->setStretchFactor(sp->count() - 1, child.Stretch);
+            }
             break;
         }
         case TNodeKind::Stretch: // placed by its layout, never made
@@ -154,6 +169,8 @@ public:
         if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
             return;
         QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
+        if (ANode.TightMark)
+            layout->setContentsMargins(0, 0, 0, 0);
         for (const TNode& child : ANode.Children) {
             if (child.Kind == TNodeKind::Stretch) {
                 if (auto* box = qobject_cast<QBoxLayout*>(layout))
@@ -294,6 +311,17 @@ TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChil
 TNode PageControl(TMemberRef AMember, std::vector<TNode> APages)
 {
     return Container(TNodeKind::PageControl, std::move(AMember), TLayout::Vertical, std::move(APages));
+}
+
+TNode Splitter(bool AHorizontal, std::vector<TNode> AChildren)
+{
+    return Splitter({}, AHorizontal, std::move(AChildren));
+}
+
+TNode Splitter(TMemberRef AMember, bool AHorizontal, std::vector<TNode> AChildren)
+{
+    return Container(
+        TNodeKind::Splitter, std::move(AMember), AHorizontal ? TLayout::Horizontal : TLayout::Vertical, std::move(AChildren));
 }
 
 TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels)

@@ -75,7 +75,8 @@ enum class TNodeKind : uint8_t {
     Label,
     Custom,
     Row,
-    Stretch
+    Stretch,
+    Splitter
 };
 enum class TLayout : uint8_t { Vertical, Horizontal, Form };
 
@@ -91,6 +92,7 @@ struct TNode {
     QString ViewRightTable; // enabled by the view right on this table
     QString FormClass; // of a dock panel: the detail form it embeds
     bool ReadOnlyMark = false, StateEditorMark = false, AlwaysEditable = false, HiddenMark = false;
+    bool TightMark = false; // its layout without margins: a panel that lines up with its neighbours
     TLayout Layout = TLayout::Vertical;
     int Stretch = 0;
     std::vector<TNode> Children;
@@ -148,6 +150,11 @@ struct TNode {
         Stretch = AStretch;
         return std::move(*this);
     }
+    TNode&& Tight() &&
+    {
+        TightMark = true;
+        return std::move(*this);
+    }
     // The caption's label is this member of the window (hidden and shown with its row, say).
     TNode&& CaptionAs(TMemberRef ALabel) &&
     {
@@ -165,6 +172,10 @@ TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::v
 TNode Row(const QString& ACaption, std::vector<TNode> AChildren);
 TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren);
 TNode PageControl(TMemberRef AMember, std::vector<TNode> APages);
+// Its children side by side (AHorizontal) or one over the other, the user moving the borders between them; a
+// child's stretch is its share of the room.
+TNode Splitter(bool AHorizontal, std::vector<TNode> AChildren);
+TNode Splitter(TMemberRef AMember, bool AHorizontal, std::vector<TNode> AChildren);
 TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels = {});
 // A dock panel filled with the detail form of the alias when it is first shown ("Koef" -> Koef_DockPanel):
 // the form of AFormClass in the detail-form registry, or without a class the program's docking registry.

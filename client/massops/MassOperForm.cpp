@@ -1,5 +1,6 @@
 #include "client/massops/MassOperForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/massops/MassOperParamsForm.h"
 #include "client/plugins/PluginManager.h"
@@ -98,19 +99,6 @@ private:
     QString FIDField;
     Variant FID;
 };
-
-QToolButton* Tool(QWidget* AParent, QHBoxLayout* ALay, QToolButton*& AButton, const char* AName, const QString& ACaption)
-{
-    AButton = new QToolButton(AParent);
-    AButton->setObjectName(QString::fromLatin1(AName));
-    AButton->setText(ACaption);
-    QFont f = AButton->font();
-    f.setBold(true);
-    AButton->setFont(f);
-    AButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ALay->addWidget(AButton);
-    return AButton;
-}
 
 QColor StatusColor(int AStatus)
 {
@@ -217,26 +205,49 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("MassOperFrm"));
     setWindowTitle(QStringLiteral("Массовые операции"));
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    MassOperTopPanel = new QWidget(this);
-    MassOperTopPanel->setObjectName(QStringLiteral("MassOperTopPanel"));
-    auto* top = new QHBoxLayout(MassOperTopPanel);
-    top->setContentsMargins(2, 2, 2, 2);
-    Tool(MassOperTopPanel, top, OperationBtn, "OperationBtn", QStringLiteral(" Операции"));
-    Tool(MassOperTopPanel, top, RunInitOperBtn, "RunInitOperBtn", QStringLiteral("Выполнить"));
-    Tool(MassOperTopPanel, top, CancelInitOperBtn, "CancelInitOperBtn", QStringLiteral("Отмена"));
-    Tool(MassOperTopPanel, top, DeleteObjBtn, "DeleteObjBtn", QStringLiteral("Удалить"));
-    Tool(MassOperTopPanel, top, ClearDataSetBtn, "ClearDataSetBtn", QStringLiteral(" Очистить"));
-    Tool(MassOperTopPanel, top, SaveBtn, "SaveBtn", QStringLiteral("Сохранить"));
-    Tool(MassOperTopPanel, top, LoadBtn, "LoadBtn", QStringLiteral("Загрузить"));
-    Tool(MassOperTopPanel, top, PrintBtn, "PrintBtn", QStringLiteral("Печать"));
-    Tool(MassOperTopPanel, top, ExportBtn, "ExportBtn", QStringLiteral("Экспорт"));
-    Tool(MassOperTopPanel, top, UndoBtn, "UndoBtn", QStringLiteral("Отмена"));
-    UndoBtn->hide();
-    top->addStretch(1);
-    main->addWidget(MassOperTopPanel);
+    using Self = TMassOperFrm;
+    using namespace forms;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Panel(ORMEL_MEMBER(MassOperTopPanel), TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(OperationBtn), QStringLiteral(" Операции")),
+                    Button(ORMEL_MEMBER(RunInitOperBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelInitOperBtn), QStringLiteral("Отмена")),
+                    Button(ORMEL_MEMBER(DeleteObjBtn), QStringLiteral("Удалить")),
+                    Button(ORMEL_MEMBER(ClearDataSetBtn), QStringLiteral(" Очистить")),
+                    Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Сохранить")),
+                    Button(ORMEL_MEMBER(LoadBtn), QStringLiteral("Загрузить")),
+                    Button(ORMEL_MEMBER(PrintBtn), QStringLiteral("Печать")),
+                    Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")),
+                    Button(ORMEL_MEMBER(UndoBtn), QStringLiteral("Отмена")).Hidden(),
+                    Stretch(),
+                }),
+            Custom(ORMEL_MEMBER(MassOperGrid)).WithStretch(1),
+            Panel(ORMEL_MEMBER(StatusPanel), TLayout::Horizontal,
+                {
+                    Custom(ORMEL_MEMBER(RecordCountLabel)),
+                    Custom(ORMEL_MEMBER(StatusTextLabel)).WithStretch(1),
+                    Custom(ORMEL_MEMBER(ProgressBar)),
+                    Button(ORMEL_MEMBER(StopRunBtn), QStringLiteral("Прервать"))
+                        .WithHint(QStringLiteral("Прервать выполнение операции (Esc)"))
+                        .Hidden(),
+                }),
+        })
+                                     .Tight();
+    Build(*this, kLayout, this);
+    layout()->setSpacing(0);
+    MassOperTopPanel->layout()->setContentsMargins(2, 2, 2, 2);
+    StatusPanel->layout()->setContentsMargins(4, 0, 4, 0);
+    // the tool bar's commands stand out in bold, as text only
+    for (QToolButton* b : {OperationBtn, RunInitOperBtn, CancelInitOperBtn, DeleteObjBtn, ClearDataSetBtn, SaveBtn, LoadBtn,
+             PrintBtn, ExportBtn, UndoBtn}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    ProgressBar->setFixedWidth(224);
 
     OperPM = new QMenu(OperationBtn);
     OperPM->setObjectName(QStringLiteral("OperPM"));
@@ -255,8 +266,6 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
     PrintBtn->setMenu(pmReports);
     PrintBtn->setPopupMode(QToolButton::MenuButtonPopup);
 
-    MassOperGrid = new ui::TOrmelGrid(this);
-    MassOperGrid->setObjectName(QStringLiteral("MassOperGrid"));
     MassOperGridDBTableView = MassOperGrid->ActiveView();
     MassOperGridDBTableView->setObjectName(QStringLiteral("MassOperGridDBTableView"));
     MassOperGridDBTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -273,7 +282,6 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
         }
     };
     MassOperGridDBTableView->setItemDelegate(painter);
-    main->addWidget(MassOperGrid, 1);
 
     pmGrid = new QMenu(this);
     pmGrid->setObjectName(QStringLiteral("pmGrid"));
@@ -298,27 +306,6 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
         pmGrid->popup(MassOperGridDBTableView->viewport()->mapToGlobal(APos));
     });
 
-    StatusPanel = new QWidget(this);
-    StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
-    auto* status = new QHBoxLayout(StatusPanel);
-    status->setContentsMargins(4, 0, 4, 0);
-    RecordCountLabel = new QLabel(StatusPanel);
-    RecordCountLabel->setObjectName(QStringLiteral("RecordCountLabel"));
-    StatusTextLabel = new QLabel(StatusPanel);
-    StatusTextLabel->setObjectName(QStringLiteral("StatusTextLabel"));
-    ProgressBar = new QProgressBar(StatusPanel);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setFixedWidth(224);
-    status->addWidget(RecordCountLabel);
-    status->addWidget(StatusTextLabel, 1);
-    status->addWidget(ProgressBar);
-    StopRunBtn = new QToolButton(StatusPanel);
-    StopRunBtn->setObjectName(QStringLiteral("StopRunBtn"));
-    StopRunBtn->setText(QStringLiteral("Прервать"));
-    StopRunBtn->setToolTip(QStringLiteral("Прервать выполнение операции (Esc)"));
-    StopRunBtn->hide();
-    status->addWidget(StopRunBtn);
-    main->addWidget(StatusPanel);
     connect(StopRunBtn, &QToolButton::clicked, this, [this] { StopRequested = true; });
 
     const auto guarded = [this](auto AHandler) {

@@ -2,6 +2,8 @@
 // The parameter cards of the mass operations: one modal card per card code, collecting the values the
 // run hands to every object's step. The cards differ only in their fields, their checks and whether
 // they carry a base document, so one card class works from a table of declarations.
+// Laid out by hand: its editors come from that table's field kinds (a code with its name, set or delete, a value
+// used or not), a builder of its own over the rows.
 #include "client/massops/MassOper.h"
 #include "ui/OrmelForm.h"
 

@@ -84,36 +84,12 @@ namespace {
 
 using namespace forms;
 
-const QString kUnsaved = QStringLiteral("Набор данных имеет несохраненные изменения!\r\nПри продолжении операции все изменения "
-                                        "будут потеряны!\r\nПродолжить выполнение операции?");
-const char* const kSumFormat = ",0.00";
-
-int Int(const db::TDataSet* ADataSet, const char* AField)
-{
-    return forms::IntOf(ADataSet, AField);
-}
-
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
+using namespace nachplat;
 
 bool Ask(const QString& AText, int AIcon = ui::miConfirmation)
 {
     return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
         == 1;
-}
-
-int Changes(db::TDataSet* ADataSet)
-{
-    auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet);
-    return c ? c->ChangeCount() : 0;
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
 }
 
 // The operation type's row of the reference book, or null.
@@ -176,26 +152,12 @@ Currency BenefitRemainder(Currency ABenefit, const std::vector<TBenefitRow>& ARo
 TUNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
 {
     TUNachPlatRowLook l;
-    switch (AMainKind) {
-    case 1: l.Font = QColor(Qt::red); break;
-    case 2: l.Font = QColor(0, 0, 128); break;
-    case 5: l.Font = QColor(128, 64, 0); break;
-    case 20: l.Font = QColor(0, 128, 0); break;
-    default: l.Font = QColor(Qt::gray); break;
-    }
-    if (AType == 10)
-        l.Font = QColor(128, 0, 128);
+    l.Font = KindFont(AMainKind, AType);
     if (AFormReestr != 0 && ARowReestr != AFormReestr) {
         l.Background = QColor(255, 213, 213);
         l.StrikeOut = AState == 3;
     } else {
-        switch (AState) {
-        case 1: l.Background = QColor(168, 255, 168); break;
-        case 2: l.Background = QColor(Qt::white); break;
-        case 3: l.StrikeOut = true; break;
-        case 4: l.Background = QColor(255, 255, 157); break;
-        default: l.Background = QColor(255, 213, 213); break;
-        }
+        StateLook(AState, l.Background, l.StrikeOut);
     }
     l.Italic = AType == 211 || AType == 212 || AType == 213;
     return l;
@@ -409,39 +371,16 @@ int ItogThreadPriority(const QString& APriority)
 // -- the form -----------------------------------------------------------------------------------------
 
 T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
+    : TNachPlatFrame({.Name = "_UNachPlatFrm",
+                         .Caption = QStringLiteral("Платежи за использование ЗУ"),
+                         .SubjCaption = QStringLiteral("Субъект договора"),
+                         .WindowName = "Tek_UNachPlatFrm",
+                         .ButtonsBelowGrid = true,
+                         .RefreshNoCaption = QStringLiteral("Отмена"),
+                         .RefreshDefault = 2},
+        AParent)
 {
     using Self = T_UNachPlatFrm;
-    setObjectName(QStringLiteral("_UNachPlatFrm"));
-    setWindowTitle(QStringLiteral("Платежи за использование ЗУ"));
-    DS = new db::TDataSource;
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QWidget(this);
-    auto* ll = new QVBoxLayout(left);
-    ll->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(left, 1);
-
-    SubjPanel = new QWidget(left);
-    SubjPanel->setObjectName(QStringLiteral("SubjPanel"));
-    auto* sl = new QHBoxLayout(SubjPanel);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(new QLabel(QStringLiteral("Субъект договора"), SubjPanel));
-    SubjCB = new QComboBox(SubjPanel);
-    SubjCB->setObjectName(QStringLiteral("SubjCB"));
-    sl->addWidget(SubjCB, 1);
-    AllSubjBtn = new QPushButton(QStringLiteral("ВСЕ"), SubjPanel);
-    AllSubjBtn->setObjectName(QStringLiteral("AllSubjBtn"));
-    sl->addWidget(AllSubjBtn);
-    SubjPanel->hide();
-    ll->addWidget(SubjPanel);
-
-    auto* splitter = new QSplitter(Qt::Vertical, left);
-    ll->addWidget(splitter, 1);
-    cxGrid = new ui::TOrmelGrid(splitter);
-    cxGrid->setObjectName(QStringLiteral("cxGrid"));
-    Grid = cxGrid->ActiveView();
-    Grid->setObjectName(QStringLiteral("Grid"));
     // an operation being added is a row of the list at once, before it is saved
     Grid->Model().SetShowsInsertedRecord(true);
     // a user column opens the user's card, a journal payment its document in the journal
@@ -453,12 +392,6 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
         else if (CDS_ && CDS_->Active() && !CDS_->IsEmpty())
             ui::EditDBTextInWindow(*PrimDBEdit, QStringLiteral("Примечание"));
     });
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    splitter->addWidget(cxGrid);
-
-    EditPanel = new QWidget(splitter);
-    EditPanel->setObjectName(QStringLiteral("EditPanel"));
-    splitter->addWidget(EditPanel);
     static const TNode layout = Panel(TLayout::Vertical,
         {
             Row(QStringLiteral("Операция"),
@@ -526,8 +459,6 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(ProcentPrimDBEdit), "ProcentPrim", QStringLiteral("Расшифровка")).ReadOnly(),
                 }),
         });
-    auto* el = new QVBoxLayout(EditPanel);
-    el->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
     UNPTypeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValid || AValue.IsEmptyOrNull() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
@@ -552,28 +483,13 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
         box->addWidget(MultiUNPStateDbLEdit);
     MultiUNPStateDbLEdit->hide();
 
-    BtnPanel = new QWidget(left);
-    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
-    auto* bl = new QHBoxLayout(BtnPanel);
-    bl->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption) {
-        AButton = new QPushButton(ACaption, BtnPanel);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        bl->addWidget(AButton);
-    };
-    button(AddBtn, "AddBtn", QStringLiteral("Добавить операцию"));
-    button(DelBtn, "DelBtn", QStringLiteral("Удалить операцию"));
-    button(RefreshBtn, "RefreshBtn", QStringLiteral("Обновить"));
-    button(OperBtn, "OperBtn", QStringLiteral("Операции"));
-    button(SettingsBtn, "SettingsBtn", QStringLiteral("Настройка"));
+    SettingsBtn = new QPushButton(QStringLiteral("Настройка"), BtnPanel);
+    SettingsBtn->setObjectName(QStringLiteral("SettingsBtn"));
+    BarLayout()->insertWidget(4, SettingsBtn);
     DoneUnachPlatCB = new QCheckBox(QStringLiteral("Администрирование поступлений проведено"), BtnPanel);
     DoneUnachPlatCB->setObjectName(QStringLiteral("DoneUnachPlatCB"));
     DoneUnachPlatCB->hide();
-    bl->addWidget(DoneUnachPlatCB);
-    bl->addStretch(1);
-    ll->addWidget(BtnPanel);
-    OperMenu = new QMenu(OperBtn);
-    OperMenu->setObjectName(QStringLiteral("OperMenu"));
+    BarLayout()->insertWidget(5, DoneUnachPlatCB);
     AutoNachCreditPlatN = OperMenu->addAction(QStringLiteral("Автоматическое начисление. Выкуп с рассрочкой"));
     AutoNachCreditPlatN->setObjectName(QStringLiteral("AutoNachCreditPlatN"));
     AutoNachAPN = OperMenu->addAction(QStringLiteral("Автоматическое начисление арендной платы, платы за ФИ"));
@@ -611,11 +527,8 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     DolgN->setObjectName(QStringLiteral("DolgN"));
     ExportN = OperMenu->addAction(QStringLiteral("Экспорт "));
     ExportN->setObjectName(QStringLiteral("ExportN"));
-    OperBtn->setMenu(OperMenu);
 
-    ItogGroup = new QGroupBox(QStringLiteral("Общие итоги"), this);
-    ItogGroup->setObjectName(QStringLiteral("ItogGroup"));
-    auto* gl = new QGridLayout(ItogGroup);
+    auto* gl = static_cast<QGridLayout*>(ItogGroup->layout());
     for (int i = 0; i < 10; ++i) {
         ItogLabel[std::size_t(i)] = new QLabel(ItogGroup);
         ItogLabel[std::size_t(i)]->setObjectName(QStringLiteral("ItogLabel%1").arg(i + 1));
@@ -627,33 +540,11 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
         gl->addWidget(ItogEdit[std::size_t(i)], i, 1);
     }
     gl->setRowStretch(10, 1);
-    root->addWidget(ItogGroup);
 
-    connect(AddBtn, &QPushButton::clicked, this, [this] { AddOperation(); });
-    connect(DelBtn, &QPushButton::clicked, this, [this] { DeleteOperations(); });
-    connect(RefreshBtn, &QPushButton::clicked, this, [this] {
-        if (Editing(CDS_) || (CDS_ && Changes(CDS_) > 0)) {
-            if (ui::MessageDlgButtons(kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2,
-                    QStringLiteral("Предупреждение"))
-                != 1)
-                return;
-        }
-        try {
-            RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
-        } catch (const std::exception& e) {
-            ui::ShowWarningMsg(QStringLiteral("Ошибка обновления данных\r\n\r\n") + QString::fromUtf8(e.what()));
-        }
-    });
-    connect(AllSubjBtn, &QPushButton::clicked, this, [this] {
-        SubjCB->setCurrentIndex(0);
-        SetShowSubjID(0);
-    });
-    connect(SubjCB, &QComboBox::activated, this, [this](int AIndex) { SetShowSubjID(SubjCB->itemData(AIndex).toInt()); });
     connect(ShowAllN, &QAction::triggered, this, [this](bool AChecked) {
         ShowAllFlag = AChecked;
         Init(CDS, CDS_, DocCDS_, Reestr, UNPReestr, EditMode, Subj_ID, Arenda_ID, nullptr, CardFrm);
     });
-    connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
     // only the user's click marks: the box set from the marks says nothing
     connect(DoneUnachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
         if (FChecks)
@@ -668,32 +559,13 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             SetMultiState(MultiUNPStateDbLEdit->itemData(AIndex).toInt());
     });
     ShowAllFlag = true;
-    services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), this);
-    Loaded();
-}
-
-T_UNachPlatFrm::~T_UNachPlatFrm()
-{
-    StopThreads();
-    services::Services().Windows().Unregister(QStringLiteral("Tek_UNachPlatFrm"), this);
-    if (CDS_)
-        services::Services().Windows().RegisterForm(*CDS_, nullptr);
-    delete DS;
+    Registered(this);
 }
 
 void UNPRefreshItogThread::Stop()
 {
     Stopped = true;
     Running.Cancel();
-}
-
-void T_UNachPlatFrm::StopThreads()
-{
-    for (UNPRefreshItogThread* t : ThreadList) {
-        services::StopRunAndWait(*t, [t] { t->Stop(); });
-        delete t;
-    }
-    ThreadList.clear();
 }
 
 void T_UNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -831,10 +703,7 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
 
 bool T_UNachPlatFrm::ReopenRows()
 {
-    if (CDS_->Active() && (Editing(CDS_) || Changes(CDS_) > 0)
-        && ui::MessageDlgButtons(
-               kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Предупреждение"))
-            != 1)
+    if (!AgreeToDropChanges())
         return false;
     QStringList parts;
     if (Subj_ID != 0)
@@ -857,24 +726,7 @@ bool T_UNachPlatFrm::ReopenRows()
     // the query names the table "n"
     QString where = parts.join(QStringLiteral(" And \r\n"));
     where.replace(QStringLiteral("UNachPlat."), QStringLiteral("n."));
-    if (where.isEmpty())
-        where = QStringLiteral("1=0");
-    CDS_->DisableControls();
-    FIsEvent = false;
-    try {
-        if (CDS_->Active())
-            CDS_->Close();
-        QString sql = services::GetDataSetSQLText(CDS_, 0);
-        sql = services::AddWhereToSQL(where, sql);
-        services::SetDataSetSQL(CDS_, sql);
-        const bool opened = services::OpenDataSetIfClosed(CDS_);
-        if (!opened || !CDS_->Active())
-            throw EAbort();
-    } catch (...) {
-        CDS_->EnableControls();
-        FIsEvent = true;
-        throw;
-    }
+    OpenRows(where);
     TekSubjID = Subj_ID;
     TekArendaID = Arenda_ID;
     TekShowAll = ShowAllFlag;
@@ -922,15 +774,7 @@ void T_UNachPlatFrm::ApplyColumns()
         for (const char* f : {"SpMainNPType_ID", "SpUNPType_ID", "SpUNPState_ID", "SpUNPReestr_ID"})
             FLookColumns[i++] = Grid->Model().ColumnOfField(QString::fromLatin1(f));
     }
-    if (FLookApplied)
-        return;
-    FLookApplied = true;
-    services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        if (AOption.state & QStyle::State_Selected)
-            return;
-        const int row = Grid->DataController().SourceRow(AIndex);
-        if (row < 0)
-            return;
+    PaintRows([this](int row, QStyleOptionViewItem& AOption) {
         auto value = [&](std::size_t AKey) {
             const int c = FLookColumns[AKey];
             const Variant v = c < 0 ? Variant() : Grid->Model().Value(row, c);
@@ -947,8 +791,6 @@ void T_UNachPlatFrm::ApplyColumns()
         AOption.font.setStrikeOut(l.StrikeOut);
         AOption.font.setItalic(l.Italic);
     });
-    Grid->Loaded();
-    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CanEdit(); });
 }
 
 int T_UNachPlatFrm::RowMainKind() const
@@ -958,30 +800,11 @@ int T_UNachPlatFrm::RowMainKind() const
     return TypeInt(Int(CDS_, "SpUNPType_ID"), "SpMainNPType_ID");
 }
 
-int T_UNachPlatFrm::SelectedRowCount() const
-{
-    return services::SelectedRowCount(*Grid);
-}
-
-std::vector<int> T_UNachPlatFrm::SelectedIDs() const
-{
-    return services::SelectedKeys(*Grid);
-}
-
-void T_UNachPlatFrm::SelectRows(const std::vector<int>& AIDs)
-{
-    services::SelectKeys(*Grid, AIDs);
-}
-
 void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
 {
     if (!CDS_ || !CDS_->Active())
         return;
-    // 1
-    const bool e = EditMode != 1 && EditMode != 7;
-    const bool a = AfterAdd || CDS_->State() == db::dsInsert;
-    const bool empty = CDS_->IsEmpty() && CDS_->State() != db::dsInsert;
-    const int type = ASpUNPType_ID != 0 ? ASpUNPType_ID : (empty ? 0 : Int(CDS_, "SpUNPType_ID"));
+    const auto [e, a, empty, type] = EditState(AfterAdd, ASpUNPType_ID, "SpUNPType_ID");
     const int kind = AMainNPType != 0 ? AMainNPType : TypeInt(type, "SpMainNPType_ID");
     // 2
     Grid->setSelectionMode(e ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -1611,32 +1434,10 @@ void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
     SubjPanel->setVisible(show);
     if (!show)
         return;
-    SubjCB->clear();
-    SubjCB->addItem(QString(), 0);
+    std::vector<std::pair<int, QString>> names;
     for (const TSubj& s : SubjMDS)
-        SubjCB->addItem(s.Name, s.ID);
-    if (!SubjPanelShown) {
-        SubjPanelShown = true;
-        const bool all
-            = services::ReadConstValue(QStringLiteral("InDogItogForAllSubj"), QStringLiteral("Y"), true) != QLatin1String("N");
-        SetShowSubjID(all ? 0 : MainSubjID);
-    }
-    SubjCB->setCurrentIndex(std::max(0, SubjCB->findData(ShowSubjID)));
-}
-
-void T_UNachPlatFrm::SetShowSubjID(int NewShowSubjID)
-{
-    if (NewShowSubjID == ShowSubjID)
-        return;
-    ShowSubjID = NewShowSubjID;
-    if (CDS_ && CDS_->Active()) {
-        const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-        CDS_->SetFilter(ShowSubjID == 0 ? QString() : QStringLiteral("Subj_ID=%1").arg(ShowSubjID));
-        CDS_->SetFiltered(ShowSubjID != 0);
-        if (!here.IsEmptyOrNull())
-            CDS_->Locate(QStringLiteral("ID"), here);
-    }
-    RefreshItog();
+        names.emplace_back(s.ID, s.Name);
+    FillSubjects(names, MainSubjID);
 }
 
 void T_UNachPlatFrm::InitDoneUNachPlatCB()
@@ -2223,23 +2024,6 @@ bool T_UNachPlatFrm::Flag(const QString& AName) const
     if (AName == QLatin1String("UNPAr"))
         return FUNPAr;
     return false;
-}
-
-void T_UNachPlatFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName)) {
-        w->setFocus();
-        if (auto* le = w->findChild<QLineEdit*>())
-            le->selectAll();
-    }
-}
-
-void T_UNachPlatFrm::RefreshCommands(const QString& AName)
-{
-    if (AName == QLatin1String("CanEdit"))
-        CanEdit();
-    else if (AName == QLatin1String("RefreshCard"))
-        RefreshCard(CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
 }
 
 } // namespace ormel::client::payments

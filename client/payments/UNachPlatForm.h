@@ -6,12 +6,12 @@
 // the data module's UNachPlatCDS_ registered with the card: they are saved with the card in its one
 // call, through the database's own procedure.
 #include "client/datamodule/OwningWindows.h"
+#include "client/payments/NachPlatFrame.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/money/PlatRec.h"
 #include "core/Currency.h"
 #include "ui/OrmelCardForm.h"
-#include "ui/OrmelForm.h"
 
 #include <QColor>
 #include <QString>
@@ -23,23 +23,17 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace ormel::db {
 class TDataSet;
-class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
-class TOrmelGrid;
-class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
 namespace ormel::client::forms {
@@ -114,10 +108,10 @@ int ItogColumnLine(int AColumn, bool ACredit);
 // The thread priority of a normalised priority setting (below normal unless it names another).
 int ItogThreadPriority(const QString& APriority);
 
-class T_UNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IAccrualsWindow {
+class T_UNachPlatFrm : public TNachPlatFrame, public ui::IOrmelDetailForm, public datasets::IAccrualsWindow {
 public:
     explicit T_UNachPlatFrm(QWidget* AParent = nullptr);
-    ~T_UNachPlatFrm() override;
+    ~T_UNachPlatFrm() override { StopThreads(); }
 
     // The entry of the cards: a lease card (alias "UNachPlat") or the subject card under its alias.
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
@@ -125,11 +119,10 @@ public:
     void Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet* ADocCDS_, int AReestr, int AUNPReestr, int AEditMode,
         int ASubj_ID, int AArenda_ID, db::TDataSet* AArSubjCDS_, forms::TCardForm* AInitCardFrm);
     // Which editors, buttons and menu items are usable for the current row; 0/false from the row.
-    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int ASpUNPType_ID = 0);
-    void RefreshItog();
+    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int ASpUNPType_ID = 0) override;
+    void RefreshItog() override;
     void RefreshCard(int SaveID, bool CheckChanges);
     void RefreshSubjFilter(db::TDataSet* AArSubjCDS_);
-    void SetShowSubjID(int NewShowSubjID);
     void InitDoneUNachPlatCB();
     bool GetPeriodPanelVisible(int AMainNPType, int ASpUNPType_ID) const;
     bool ValidateNachPeriod(const Variant& VarUNPType, const Variant& VarPeriod, const Variant& VarGod,
@@ -146,7 +139,7 @@ public:
     void ChangeReestr(int NewReestr, bool WithMsg);
 
     // Commands.
-    bool AddOperation();
+    bool AddOperation() override;
     // The payment journal filtered to what this contract or subject may take (register 245 for
     // fines); the chosen distribution saved or added as rows. True when something was taken.
     bool AddPlatFromJournal(bool AFines);
@@ -162,7 +155,7 @@ public:
     // A row of the list that already holds the record's accrual of other income (contract, kind, sum,
     // date and, when the record has one, document number).
     bool HasAccrualRow(const services::TPlatRec& ARec, bool AInLease) const;
-    void DeleteOperations();
+    void DeleteOperations() override;
     // The editors' rules for the row being edited: an accrual's due date, period and year (type chosen: the
     // missing ones from the contract's scheme), its accrual date, an auction payment's due date from the
     // contract's date, the budget code a type wants. FieldChanged runs the rule of a field the user changed
@@ -174,16 +167,13 @@ public:
     void SetKBKForType();
     // The chosen state for every selected row the rules let have it; false when cancelled.
     bool SetMultiState(int AState);
-    int SelectedRowCount() const;
-    std::vector<int> SelectedIDs() const;
-    void SelectRows(const std::vector<int>& AIDs);
 
     // IOwningWindow / IAccrualsWindow.
     bool Visible() const override { return isVisible(); }
     bool IsEvent() const override { return FIsEvent; }
     bool Flag(const QString& AName) const override;
-    void FocusEditor(const QString& AName) override;
-    void RefreshCommands(const QString& AName) override;
+    void FocusEditor(const QString& AName) override { FocusNamedEditor(AName); }
+    void RefreshCommands(const QString& AName) override { RunNamedCommand(AName); }
     db::TDataSet* CardDataSet() override { return CDS; }
     db::TDataSet* CheckDataSet() override { return FChecks; }
     // the card's rows that follow a document saved elsewhere
@@ -210,19 +200,18 @@ public:
     void ItogDone(UNPRefreshItogThread* AThread, bool AFinal);
 
     // State.
-    db::TDataSet *CDS = nullptr, *CDS_ = nullptr, *DocCDS_ = nullptr, *DocsLinkCDS = nullptr;
+    db::TDataSet *DocCDS_ = nullptr, *DocsLinkCDS = nullptr;
     forms::TCardForm* CardFrm = nullptr;
     QString DetailAlias;
-    int Reestr = 0, UNPReestr = 0, EditMode = 1, Subj_ID = 0, Arenda_ID = 0;
+    int Reestr = 0, UNPReestr = 0, Arenda_ID = 0;
     // the table kind of the card's register: 3 a subject card, 4 a lease card, 5 a land-lease card
     int SysTableID = 0;
-    int TekUNPReestr = -1, TekSubjID = -1, TekArendaID = -1;
+    int TekUNPReestr = -1, TekArendaID = -1;
     bool TekShowAll = false, ShowAllFlag = true;
-    bool IsCredit = false, IsFirstInitialized = true, IsFirstCheckGISGMP = true;
-    bool IsAfterAppend = false, IsMultiChangingState = false, IsMultiChangingStateDoneUNachPlatAsked = false;
+    bool IsCredit = false, IsFirstCheckGISGMP = true;
+    bool IsMultiChangingState = false, IsMultiChangingStateDoneUNachPlatAsked = false;
     bool NeedRefreshCard = false;
-    int ShowSubjID = 0, MainSubjID = 0;
-    bool SubjPanelShown = false;
+    int MainSubjID = 0;
     std::vector<UNPRefreshItogThread*> ThreadList;
     std::array<TItogValue, 10> Itog;
     struct TSubj {
@@ -233,17 +222,14 @@ public:
     std::vector<TSubj> SubjMDS;
 
     // Components.
-    ui::TOrmelGrid* cxGrid = nullptr;
-    ui::TOrmelGridDBTableView* Grid = nullptr;
-    QWidget *EditPanel = nullptr, *PlatPanel = nullptr, *PeriodPanel = nullptr, *BtnPanel = nullptr, *SubjPanel = nullptr;
-    QGroupBox* ItogGroup = nullptr;
+    QWidget *PlatPanel = nullptr, *PeriodPanel = nullptr;
     std::array<QLabel*, 10> ItogLabel {};
     std::array<QLineEdit*, 10> ItogEdit {};
     ui::TOrmelDBLookupComboBox *UNPTypeDBLEdit = nullptr, *UNPStateDbLEdit = nullptr, *PlatDocTypeDBLEdit = nullptr,
                                *PeriodDBLEdit = nullptr, *KBKDBLEdit = nullptr;
     ui::TOrmelDataEditor *DatDBEdit = nullptr, *SummaDBEdit = nullptr, *PlatNumDBEdit = nullptr, *GodDBEdit = nullptr,
                          *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr, *ArendaIDDBEdit = nullptr;
-    QComboBox *MultiUNPStateDbLEdit = nullptr, *SubjCB = nullptr;
+    QComboBox* MultiUNPStateDbLEdit = nullptr;
     // the choosers of the KBK and document-type books, the contract's card
     QPushButton *KBKBtn = nullptr, *PlatDocTypeBtn = nullptr, *ArendaCardBtn = nullptr;
     // the row's claim (its card, or the claims of the contract to choose from) and the court's decision
@@ -257,11 +243,9 @@ public:
     QWidget* RasshPanel = nullptr;
     ui::TOrmelDataEditor *SummaDolgDBEdit = nullptr, *SummaProcentDBEdit = nullptr, *ProcentDayDBEdit = nullptr,
                          *ProcentPrimDBEdit = nullptr;
-    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *AllSubjBtn = nullptr, *OperBtn = nullptr,
-                *SettingsBtn = nullptr;
+    QPushButton* SettingsBtn = nullptr;
     // "Администрирование поступлений проведено": the contract's mark, where its register keeps one
     QCheckBox* DoneUnachPlatCB = nullptr;
-    QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
             *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr, *AddPlatN = nullptr,
             *AddPenjaPlatN = nullptr, *ShowPlatN = nullptr, *ShowAllPlatN = nullptr, *ShowTransN = nullptr,
@@ -269,12 +253,15 @@ public:
     // The contract's summary, filled before a journal operation in a lease card.
     services::tSprCommonRecord SpRecArDog;
 
+protected:
+    void RefreshRows(int ASaveID) override { RefreshCard(ASaveID, false); }
+    void RunOperation(QAction* AAction) override;
+
 private:
-    bool FUNPAr = false, FWithKBK = false, FIsEvent = false;
+    bool FUNPAr = false, FWithKBK = false;
     QString FEditorField; // the field whose editor's value was just accepted
     QString FKBKLabel;
-    db::TDataSource* DS = nullptr;
-    bool FLookApplied = false, FApplyingMulti = false;
+    bool FApplyingMulti = false;
     // the card's marks the administration box reads and sets; null while the box is hidden
     db::TDataSet* FChecks = nullptr;
     // model columns of the keys the row look reads, found once per column set-up instead of per cell
@@ -308,8 +295,7 @@ private:
     void ChooseFromBook(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
     bool KBKOfContractKind(int AKBKID);
     int RowMainKind() const;
-    void StopThreads();
-    void RunOperation(QAction* AAction);
+    void StopThreads() { StopAll(ThreadList); }
     // Before a run: the list's edits posted, then the card's unsaved changes saved once the user agrees;
     // false: stop.
     bool SaveCardBeforeRun(QAction* AAction);

@@ -65,32 +65,9 @@ namespace {
 
 using namespace forms;
 
+using namespace nachplat;
+
 const QString kAlias = QStringLiteral("krNachPlat");
-const QString kUnsaved = QStringLiteral("Набор данных имеет несохраненные изменения!\r\nПри продолжении операции все изменения "
-                                        "будут потеряны!\r\nПродолжить выполнение операции?");
-const char* const kSumFormat = ",0.00";
-
-int Int(const db::TDataSet* ADataSet, const char* AField)
-{
-    return forms::IntOf(ADataSet, AField);
-}
-
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
-int Changes(db::TDataSet* ADataSet)
-{
-    auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet);
-    return c ? c->ChangeCount() : 0;
-}
 
 db::TDataSet* Book(const char* AName)
 {
@@ -121,25 +98,11 @@ QString Money(Currency AValue)
 TkrNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
 {
     TkrNachPlatRowLook l;
-    switch (AMainKind) {
-    case 1: l.Font = QColor(Qt::red); break;
-    case 2: l.Font = QColor(0, 0, 128); break;
-    case 5: l.Font = QColor(128, 64, 0); break; // 16512
-    case 20: l.Font = QColor(0, 128, 0); break;
-    default: l.Font = QColor(Qt::gray); break;
-    }
-    if (AType == 10)
-        l.Font = QColor(128, 0, 128);
+    l.Font = KindFont(AMainKind, AType);
     if (AFormReestr != 0 && ARowReestr != AFormReestr)
         l.Background = QColor(255, 213, 213);
     else
-        switch (AState) {
-        case 1: l.Background = QColor(168, 255, 168); break;
-        case 2: l.Background = QColor(Qt::white); break;
-        case 3: l.StrikeOut = true; break;
-        case 4: l.Background = QColor(255, 255, 157); break;
-        default: l.Background = QColor(255, 213, 213); break;
-        }
+        StateLook(AState, l.Background, l.StrikeOut);
     return l;
 }
 
@@ -226,49 +189,16 @@ void TkrNPRefreshItogThread::run()
 // -- the form -----------------------------------------------------------------------------------------
 
 T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
+    : TNachPlatFrame({.Name = "_krNachPlatFrm",
+                         .Caption = QStringLiteral("Взносы на капитальный ремонт"),
+                         .SubjCaption = QStringLiteral("Оператор"),
+                         .WindowName = "Tek_krNachPlatFrm",
+                         .ButtonsBelowGrid = false,
+                         .GridStretch = 3,
+                         .EditStretch = 1},
+        AParent)
 {
     using Self = T_krNachPlatFrm;
-    setObjectName(QStringLiteral("_krNachPlatFrm"));
-    setWindowTitle(QStringLiteral("Взносы на капитальный ремонт"));
-    DS = new db::TDataSource;
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QWidget(this);
-    auto* ll = new QVBoxLayout(left);
-    ll->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(left, 1);
-
-    SubjPanel = new QWidget(left);
-    SubjPanel->setObjectName(QStringLiteral("SubjPanel"));
-    auto* sl = new QHBoxLayout(SubjPanel);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(new QLabel(QStringLiteral("Оператор"), SubjPanel));
-    SubjCB = new QComboBox(SubjPanel);
-    SubjCB->setObjectName(QStringLiteral("SubjCB"));
-    sl->addWidget(SubjCB, 1);
-    AllSubjBtn = new QPushButton(QStringLiteral("ВСЕ"), SubjPanel);
-    AllSubjBtn->setObjectName(QStringLiteral("AllSubjBtn"));
-    sl->addWidget(AllSubjBtn);
-    SubjPanel->hide();
-    ll->addWidget(SubjPanel);
-
-    auto* bar = new QWidget(left);
-    auto* bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption) {
-        AButton = new QPushButton(ACaption, bar);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        bl->addWidget(AButton);
-    };
-    button(AddBtn, "AddBtn", QStringLiteral("Добавить операцию"));
-    button(DelBtn, "DelBtn", QStringLiteral("Удалить операцию"));
-    button(RefreshBtn, "RefreshBtn", QStringLiteral("Обновить"));
-    button(OperBtn, "OperBtn", QStringLiteral("Операции"));
-    bl->addStretch(1);
-    ll->addWidget(bar);
-    OperMenu = new QMenu(OperBtn);
-    OperMenu->setObjectName(QStringLiteral("OperMenu"));
     krObjN = OperMenu->addAction(QStringLiteral("Операторы взносов"));
     krObjN->setObjectName(QStringLiteral("krObjN"));
     FixOperN = OperMenu->addAction(QStringLiteral("Выгрузка данных"));
@@ -277,22 +207,7 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
     ShowPlatSep = OperMenu->addSeparator();
     ShowPlatN = OperMenu->addAction(QStringLiteral("Показать платеж в журнале"));
     ExportN = OperMenu->addAction(QStringLiteral("Экспорт "));
-    OperBtn->setMenu(OperMenu);
 
-    auto* splitter = new QSplitter(Qt::Vertical, left);
-    ll->addWidget(splitter, 1);
-    cxGrid = new ui::TOrmelGrid(splitter);
-    cxGrid->setObjectName(QStringLiteral("cxGrid"));
-    Grid = cxGrid->ActiveView();
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    splitter->addWidget(cxGrid);
-
-    EditPanel = new QWidget(splitter);
-    EditPanel->setObjectName(QStringLiteral("EditPanel"));
-    splitter->addWidget(EditPanel);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
     static const TNode layout = Panel(TLayout::Vertical,
         {
             Row(QStringLiteral("Операция"),
@@ -334,13 +249,9 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(AdrStrDBEdit), "AdrStr").ReadOnly(),
                 }),
         });
-    auto* el = new QVBoxLayout(EditPanel);
-    el->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
 
-    ItogGroup = new QGroupBox(QStringLiteral("Общие итоги"), this);
-    ItogGroup->setObjectName(QStringLiteral("ItogGroup"));
-    auto* gl = new QGridLayout(ItogGroup);
+    auto* gl = static_cast<QGridLayout*>(ItogGroup->layout());
     auto total = [&](QLineEdit*& AEdit, const char* AName, const QString& ACaption, int ARow) {
         gl->addWidget(new QLabel(ACaption, ItogGroup), ARow, 0);
         AEdit = new QLineEdit(ItogGroup);
@@ -352,55 +263,13 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
     total(ItogSum1Edit, "ItogSum1", QStringLiteral("Сальдо взнос"), 0);
     total(ItogSum2Edit, "ItogSum2", QStringLiteral("Сальдо пеня"), 1);
     gl->setRowStretch(2, 1);
-    root->addWidget(ItogGroup);
-
-    connect(AddBtn, &QPushButton::clicked, this, [this] { AddOperation(); });
-    connect(DelBtn, &QPushButton::clicked, this, [this] { DeleteOperations(); });
-    connect(RefreshBtn, &QPushButton::clicked, this, [this] {
-        if ((Editing(CDS_) || (CDS_ && Changes(CDS_) > 0))
-            && ui::MessageDlgButtons(
-                   kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Предупреждение"))
-                != 1)
-            return;
-        try {
-            RefreshCard(CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0);
-        } catch (const std::exception& e) {
-            ui::ShowWarningMsg(QStringLiteral("Ошибка обновления данных\r\n\r\n") + QString::fromUtf8(e.what()));
-        }
-    });
-    connect(AllSubjBtn, &QPushButton::clicked, this, [this] {
-        SubjCB->setCurrentIndex(0);
-        SetShowSubjID(0);
-    });
-    connect(SubjCB, &QComboBox::activated, this, [this](int AIndex) { SetShowSubjID(SubjCB->itemData(AIndex).toInt()); });
-    connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
-    services::Services().Windows().Register(QStringLiteral("Tek_krNachPlatFrm"), this);
-    Loaded();
-}
-
-T_krNachPlatFrm::~T_krNachPlatFrm()
-{
-    StopThreads();
-    services::Services().Windows().Unregister(QStringLiteral("Tek_krNachPlatFrm"), this);
-    // the card may have freed the rows already: only their address is used
-    if (CDS_)
-        services::Services().Windows().RegisterForm(*CDS_, nullptr);
-    delete DS;
+    Registered(this);
 }
 
 void TkrNPRefreshItogThread::Stop()
 {
     Stopped = true;
     Running.Cancel();
-}
-
-void T_krNachPlatFrm::StopThreads()
-{
-    for (TkrNPRefreshItogThread* t : ThreadList) {
-        services::StopRunAndWait(*t, [t] { t->Stop(); });
-        delete t;
-    }
-    ThreadList.clear();
 }
 
 bool T_krNachPlatFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -478,10 +347,7 @@ void T_krNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AObj_ID,
 
 bool T_krNachPlatFrm::ReopenRows()
 {
-    if (CDS_->Active() && (Editing(CDS_) || Changes(CDS_) > 0)
-        && ui::MessageDlgButtons(
-               kUnsaved, ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Предупреждение"))
-            != 1) {
+    if (!AgreeToDropChanges()) {
         DS->SetDataSet(CDS_);
         Grid->SetDataSet(CDS_);
         return false;
@@ -495,24 +361,7 @@ bool T_krNachPlatFrm::ReopenRows()
                      .arg(Obj_ID);
     else if (krReestr != 0)
         parts << QStringLiteral("n.krSpReestr_ID=%1").arg(krReestr);
-    QString where = parts.join(QStringLiteral(" And \r\n"));
-    if (where.isEmpty())
-        where = QStringLiteral("1=0");
-    CDS_->DisableControls();
-    FIsEvent = false;
-    try {
-        if (CDS_->Active())
-            CDS_->Close();
-        QString sql = services::GetDataSetSQLText(CDS_, 0);
-        sql = services::AddWhereToSQL(where, sql);
-        services::SetDataSetSQL(CDS_, sql);
-        if (!services::OpenDataSetIfClosed(CDS_) || !CDS_->Active())
-            throw EAbort();
-    } catch (...) {
-        CDS_->EnableControls();
-        FIsEvent = true;
-        throw;
-    }
+    OpenRows(parts.join(QStringLiteral(" And \r\n")));
     TekSubjID = Subj_ID;
     TekObjID = Obj_ID;
     TekkrReestr = krReestr;
@@ -574,15 +423,7 @@ void T_krNachPlatFrm::ApplyColumns()
     for (const char* f : {"Summa", "AddSumma", "FullSumma", "PPSumma"})
         if (db::TField* field = CDS_->FindField(QString::fromLatin1(f)))
             field->SetDisplayFormat(QString::fromLatin1(kSumFormat));
-    if (FLookApplied)
-        return;
-    FLookApplied = true;
-    services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        if (AOption.state & QStyle::State_Selected)
-            return;
-        const int row = Grid->DataController().SourceRow(AIndex);
-        if (row < 0)
-            return;
+    PaintRows([this](int row, QStyleOptionViewItem& AOption) {
         auto value = [&](const char* AField) {
             const int c = Grid->Model().ColumnOfField(QString::fromLatin1(AField));
             const Variant v = c < 0 ? Variant() : Grid->Model().Value(row, c);
@@ -596,8 +437,6 @@ void T_krNachPlatFrm::ApplyColumns()
         AOption.font.setStrikeOut(l.StrikeOut);
         AOption.font.setBold(value("Obj_ID") == Obj_ID);
     });
-    Grid->Loaded();
-    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { CanEdit(); });
 }
 
 void T_krNachPlatFrm::LoadOperators()
@@ -647,29 +486,11 @@ int T_krNachPlatFrm::RowMainKind() const
     return MainKindOf(Int(CDS_, "krSpNPType_ID"));
 }
 
-int T_krNachPlatFrm::SelectedRowCount() const
-{
-    return services::SelectedRowCount(*Grid);
-}
-
-std::vector<int> T_krNachPlatFrm::SelectedIDs() const
-{
-    return services::SelectedKeys(*Grid);
-}
-
-void T_krNachPlatFrm::SelectRows(const std::vector<int>& AIDs)
-{
-    services::SelectKeys(*Grid, AIDs);
-}
-
 void T_krNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int AkrSpNPType_ID)
 {
     if (!CDS_ || !CDS_->Active())
         return;
-    const bool e = EditMode != 1 && EditMode != 7;
-    const bool added = AfterAdd || CDS_->State() == db::dsInsert;
-    const bool empty = CDS_->IsEmpty() && CDS_->State() != db::dsInsert;
-    const int type = AkrSpNPType_ID != 0 ? AkrSpNPType_ID : (empty ? 0 : Int(CDS_, "krSpNPType_ID"));
+    const auto [e, added, empty, type] = EditState(AfterAdd, AkrSpNPType_ID, "krSpNPType_ID");
     const int kind = AMainNPType != 0 ? AMainNPType : MainKindOf(type);
     Grid->setSelectionMode(e ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     bool editable = e && !empty && forms::TextOf(CDS_, "IsBlocked") != QLatin1String("Y");
@@ -889,32 +710,7 @@ void T_krNachPlatFrm::RefreshSubjFilter()
         SetShowSubjID(0);
         return;
     }
-    SubjCB->clear();
-    SubjCB->addItem(QString(), 0);
-    for (const auto& s : subjects)
-        SubjCB->addItem(s.second, s.first);
-    if (!SubjPanelShown) {
-        SubjPanelShown = true;
-        const bool all
-            = services::ReadConstValue(QStringLiteral("InDogItogForAllSubj"), QStringLiteral("Y"), true) != QLatin1String("N");
-        SetShowSubjID(all ? 0 : current);
-    }
-    SubjCB->setCurrentIndex(std::max(0, SubjCB->findData(ShowSubjID)));
-}
-
-void T_krNachPlatFrm::SetShowSubjID(int NewShowSubjID)
-{
-    if (NewShowSubjID == ShowSubjID)
-        return;
-    ShowSubjID = NewShowSubjID;
-    if (CDS_ && CDS_->Active()) {
-        const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-        CDS_->SetFilter(ShowSubjID == 0 ? QString() : QStringLiteral("Subj_ID=%1").arg(ShowSubjID));
-        CDS_->SetFiltered(ShowSubjID != 0);
-        if (!here.IsEmptyOrNull())
-            CDS_->Locate(QStringLiteral("ID"), here);
-    }
-    RefreshItog();
+    FillSubjects(subjects, current);
 }
 
 void T_krNachPlatFrm::RefreshItog()
@@ -1014,23 +810,6 @@ void T_krNachPlatFrm::SetValue(const QString& AName, const Variant& AValue)
 {
     if (AName == QLatin1String("IsAfterAppend"))
         IsAfterAppend = AValue.AsBoolean();
-}
-
-void T_krNachPlatFrm::FocusEditor(const QString& AName)
-{
-    if (auto* w = findChild<QWidget*>(AName)) {
-        w->setFocus();
-        if (auto* le = w->findChild<QLineEdit*>())
-            le->selectAll();
-    }
-}
-
-void T_krNachPlatFrm::RefreshCommands(const QString& AName)
-{
-    if (AName == QLatin1String("CanEdit"))
-        CanEdit();
-    else if (AName == QLatin1String("RefreshCard"))
-        RefreshCard(CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0);
 }
 
 } // namespace ormel::client::payments

@@ -5,10 +5,10 @@
 // penalty balances a thread of its own reads from the database. The rows are a working copy of the
 // data module's krNachPlatCDS_ registered with the card and saved with it in its one call.
 #include "client/datamodule/OwningWindows.h"
+#include "client/payments/NachPlatFrame.h"
 #include "client/services/core/StoredProcs.h"
 #include "core/Currency.h"
 #include "ui/OrmelCardForm.h"
-#include "ui/OrmelForm.h"
 
 #include <QColor>
 #include <QString>
@@ -16,22 +16,15 @@
 #include <atomic>
 #include <vector>
 
-class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QMenu;
-class QPushButton;
 
 namespace ormel::db {
 class TDataSet;
-class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
-class TOrmelGrid;
-class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
 namespace ormel::client::forms {
@@ -77,20 +70,19 @@ private:
     services::TDirectConnectionPool::TCancelSet Running;
 };
 
-class T_krNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
+class T_krNachPlatFrm : public TNachPlatFrame, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
 public:
     explicit T_krNachPlatFrm(QWidget* AParent = nullptr);
-    ~T_krNachPlatFrm() override;
+    ~T_krNachPlatFrm() override { StopThreads(); }
 
     // The object card's entry under the alias "krNachPlat".
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     void Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AObj_ID, int ASubj_ID, int AEditMode, int AkrReestr, int AReestr,
         forms::TCardForm* ACard);
-    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int AkrSpNPType_ID = 0);
-    void RefreshItog();
+    void CanEdit(int AMainNPType = 0, bool AfterAdd = false, int AkrSpNPType_ID = 0) override;
+    void RefreshItog() override;
     void RefreshSubjFilter();
-    void SetShowSubjID(int NewShowSubjID);
     void RefreshCard(int SaveID);
     bool CheckChange();
     bool ConfirmCardSaved();
@@ -99,30 +91,24 @@ public:
         const Variant& AType, const Variant& APeriod, QString& AError, int AObjID, const Variant& AYear) const;
 
     // Commands.
-    bool AddOperation();
-    void DeleteOperations();
-    int SelectedRowCount() const;
-    std::vector<int> SelectedIDs() const;
-    void SelectRows(const std::vector<int>& AIDs);
+    bool AddOperation() override;
+    void DeleteOperations() override;
 
     // IOwningWindow.
     bool Visible() const override { return isVisible(); }
     bool IsEvent() const override { return FIsEvent; }
     bool Flag(const QString& AName) const override;
-    void FocusEditor(const QString& AName) override;
-    void RefreshCommands(const QString& AName) override;
+    void FocusEditor(const QString& AName) override { FocusNamedEditor(AName); }
+    void RefreshCommands(const QString& AName) override { RunNamedCommand(AName); }
     void SetValue(const QString& AName, const Variant& AValue) override;
 
     // Called on the main thread by the totals thread.
     void ShowItog(TkrNPRefreshItogThread* AThread);
 
     // State.
-    db::TDataSet *CDS = nullptr, *CDS_ = nullptr;
     forms::TCardForm* CardFrm = nullptr;
-    int Obj_ID = 0, Subj_ID = 0, krReestr = 0, Reestr = 0, EditMode = 1;
-    int TekObjID = -1, TekSubjID = -1, TekkrReestr = -1;
-    int ShowSubjID = 0;
-    bool IsFirstInitialized = true, IsAfterAppend = false, SubjPanelShown = false;
+    int Obj_ID = 0, krReestr = 0, Reestr = 0;
+    int TekObjID = -1, TekkrReestr = -1;
     std::vector<TkrNPRefreshItogThread*> ThreadList;
     Currency Itog1, Itog2;
     // The operator periods of the premises (its own and its building's), newest first.
@@ -134,10 +120,7 @@ public:
     std::vector<TOperator> Operators;
 
     // Components.
-    ui::TOrmelGrid* cxGrid = nullptr;
-    ui::TOrmelGridDBTableView* Grid = nullptr;
-    QWidget *EditPanel = nullptr, *PPPanel = nullptr, *SubjPanel = nullptr;
-    QGroupBox* ItogGroup = nullptr;
+    QWidget* PPPanel = nullptr;
     QLineEdit *ItogSum1Edit = nullptr, *ItogSum2Edit = nullptr;
     ui::TOrmelDBLookupComboBox *krNPTypeDBLEdit = nullptr, *PeriodDBLEdit = nullptr;
     ui::TOrmelDataEditor *DatDBEdit = nullptr, *GodDBEdit = nullptr, *SummaDBEdit = nullptr, *SummaPrimDBEdit = nullptr,
@@ -145,21 +128,20 @@ public:
                          *IsManualDBEdit = nullptr, *IsBlockedDBEdit = nullptr, *PrimDBEdit = nullptr, *ObjIDDBEdit = nullptr,
                          *AdrStrDBEdit = nullptr, *PPNumDBEdit = nullptr, *PPSummaDBEdit = nullptr, *PPDatDBEdit = nullptr,
                          *PPOnDatDBEdit = nullptr;
-    QComboBox* SubjCB = nullptr;
-    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *OperBtn = nullptr, *AllSubjBtn = nullptr;
-    QMenu* OperMenu = nullptr;
     QAction *krObjN = nullptr, *FixOperN = nullptr, *AutoNachN = nullptr, *AutoNachPenjaN = nullptr, *ShowPlatSep = nullptr,
             *ShowPlatN = nullptr, *ExportN = nullptr;
 
+protected:
+    void RefreshRows(int ASaveID) override { RefreshCard(ASaveID); }
+    void RunOperation(QAction* AAction) override;
+
 private:
-    bool FIsEvent = false, FLookApplied = false, FFieldRules = false;
-    db::TDataSource* DS = nullptr;
+    bool FFieldRules = false;
     bool ReopenRows();
     void ApplyColumns();
     void LoadOperators();
     int RowMainKind() const;
-    void StopThreads();
-    void RunOperation(QAction* AAction);
+    void StopThreads() { StopAll(ThreadList); }
     void FieldChanged(const QString& AField);
     void FillAccrualDefaults();
 };

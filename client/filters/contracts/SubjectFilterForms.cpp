@@ -3,6 +3,7 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/filters/framework/PluginTab.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginManager.h"
@@ -438,20 +439,27 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
             v->insertWidget(v->count() - 1, cb);
 
     // the queue's roles
+    using Self = TUrFizFilterFrm;
+    static const forms::TNode kQueueRoles = forms::Group(U("Участие в очереди"), forms::TLayout::Vertical,
+        {
+            forms::Panel(forms::TLayout::Horizontal,
+                {
+                    forms::Button(ORMEL_MEMBER(CMCIsApplicantEdit), U("Заявитель")),
+                    forms::Button(ORMEL_MEMBER(CMCApplicantIsOsnEdit), U("основной")),
+                })
+                .Tight(),
+            forms::Panel(forms::TLayout::Horizontal,
+                {
+                    forms::Button(ORMEL_MEMBER(CMCIsFamilyEdit), U("Член семьи заявителя")),
+                    forms::Button(ORMEL_MEMBER(CMCFamilyIsOsnEdit), U("основного")),
+                })
+                .Tight(),
+        });
     QWidget* queues = Tab(QStringLiteral("CMCTab"));
-    auto* box = new QGroupBox(U("Участие в очереди"), queues);
-    auto* lay = new QGridLayout(box);
-    const std::tuple<QCheckBox**, const char*, const char*> checks[] = {{&CMCIsApplicantEdit, "Заявитель", "CMCIsApplicantEdit"},
-        {&CMCApplicantIsOsnEdit, "основной", "CMCApplicantIsOsnEdit"},
-        {&CMCIsFamilyEdit, "Член семьи заявителя", "CMCIsFamilyEdit"}, {&CMCFamilyIsOsnEdit, "основного", "CMCFamilyIsOsnEdit"}};
-    int i = 0;
-    for (auto [member, caption, name] : checks) {
-        *member = new QCheckBox(U(caption), box);
-        (*member)->setObjectName(QString::fromLatin1(name));
-        lay->addWidget(*member, i / 2, i % 2);
-        connect(*member, &QCheckBox::toggled, this, [this, m = *member] { CMCSwitched(m); });
-        ++i;
-    }
+    forms::TBuiltForm built;
+    QWidget* box = forms::BuildWidget(built, *this, kQueueRoles, queues, nullptr);
+    for (QCheckBox* role : {CMCIsApplicantEdit, CMCApplicantIsOsnEdit, CMCIsFamilyEdit, CMCFamilyIsOsnEdit})
+        connect(role, &QCheckBox::toggled, this, [this, role] { CMCSwitched(role); });
     if (ui::TOrmelComboBox* cmc = Op(QStringLiteral("CMC")))
         connect(cmc, &QComboBox::currentIndexChanged, this, [this, cmc] { CMCSwitched(cmc); });
     if (QBoxLayout* v = PageBody(queues))
@@ -521,32 +529,30 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         QAboutBtn->setFixedWidth(28);
         if (QLayout* l = QuickFilterGroup->layout())
             l->addWidget(QAboutBtn);
-        QuickFilterAboutFrm = new QGroupBox(U("Быстрый поиск"), Tab(QStringLiteral("MainTab")));
-        QuickFilterAboutFrm->setObjectName(QStringLiteral("QuickFilterAboutFrm"));
-        auto* about = new QGridLayout(QuickFilterAboutFrm);
-        const std::pair<const char*, const char*> groups[] = {
-            {"Основные данные",
-                "   - Код;\n   - ИНН;\n   - ОГРН/ОГРНИП;\n   - Организационная форма (литера);\n   - Наименование;\n   - Полное "
-                "наименование;\n   - Фамилия;\n   - Имя;\n   - Отчество;\n   - Дата рождения."},
-            {"Удостоверение личности", "   - Серия;\n   - Номер;\n   - Кем выдано."},
-            {"Основной адрес",
-                "   - Регион;\n   - Населенный пункт/город;\n   - Населенный пункт города;\n   - Улица;\n   - Дом;\n   - "
-                "Литера;\n   - Корпус;\n   - Адресный ориентир."}};
-        int col = 0;
-        for (auto [caption, text] : groups) {
-            auto* g = new QGroupBox(U(caption), QuickFilterAboutFrm);
-            auto* gl = new QVBoxLayout(g);
-            gl->addWidget(new QLabel(U(text), g));
-            about->addWidget(g, 0, col++);
-        }
-        about->addWidget(new QLabel(U("\n  Поиск осуществляется с учетом истории наименований и удостоверений личности.\n  "
-                                      "Разделителем критериев являются символы: пробел, запятая.\n  Порядок критериев в "
-                                      "строке поиска значения не имеет."),
-                             QuickFilterAboutFrm),
-            1, 0, 1, 3);
-        CloseQuickFilterAboutBtn = new QPushButton(U("Закрыть"), QuickFilterAboutFrm);
-        CloseQuickFilterAboutBtn->setObjectName(QStringLiteral("CloseQuickFilterAboutBtn"));
-        about->addWidget(CloseQuickFilterAboutBtn, 2, 2);
+        static const forms::TNode kQuickFilterAbout
+            = forms::Group(ORMEL_MEMBER(QuickFilterAboutFrm), U("Быстрый поиск"), forms::TLayout::Vertical,
+                {
+                    forms::Panel(forms::TLayout::Horizontal,
+                        {
+                            forms::Group(U("Основные данные"), forms::TLayout::Vertical,
+                                {forms::Label(U("   - Код;\n   - ИНН;\n   - ОГРН/ОГРНИП;\n   - Организационная форма (литера);\n"
+                                                "   - Наименование;\n   - Полное наименование;\n   - Фамилия;\n   - Имя;\n"
+                                                "   - Отчество;\n   - Дата рождения."))}),
+                            forms::Group(U("Удостоверение личности"), forms::TLayout::Vertical,
+                                {forms::Label(U("   - Серия;\n   - Номер;\n   - Кем выдано."))}),
+                            forms::Group(U("Основной адрес"), forms::TLayout::Vertical,
+                                {forms::Label(U("   - Регион;\n   - Населенный пункт/город;\n   - Населенный пункт города;\n"
+                                                "   - Улица;\n   - Дом;\n   - Литера;\n   - Корпус;\n   - Адресный ориентир."))}),
+                        })
+                        .Tight(),
+                    forms::Label(U("\n  Поиск осуществляется с учетом истории наименований и удостоверений личности.\n  "
+                                   "Разделителем критериев являются символы: пробел, запятая.\n  Порядок критериев в "
+                                   "строке поиска значения не имеет.")),
+                    forms::Panel(forms::TLayout::Horizontal,
+                        {forms::Stretch(), forms::Button(ORMEL_MEMBER(CloseQuickFilterAboutBtn), U("Закрыть"))})
+                        .Tight(),
+                });
+        forms::BuildWidget(built, *this, kQuickFilterAbout, Tab(QStringLiteral("MainTab")), nullptr);
         QuickFilterAboutFrm->hide();
         if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
             v->insertWidget(0, QuickFilterAboutFrm);
@@ -563,15 +569,13 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     };
     // the payments register the accruals must belong to, above the payments part
     if (QWidget* host = FEmbedded.Host(QStringLiteral("UNP"))) {
-        auto* row = new QHBoxLayout;
-        auto* label = new QLabel(U("БЛОК"), host);
-        UNPReestrDBEdit = new QComboBox(host);
-        UNPReestrDBEdit->setObjectName(QStringLiteral("UNPReestrDBEdit"));
-        label->setBuddy(UNPReestrDBEdit);
-        row->addWidget(label);
-        row->addWidget(UNPReestrDBEdit, 1);
-        row->addWidget(new QLabel(U("Если пусто, то любой"), host));
-        static_cast<QBoxLayout*>(host->layout())->addLayout(row);
+        static const forms::TNode kUNPReestr = forms::Panel(forms::TLayout::Horizontal,
+            {
+                forms::Field(ORMEL_MEMBER(UNPReestrDBEdit), "", U("БЛОК")).WithStretch(1),
+                forms::Label(U("Если пусто, то любой")),
+            })
+                                                   .Tight();
+        static_cast<QBoxLayout*>(host->layout())->addWidget(forms::BuildWidget(built, *this, kUNPReestr, host, nullptr));
         FillUNPReestrs();
         connect(UNPReestrDBEdit, &QComboBox::currentIndexChanged, this, [this] {
             if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")))) {

@@ -1,5 +1,7 @@
 #include "client/filters/framework/SavedFilters.h"
 
+#include "client/forms/FormDecl.h"
+
 #include "client/filters/framework/FilterPanel.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/OrmelClasses.h"
@@ -306,30 +308,28 @@ TSaveFilterQueryFrm::TSaveFilterQueryFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("SaveFilterQueryFrm"));
     setWindowTitle(U("Параметры сохранения фильтра"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    FilterEdit = new QLineEdit(this);
-    FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    using Self = TSaveFilterQueryFrm;
+    static const forms::TNode layout = forms::Panel(forms::TLayout::Vertical,
+        {
+            forms::Panel(forms::TLayout::Form,
+                {
+                    forms::Field(ORMEL_MEMBER(NameEdit), "", U("Наименование фильтра")),
+                    forms::Field(ORMEL_MEMBER(FilterEdit), "", U("Фильтр")),
+                })
+                .Tight(),
+            forms::Panel(forms::TLayout::Horizontal,
+                {
+                    forms::Button(ORMEL_MEMBER(WithRunCB), U("Выполнить фильтр")),
+                    forms::Stretch(),
+                    forms::Button(ORMEL_MEMBER(OkBtn), U("Сохранить")),
+                    forms::Button(ORMEL_MEMBER(ExitBtn), U("Отмена")),
+                })
+                .Tight(),
+        });
+    forms::Build(*this, layout, this);
     FilterEdit->setReadOnly(true);
-    form->addRow(U("Наименование фильтра"), NameEdit);
-    form->addRow(U("Фильтр"), FilterEdit);
-    root->addLayout(form);
-    WithRunCB = new QCheckBox(U("Выполнить фильтр"), this);
-    WithRunCB->setObjectName(QStringLiteral("WithRunCB"));
     WithRunCB->setChecked(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(WithRunCB);
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(U("Сохранить"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
-    ExitBtn = new QPushButton(U("Отмена"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(ExitBtn);
-    root->addLayout(buttons);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
     resize(520, 130);
@@ -350,31 +350,25 @@ TSavedFilterSettingsFrm::TSavedFilterSettingsFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("SavedFilterSettingsFrm"));
     setWindowTitle(U("Сохраненные фильтры"));
-    auto* root = new QVBoxLayout(this);
-    Grid = new ui::TOrmelGrid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    using Self = TSavedFilterSettingsFrm;
+    static const forms::TNode layout = forms::Panel(forms::TLayout::Vertical,
+        {
+            forms::Custom(ORMEL_MEMBER(Grid)).WithStretch(1),
+            forms::Panel(forms::TLayout::Form, {forms::Field(ORMEL_MEMBER(NameEdit), "", U("Наименование"))}).Tight(),
+            forms::Panel(forms::TLayout::Horizontal,
+                {
+                    forms::Button(ORMEL_MEMBER(DelBtn), U("Удалить")),
+                    forms::Stretch(),
+                    forms::Button(ORMEL_MEMBER(OkBtn), U("Сохранить")),
+                    forms::Button(ORMEL_MEMBER(ExitBtn), U("Отмена")),
+                })
+                .Tight(),
+        });
+    forms::Build(*this, layout, this);
     GridDBTableView = Grid->ActiveView();
     GridDBTableView->setObjectName(QStringLiteral("GridDBTableView"));
     GridDBTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridDBTableView->ColumnFiltering = true;
-    root->addWidget(Grid, 1);
-    auto* name = new QFormLayout;
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    name->addRow(U("Наименование"), NameEdit);
-    root->addLayout(name);
-    auto* buttons = new QHBoxLayout;
-    DelBtn = new QPushButton(U("Удалить"), this);
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    OkBtn = new QPushButton(U("Сохранить"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    ExitBtn = new QPushButton(U("Отмена"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    buttons->addWidget(DelBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(ExitBtn);
-    root->addLayout(buttons);
     connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);

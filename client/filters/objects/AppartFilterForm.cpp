@@ -280,37 +280,19 @@ QString Ymd(TDateTime ADate)
 TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
     : TObjectFilterWindow("AppartFilterFrm", U("Поиск/фильтрация объектов имущества"), kAppartQueryKind, "Appart", AParent)
 {
-    for (const char* page :
+    MakeCriteria(
         {"Основные данные", "Документы и комиссии", "Части пом.", "Субъекты права", "Субъекты", "Заседания", "Договоры",
-            "Аукционы", "Иски", "Имущественный контроль", "Комнаты", "Здание", "Переводы", "Аварийный ЖФ", "Другое", "Другое 2"})
-        EnsurePage(U(page));
-    const auto place = [this](const char* AGroup) { return Place(AGroup); };
-    Criteria.Make(kCriteria, this, place);
-    Criteria.Make(kChoices, this, place);
-    // the address part stands on the main page from the start
-    FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
-    FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
-    AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
-        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"),
-        QStringLiteral("MoreOwnerSubjSQLMemo"), QStringLiteral("MoreOwnerSubjStrMemo"));
-    AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
-        U("Построить особые условия фильтрации по договорам"), QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda"),
-        QStringLiteral("MoreArendaSQLMemo"), QStringLiteral("MoreArendaStrMemo"));
-    AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
-        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"),
-        QStringLiteral("MoreIskSQLMemo"), QStringLiteral("MoreIskStrMemo"));
-    AddSpecial(QStringLiteral("MIK"), "Имущественный контроль", U("Особые условия фильтрации по имущественному контролю"),
-        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMIK"),
-        QStringLiteral("MoreMIKSQLMemo"), QStringLiteral("MoreMIKStrMemo"));
+            "Аукционы", "Иски", "Имущественный контроль", "Комнаты", "Здание", "Переводы", "Аварийный ЖФ", "Другое", "Другое 2"},
+        kCriteria, kChoices);
+    AddContractsSpecial(
+        U("Построить особые условия фильтрации по договорам"), QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda"));
+    AddControlSpecial(QStringLiteral("MIK"), "Имущественный контроль", U("имущественному контролю"), QStringLiteral("sMIK"));
     AddSpecial(QStringLiteral("GRoom"), "Комнаты", U("Особые условия фильтрации по комнатам"),
         U("Построить особые условия фильтрации комнат"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGRoom"),
         QStringLiteral("MoreGRoomSQLMemo"), QStringLiteral("MoreGRoomStrMemo"));
     AddSpecial(QStringLiteral("GBuild"), "Здание", U("Особые условия фильтрации по зданиям"),
         U("Построить особые условия фильтрации зданий"), QStringLiteral("TAppartFilterFrm"), QStringLiteral("rGBuild"),
         QStringLiteral("MoreGBuildSQLMemo"), QStringLiteral("MoreGBuildStrMemo"));
-    AddSqlPage();
-    // the code list is normalised when left, not at each key (a typed "1," keeps its comma)
-    AttachListMemos();
     Chooser.Before = [this](const TChooseAction& A, TChooseArgs& AArgs) {
         const QString edit = QString::fromLatin1(A.Edit);
         if (edit == QLatin1String("CodeNameDbEdit"))
@@ -320,7 +302,6 @@ TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
         else if (edit == QLatin1String("GBuildEdit"))
             AArgs.WorkName = Specials[QStringLiteral("GBuild")].Item;
     };
-    Chooser.AddButtons(kChoose, Criteria, this);
     // the lists of coefficients, indicators and signs offer the rows of their level or system
     const auto field = [](db::TDataSet& ADs, const char* AName) {
         const db::TField* f = ADs.FindField(QString::fromLatin1(AName));
@@ -342,8 +323,9 @@ TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
             if (presence && presence->currentText().isEmpty() && !GetCheckComboIDArray(parts).empty())
                 SelectWord(presence, U("Присутствует"));
         });
-    for (const auto& [edit, label] : {std::pair {"NReestrEdit", "NReestrLabel"}, std::pair {"BalansOwnerEdit", "lbBalansOwner"},
-             std::pair {"GRoomEdit", "lbGRoom"}, std::pair {"GBuildEdit", "lbGBuild"}})
+    FinishCriteria(kChoose);
+    for (const auto& [edit, label] : {std::pair {"BalansOwnerEdit", "lbBalansOwner"}, std::pair {"GRoomEdit", "lbGRoom"},
+             std::pair {"GBuildEdit", "lbGBuild"}})
         if (QLabel* l = Criteria.RowLabel(QString::fromLatin1(edit)))
             l->setObjectName(QString::fromLatin1(label));
     ItemIs = [this](const QString& AHow, const QString& AWorkName) {
@@ -375,21 +357,9 @@ bool TAppartFilterFrm::Is(const char* AHow, const char* AWorkName) const
     return ItemIs && ItemIs(QString::fromLatin1(AHow), QString::fromLatin1(AWorkName));
 }
 
-void TAppartFilterFrm::SetPageVisible(const QString& APage, bool AVisible)
-{
-    if (QWidget* page = Page(APage))
-        PageControl->setTabVisible(PageControl->indexOf(page->parentWidget()->parentWidget()), AVisible);
-}
-
 bool TAppartFilterFrm::Init(int RM)
 {
-    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(RM);
-    InitReestrMenuItem = ReestrMenuItem = item ? *item : services::TReestrMenuItem();
-    if (ReestrMenuItem.SpQueryName_ID == 0)
-        ReestrMenuItem.SpQueryName_ID = kAppartQueryKind;
-    PrepareForm();
-    AttachPlugins();
-    return true;
+    return InitOnItem(RM);
 }
 
 QString TAppartFilterFrm::ContainedCaption() const
@@ -404,13 +374,7 @@ QString TAppartFilterFrm::ContainingCaption() const
 
 void TAppartFilterFrm::PrepareForm()
 {
-    LoadDefFilterList();
-    if (FilterAdrFrm && services::HasServices()) {
-        try {
-            FilterAdrFrm->SetReestr(services::GetFirstReestrID(&ReestrMenuItem));
-        } catch (const std::exception&) {
-        }
-    }
+    PrepareCommon();
     const bool shares = Is("overlaps", "sAkcii");
     SetPageVisible(U("Субъекты"), shares);
     SetPageVisible(U("Заседания"), shares);
@@ -420,14 +384,7 @@ void TAppartFilterFrm::PrepareForm()
     SetPageVisible(U("Комнаты"), Is("overlaps", "rIK") || Is("overlaps", "rGBuild") || Is("overlaps", "rGAppart"));
     SetPageVisible(U("Переводы"),
         Is("overlaps", "rGAppart") || Is("overlaps", "rNGAppart") || Is("overlaps", "rGRoom") || Is("overlaps", "rGBuild"));
-    bool mik = false;
-    if (services::HasServices()) {
-        try {
-            mik = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
-        } catch (const std::exception&) {
-        }
-    }
-    SetPageVisible(U("Имущественный контроль"), mik);
+    SetPageVisible(U("Имущественный контроль"), ControlEnabled());
     // page captions by the item: what the rooms and building pages hold
     const int rooms = PageControl->indexOf(Page(U("Комнаты"))->parentWidget()->parentWidget());
     PageControl->setTabText(rooms, Is("same", "rGBuild") ? U("Помещения") : Is("same", "rGAppart") ? U("Комнаты") : U("Объекты"));
@@ -459,17 +416,8 @@ void TAppartFilterFrm::PrepareForm()
             QString::fromLatin1(Is("same", "rNGAppart") ? "rGBuild" : "rIK"));
     if (services::HasServices()) {
         try {
-            QString caption;
-            services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
-            if (!caption.trimmed().isEmpty())
-                NReestrCaption = caption.trimmed();
             // the technical indicators of the item's object kind
-            const int kind = services::GetReestrObjKind(&ReestrMenuItem);
-            if (kind != InitUroven) {
-                InitUroven = kind;
-                if (auto* codes = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("CodeNameDbEdit")))
-                    codes->clear();
-            }
+            ReadItemCaptionAndKind(InitUroven);
             // the balance holder is called as the right-holder type 1 is
             db::TDataSet& types = services::Services().RefBook(QStringLiteral("SpOwnerTypeCDS"));
             if (!types.Active())
@@ -501,20 +449,12 @@ QString TAppartFilterFrm::QuickFilterInfo() const
 
 void TAppartFilterFrm::PageChanged(QWidget* APage)
 {
+    TObjectFilterWindow::PageChanged(APage);
     if (!APage)
         return;
     const QString name = PageName(APage);
     try {
-        if (name == U("Документы и комиссии")) {
-            MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
-            MakeFragment(FilterComFrm, FragmentHost("Документы и комиссии", U("Комиссии")));
-        } else if (name == U("Субъекты права")) {
-            MakeFragment(FilterOwnerDocFrm, FragmentHost("Субъекты права", U("Документ-основание")));
-            MakeFragment(FilterOwnerDocOutFrm, FragmentHost("Субъекты права", U("Документ-основание исключения")));
-            MakeFragment(ServitudeFilterFrm, FragmentHost("Субъекты права", U("Обременения")));
-        } else if (name == U("Аукционы")) {
-            MakeFragment(FilterAuctionFrm, FragmentHost("Аукционы", U("Аукционы/Торги")));
-        } else if (name == U("Аварийный ЖФ")) {
+        if (name == U("Аварийный ЖФ")) {
             if (!EFilterClassificationFrm) {
                 MakeFragment(EFilterClassificationFrm, FragmentHost("Аварийный ЖФ", U("Стадии процесса")));
                 EFilterClassificationFrm->Init(ReestrMenuItem, true);
@@ -525,9 +465,6 @@ void TAppartFilterFrm::PageChanged(QWidget* APage)
                 MakeFragment(FilterClassificationFrm, FragmentHost("Другое", U("Классификация")));
                 FilterClassificationFrm->Init(ReestrMenuItem, false);
             }
-        } else if (name == U("Другое 2")) {
-            MakeFragment(FilterChangesFrm, FragmentHost("Другое 2", U("Записи об изменении")));
-            MakeFragment(FilterUserOperFrm, FragmentHost("Другое 2", U("Журнал операций")));
         }
     } catch (const std::exception&) {
         // a part that cannot be made is left out
@@ -539,8 +476,7 @@ void TAppartFilterFrm::ClearFilterEdits(bool FullClear)
     TObjectFilterWindow::ClearFilterEdits(FullClear);
     if (EFilterClassificationFrm)
         EFilterClassificationFrm->ClearEdits(FullClear);
-    const bool partial = !FullClear && !ForArenda && ChosenPresetID() == 0;
-    if (!partial)
+    if (!PartialClear(FullClear))
         return;
     try {
         // an ordinary list starts on the objects not in the archive
@@ -550,19 +486,9 @@ void TAppartFilterFrm::ClearFilterEdits(bool FullClear)
             const bool composite = ReestrMenuItem.ReestrIDList.size() > 1;
             whole = services::IsReestrEnabled(61) && !composite && (first == 61 || first == 1 || first == 21 || first == 9);
         }
-        if (!whole) {
-            SelectWord(Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
-            auto* states = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit"));
-            Criteria.FillReferenceLists();
-            SetCheckComboStates(states, {3});
-        }
-        if (services::HasServices()
-            && services::ReadConstValue(QStringLiteral("AppartFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
-            && services::GetCurrentUserBaseID() > 0) {
-            SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
-            Criteria.FillReferenceLists();
-            SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), {services::GetCurrentUserBaseID()});
-        }
+        if (!whole)
+            PresetNotArchived();
+        PresetUserBase("AppartFilterByUserBase");
     } catch (const std::exception&) {
         // the defaults are skipped
     }
@@ -580,15 +506,11 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
         services::ShowError(U("Код ЗУ должен быть целым числом!"));
         return false;
     }
-    std::map<QString, QString> acc;
+    TAccumulators acc = StartAccumulators();
     QString& W = acc[QStringLiteral("W")];
-    W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
     const auto op = [this](const char* AName) { return Criteria.Op(QString::fromLatin1(AName)); };
     const auto given = [this](const char* AName) { return Criteria.HasValue(QString::fromLatin1(AName)); };
-    const auto noValueOp = [&](const char* AName) {
-        const QString o = op(AName);
-        return o == U("Отсутствует") || o == U("Заполнено") || o == U("Не заполнено");
-    };
+    const auto noValueOp = [this](const char* AName) { return NoValueOp(AName); };
     QString partRemembered;
     QString blocksMIK, blocksArenda;
     for (const TCriterion& r : Criteria.Rows()) {
@@ -624,9 +546,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
             continue;
         }
         QString& into = acc[a];
-        // accumulators that start with their coefficient type
-        if (edit == QLatin1String("SEdit") && (given("SEdit") || noValueOp("SZEdit")))
-            into = U("SpKoef_ID=1 /*площадь объекта*/ And ");
+        // accumulators that start with their coefficient type (the area's is the shared step's)
         if (edit == QLatin1String("Ledit") && (given("Ledit") || noValueOp("LZEdit")))
             into = U("SpKoef_ID=2 /*длина объекта*/ And ");
         const QString balansType
@@ -637,21 +557,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
             into = balansType;
         if (edit == QLatin1String("PartSEdit") && (given("PartSEdit") || noValueOp("PartSZEdit")))
             into = partRemembered + CRLF + U("   SpKoef_ID=3 /*площадь части пом-я*/ And ");
-        if (edit == QLatin1String("NReestrEdit") || edit == QLatin1String("BalansOwnerEdit")) {
-            TCriterion named = r;
-            const QByteArray caption = (edit == QLatin1String("NReestrEdit") ? NReestrCaption : BalansOwnerCaption).toUtf8();
-            named.Caption = caption.constData();
-            Criteria.Add(named, into, FilterStr);
-        } else if (edit == QLatin1String("OwnerSubjEdit") && op("OwnerSubjZEdit") == U("Отсутствует")) {
-            AddTextCondition(U(r.Column), U(r.Caption), U("Равно"), Ed<QLineEdit>(edit), into, FilterStr);
-        } else if (edit == QLatin1String("GRoomEdit") || edit == QLatin1String("GBuildEdit")) {
-            TCriterion named = r;
-            const QByteArray caption = (edit == QLatin1String("GRoomEdit") ? ContainedCaption() : ContainingCaption()).toUtf8();
-            named.Caption = caption.constData();
-            Criteria.Add(named, into, FilterStr);
-        } else {
-            Criteria.Add(r, into, FilterStr);
-        }
+        AddCriterion(r, into);
         // the parts' blocks: a part name alone makes no sub-query
         if (edit == QLatin1String("PartsNameDbEdit1") || edit == QLatin1String("PartsNameDBEdit2")
             || edit == QLatin1String("PartsNameDBEdit3"))
@@ -678,47 +584,21 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
     }
 
     // the assembly
-    if (!W.trimmed().isEmpty()) {
-        WhereFilterSQL = W;
-        WhereFilterSQL.chop(4);
-    }
+    StartWhere(acc);
     Criteria.AddAll("transfer", acc[QStringLiteral("transfer")], FilterStr);
     AppendGroup({"transfer", "TransferGNG t inner join ObjTransferGNG objt on objt.Key_ID = t.ID", "objt", "objt.Obj_ID", "", "",
                     "", "", "", "Переводы (жилой-нежилой)"},
         acc[QStringLiteral("transfer")], WhereFilterSQL);
     AppendMassOperAndClaims(acc[QStringLiteral("massoper")], WhereFilterSQL);
-    for (const TExistsGroup& g : kGroups) {
-        const QString key = QString::fromLatin1(g.Acc);
-        if (key == QLatin1String("@kazna")) {
-            AppendKaznaGroup(WhereFilterSQL);
-            continue;
-        }
-        if (key == QLatin1String("@classification") || key == QLatin1String("@eclassification")) {
-            T_FilterClassificationFrm* f
-                = key == QLatin1String("@classification") ? FilterClassificationFrm : EFilterClassificationFrm;
-            if (!f)
-                continue;
-            AddExistsCondition(acc[key], QString::fromLatin1(g.Table), WhereFilterSQL, FilterStr, U(g.Caption),
-                f->ExistsOperator(), f->OnDate(), QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(),
-                QStringLiteral("Classification"));
-            continue;
-        }
-        if (key == QLatin1String("cost")) {
-            AppendCostGroup(g, acc[key], WhereFilterSQL);
-            continue;
-        }
-        if (key == QLatin1String("balans") && ForArenda) {
-            TExistsGroup main = g;
-            main.OuterKey = "M.Main_ID";
-            AppendGroup(main, acc[key], WhereFilterSQL);
-            continue;
-        }
-        AppendGroup(g, acc[key], WhereFilterSQL);
-    }
+    AppendGroups(kGroups, acc, [this](const TExistsGroup& AGroup, QString& AInner) {
+        if (!ForArenda || QLatin1String(AGroup.Acc) != QLatin1String("balans"))
+            return false;
+        TExistsGroup main = AGroup;
+        main.OuterKey = "M.Main_ID";
+        AppendGroup(main, AInner, WhereFilterSQL);
+        return true;
+    });
     // the right holders, with the subject's conditions inside
-    QString& owners = acc[QStringLiteral("owners")];
-    QString& subj = acc[QStringLiteral("subj")];
-    MergeSubjectIntoOwners(owners, subj);
     const auto* subjType = Ed<ui::TOrmelLookupComboBox>(QStringLiteral("SubjTypeDBEdit"));
     const bool balansType = subjType && !subjType->Key().IsEmptyOrNull() && subjType->Key().AsInteger() == 1;
     if (ForArenda && balansType) {
@@ -730,16 +610,11 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
                 + dateTest("o") + QStringLiteral(" left outer join Owners mo on mo.Key_ID = a.Main_ID and mo.SpOwnerType_ID = 1 ")
                 + dateTest("mo") + QStringLiteral(" where a.ID = M.ID)) Owners"))
                   .toUtf8();
-        AppendGroup({"", table.constData(), "Owners", "Key_ID", "", "", "$M.ID, $M.Main_ID", "SubjOnDatEdit", "OwnerSubjZEdit",
-                        "Субъект права"},
-            owners, WhereFilterSQL);
+        AppendOwners(acc, table.constData(), "$M.ID, $M.Main_ID");
     } else {
-        AppendGroup(
-            {"", "sysOwnersView Owners", "Owners", "Key_ID", "", "", "", "SubjOnDatEdit", "OwnerSubjZEdit", "Субъект права"},
-            owners, WhereFilterSQL);
+        AppendOwners(acc);
     }
-    AddExistsCondition(acc[QStringLiteral("@auction")], T_FilterAuctionFrm::ExistsTable(), WhereFilterSQL, FilterStr,
-        U("Аукцион"), QString(), TDateTime());
+    AppendAuction(acc);
     // contained and containing objects, with their special conditions
     const QByteArray groomCaption = (Is("same", "rGAppart") ? U("Комната") : U("Помещение")).toUtf8();
     AppendGroup({"", "Appart", "", "Obj_ID", "", "", "", "", "GRoomZEdit", groomCaption.constData()},
@@ -775,17 +650,21 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
         Join(WhereFilterSQL,
             QStringLiteral("not exists(select ID from ObjLand where Key_ID = m.ID ") + land
                 + U(") /*Имеются связанные ЗУ (Нет)*/"));
-    JoinFlag(WhereFilterSQL, "IsExistsSubObj",
-        U("exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
-        U("not exists(select ID from Appart where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
-    const QString npText = QStringLiteral(
-        "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from Arenda where SpArDogType_ID = 154))");
-    JoinFlag(WhereFilterSQL, "IsNPObjEdit", npText + U(" /*Объекты налогового потенциала (Да)*/"),
-        QStringLiteral("not ") + npText + U(" /*Объекты налогового потенциала (Нет)*/"));
+    JoinSubObjectsFlag("Appart");
+    JoinTaxPotentialFlag("Arenda", "SpArDogType_ID", 154);
     Join(WhereFilterSQL, blocksMIK);
-    if (!AddQuickSearch(WhereFilterSQL, QuickFilterMainAdr))
-        return false;
-    return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Appart"));
+    return FinishBuild(Mode, QStringLiteral("Appart"));
+}
+
+QString TAppartFilterFrm::RowCaption(const QString& AEdit) const
+{
+    if (AEdit == QLatin1String("BalansOwnerEdit"))
+        return BalansOwnerCaption;
+    if (AEdit == QLatin1String("GRoomEdit"))
+        return ContainedCaption();
+    if (AEdit == QLatin1String("GBuildEdit"))
+        return ContainingCaption();
+    return TObjectFilterWindow::RowCaption(AEdit);
 }
 
 ORMEL_REGISTER_WINDOW(TAppartFilterFrm, &TAppartFilterFrm::Init);

@@ -15,12 +15,11 @@ public:
     bool Init(int RM) override;
     // The window for the item (pages, captions, presets); also what the rooms/building buttons run on
     // the second window they open.
-    void PrepareForm();
+    void PrepareForm() override;
     bool BuildFilterProc(TFilterType Mode) override;
     void ClearFilterEdits(bool FullClear) override;
     QString SpecialConditionsItem() const override { return QStringLiteral("sAppartTable"); }
 
-    QString NReestrCaption = QStringLiteral("Реестровый номер");
     QString BalansOwnerCaption = QStringLiteral("Балансодержатель");
     // The object kind the technical indicators were listed for.
     int InitUroven = 0;
@@ -33,10 +32,10 @@ public:
 protected:
     void PageChanged(QWidget* APage) override;
     QString QuickFilterInfo() const override;
+    QString RowCaption(const QString& AEdit) const override;
 
 private:
     bool Is(const char* AHow, const char* AWorkName) const;
-    void SetPageVisible(const QString& APage, bool AVisible);
     QString ContainedCaption() const;
     QString ContainingCaption() const;
 };

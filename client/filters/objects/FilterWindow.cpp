@@ -2,6 +2,7 @@
 
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterPanel.h"
+#include "client/forms/FormDecl.h"
 #include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginManager.h"
 #include "client/services/core/ConstEditors.h"
@@ -165,35 +166,43 @@ TObjectFilterWindow::TObjectFilterWindow(
     setWindowTitle(ACaption);
     EnterAsTab = true;
     Criteria.Item = &ReestrMenuItem;
-    auto* root = new QVBoxLayout(this);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+    using Self = TObjectFilterWindow;
+    using namespace forms;
+    // the pages over the presets' row and the bottom panel; the save buttons come with their menus
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(PageControl)).WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {
+                    Panel(ORMEL_MEMBER(DefFilterPanel), TLayout::Horizontal,
+                        {Label(U("Фильтр по умолчанию")), Custom(ORMEL_MEMBER(DefFilterEdit)).WithStretch(1)})
+                        .Tight()
+                        .Hidden()
+                        .WithStretch(1),
+                    Button(ORMEL_MEMBER(WithSubObjEdit), U("Отображать подобъекты"))
+                        .WithHint(U("Кроме объектов отображать и подобъекты, удовлетворяющие условию фильтра")),
+                    Label(U("Поиск")),
+                    Custom(ORMEL_MEMBER(SubObjEdit)),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(NotCB), U("Отрицание условия")),
+                    Custom(ORMEL_MEMBER(TopLabel)),
+                    Custom(ORMEL_MEMBER(TopEdit)),
+                    Button(ORMEL_MEMBER(AllTopBtn), U("Все")),
+                    Stretch(),
+                    Custom(ORMEL_MEMBER(ClearFilterBtn)),
+                    Button(ORMEL_MEMBER(OkFilterBtn), U("Выполнить")).WithHint(U("Выполнить фильтрацию (Enter)")),
+                    Button(ORMEL_MEMBER(CancelFilterBtn), U("Отменить")).WithHint(U("Отменить (F10)")),
+                })
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
     // the window hides the pages its item has no use for
     ui::FollowShownTabs(*PageControl->tabBar());
-    root->addWidget(PageControl, 1);
     MainTab = EnsurePage(U("Основные данные"));
-
-    // the bottom panel
-    auto* presets = new QHBoxLayout;
-    DefFilterPanel = new QWidget(this);
-    auto* dp = new QHBoxLayout(DefFilterPanel);
-    dp->setContentsMargins(0, 0, 0, 0);
-    dp->addWidget(new QLabel(U("Фильтр по умолчанию"), DefFilterPanel));
-    DefFilterEdit = new ui::TOrmelComboBox(DefFilterPanel);
-    DefFilterEdit->setObjectName(QStringLiteral("DefFilterEdit"));
-    dp->addWidget(DefFilterEdit, 1);
-    DefFilterPanel->setVisible(false);
-    presets->addWidget(DefFilterPanel, 1);
-    WithSubObjEdit = new QCheckBox(U("Отображать подобъекты"), this);
-    WithSubObjEdit->setObjectName(QStringLiteral("WithSubObjEdit"));
-    WithSubObjEdit->setToolTip(U("Кроме объектов отображать и подобъекты, удовлетворяющие условию фильтра"));
-    SubObjEdit = new ui::TOrmelComboBox(this);
-    SubObjEdit->setObjectName(QStringLiteral("SubObjEdit"));
     SubObjEdit->addItems({U("только в объектах"), U("в объектах и подобъектах"), U("только в подобъектах")});
-    presets->addWidget(WithSubObjEdit);
-    presets->addWidget(new QLabel(U("Поиск"), this));
-    presets->addWidget(SubObjEdit);
-    root->addLayout(presets);
     connect(WithSubObjEdit, &QCheckBox::clicked, this, [this](bool AOn) {
         if (AOn && SubObjEdit->currentIndex() == 0)
             SubObjEdit->setCurrentIndex(1);
@@ -202,40 +211,21 @@ TObjectFilterWindow::TObjectFilterWindow(
         if (AIndex == 0)
             WithSubObjEdit->setChecked(false);
     });
-
-    auto* panel = new QHBoxLayout;
-    NotCB = new QCheckBox(U("Отрицание условия"), this);
-    NotCB->setObjectName(QStringLiteral("NotCB"));
-    TopLabel = new QLabel(U("Выбрать первые"), this);
-    TopEdit = new QLineEdit(this);
-    TopEdit->setObjectName(QStringLiteral("TopEdit"));
+    TopLabel->setText(U("Выбрать первые"));
     TopEdit->setValidator(new QIntValidator(0, 1000000000, TopEdit));
     TopEdit->setMaximumWidth(80);
-    AllTopBtn = new QPushButton(U("Все"), this);
     connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
-    ClearFilterBtn = new QToolButton(this);
-    ClearFilterBtn->setObjectName(QStringLiteral("ClearFilterBtn"));
     ClearMenu = AttachClearMenu(*ClearFilterBtn, *this, U("Очистить (фильтр на не архивные объекты)"),
         U("Очистить полностью (показать все объекты)"), [this](bool AFull) {
             ClearFilterEdits(AFull);
         }).Menu;
-    OkFilterBtn = new QToolButton(this);
-    OkFilterBtn->setObjectName(QStringLiteral("OkFilterBtn"));
-    OkFilterBtn->setText(U("Выполнить"));
-    OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
     const TModeMenu ok = AttachModeMenu(
         *OkFilterBtn, *this, [this](TFilterType AMode) { ExecuteFilter(AMode, false); }, [this] { UpdateModeItems(); });
     OkFilterMenu = ok.Menu;
     FilterItem = ok.Item;
     FilterAndItem = ok.AndItem;
     FilterOrItem = ok.OrItem;
-    CancelFilterBtn = new QPushButton(U("Отменить"), this);
-    CancelFilterBtn->setObjectName(QStringLiteral("CancelFilterBtn"));
-    CancelFilterBtn->setToolTip(U("Отменить (F10)"));
     connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget* w : std::initializer_list<QWidget*> {NotCB, TopLabel, TopEdit, AllTopBtn})
-        panel->addWidget(w);
-    panel->addStretch(1);
     const TSavedFilterButtons saved = AttachSavedFilterButtons(
         *this, [this](TFilterType AMode) { ExecuteFilter(AMode, true); }, [this] { UpdateModeItems(); });
     SaveBtn = saved.SaveBtn;
@@ -246,36 +236,28 @@ TObjectFilterWindow::TObjectFilterWindow(
     ActionSaveFilter = saved.ActionSaveFilter;
     SavedFilterBtn = saved.SavedFilterBtn;
     SavedPM = saved.SavedPM;
-    for (QWidget* w : std::initializer_list<QWidget*> {SaveBtn, SavedFilterBtn, ClearFilterBtn, OkFilterBtn, CancelFilterBtn})
-        panel->addWidget(w);
-    root->addLayout(panel);
+    auto* panel = static_cast<QBoxLayout*>(ClearFilterBtn->parentWidget()->layout());
+    panel->insertWidget(panel->indexOf(ClearFilterBtn), SaveBtn);
+    panel->insertWidget(panel->indexOf(ClearFilterBtn), SavedFilterBtn);
     AddFilterShortcuts(
         *this, [this] { ClearFilterEdits(false); }, [this] { reject(); });
     RunFilterOnEnter(*this, *OkFilterBtn);
 
     // the quick search of the main page
-    QuickFilterGroup = new QGroupBox(U("Быстрый поиск"), MainTab);
-    QuickFilterGroup->setObjectName(QStringLiteral("QuickFilterGroup"));
-    auto* q = new QHBoxLayout(QuickFilterGroup);
-    QuickFilterEdit = new QComboBox(QuickFilterGroup);
-    QuickFilterEdit->setObjectName(QStringLiteral("QuickFilterEdit"));
+    static const TNode kQuickFilter = Group(ORMEL_MEMBER(QuickFilterGroup), U("Быстрый поиск"), TLayout::Horizontal,
+        {
+            Custom(ORMEL_MEMBER(QuickFilterEdit)).WithStretch(1),
+            Button(ORMEL_MEMBER(QFilterMainCB), U("Основные данные")),
+            Button(ORMEL_MEMBER(QFilterAdrCB), U("Основной адрес")),
+            Button(ORMEL_MEMBER(QuickFilterInfoBtn), QStringLiteral("?")).WithHint(U("Быстрый поиск")),
+        });
+    TBuiltForm quick;
+    MainTab->layout()->addWidget(BuildWidget(quick, *this, kQuickFilter, MainTab, nullptr));
     QuickFilterEdit->setEditable(true);
     QuickFilterEdit->setInsertPolicy(QComboBox::NoInsert);
-    QFilterMainCB = new QCheckBox(U("Основные данные"), QuickFilterGroup);
-    QFilterMainCB->setObjectName(QStringLiteral("QFilterMainCB"));
-    QFilterAdrCB = new QCheckBox(U("Основной адрес"), QuickFilterGroup);
-    QFilterAdrCB->setObjectName(QStringLiteral("QFilterAdrCB"));
     QFilterMainCB->setChecked(true);
     QFilterAdrCB->setChecked(true);
-    QuickFilterInfoBtn = new QToolButton(QuickFilterGroup);
-    QuickFilterInfoBtn->setObjectName(QStringLiteral("QuickFilterInfoBtn"));
-    QuickFilterInfoBtn->setText(QStringLiteral("?"));
-    QuickFilterInfoBtn->setToolTip(U("Быстрый поиск"));
     connect(QuickFilterInfoBtn, &QToolButton::clicked, this, [this] { ShowQuickFilterInfo(); });
-    q->addWidget(QuickFilterEdit, 1);
-    q->addWidget(QFilterMainCB);
-    q->addWidget(QFilterAdrCB);
-    q->addWidget(QuickFilterInfoBtn);
     MainTab->layout()->addWidget(QuickFilterGroup);
     QuickFilterGroup->setVisible(QuickFilterEnabled && QuickFilterEnabled());
     NeedSetFocus = !QuickFilterGroup->isHidden();
@@ -641,10 +623,6 @@ QString TObjectFilterWindow::SpecialStr(const QString& AKey) const
 {
     auto it = Specials.find(AKey);
     return it == Specials.end() ? QString() : it->second.StrMemo->toPlainText().trimmed();
-}
-
-void TObjectFilterWindow::PageChanged(QWidget*)
-{
 }
 
 QString TObjectFilterWindow::PageName(QWidget* APage)

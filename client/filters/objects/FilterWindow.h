@@ -5,7 +5,8 @@
 // filter windows they open, the hand-written query for those who may write one, the plug-in pages, and
 // the last steps of every build: the "$M." placeholder, negation, sub-object scope, plug-in conditions
 // and the merge with the list's previous filter. Each window adds its criteria and the order of its
-// Exists groups.
+// Exists groups. The pages, their special-condition groups and the parts they hold stay laid out by hand: they are
+// made from the criteria tables by TCriteriaSet and from each window's rows of specials and parts.
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PluginTab.h"
 #include "client/filters/framework/PresetFilters.h"
@@ -19,7 +20,9 @@
 #include <QLayout>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +82,10 @@ public:
 
     // The window for a register-tree item (by its ID), its filter plug-ins attached once.
     virtual bool Init(int RM) = 0;
+    // The window for the item (pages, captions, presets); also what a window opened as a sub-filter runs.
+    virtual void PrepareForm() = 0;
+    // The register number's caption the tree item gives.
+    QString NReestrCaption = QStringLiteral("Реестровый номер");
     virtual void ClearFilterEdits(bool FullClear);
     // False: the build was refused (a wrong code list, quick search without a group); the window stays open.
     virtual bool BuildFilterProc(TFilterType Mode) = 0;
@@ -173,6 +180,60 @@ public:
     void SaveQuickFilterSettings(const QString& AFile = QString()) const;
 
 protected:
+    // -- the steps the object and the land plot window share (FilterWindowSteps.cpp) --
+    using TAccumulators = std::map<QString, QString>;
+    // Init of both windows: the item (with the window's query kind when it names none), the form, the plug-ins.
+    bool InitOnItem(int RM);
+    // The pages in their order, the rows and the choices on them, the address part on the main page, and the
+    // special conditions of the right holders and the claims.
+    void MakeCriteria(
+        std::initializer_list<const char*> APages, std::span<const TCriterion> ARows, std::span<const TCriterion> AChoices);
+    // The special conditions of the contracts (AClass opened on AItem) and of the control records on page APage
+    // ("MIK", "MZK"; AWhat: what the box says they are of).
+    void AddContractsSpecial(const QString& AButton, const QString& AClass, const QString& AItem);
+    void AddControlSpecial(const QString& AKey, const char* APage, const QString& AWhat, const QString& AItem);
+    // After the window's own special conditions: the SQL page, the list memos, the choose buttons, the register
+    // number's label named.
+    void FinishCriteria(std::span<const TChooseAction> AChoose);
+    void SetPageVisible(const QString& APage, bool AVisible);
+    // The presets and the address part's register of the item.
+    void PrepareCommon();
+    // The item's register-number caption, and its object kind (the technical indicators' list is emptied when the
+    // kind changed, to be read again for it); raises what the services raise.
+    void ReadItemCaptionAndKind(int& ACodeKind);
+    // Whether the control records may be searched (the database's setting).
+    static bool ControlEnabled();
+    // A clearing that is not full, outside a sub-filter and without a preset starts on the rows not in the
+    // archive and, where the constant AConst says so, on the user's base.
+    bool PartialClear(bool FullClear) const;
+    void PresetNotArchived();
+    void PresetUserBase(const char* AConst);
+    // The accumulators of a build, the chosen preset's condition in "W".
+    TAccumulators StartAccumulators() const;
+    // The operator asks for presence or absence, so the row counts without a value.
+    bool NoValueOp(const char* AOpCombo) const;
+    // A row into its accumulator: the area's coefficient type first, the caption RowCaption gives, the absence
+    // of a subject as an equality with an empty text.
+    void AddCriterion(const TCriterion& ARow, QString& AInto);
+    // The caption a row is named by in the filter text when the window names it (the register number's); empty:
+    // the row's own.
+    virtual QString RowCaption(const QString& AEdit) const;
+    // The object row's own conditions ("W") start the where text.
+    void StartWhere(const TAccumulators& AAcc);
+    // The Exists groups in order (treasury, classifications and costs by their own steps); AOwn appends the
+    // groups the window treats itself and says so.
+    void AppendGroups(std::span<const TExistsGroup> AGroups, TAccumulators& AAcc,
+        const std::function<bool(const TExistsGroup&, QString&)>& AOwn = {});
+    // The right holders over ATable (AOuterKey: its correlation), the subject's conditions inside.
+    void AppendOwners(TAccumulators& AAcc, const char* ATable = "sysOwnersView Owners", const char* AOuterKey = "");
+    void AppendAuction(TAccumulators& AAcc);
+    // The flags of sub-objects (rows of ATable under the object) and of the tax potential (contracts of ATable
+    // whose ATypeColumn is AType).
+    void JoinSubObjectsFlag(const char* ATable);
+    void JoinTaxPotentialFlag(const char* ATable, const char* ATypeColumn, int AType);
+    // The quick search, then the last steps over the register query AMainTable.
+    bool FinishBuild(TFilterType Mode, const QString& AMainTable);
+
     // The SQL page, made last by each window so it stays the last page.
     void AddSqlPage();
     // A criteria layout: "Page|Group" a group on a page, "Page" the page's own rows.
@@ -180,7 +241,7 @@ protected:
     QWidget* EnsurePage(const QString& ACaption);
     void AddSpecial(const QString& AKey, const char* APage, const QString& ABox, const QString& AButton, const QString& AClass,
         const QString& AItem, const QString& ASQLMemo, const QString& AStrMemo);
-    // The fragment a page holds, made the first time the page is shown.
+    // The fragment a page holds, made the first time the page is shown (the pages both windows have here).
     virtual void PageChanged(QWidget* APage);
     // The caption a page was made with, for the tab's scroll area or the page itself.
     static QString PageName(QWidget* APage);

@@ -200,104 +200,52 @@ TLandFilterFrm::TLandFilterFrm(QWidget* AParent)
     : TObjectFilterWindow(
         "LandFilterFrm", U("Параметры фильтрации земельных участков, долей ЗУ"), kLandQueryKind, "Land", AParent)
 {
-    for (const char* page : {"Основные данные", "Документы и комиссии", "Субъекты права", "Типы использования", "Договоры",
-             "Аукционы", "Иски", "Земельный контроль", "Другое", "Другое 2"})
-        EnsurePage(U(page));
-    const auto place = [this](const char* AGroup) { return Place(AGroup); };
-    Criteria.Make(kCriteria, this, place);
-    Criteria.Make(kChoices, this, place);
-    FilterAdrFrm = new T_FilterAdrFrm(FragmentHost("Основные данные", U("Адрес")));
-    FragmentHost("Основные данные", U("Адрес"))->layout()->addWidget(FilterAdrFrm);
-    AddSpecial(QStringLiteral("OwnerSubj"), "Субъекты права", U("Особые условия фильтрации по субъектам права"),
-        U("Построить особые условия фильтрации субъектов"), QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz"),
-        QStringLiteral("MoreOwnerSubjSQLMemo"), QStringLiteral("MoreOwnerSubjStrMemo"));
-    AddSpecial(QStringLiteral("Arenda"), "Договоры", U("Особые условия фильтрации по договорам"),
-        U("Построить особые условия фильтрации договоров"), QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda"),
-        QStringLiteral("MoreArendaSQLMemo"), QStringLiteral("MoreArendaStrMemo"));
-    AddSpecial(QStringLiteral("Isk"), "Иски", U("Особые условия фильтрации по искам"),
-        U("Построить особые условия фильтрации по искам"), QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk"),
-        QStringLiteral("MoreIskSQLMemo"), QStringLiteral("MoreIskStrMemo"));
-    AddSpecial(QStringLiteral("MZK"), "Земельный контроль", U("Особые условия фильтрации по земельному контролю"),
-        U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMZK"),
-        QStringLiteral("MoreMZKSQLMemo"), QStringLiteral("MoreMZKStrMemo"));
-    AddSqlPage();
-    AttachListMemos();
+    MakeCriteria({"Основные данные", "Документы и комиссии", "Субъекты права", "Типы использования", "Договоры", "Аукционы",
+                     "Иски", "Земельный контроль", "Другое", "Другое 2"},
+        kCriteria, kChoices);
+    AddContractsSpecial(
+        U("Построить особые условия фильтрации договоров"), QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda"));
+    AddControlSpecial(QStringLiteral("MZK"), "Земельный контроль", U("земельному контролю"), QStringLiteral("sMZK"));
     Chooser.Before = [this](const TChooseAction& A, TChooseArgs& AArgs) {
         if (QLatin1String(A.Edit) == QLatin1String("CodeNameDbEdit"))
             AArgs.Level = FCodeKind;
     };
-    Chooser.AddButtons(kChoose, Criteria, this);
     Criteria.ListAccept[QStringLiteral("CodeNameDbEdit")] = [this](db::TDataSet& ADs) { return OfLevel(ADs, FCodeKind); };
-    if (QLabel* l = Criteria.RowLabel(QStringLiteral("NReestrEdit")))
-        l->setObjectName(QStringLiteral("NReestrLabel"));
+    FinishCriteria(kChoose);
     PrepareForm();
     resize(900, 640);
 }
 
 bool TLandFilterFrm::Init(int RM)
 {
-    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(RM);
-    InitReestrMenuItem = ReestrMenuItem = item ? *item : services::TReestrMenuItem();
-    if (ReestrMenuItem.SpQueryName_ID == 0)
-        ReestrMenuItem.SpQueryName_ID = kLandQueryKind;
-    PrepareForm();
-    AttachPlugins();
-    return true;
+    return InitOnItem(RM);
 }
 
 void TLandFilterFrm::PrepareForm()
 {
-    LoadDefFilterList();
-    bool mzk = false;
+    PrepareCommon();
     if (services::HasServices()) {
         try {
-            if (FilterAdrFrm)
-                FilterAdrFrm->SetReestr(services::GetFirstReestrID(&ReestrMenuItem));
-            QString caption;
-            services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
-            if (!caption.trimmed().isEmpty())
-                NReestrCaption = caption.trimmed();
-            mzk = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
-            const int kind = services::GetReestrObjKind(&ReestrMenuItem);
-            if (kind != FCodeKind) {
-                FCodeKind = kind;
-                if (auto* codes = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("CodeNameDbEdit")))
-                    codes->clear();
-            }
+            ReadItemCaptionAndKind(FCodeKind);
         } catch (const std::exception&) {
         }
     }
     if (auto* l = findChild<QLabel*>(QStringLiteral("NReestrLabel")))
         l->setText(NReestrCaption);
-    if (QWidget* page = Page(U("Земельный контроль")))
-        PageControl->setTabVisible(PageControl->indexOf(page->parentWidget()->parentWidget()), mzk);
+    SetPageVisible(U("Земельный контроль"), ControlEnabled());
 }
 
 void TLandFilterFrm::PageChanged(QWidget* APage)
 {
-    if (!APage)
+    TObjectFilterWindow::PageChanged(APage);
+    if (!APage || PageName(APage) != U("Другое"))
         return;
-    const QString name = PageName(APage);
     try {
-        if (name == U("Документы и комиссии")) {
-            MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
-            MakeFragment(FilterComFrm, FragmentHost("Документы и комиссии", U("Комиссии")));
-        } else if (name == U("Субъекты права")) {
-            MakeFragment(FilterOwnerDocFrm, FragmentHost("Субъекты права", U("Документ-основание")));
-            MakeFragment(FilterOwnerDocOutFrm, FragmentHost("Субъекты права", U("Документ-основание исключения")));
-            MakeFragment(ServitudeFilterFrm, FragmentHost("Субъекты права", U("Обременения")));
-        } else if (name == U("Аукционы")) {
-            MakeFragment(FilterAuctionFrm, FragmentHost("Аукционы", U("Аукционы/Торги")));
-        } else if (name == U("Другое")) {
-            if (!FilterClassificationFrm) {
-                MakeFragment(FilterClassificationFrm, FragmentHost("Другое", U("Классификация")));
-                FilterClassificationFrm->Init(ReestrMenuItem, false);
-            }
-            MakeFragment(FilterDatesFrm, FragmentHost("Другое", U("События")));
-        } else if (name == U("Другое 2")) {
-            MakeFragment(FilterChangesFrm, FragmentHost("Другое 2", U("Записи об изменении")));
-            MakeFragment(FilterUserOperFrm, FragmentHost("Другое 2", U("Журнал операций")));
+        if (!FilterClassificationFrm) {
+            MakeFragment(FilterClassificationFrm, FragmentHost("Другое", U("Классификация")));
+            FilterClassificationFrm->Init(ReestrMenuItem, false);
         }
+        MakeFragment(FilterDatesFrm, FragmentHost("Другое", U("События")));
     } catch (const std::exception&) {
     }
 }
@@ -305,40 +253,20 @@ void TLandFilterFrm::PageChanged(QWidget* APage)
 void TLandFilterFrm::ClearFilterEdits(bool FullClear)
 {
     TObjectFilterWindow::ClearFilterEdits(FullClear);
-    if (FullClear || ForArenda || ChosenPresetID() != 0)
+    if (!PartialClear(FullClear))
         return;
     // a partial clearing asks for the plots not in the archive
-    SelectWord(Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
-    Criteria.FillReferenceLists();
-    SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {3});
-    if (!services::HasServices())
-        return;
-    try {
-        if (services::ReadConstValue(QStringLiteral("LandFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
-            && services::GetCurrentUserBaseID() > 0) {
-            SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
-            Criteria.FillReferenceLists();
-            SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), {services::GetCurrentUserBaseID()});
-        }
-    } catch (const std::exception&) {
-    }
+    PresetNotArchived();
+    PresetUserBase("LandFilterByUserBase");
 }
 
 bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
 {
     if (!StartBuild())
         return false;
-    std::map<QString, QString> acc;
-    QString& W = acc[QStringLiteral("W")];
-    W = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
-    const auto op = [this](const char* AName) { return Criteria.Op(QString::fromLatin1(AName)); };
-    const auto noValueOp = [&](const char* AName) {
-        const QString o = op(AName);
-        return o == U("Отсутствует") || o == U("Заполнено") || o == U("Не заполнено");
-    };
+    TAccumulators acc = StartAccumulators();
     for (const TCriterion& r : Criteria.Rows()) {
         const QString a = QString::fromLatin1(r.Acc);
-        const QString edit = QString::fromLatin1(r.Edit);
         if (a.isEmpty() || a == QLatin1String("massoper"))
             continue;
         if (a == QLatin1String("@fragments")) {
@@ -349,75 +277,33 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
             BuildOwnerParts(acc[QStringLiteral("owners")]);
             continue;
         }
-        QString& into = acc[a];
-        if (edit == QLatin1String("SEdit") && (Criteria.HasValue(edit) || noValueOp("SZEdit")))
-            into = U("SpKoef_ID=1 /*площадь объекта*/ And ");
-        if (edit == QLatin1String("NReestrEdit")) {
-            TCriterion named = r;
-            const QByteArray caption = NReestrCaption.toUtf8();
-            named.Caption = caption.constData();
-            Criteria.Add(named, into, FilterStr);
-        } else if (edit == QLatin1String("OwnerSubjEdit") && op("OwnerSubjZEdit") == U("Отсутствует")) {
-            AddTextCondition(U(r.Column), U(r.Caption), U("Равно"), Ed<QLineEdit>(edit), into, FilterStr);
-        } else {
-            Criteria.Add(r, into, FilterStr);
-        }
+        AddCriterion(r, acc[a]);
     }
     // land control, then the contracts block
     const QString mzk
         = ControlBlock(QStringLiteral("MZK"), "sMZK", U("Земельный контроль"), U("Особые условия на земельный контроль"));
     const QString arenda = ContractsBlock("LArenda", U("Особые условия на объект аренды"));
-    if (!W.trimmed().isEmpty()) {
-        WhereFilterSQL = W;
-        WhereFilterSQL.chop(4);
-    }
+    StartWhere(acc);
     AppendMassOperAndClaims(acc[QStringLiteral("massoper")], WhereFilterSQL);
-    for (const TExistsGroup& g : kGroupsBeforeOwners) {
-        const QString key = QString::fromLatin1(g.Acc);
-        if (key == QLatin1String("@kazna")) {
-            AppendKaznaGroup(WhereFilterSQL);
-            continue;
-        }
-        if (key == QLatin1String("@classification")) {
-            if (FilterClassificationFrm)
-                AddExistsCondition(acc[key], QString::fromLatin1(g.Table), WhereFilterSQL, FilterStr, U(g.Caption),
-                    FilterClassificationFrm->ExistsOperator(), FilterClassificationFrm->OnDate(), QString(), QString(), QString(),
-                    QStringLiteral("Key_ID"), QString(), QStringLiteral("Classification"));
-            continue;
-        }
-        if (key == QLatin1String("cost")) {
-            AppendCostGroup(g, acc[key], WhereFilterSQL);
-            continue;
-        }
-        AppendGroup(g, acc[key], WhereFilterSQL);
-    }
-    QString& owners = acc[QStringLiteral("owners")];
-    QString& subj = acc[QStringLiteral("subj")];
-    MergeSubjectIntoOwners(owners, subj);
-    AppendGroup({"", "sysOwnersView Owners", "Owners", "Key_ID", "", "", "", "SubjOnDatEdit", "OwnerSubjZEdit", "Субъект права"},
-        owners, WhereFilterSQL);
-    for (TExistsGroup g : kGroupsAfterOwners) {
-        if (ForArenda && QLatin1String(g.Table) == QLatin1String(ZONE_JOIN))
-            g.Table = ZONE_JOIN_SUB;
-        AppendGroup(g, acc[QString::fromLatin1(g.Acc)], WhereFilterSQL);
-    }
-    AddExistsCondition(acc[QStringLiteral("@auction")], T_FilterAuctionFrm::ExistsTable(), WhereFilterSQL, FilterStr,
-        U("Аукцион"), QString(), TDateTime());
+    AppendGroups(kGroupsBeforeOwners, acc);
+    AppendOwners(acc);
+    AppendGroups(kGroupsAfterOwners, acc, [this](const TExistsGroup& AGroup, QString& AInner) {
+        if (!ForArenda || QLatin1String(AGroup.Table) != QLatin1String(ZONE_JOIN))
+            return false;
+        TExistsGroup sub = AGroup;
+        sub.Table = ZONE_JOIN_SUB;
+        AppendGroup(sub, AInner, WhereFilterSQL);
+        return true;
+    });
+    AppendAuction(acc);
     Join(WhereFilterSQL, arenda);
-    JoinFlag(WhereFilterSQL, "IsExistsSubObj",
-        U("exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Да)*/"),
-        U("not exists(select ID from Land where Parent_ID = m.ID) /*Имеются подобъекты (Нет)*/"));
+    JoinSubObjectsFlag("Land");
     JoinFlag(WhereFilterSQL, "IsExistsAppartEdit",
         U("exists(select ID from Appart where Land_ID = m.ID) /*Занят объектами недвижимости*/"),
         U("not exists(select ID from Appart where Land_ID = m.ID) /*Не занят объектами недвижимости*/"));
-    const QString np = QStringLiteral(
-        "exists(select ID from ArObj where Obj_ID = m.ID and Key_ID in (select ID from LArenda where SpLArDogType_ID = 155))");
-    JoinFlag(WhereFilterSQL, "IsNPObjEdit", np + U(" /*Объекты налогового потенциала (Да)*/"),
-        QStringLiteral("not ") + np + U(" /*Объекты налогового потенциала (Нет)*/"));
+    JoinTaxPotentialFlag("LArenda", "SpLArDogType_ID", 155);
     Join(WhereFilterSQL, mzk);
-    if (!AddQuickSearch(WhereFilterSQL, QuickFilterMainAdr))
-        return false;
-    return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Land"));
+    return FinishBuild(Mode, QStringLiteral("Land"));
 }
 
 QString TLandFilterFrm::QuickFilterInfo() const

@@ -12,11 +12,10 @@ public:
     explicit TLandFilterFrm(QWidget* AParent = nullptr);
 
     bool Init(int RM) override;
-    void PrepareForm();
+    void PrepareForm() override;
     bool BuildFilterProc(TFilterType Mode) override;
     void ClearFilterEdits(bool FullClear) override;
     QString SpecialConditionsItem() const override { return QStringLiteral("sLandTable"); }
-    QString NReestrCaption = QStringLiteral("Реестровый номер");
 
 protected:
     void PageChanged(QWidget* APage) override;

@@ -11,7 +11,9 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPushButton>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +349,45 @@ TEST(BuiltFormTest, ComponentsAreFoundByNameAndCaptionedOnesByTheirLabel)
     ASSERT_TRUE(built.CaptionOf(more.ExtraDBEdit));
     EXPECT_EQ(built.CaptionOf(more.ExtraDBEdit)->text(), QStringLiteral("Ещё"));
     EXPECT_THROW(BuildInto(built, more, twice, &again, nullptr), EOrmelError);
+}
+
+// A splitter holds its children in order with their shares of the room, a tight panel lines up without margins,
+// and a member that is no splitter is refused.
+TEST(BuiltFormTest, ASplitterHoldsItsChildrenWithTheirSharesAndATightPanelHasNoMargins)
+{
+    App();
+    struct TWin : QWidget {
+        QSplitter* RowsSplitter = nullptr;
+        QWidget *ListPanel = nullptr, *EditPanel = nullptr;
+        QPushButton* AddBtn = nullptr;
+        QWidget* NotASplitter = nullptr;
+    } win;
+    using Self = TWin;
+    const TNode main = Panel(TLayout::Vertical,
+        {
+            Splitter(ORMEL_MEMBER(RowsSplitter), false,
+                {
+                    Panel(ORMEL_MEMBER(ListPanel), TLayout::Vertical, {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("+"))})
+                        .WithStretch(3),
+                    Panel(ORMEL_MEMBER(EditPanel), TLayout::Vertical, {}).Tight(),
+                }),
+        });
+    const TBuiltForm built = Build(win, main, &win);
+    ASSERT_TRUE(win.RowsSplitter);
+    EXPECT_EQ(built.Find(QStringLiteral("RowsSplitter")), win.RowsSplitter);
+    EXPECT_EQ(win.RowsSplitter->orientation(), Qt::Vertical);
+    ASSERT_EQ(win.RowsSplitter->count(), 2);
+    EXPECT_EQ(win.RowsSplitter->widget(0), win.ListPanel);
+    EXPECT_EQ(win.RowsSplitter->widget(1), win.EditPanel);
+    EXPECT_EQ(win.AddBtn->parentWidget(), win.ListPanel);
+    EXPECT_EQ(win.RowsSplitter->widget(0)->sizePolicy().verticalStretch(), 3);
+    EXPECT_EQ(win.RowsSplitter->widget(1)->sizePolicy().verticalStretch(), 0);
+    EXPECT_EQ(win.EditPanel->layout()->contentsMargins(), QMargins());
+    EXPECT_NE(win.ListPanel->layout()->contentsMargins(), QMargins());
+
+    QWidget other;
+    const TNode wrong = Panel(TLayout::Vertical, {Splitter(ORMEL_MEMBER(NotASplitter), true, {})});
+    EXPECT_THROW(Build(win, wrong, &other), EOrmelError);
 }
 
 } // namespace
