@@ -717,8 +717,6 @@ int TImportPlatFrm::RunImport()
                         for (auto it = doc.Fields.cbegin(); it != doc.Fields.cend(); ++it)
                             if (db::TField* f = fieldAt(place++, it.key()))
                                 f->SetValue(ValueOf(it.value()));
-                        // read into the journal: its memory serves the next documents' rows
-                        doc.Fields = QVariantMap();
                     }
                 };
                 ReadImportFile(

@@ -360,8 +360,18 @@ void TPaymentTextReader::Read(int AChunkRows, int AThreads, const std::function<
     std::atomic<int> next {0};
     // the readers stop taking chunks once the caller stops: a row's error or the caller's own
     std::atomic<bool> stop {false};
+    // the chunks the caller took are freed by the readers, whose memory they are: the caller's
+    // frees into the readers' heaps would wait on the readers' allocations
+    std::vector<TImportResult> spent;
     auto work = [&] {
         for (int c; !stop && (c = next++) < chunks;) {
+            {
+                std::vector<TImportResult> free;
+                {
+                    const std::lock_guard<std::mutex> g(lock);
+                    free.swap(spent);
+                }
+            }
             TChunk chunk;
             try {
                 chunk.Result = ReadRows(c * size, std::min(rows, (c + 1) * size));
@@ -393,6 +403,8 @@ void TPaymentTextReader::Read(int AChunkRows, int AThreads, const std::function<
             if (chunk.Error)
                 std::rethrow_exception(chunk.Error);
             ADeliver(chunk.Result);
+            const std::lock_guard<std::mutex> g(lock);
+            spent.push_back(std::move(chunk.Result));
         }
     } catch (...) {
         join();
