@@ -494,7 +494,7 @@ QString SumText(const Currency& ASum)
     return QString::number(ASum.ToDouble(), 'f', 2);
 }
 
-// A statement's documents in chunks of this many, read on up to kReaders threads while the journal
+// A statement's documents in chunks of this many, read on up to three threads while the journal
 // takes the chunks before: the reading and the journal's filling overlap.
 constexpr int kChunkRows = 2000;
 int Readers()
