@@ -84,7 +84,29 @@ template <typename Op> void AfterEdits(benchmark::State& state, int rows, int ch
     }
 }
 
+// A batch of undos timed together: the clock's pause and resumption cost about a microsecond, as much
+// as a step, and timed around each step they would hide how the step grows with the list. The edits
+// are made untimed before each batch; every undo takes back the latest of them, as a user's would.
+constexpr int kUndoBatch = 1000;
+
 void BM_UndoStep(benchmark::State& state)
+{
+    TList& l = List(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kUndoBatch; ++i)
+            l.EditOne();
+        state.ResumeTiming();
+        for (int i = 0; i < kUndoBatch; ++i)
+            l.Data.UndoLastChange(true);
+    }
+    // the time of one step, as the line's own figure is a batch's
+    state.counters["step"]
+        = benchmark::Counter(double(kUndoBatch), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// As the runs before, one undo timed on its own (the timer's cost in every figure).
+void BM_UndoStepTimedAlone(benchmark::State& state)
 {
     AfterEdits(state, static_cast<int>(state.range(0)), 1, [](TList& l) { l.Data.UndoLastChange(true); });
 }
@@ -145,7 +167,8 @@ void ListSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(100000)->Arg(1000000)->Arg(4000000);
 }
-BENCHMARK(BM_UndoStep)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_UndoStep)->Apply(ListSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_UndoStepTimedAlone)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_RevertRecord)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_PostWithCloneOpen)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_InsertUnderIndex)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();

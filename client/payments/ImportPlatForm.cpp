@@ -39,7 +39,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <thread>
 
 namespace ormel::client::payments {
 
@@ -491,23 +495,37 @@ QString SumText(const Currency& ASum)
     return QString::number(ASum.ToDouble(), 'f', 2);
 }
 
-// The documents a file gives, by its kind.
-TImportResult ParseImportFile(const QString& APath, const TImportSchemeRow& AScheme, const TImportScheme& AParse)
+// A statement's documents in chunks of this many, read on up to three threads while the journal
+// takes the chunks before: the reading and the journal's filling overlap.
+constexpr int kChunkRows = 2000;
+int Readers()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+}
+
+// The documents a file gives, by its kind, chunk after chunk; ARows learns the file's rows first.
+void ReadImportFile(const QString& APath, const TImportScheme& AParse, const std::function<void(int)>& ARows,
+    const std::function<void(TImportResult&)>& ADeliver)
 {
     QFile file(APath);
     if (!file.open(QIODevice::ReadOnly))
         throw EOrmelError(QStringLiteral("Файл \"") + APath + QStringLiteral("\" не открывается: ") + file.errorString());
     const QByteArray bytes = file.readAll();
     if (AParse.Kind == ifkSpreadsheet) {
+        TImportResult r;
         try {
-            return ParsePaymentCells(ReadSpreadsheetCells(bytes), AParse);
+            r = ParsePaymentCells(ReadSpreadsheetCells(bytes), AParse);
         } catch (const std::exception& e) {
             services::ShowError(QStringLiteral("Ошибка чтения файла импорта\r\n\r\n") + QString::fromUtf8(e.what()));
             throw EStop(QStringLiteral("Operation aborted"));
         }
+        ARows(r.RowsInFile);
+        ADeliver(r);
+        return;
     }
-    (void)AScheme;
-    return ParsePaymentText(DecodePaymentFile(bytes), AParse);
+    const TPaymentTextReader reader(DecodePaymentFile(bytes), AParse);
+    ARows(reader.Rows());
+    reader.Read(kChunkRows, Readers(), ADeliver);
 }
 
 } // namespace
@@ -645,13 +663,10 @@ int TImportPlatFrm::RunImport()
                 files->FieldByName(QStringLiteral("Name")).SetAsString(path);
                 files->FieldByName(QStringLiteral("Body")).SetAsBytes(raw.readAll());
             } else {
-                TImportResult r = ParseImportFile(path, *s, parse);
                 // a long file shows how far it is, and a cancel drops every document read so far
-                QProgressDialog progress(QStringLiteral("Импорт файла \"") + shortName + QStringLiteral("\"..."),
-                    QStringLiteral("Отмена"), 0, int(r.Docs.size()), this);
-                progress.setWindowModality(Qt::WindowModal);
-                progress.setMinimumDuration(700);
-                int done = 0;
+                std::unique_ptr<QProgressDialog> progress;
+                int done = 0, rowsInFile = 0, docs = 0;
+                Currency importedSum;
                 // the journal's fields looked up once a file, not once a document (its fields are many)
                 db::TField& id = journal->FieldByName(QStringLiteral("ID"));
                 const auto field = [&](const char* AName) { return journal->FindField(QString::fromLatin1(AName)); };
@@ -682,38 +697,51 @@ int TImportPlatFrm::RunImport()
                     atPlace[APlace] = {AName, f};
                     return f;
                 };
-                for (TImportedDoc& doc : r.Docs) {
-                    if (++done % 500 == 0) {
-                        progress.setValue(done);
-                        if (progress.wasCanceled())
-                            throw EStop(QStringLiteral("Operation aborted"));
+                auto fill = [&](TImportResult& r) {
+                    rowsInFile += r.RowsInFile;
+                    importedSum = importedSum + r.ImportedSum;
+                    docs += int(r.Docs.size());
+                    for (TImportedDoc& doc : r.Docs) {
+                        if (++done % 500 == 0) {
+                            progress->setValue(std::min(done, progress->maximum()));
+                            if (progress->wasCanceled())
+                                throw EStop(QStringLiteral("Operation aborted"));
+                        }
+                        journal->Append();
+                        id.SetAsInteger(key--);
+                        for (const auto& [f, value] : constant)
+                            if (f)
+                                f->SetValue(value);
+                        if (summa)
+                            summa->SetValue(Variant(doc.Summa));
+                        size_t place = 0;
+                        for (auto it = doc.Fields.cbegin(); it != doc.Fields.cend(); ++it)
+                            if (db::TField* f = fieldAt(place++, it.key()))
+                                f->SetValue(ValueOf(it.value()));
                     }
-                    journal->Append();
-                    id.SetAsInteger(key--);
-                    for (const auto& [f, value] : constant)
-                        if (f)
-                            f->SetValue(value);
-                    if (summa)
-                        summa->SetValue(Variant(doc.Summa));
-                    size_t place = 0;
-                    for (auto it = doc.Fields.cbegin(); it != doc.Fields.cend(); ++it)
-                        if (db::TField* f = fieldAt(place++, it.key()))
-                            f->SetValue(ValueOf(it.value()));
-                    // read into the journal: its memory serves the next documents' rows
-                    doc.Fields = QVariantMap();
-                }
+                };
+                ReadImportFile(
+                    path, parse,
+                    [&](int ARows) {
+                        progress = std::make_unique<QProgressDialog>(
+                            QStringLiteral("Импорт файла \"") + shortName + QStringLiteral("\"..."), QStringLiteral("Отмена"), 0,
+                            ARows, this);
+                        progress->setWindowModality(Qt::WindowModal);
+                        progress->setMinimumDuration(700);
+                    },
+                    fill);
+                progress->reset();
                 progress.reset();
-                if (!r.Docs.empty())
+                if (docs > 0)
                     journal->Post();
                 const QString text = QStringLiteral("Чтение файла \"") + shortName
                     + QStringLiteral("\" прошло успешно.\r\rВсего платежных документов в файле:    ")
-                    + QString::number(r.RowsInFile) + QStringLiteral("\rПлатежных документов импортировано: ")
-                    + QString::number(r.Docs.size())
-                    + QStringLiteral("\r                                         на сумму          : ") + SumText(r.ImportedSum)
-                    + QStringLiteral("\r\rПодтвердите внесение данных в базу!  ");
+                    + QString::number(rowsInFile) + QStringLiteral("\rПлатежных документов импортировано: ")
+                    + QString::number(docs) + QStringLiteral("\r                                         на сумму          : ")
+                    + SumText(importedSum) + QStringLiteral("\r\rПодтвердите внесение данных в базу!  ");
                 if (services::AskButtons(text, 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
                     throw EStop(QStringLiteral("Operation aborted"));
-                total += int(r.Docs.size());
+                total += docs;
             }
             names << QLatin1Char('"') + shortName + QLatin1Char('"');
         }

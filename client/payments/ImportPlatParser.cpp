@@ -5,6 +5,11 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace ormel::client::payments {
 
@@ -281,44 +286,140 @@ bool ParseImportAmount(const QString& AText, Currency& AValue)
     return Currency::TryParse(t, AValue);
 }
 
-TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme)
+TPaymentTextReader::TPaymentTextReader(const QString& AText, const TImportScheme& AScheme)
+    : FScheme(AScheme)
+{
+    if (AScheme.Kind != ifkDelimited && AScheme.Kind != ifkFixed)
+        return; // a DBF scheme reads nothing
+    const QString text = ApplyRemovalList(AText, AScheme.DelSubStr);
+    FLines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!FLines.isEmpty() && FLines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
+        FLines.removeLast();
+    if (AScheme.Kind == ifkDelimited && !AScheme.WithoutStr.isEmpty())
+        for (int i = FLines.size() - 1; i >= AScheme.Up; --i)
+            if (FLines[i].contains(AScheme.WithoutStr))
+                FLines.removeAt(i);
+    for (const TImportElement& e : AScheme.Elements)
+        FFields = std::max(FFields, e.Poz);
+    FScheme.Separator = AScheme.Separator.trimmed();
+}
+
+int TPaymentTextReader::Rows() const
+{
+    return std::max(0, int(FLines.size()) - FScheme.Up - FScheme.Down);
+}
+
+// Data rows AFrom..ATo-1 counted from the first after the skipped ones. Every row sets the same
+// elements (those its scheme places), so a chunk needs nothing of the rows before it.
+TImportResult TPaymentTextReader::ReadRows(int AFrom, int ATo) const
 {
     TImportResult r;
-    if (AScheme.Kind != ifkDelimited && AScheme.Kind != ifkFixed)
-        return r; // a DBF scheme reads nothing
-    const QString text = ApplyRemovalList(AText, AScheme.DelSubStr);
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QLatin1Char('\n')))
-        lines.removeLast();
-    if (AScheme.Kind == ifkDelimited && !AScheme.WithoutStr.isEmpty())
-        for (int i = lines.size() - 1; i >= AScheme.Up; --i)
-            if (lines[i].contains(AScheme.WithoutStr))
-                lines.removeAt(i);
-    int fields = 0;
-    for (const TImportElement& e : AScheme.Elements)
-        fields = std::max(fields, e.Poz);
-    const QString separator = AScheme.Separator.trimmed();
-
-    std::array<QString, 50> values; // kept from row to row for elements a row does not place
-    for (int li = AScheme.Up; li <= lines.size() - 1 - AScheme.Down; ++li) {
+    std::array<QString, 50> values;
+    for (int li = FScheme.Up + AFrom; li < FScheme.Up + ATo; ++li) {
         ++r.RowsInFile;
-        if (AScheme.Kind == ifkDelimited) {
-            const QStringList f = SplitDelimited(lines[li], separator, fields);
-            for (const TImportElement& e : AScheme.Elements)
+        const QString& line = FLines.at(li);
+        if (FScheme.Kind == ifkDelimited) {
+            const QStringList f = SplitDelimited(line, FScheme.Separator, FFields);
+            for (const TImportElement& e : FScheme.Elements)
                 if (e.Num >= 1 && e.Num <= 49 && e.Poz >= 1)
                     values[e.Num] = f.value(e.Poz - 1);
         } else {
             // every element of the scheme is read (not only the first 31); a start of 0 ends the line
-            for (const TImportElement& e : AScheme.Elements) {
+            for (const TImportElement& e : FScheme.Elements) {
                 if (e.PozLen <= 0)
                     break;
                 if (e.Num >= 1 && e.Num <= 49)
-                    values[e.Num] = lines[li].mid(e.PozLen - 1, e.Length).trimmed();
+                    values[e.Num] = line.mid(e.PozLen - 1, e.Length).trimmed();
             }
         }
-        AddRow(values, AScheme, r);
+        AddRow(values, FScheme, r);
     }
     return r;
+}
+
+void TPaymentTextReader::Read(int AChunkRows, int AThreads, const std::function<void(TImportResult&)>& ADeliver) const
+{
+    const int rows = Rows();
+    const int size = std::max(1, AChunkRows);
+    const int chunks = (rows + size - 1) / size;
+    if (AThreads <= 0 || chunks <= 1) {
+        for (int c = 0; c < chunks; ++c) {
+            TImportResult r = ReadRows(c * size, std::min(rows, (c + 1) * size));
+            ADeliver(r);
+        }
+        return;
+    }
+    struct TChunk {
+        TImportResult Result;
+        std::exception_ptr Error;
+        bool Ready = false;
+    };
+    std::vector<TChunk> done(static_cast<size_t>(chunks));
+    std::mutex lock;
+    std::condition_variable ready;
+    std::atomic<int> next {0};
+    // the readers stop taking chunks once the caller stops: a row's error or the caller's own
+    std::atomic<bool> stop {false};
+    // the chunks the caller took are freed by the readers, whose memory they are: the caller's
+    // frees into the readers' heaps would wait on the readers' allocations
+    std::vector<TImportResult> spent;
+    auto work = [&] {
+        for (int c; !stop && (c = next++) < chunks;) {
+            {
+                std::vector<TImportResult> free;
+                {
+                    const std::lock_guard<std::mutex> g(lock);
+                    free.swap(spent);
+                }
+            }
+            TChunk chunk;
+            try {
+                chunk.Result = ReadRows(c * size, std::min(rows, (c + 1) * size));
+            } catch (...) {
+                chunk.Error = std::current_exception();
+            }
+            chunk.Ready = true;
+            const std::lock_guard<std::mutex> g(lock);
+            done[size_t(c)] = std::move(chunk);
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < std::min(AThreads, chunks); ++t)
+        readers.emplace_back(work);
+    auto join = [&] {
+        stop = true;
+        for (std::thread& t : readers)
+            t.join();
+    };
+    try {
+        for (int c = 0; c < chunks; ++c) {
+            TChunk chunk;
+            {
+                std::unique_lock<std::mutex> g(lock);
+                ready.wait(g, [&] { return done[size_t(c)].Ready; });
+                chunk = std::move(done[size_t(c)]);
+            }
+            if (chunk.Error)
+                std::rethrow_exception(chunk.Error);
+            ADeliver(chunk.Result);
+            const std::lock_guard<std::mutex> g(lock);
+            spent.push_back(std::move(chunk.Result));
+        }
+    } catch (...) {
+        join();
+        throw;
+    }
+    join();
+}
+
+TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme)
+{
+    TImportResult all;
+    const TPaymentTextReader reader(AText, AScheme);
+    // one chunk: the reading of the whole file on the caller's thread
+    reader.Read(std::max(1, reader.Rows()), 0, [&](TImportResult& r) { all = std::move(r); });
+    return all;
 }
 
 TImportResult ParsePaymentCells(const std::vector<QStringList>& ACells, const TImportScheme& AScheme)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace ormel::client::payments {
@@ -52,6 +53,25 @@ QString DecodePaymentFile(const QByteArray& ABytes);
 QString ApplyRemovalList(const QString& AText, const QString& ADelSubStr);
 // The rows of a text file; raises with the Part's messages on a bad amount or both sums.
 TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme);
+
+// The rows of a text file read in chunks, the later chunks read on threads of their own while the
+// caller takes the earlier ones: each chunk's result (its rows, sum and documents) goes to the caller
+// on its own thread, in the file's order. A row's error is raised where its chunk comes, after the
+// chunks before it, as the whole file's reading raises it.
+class TPaymentTextReader {
+public:
+    TPaymentTextReader(const QString& AText, const TImportScheme& AScheme);
+    // the file's data rows, the scheme's skipped rows and dropped lines left out
+    int Rows() const;
+    // AThreads 0 reads every chunk on the caller's thread
+    void Read(int AChunkRows, int AThreads, const std::function<void(TImportResult&)>& ADeliver) const;
+
+private:
+    TImportScheme FScheme;
+    QStringList FLines;
+    int FFields = 0;
+    TImportResult ReadRows(int AFrom, int ATo) const;
+};
 // The rows of a spreadsheet's first sheet (cell texts, row by row); blank rows at its end are none.
 TImportResult ParsePaymentCells(const std::vector<QStringList>& ACells, const TImportScheme& AScheme);
 // A decimal amount with a comma or a point before its fraction; false when it is none.

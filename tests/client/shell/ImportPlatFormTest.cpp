@@ -496,3 +496,59 @@ TEST_F(ImportPlatForm, AnOldBinaryBankStatementIsImportedByTheSpreadsheetScheme)
         "9002:1234567.89:-:Иванов Иван Иванович:04.03.2024:04.03.2024 "
         "9003:0.05:6106103053:ООО Северный двор:29.02.2024:29.02.2024");
 }
+
+// A statement longer than the chunks the window reads it in: one of exactly two chunks is imported
+// whole, with the totals of the whole file; one whose bad row lies in its second chunk stops the run
+// with the reading's message after the first chunk was in the journal, and nothing is saved.
+TEST_F(ImportPlatForm, AStatementReadInChunksIsImportedWholeOrNotAtAll)
+{
+    TMain main(*FDM);
+    auto statement = [](int ARows, int ABad) {
+        QString t = QStringLiteral("Дата;Номер;Сумма;ИНН;Назначение;Поступление;КБК;Плательщик\r\n");
+        for (int i = 1; i <= ARows; ++i)
+            t += QStringLiteral(
+                "04.03.2024;%1;%2;6106103053;аренда за март;05.03.2024;90211105074040000120;ООО Северный двор\r\n")
+                     .arg(880000 + i)
+                     .arg(i == ABad ? QStringLiteral("1,2,3") : QStringLiteral("%1,50").arg(i));
+        return Cp1251(t);
+    };
+    auto data = services::GetNewReestrDataSet(10);
+    payments::TUppJournalFrm journal;
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, QStringLiteral("1=0"), {}, false, data.get()));
+    auto run = [&](const QString& AName, const QByteArray& ABytes) {
+        const QString path = Dir.filePath(AName);
+        Write(path, ABytes);
+        Errors.clear();
+        Questions.clear();
+        payments::TImportPlatFrm w;
+        EXPECT_TRUE(w.Init({}, 255, 0, 0, 0, 0, 0, false, {}, {}, {}, journal.CDS));
+        w.SetFiles({path});
+        w.DateEdit->setDate(QDate(2024, 3, 5));
+        w.ProtocolCB->setChecked(false);
+        w.PlatDogCB->setChecked(false);
+        return w.RunImport();
+    };
+    const std::string counts = "select concat_ws('|', (select count(*) from UppJournal), (select count(*) from UPlatOper))";
+    const std::string before = Sql(counts);
+    EXPECT_EQ(run(QStringLiteral("vypiska_bad.txt"), statement(2500, 2300)), 0);
+    ASSERT_FALSE(Errors.isEmpty());
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Ошибка импорта платежных документов. \r\nОперация отменена.\r\n\r\nОшибка "
+                                                    "структуризации")))
+        << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Errors[0].endsWith(QStringLiteral("Некорректное значение суммы платежа!"))) << Errors[0].toStdString();
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(Sql(counts), before);
+    EXPECT_EQ(journal.CDS->RecordCount(), 0);
+
+    const int operID = run(QStringLiteral("vypiska_4000.txt"), statement(4000, 0));
+    ASSERT_NE(operID, 0) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("Всего платежных документов в файле:    4000\r")));
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("Платежных документов импортировано: 4000\r")));
+    // the sums 1.50 .. 4000.50
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral(": 8004000.00"))) << Questions[0].toStdString();
+    EXPECT_EQ(Sql("select concat_ws('|', count(*), sum(Summa), min(PlatNum), max(PlatNum), count(distinct PlatNum)) from "
+                  "UppJournal where UPlatOper_ID = "
+                  + std::to_string(operID)),
+        "4000|8004000.00|880001|884000|4000");
+}

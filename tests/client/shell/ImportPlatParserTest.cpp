@@ -124,3 +124,110 @@ TEST(ImportPlatParser, TheRemovalListAndTheFilesEncoding)
     EXPECT_EQ(DecodePaymentFile(QStringLiteral("Иванов").toUtf8()), QStringLiteral("Иванов"));
     EXPECT_EQ(DecodePaymentFile(QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ё").toUtf8()), QStringLiteral("Ё"));
 }
+
+namespace {
+
+// A header and ARows rows; every fifth row's sum is 0 (counted, not imported), row ABad's sum is not a
+// number, and row ABad2's write-off is none either.
+QString Statement(int ARows, int ABad = 0, int ABad2 = 0)
+{
+    QString t = QStringLiteral("header\n");
+    for (int i = 1; i <= ARows; ++i)
+        t += QStringLiteral("%1.04.2024;%2;%3;6101103003;аренда %2;\n")
+                 .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                 .arg(500 + i)
+                 .arg(i == ABad       ? QStringLiteral("12x")
+                         : i % 5 == 0 ? QStringLiteral("0")
+                                      : QStringLiteral("%1,%2").arg(i).arg(i % 100));
+    if (ABad2 > 0)
+        t += QStringLiteral("01.04.2024;1;;1;списание;1O\n");
+    return t;
+}
+
+struct TChunks {
+    TImportResult All;
+    std::vector<int> Rows; // each chunk's rows
+};
+
+TChunks ReadInChunks(const QString& AText, const TImportScheme& AScheme, int AChunk, int AThreads)
+{
+    TChunks r;
+    TPaymentTextReader(AText, AScheme).Read(AChunk, AThreads, [&](TImportResult& c) {
+        r.Rows.push_back(c.RowsInFile);
+        r.All.RowsInFile += c.RowsInFile;
+        r.All.ImportedSum = r.All.ImportedSum + c.ImportedSum;
+        for (TImportedDoc& d : c.Docs)
+            r.All.Docs.push_back(std::move(d));
+    });
+    return r;
+}
+
+} // namespace
+
+// A file read in chunks, on the caller's thread or on others, gives the documents the whole file's
+// reading gives, in its order: no file, one document, a file of exactly three chunks, one row past
+// them, a trailer the scheme drops at a chunk's end.
+TEST(ImportPlatParser, AFileReadInChunksGivesTheWholeFilesDocumentsInOrder)
+{
+    struct TCase {
+        const char* Name;
+        int Rows, Down;
+        std::vector<int> Chunks;
+    };
+    const TCase cases[] = {{"header only", 0, 0, {}}, {"one document", 1, 0, {1}}, {"three whole chunks", 12, 0, {4, 4, 4}},
+        {"a row past them", 13, 0, {4, 4, 4, 1}}, {"a trailer row dropped", 13, 1, {4, 4, 4}}};
+    for (const TCase& c : cases)
+        for (const int threads : {0, 3}) {
+            SCOPED_TRACE(std::string(c.Name) + ", threads " + std::to_string(threads));
+            TImportScheme s = Delimited();
+            s.Down = c.Down;
+            const QString text = Statement(c.Rows);
+            const TImportResult whole = ParsePaymentText(text, s);
+            const TChunks read = ReadInChunks(text, s, 4, threads);
+            EXPECT_EQ(TPaymentTextReader(text, s).Rows(), c.Rows - c.Down);
+            EXPECT_EQ(read.Rows, c.Chunks);
+            EXPECT_EQ(read.All.RowsInFile, whole.RowsInFile);
+            EXPECT_EQ(read.All.ImportedSum, whole.ImportedSum);
+            ASSERT_EQ(read.All.Docs.size(), whole.Docs.size());
+            for (size_t i = 0; i < whole.Docs.size(); ++i) {
+                EXPECT_EQ(read.All.Docs[i].Summa, whole.Docs[i].Summa) << i;
+                EXPECT_EQ(read.All.Docs[i].Fields, whole.Docs[i].Fields) << i;
+            }
+        }
+    EXPECT_EQ(ParsePaymentText(Statement(12), Delimited()).Docs.size(), 10u); // rows 5 and 10 have no sum
+}
+
+// A bad row in a later chunk stops the reading where the whole file's reading stops: the chunks
+// before it are taken, its message is the first bad row's, though later chunks were read already.
+TEST(ImportPlatParser, ABadRowInALaterChunkRaisesTheFirstErrorAfterTheChunksBeforeIt)
+{
+    const QString text = Statement(40, 11, 1);
+    std::string whole;
+    try {
+        ParsePaymentText(text, Delimited());
+    } catch (const EOrmelError& e) {
+        whole = e.what();
+    }
+    ASSERT_TRUE(QString::fromStdString(whole).endsWith(QStringLiteral("Некорректное значение суммы платежа!"))) << whole;
+    for (const int threads : {0, 3}) {
+        SCOPED_TRACE(threads);
+        std::vector<int> taken;
+        try {
+            TPaymentTextReader(text, Delimited()).Read(4, threads, [&](TImportResult& c) { taken.push_back(c.RowsInFile); });
+            ADD_FAILURE() << "no error";
+        } catch (const EOrmelError& e) {
+            EXPECT_EQ(std::string(e.what()), whole);
+        }
+        EXPECT_EQ(taken, (std::vector<int> {4, 4}));
+    }
+    // the caller's own stop ends the reading too
+    int calls = 0;
+    EXPECT_THROW(TPaymentTextReader(Statement(40), Delimited())
+                     .Read(4, 3,
+                         [&](TImportResult&) {
+                             if (++calls == 2)
+                                 throw EOrmelError(QStringLiteral("отменено"));
+                         }),
+        EOrmelError);
+    EXPECT_EQ(calls, 2);
+}
