@@ -5,6 +5,9 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "rpc/CallWait.h"
 #include "shared/OrmelQuery.h"
 #include "shared/TempQuery.h"
 
@@ -49,20 +52,30 @@ TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
     EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));
 }
 
-// The direct connection the server hands a logged-in user (reports, macros, plug-ins) reads the
-// register but none of the secrets: passwords, the log-in settings, the connection protocol.
-TEST_F(StoredProcsTest, TheDirectConnectionReadsTheRegisterButNoSecret)
+// The session's reads on a connection of their own answer only with the session's secret, run as the
+// reader (the register, no secret, no file body) and never write.
+TEST_F(StoredProcsTest, TheSessionReadsOnConnectionsOfTheirOwn)
 {
-    ASSERT_FALSE(Svc().DirectConnectionText.isEmpty());
-    shared::TOrmelConnection& c = GetDirectConnection();
-    EXPECT_NE(shared::OpenTempQuery(QStringLiteral("select count(*) as N from Appart"), &c)
-                  ->FieldByName(QStringLiteral("N"))
-                  .AsInteger(),
-        0);
-    EXPECT_NO_THROW(shared::OpenTempQuery(QStringLiteral("select count(Name) from AdmUsers"), &c));
-    for (const char* secret : {"select max(Password) from AdmUsers", "select count(*) from cfg.Settings",
-             "select count(*) from AdmUserLogs", "select set_config('role', 'none', false)"})
-        EXPECT_THROW(shared::OpenTempQuery(QString::fromLatin1(secret), &c), std::exception) << secret;
+    std::unique_ptr<TServerReader> reader = CreateServerReader();
+    EXPECT_NE(reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger(), 0);
+    EXPECT_TRUE(reader->ReadRow(QStringLiteral("select 1 where false")).empty());
+    EXPECT_EQ(reader->ReadValue(QStringLiteral("select count(Name) from Files")).IsNull(), false);
+    for (const char* refused :
+        {"select max(Password) from AdmUsers", "select count(*) from cfg.Settings", "select max(length(Pict)) from Pict",
+            "select max(length(Body)) from Files", "delete from Files", "update Appart set Name = Name returning ID"}) {
+        EXPECT_THROW(reader->ReadRow(QString::fromLatin1(refused)), std::exception) << refused;
+        EXPECT_THROW(reader->ReadRow(QString::fromLatin1(refused), true), std::exception) << refused;
+    }
+    // the session's id without its secret, or a made-up id with it, reads nothing
+    rpc::TDispatchConnection* main = Svc().DM().CurrentConnection();
+    ASSERT_NE(main, nullptr);
+    for (const auto& [session, key] : std::vector<std::pair<QString, QByteArray>> {{GlobalInfo().RemoteSessionGUID, QByteArray()},
+             {GlobalInfo().RemoteSessionGUID, QByteArray("guessed")}, {QStringLiteral("20270101000000"), main->SessionKey()}}) {
+        std::unique_ptr<rpc::TDispatchConnection> c = rpc::SameServerConnection(*main);
+        c->SetSessionKey(key);
+        TServerReader hostile(std::move(c), session);
+        EXPECT_THROW(hostile.ReadRow(QStringLiteral("select count(*) from Appart")), std::exception);
+    }
 }
 
 TEST_F(StoredProcsTest, DialectHelpers)
