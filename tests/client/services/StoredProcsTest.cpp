@@ -52,6 +52,36 @@ TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
     EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));
 }
 
+// What the server gives a logged-in client logs nobody into the database: the connection text names
+// where the database is and no login, and the old client login does not log in even on a cluster that
+// trusts every local login; a hostile client using them as they are gets nothing.
+TEST_F(StoredProcsTest, WhatTheServerGivesAClientLogsNobodyIntoTheDatabase)
+{
+    for (bool odbc : {false, true}) {
+        const QString text = FDM->GetDMAppServer().Call(QStringLiteral("GetConnectionString"), odbc).AsString();
+        ASSERT_FALSE(text.isEmpty());
+        for (const char* word : {"User", "Password", "ormel_client", "pwd="})
+            EXPECT_FALSE(text.contains(QLatin1String(word), Qt::CaseInsensitive)) << word << ": " << text.toStdString();
+    }
+    // the lines as a hostile client would use them, with the old client login and any other user name
+    QString host, database, port;
+    for (const QString& line : Svc().DirectConnectionText.split(QLatin1Char('\r'))) {
+        if (line.startsWith(QLatin1String("Server=")))
+            host = line.mid(7);
+        else if (line.startsWith(QLatin1String("Database=")))
+            database = line.mid(9);
+        else if (line.startsWith(QLatin1String("Port=")))
+            port = line.mid(5);
+    }
+    EXPECT_FALSE(database.isEmpty());
+    EXPECT_FALSE(port.isEmpty());
+    for (const char* user : {"ormel_client", "ormel_reader"}) {
+        const std::string info = "host=" + FDb.Env().Host.toStdString() + " port=" + port.toStdString()
+            + " dbname=" + database.toStdString() + " user=" + user + " connect_timeout=10";
+        EXPECT_THROW(PgConnect(info), std::runtime_error) << user;
+    }
+}
+
 // The session's reads on a connection of their own answer only with the session's secret, run as the
 // reader (the register, no secret, no file body) and never write.
 TEST_F(StoredProcsTest, TheSessionReadsOnConnectionsOfTheirOwn)
