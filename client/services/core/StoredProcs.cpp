@@ -138,12 +138,22 @@ VariantArray TServerReader::ReadRow(const QString& AText, bool AWritable)
     if (!Connected())
         Open();
     const rpc::TMemberDesc& m = FConnection->AppServer().Resolve(rpc::TRequestKind::Call, QStringLiteral("SessionRead"), 4);
-    rpc::TRpcRequest request;
-    request.Kind = rpc::TRequestKind::Call;
-    request.Member = m.QName();
-    request.Args = {Variant(FSessionID), Variant(FTag), Variant(AText), Variant(AWritable)};
-    request.SessionKey = FConnection->SessionKey();
-    const rpc::TRpcAnswer answer = FConnection->Request(std::move(request));
+    auto request = [&] {
+        rpc::TRpcRequest r;
+        r.Kind = rpc::TRequestKind::Call;
+        r.Member = m.QName();
+        r.Args = {Variant(FSessionID), Variant(FTag), Variant(AText), Variant(AWritable)};
+        r.SessionKey = FConnection->SessionKey();
+        return r;
+    };
+    rpc::TRpcAnswer answer;
+    try {
+        answer = FConnection->Request(request());
+    } catch (const rpc::ESocketConnectionError&) {
+        // the server ends a connection left idle for long (a reader waits in the pool): once more, anew
+        FConnection->Open();
+        answer = FConnection->Request(request());
+    }
     if (!answer.Ok)
         throw EOrmelError(answer.Error);
     return answer.Result.Type() == VarType::Array ? answer.Result.AsArray() : VariantArray {};

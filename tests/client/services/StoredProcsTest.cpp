@@ -108,6 +108,18 @@ TEST_F(StoredProcsTest, TheSessionReadsOnConnectionsOfTheirOwn)
     }
 }
 
+// A reader whose connection the server ended (one left idle in the pool for long) reads on a new one.
+TEST_F(StoredProcsTest, AReaderWhoseConnectionEndedReadsOnANewOne)
+{
+    std::unique_ptr<TServerReader> reader = CreateServerReader();
+    const int flats = reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger();
+    FRelay->Cut();
+    // the cut has run on the relay's thread once a call queued after it has
+    QMetaObject::invokeMethod(
+        FRelay.get(), [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger(), flats);
+}
+
 TEST_F(StoredProcsTest, DialectHelpers)
 {
     Svc().PostgreSQL = true;
