@@ -15,6 +15,7 @@
 #include "client/services/exports/Exports.h"
 #include "client/services/openers/ItogColumns.h"
 #include "client/services/openers/ListPainting.h"
+#include "sql/PgConnection.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -201,6 +202,17 @@ QString TotalText(int AColumn, int AArenda)
         true);
 }
 
+// One total as the server's reader reads it for the totals thread: a read-only transaction rolled back.
+Currency ReadTotal(TPgConnection& AConnection, const QString& ASQL)
+{
+    AConnection.StartTransaction();
+    AConnection.ExecCommand(QStringLiteral("set transaction read only"));
+    const sql::TPgResult r = AConnection.Exec(ASQL, {}, {QStringLiteral("ItogColumns"), -1});
+    const Variant v = r.RowCount() > 0 && r.ColumnCount() > 0 ? r.Value(0, 0) : Variant();
+    AConnection.Rollback();
+    return v.IsEmptyOrNull() ? Currency() : Currency::FromDouble(v.AsFloat());
+}
+
 void BM_TenTotals(benchmark::State& state)
 {
     InitTotals();
@@ -212,7 +224,7 @@ void BM_TenTotals(benchmark::State& state)
         for (int64_t k = 0; k < state.range(0); ++k) {
             arenda = (arenda + 1) % 500;
             for (int n = 1; n <= 10; ++n)
-                sum = sum + ReadItogValue(c, TotalText(n, arenda));
+                sum = sum + ReadTotal(c, TotalText(n, arenda));
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -14,11 +14,13 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DBFiles.h"
 #include "client/services/data/WorkingCopies.h"
+#include "shared/OrmelQuery.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <zlib.h>
 
@@ -229,9 +231,18 @@ void BM_ServicesQueryCopyRead(benchmark::State& state)
     source.AddField(QStringLiteral("Name"), TFieldType::ftString, 100);
     source.AddField(QStringLiteral("Summa"), TFieldType::ftFMTBcd, 2).SetPrecision(15);
     source.AddField(QStringLiteral("Dat"), TFieldType::ftDate);
+    // the query on a connection of the bench's own (the client reads through the server; this is the
+    // dataset's own cost)
+    shared::TOrmelConnection conn;
+    const QStringList lines = Db().DefinitionText().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    conn.SetParamsDefault(lines);
+    conn.SetParamsPostgres(lines);
+    conn.SetDBType(shared::sqlPostgreSQL);
+    conn.Loaded();
+    conn.Open();
     for (auto _ : state) {
         shared::TOrmelQuery q;
-        CloneClientDataSetToQuery(&source, &q, true);
+        q.SetConnection(&conn);
         q.SetSQL(RowsText(state.range(0)));
         q.Open();
         benchmark::DoNotOptimize(q.RecordCount());

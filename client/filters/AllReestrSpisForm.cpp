@@ -5,6 +5,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/MassOperWindow.h"
@@ -68,8 +69,7 @@ QString TAllReestrSpisFrm::ViewableRegistersCondition(services::TReestrIDList* A
     // every register of the configuration asked for the user's right to view; a restricted one keeps
     // its row filter. The list answers only for what the user may see.
     QStringList full, restricted;
-    auto q = shared::CreateTempQuery(QStringLiteral("select ID from cfg.SpType order by ID"), &services::GetDirectConnection());
-    q->Open();
+    auto q = services::ReadRows(QStringLiteral("select ID from cfg.SpType order by ID"));
     std::vector<int> ids;
     for (q->First(); !q->Eof(); q->Next())
         ids.push_back(q->Fields()[0]->AsInteger());

@@ -125,7 +125,7 @@ void TArCardFrm::AddObjOwnerAsArSubj(int AObjID)
 {
     if (AObjID == 0 || !CDS || !CDS->Active())
         return;
-    auto owners = services::OpenDirectQuery(
+    auto owners = services::ReadRows(
         QStringLiteral("select u.ID, u.Name, u.INN, u.IsSMBusiness, o.SpHozVed_ID, o.SpVidSob_ID from Owners o "
                        "join UrFiz u on o.SpOwner_ID = u.ID where o.Key_ID = :K and o.SpOwnerType_ID in (1, 4) and "
                        "GetTekDate() between coalesce(o.BegDat, '19000101') and coalesce(o.EndDat, '20790101') order by o.ID"),

@@ -43,7 +43,6 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
-#include "sql/PgConnection.h"
 #include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
@@ -249,19 +248,19 @@ void UNPRefreshItogThread::run()
             },
             Qt::QueuedConnection);
     };
-    // connections of the session's pool: a connection is never shared between threads at once, but
-    // one form's totals after another's read on the same backend
+    // server readers of the session's pool: a reader is never shared between threads at once, but
+    // one form's totals after another's read on the same server connection
     const std::shared_ptr<services::TDirectConnectionPool> pool
-        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateDirectDBConnection);
+        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateServerReader);
     std::atomic<bool> failed {false};
     // one total that cannot be read shows 0 and leaves the others
-    auto readOne = [this](sql::TPgConnection& APg, int n, const QString& ASQL, bool AReadOnly) {
+    auto readOne = [this](services::TServerReader& APg, int n, const QString& ASQL, bool AReadOnly) {
         try {
             ItogSum[std::size_t(n - 1)] = services::ReadItogValue(APg, ASQL, AReadOnly);
         } catch (const std::exception&) {
         }
     };
-    auto readPlain = [&](sql::TPgConnection& APg) {
+    auto readPlain = [&](services::TServerReader& APg) {
         if (Stopped || Plain.empty())
             return;
         try {
@@ -276,7 +275,7 @@ void UNPRefreshItogThread::run()
         if (!Stopped)
             show(false);
     };
-    auto readPenalty = [&](sql::TPgConnection& APg) {
+    auto readPenalty = [&](services::TServerReader& APg) {
         for (std::size_t i = 0; i < Penalty.size(); ++i) {
             if (Stopped)
                 break;
@@ -286,18 +285,15 @@ void UNPRefreshItogThread::run()
         }
     };
     // runs AWork on a connection of the pool; false when none could be had
-    auto onConnection = [&](const std::function<void(sql::TPgConnection&)>& AWork) {
+    auto onConnection = [&](const std::function<void(services::TServerReader&)>& AWork) {
         services::TDirectConnectionPool::TLease c;
         bool added = false;
         try {
             c = pool->Acquire();
-            auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
-            if (!pg)
-                return false;
             Running.Add(c);
             added = true;
             if (!Stopped)
-                AWork(*pg);
+                AWork(*c);
             Running.Remove(c);
             return true;
         } catch (const std::exception&) {
@@ -315,7 +311,7 @@ void UNPRefreshItogThread::run()
             if (!onConnection(readPenalty))
                 failed = true;
         });
-    const bool ok = onConnection([&](sql::TPgConnection& APg) {
+    const bool ok = onConnection([&](services::TServerReader& APg) {
         readPlain(APg);
         if (!penalty.joinable())
             readPenalty(APg);

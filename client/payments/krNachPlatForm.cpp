@@ -32,7 +32,6 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
-#include "sql/PgConnection.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -146,13 +145,13 @@ void TkrNPRefreshItogThread::run()
     FinishFlag = false;
     ItogSum1 = ItogSum2 = Currency();
     const QString today = QStringLiteral("'%1'::timestamp").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    // a connection of the session's pool: never shared between threads at once
+    // a server reader of the session's pool: never shared between threads at once
     const std::shared_ptr<services::TDirectConnectionPool> pool
-        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateDirectDBConnection);
+        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateServerReader);
     services::TDirectConnectionPool::TLease c;
     try {
         c = pool->Acquire();
-        if (auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection())) {
+        if (services::TServerReader* pg = &*c) {
             Running.Add(c);
             if (!Stopped)
                 try {

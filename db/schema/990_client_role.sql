@@ -1,20 +1,13 @@
--- The reader: what a clerk may see and nothing secret. The clients' own database connections (the
--- query library, background totals) log in as ormel_client, which reads as the reader and writes only
--- the attached files and pictures; the server runs a client's SQL text as the reader. The application
--- server's login stays on the server; whoever installs the server gives ormel_client its password
--- (never a script).
+-- The reader: what a clerk may see and nothing secret. The server runs a client's SQL text as the
+-- reader; the clients have no database login of their own (they read through the server, file bodies
+-- and pictures through its file members), and the application server's login stays on the server.
 do $$
 begin
   if not exists (select 1 from pg_roles where rolname = 'ormel_reader') then
     create role ormel_reader nologin;
   end if;
-  if not exists (select 1 from pg_roles where rolname = 'ormel_client') then
-    create role ormel_client login;
-  end if;
-  execute format('grant connect, temporary on database %I to ormel_client', current_database());
 end
 $$;
-grant ormel_reader to ormel_client;
 
 grant usage on schema public, cfg, design, core, gen, fias to ormel_reader;
 grant select on all tables in schema public, cfg, design, core, fias to ormel_reader;
@@ -36,18 +29,32 @@ begin
 end
 $$;
 
-grant insert, update, delete on Files, Pict to ormel_client;
--- new file and picture rows take their ids from the generators, which are made after this script
-grant usage, select on all sequences in schema gen to ormel_client;
-alter default privileges in schema gen grant usage, select on sequences to ormel_client;
--- a statement of the clients' own connections ends in bounded time; the role is the cluster's, so a
--- database loaded beside another finds it set and leaves the shared row alone
+-- The bodies of files and pictures are read through the server's file members, under the user's rights.
+revoke select on Files, Pict from ormel_reader;
+do $$
+declare
+  t record;
+begin
+  for t in select * from (values ('files', 'body'), ('pict', 'pict')) v(tab, body) loop
+    execute format('grant select (%s) on %I to ormel_reader', (
+      select string_agg(quote_ident(column_name), ', ' order by ordinal_position)
+        from information_schema.columns
+       where table_schema = 'public' and table_name = t.tab and column_name <> t.body), t.tab);
+  end loop;
+end
+$$;
+
+-- The clients' own login of earlier versions, whose password the server handed out: it logs in no more
+-- and writes nothing here. The role is the cluster's and may still be named by another database's grants,
+-- so it is kept, without a login.
 do $$
 begin
-  if not exists (select 1 from pg_db_role_setting s join pg_roles r on r.oid = s.setrole
-                  where r.rolname = 'ormel_client' and s.setdatabase = 0
-                    and 'statement_timeout=300s' = any(s.setconfig)) then
-    alter role ormel_client set statement_timeout = '300s';
+  if exists (select 1 from pg_roles where rolname = 'ormel_client') then
+    alter role ormel_client nologin password null;
+    execute format('revoke connect, temporary on database %I from ormel_client', current_database());
+    revoke insert, update, delete on Files, Pict from ormel_client;
+    revoke usage, select on all sequences in schema gen from ormel_client;
+    alter default privileges in schema gen revoke usage, select on sequences from ormel_client;
   end if;
 end
 $$;

@@ -38,17 +38,15 @@ plain "$role" --role
 plain "$admin" --admin
 newpw() { head -c 18 /dev/urandom | base64 | tr '+/' 'xy'; }
 serverpw=$(newpw)
-clientpw=$(newpw)
 run_psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$host" -p "$port" -U "$user" -d "$db" "$@" >/dev/null; }
 # the passwords travel on standard input, as psql variables
 run_psql -f "$here/990_client_role.sql"
-printf '%s\n' "\\set pw '$clientpw'" "alter role ormel_client password :'pw';" | run_psql
 printf '%s\n' "\\set role '$role'" "\\set pw '$serverpw'" "\\i '$here/server_role.sql'" | run_psql
 # the settings' key is the one of the state folder the service is given
 export ORMEL_STATE_DIR="$state"
 unset ORMEL_SETTINGS_KEY
-ORMEL_DB_PASSWORD="$serverpw" ORMEL_CLIENT_DB_PASSWORD="$clientpw" \
-  "$tool" --ini "$ini" --server "$host" --database "$db" --login "$role" --client-login ormel_client
+ORMEL_DB_PASSWORD="$serverpw" \
+  "$tool" --ini "$ini" --server "$host" --database "$db" --login "$role"
 if [ -n "$admin" ]; then
   adminpw=$(newpw)
   hash=$(printf '%s\n' "$adminpw" | "$(dirname "$tool")/ormhost" --hash-password --ini "$ini")

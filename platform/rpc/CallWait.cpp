@@ -8,8 +8,9 @@ namespace {
 thread_local std::function<void()> tWaitHook;
 thread_local const void* tWaitingTransport = nullptr;
 
-// A component of the same transport and address, without the connection's notifications.
-std::unique_ptr<TDispatchConnection> SameServer(const TDispatchConnection& A)
+} // namespace
+
+std::unique_ptr<TDispatchConnection> SameServerConnection(const TDispatchConnection& A)
 {
     if (const auto* s = dynamic_cast<const TSocketConnection*>(&A)) {
         auto c = std::make_unique<TSocketConnection>(A.Interface());
@@ -32,6 +33,27 @@ std::unique_ptr<TDispatchConnection> SameServer(const TDispatchConnection& A)
         return c;
     }
     return nullptr;
+}
+
+namespace {
+
+// One call over a connection of its own with the session's secret; its answer as a number (0 for none).
+int AskOnOwnConnection(const TDispatchConnection& AConnection, const QString& AMember, VariantArray AArgs)
+{
+    std::unique_ptr<TDispatchConnection> c = SameServerConnection(AConnection);
+    if (!c)
+        return 0;
+    const TMemberDesc& m = c->AppServer().Resolve(TRequestKind::Call, AMember, AArgs.size());
+    c->SetTimeoutMs(10000);
+    c->Open();
+    TRpcRequest request;
+    request.Kind = TRequestKind::Call;
+    request.Member = m.QName();
+    request.Args = std::move(AArgs);
+    request.SessionKey = AConnection.SessionKey();
+    const TRpcAnswer answer = c->Request(std::move(request));
+    c->Close();
+    return answer.Ok && !answer.Result.IsEmptyOrNull() ? answer.Result.AsInteger() : 0;
 }
 
 } // namespace
@@ -61,20 +83,18 @@ bool CancelSessionRun(const TDispatchConnection& AConnection, const QString& ASe
     if (ASessionID.isEmpty() || AConnection.SessionKey().isEmpty())
         return false;
     try {
-        std::unique_ptr<TDispatchConnection> c = SameServer(AConnection);
-        if (!c)
-            return false;
-        const TMemberDesc& m = c->AppServer().Resolve(TRequestKind::Call, QStringLiteral("CancelSessionRun"), 1);
-        c->SetTimeoutMs(10000);
-        c->Open();
-        TRpcRequest request;
-        request.Kind = TRequestKind::Call;
-        request.Member = m.QName();
-        request.Args = {Variant(ASessionID)};
-        request.SessionKey = AConnection.SessionKey();
-        const TRpcAnswer answer = c->Request(std::move(request));
-        c->Close();
-        return answer.Ok && !answer.Result.IsEmptyOrNull() && answer.Result.AsInteger() == 1;
+        return AskOnOwnConnection(AConnection, QStringLiteral("CancelSessionRun"), {Variant(ASessionID)}) == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CancelSessionRead(const TDispatchConnection& AConnection, const QString& ASessionID, const QString& ATag)
+{
+    if (ASessionID.isEmpty() || ATag.isEmpty() || AConnection.SessionKey().isEmpty())
+        return false;
+    try {
+        return AskOnOwnConnection(AConnection, QStringLiteral("CancelSessionRead"), {Variant(ASessionID), Variant(ATag)}) == 1;
     } catch (const std::exception&) {
         return false;
     }

@@ -10,6 +10,7 @@
 // hook on the connection that waits is refused with EOrmelError; the connection stays as it was.
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace ormel::rpc {
 
@@ -26,5 +27,11 @@ void SetWaitingTransport(const void* ATransport);
 // session of that id has under way; the connection's session secret goes with it. True when a run
 // was told to stop; false when none ran, the secret did not fit or the server could not be reached.
 bool CancelSessionRun(const TDispatchConnection& AConnection, const QString& ASessionID);
+// The same for the session's reads under the tag (SessionRead).
+bool CancelSessionRead(const TDispatchConnection& AConnection, const QString& ASessionID, const QString& ATag);
+
+// A component of the same transport and address as AConnection, unconnected, without its
+// notifications; null for a transport it cannot copy.
+std::unique_ptr<TDispatchConnection> SameServerConnection(const TDispatchConnection& AConnection);
 
 } // namespace ormel::rpc

@@ -121,6 +121,13 @@ public:
     void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
     int TimeoutMs() const { return FTimeoutMs; }
 
+    // The transport's socket to another thread (TRpcClientTransport::MoveToThread).
+    void MoveToThread(QThread* AThread)
+    {
+        if (FTransport)
+            FTransport->MoveToThread(AThread);
+    }
+
     // One request and its answer as they are. Error answers come back as they are; a broken
     // connection raises ESocketConnectionError after closing the component.
     TRpcAnswer Request(TRpcRequest request);

@@ -93,6 +93,12 @@ void TRpcSocketClient::Close()
     }
 }
 
+void TRpcSocketClient::MoveToThread(QThread* AThread)
+{
+    if (FSocket)
+        FSocket->moveToThread(AThread);
+}
+
 bool TRpcSocketClient::IsOpen() const
 {
     return FSocket && FSocket->state() == QAbstractSocket::ConnectedState;
@@ -161,6 +167,12 @@ void TRpcHttpClient::Open()
     Close();
     FSocket = ConnectTo(FHost, FPort, FTimeoutMs, QStringLiteral("http://%1:%2%3").arg(FHost).arg(FPort).arg(FPath));
     FOpen = true;
+}
+
+void TRpcHttpClient::MoveToThread(QThread* AThread)
+{
+    if (FSocket)
+        FSocket->moveToThread(AThread);
 }
 
 void TRpcHttpClient::Close()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTcpSocket;
+class QThread;
 
 namespace ormel::rpc {
 
@@ -21,6 +22,9 @@ public:
     // (the transport is closed then).
     virtual QByteArray Call(const QByteArray& request) = 0;
     virtual TTransportKind Kind() const = 0;
+    // Hands the socket to another thread (null: to none, for a thread to take it up with its next use):
+    // a transport is used by one thread at a time.
+    virtual void MoveToThread(QThread* AThread) = 0;
 
     void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
     int TimeoutMs() const { return FTimeoutMs; }
@@ -39,6 +43,7 @@ public:
     bool IsOpen() const override;
     QByteArray Call(const QByteArray& request) override;
     TTransportKind Kind() const override { return FKind; }
+    void MoveToThread(QThread* AThread) override;
 
 private:
     QString FHost;
@@ -60,6 +65,7 @@ public:
     bool IsOpen() const override { return FOpen; }
     QByteArray Call(const QByteArray& request) override;
     TTransportKind Kind() const override { return TTransportKind::HTTP; }
+    void MoveToThread(QThread* AThread) override;
     QString Cookie() const { return FCookie; }
 
 private:

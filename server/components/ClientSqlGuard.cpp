@@ -110,8 +110,11 @@ std::vector<qint64> TextRelations(sql::ISqlConnection& ADB, const QString& AText
 }
 
 void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
-    bool AAsReader, const std::function<TClientReadLeft()>& ALeft)
+    bool AAsReader, const std::function<TClientReadLeft()>& ALeft, bool AReadOnly)
 {
+    // only the reader's own transaction may write, and only what the reader may
+    if (!AReadOnly && (!AAsReader || ALeft))
+        throw EOrmelError(ClientReadRefusedText());
     if (!IsClientReadText(AText))
         throw EOrmelError(ClientReadRefusedText());
     const int timeout = ATimeoutMs > 0 ? ATimeoutMs : 60000;
@@ -126,14 +129,15 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
     };
     // one snapshot for the whole read: a read kept open between packets counts the rows it sends
     if (own)
-        ADB.Execute(QStringLiteral("begin transaction isolation level repeatable read read only"));
+        ADB.Execute(AReadOnly ? QStringLiteral("begin transaction isolation level repeatable read read only")
+                              : QStringLiteral("begin transaction isolation level repeatable read"));
     else {
         // inside the open transaction: a savepoint, whose roll-back also restores the mode and the role
         ADB.Execute(QStringLiteral("savepoint ormel_client_read"));
     }
     bool held = false;
     try {
-        if (!own)
+        if (!own && AReadOnly)
             ADB.Execute(QStringLiteral("set transaction_read_only = on"));
         AsReader(ADB, timeout, AAsReader);
         ARead();

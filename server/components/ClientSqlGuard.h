@@ -44,8 +44,10 @@ std::vector<qint64> TextRelations(sql::ISqlConnection& ADB, const QString& AText
 // transaction itself (on a backend of its own) leaves it open, still as the reader, read-only and
 // under the time-out, for its opener to end.
 enum class TClientReadLeft { Nothing, HeldCursor, OpenTransaction };
+// Without AReadOnly (the totals' penalty estimate, which fills scratch tables) the transaction may write
+// what the reader may: temporary tables, all of it rolled back.
 void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
-    bool AAsReader = true, const std::function<TClientReadLeft()>& ALeft = {});
+    bool AAsReader = true, const std::function<TClientReadLeft()>& ALeft = {}, bool AReadOnly = true);
 
 // The row whose text has the skeleton of AText (literals taken out), with the text to run (the
 // row's text, its literals as parameters :p1, :p2 ...) and the client's literals as their values.

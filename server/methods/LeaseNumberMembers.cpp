@@ -7,7 +7,9 @@
 #include "server/components/ServerTempQuery.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "server/utils/ServerWorkLog.h"
 
 namespace ormel::server {
 
@@ -65,10 +67,25 @@ int32_t RemoveDogTypeCategoryNumLock(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, 
     }
 }
 
+// A contract number goes back for reuse only from a user who may add or change contracts of a type
+// numbered by that counter, as the contract card's save that freed it asks.
 int32_t AddDogTypeCategoryNumHole(TDM& ADM, int32_t ASpDogTypeCategoryNC_ID, int32_t ASimpleNumber, QString& AErrStr)
 {
     AErrStr.clear();
     try {
+        const TQDMItem& session = ADM.RequireSession();
+        auto may = CreateServerTempQuery(ADM, ServerStatement("AddDogTypeCategoryNumHole_UserMayFree"));
+        may->ParamByName(QStringLiteral("User")).SetAsInteger(session.UserID);
+        may->ParamByName(QStringLiteral("NC")).SetAsInteger(ASpDogTypeCategoryNC_ID);
+        may->Open();
+        if (may->IsEmpty() || ServerVarToIntNvl(may->Fields()[0]->Value()) != 1) {
+            ADM.Log(QStringLiteral("DB.AddDogTypeCategoryNumHole отклонено (нет прав на тип договора счетчика %1), пользователь "
+                                   "\"%2\" (ID %3)")
+                        .arg(QString::number(ASpDogTypeCategoryNC_ID), WorkLogText(session.UserName, 64),
+                            QString::number(session.UserID)));
+            AErrStr = NoRightsText();
+            return -1;
+        }
         auto q = CreateServerTempQuery(ADM, ServerStatement("AddDogTypeCategoryNumHole_InsertDogTypeCategoryNumHole"));
         q->ParamByName(QStringLiteral("NC")).SetAsInteger(ASpDogTypeCategoryNC_ID);
         q->ParamByName(QStringLiteral("Num")).SetAsInteger(ASimpleNumber);

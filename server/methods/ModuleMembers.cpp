@@ -61,11 +61,8 @@ QString GetConnectionString(TDM& ADM, bool AForODBC)
     const TQDMItemPtr s = ADM.Session();
     if (!s || s->UserID == 0)
         return {};
-    // The clients' direct connections log in as their own role; the server's login stays here.
-    TDataBaseSettings client = ADM.Settings();
-    client.ServerLogin = ADM.Settings().ClientDB.UserName;
-    client.ServerPassword = ADM.Settings().ClientDB.Password;
-    QString text = GetDBConnectionParamsText(client, s->HostName, true, AForODBC);
+    // Where the database is, never a login: the clients read through the server's members.
+    QString text = GetDBLocationText(ADM.Settings(), s->HostName, AForODBC);
     // A port the server takes from its environment is one the client's machine does not have.
     const QString port = qEnvironmentVariable("PGPORT");
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));

@@ -76,9 +76,21 @@ int32_t CheckDogNum(TDM& ADM, int32_t AObjID, int32_t AGroupID, int32_t ASpArDog
     return 1;
 }
 
+// A register number goes back for reuse only from a user who may add or change cards in a register
+// numbered by that counter, as the card's save that freed it asks.
 int32_t WriteNReestrInHole(TDM& ADM, int32_t ACounter, int32_t ASimpleNumber, QString& AErrStr)
 {
     try {
+        const TQDMItem& session = ADM.RequireSession();
+        if (ServerVarToIntNvl(First(
+                ADM, ServerStatement("WriteNReestrInHole_UserMayFree"), {Int("User", session.UserID), Int("Counter", ACounter)}))
+            != 1) {
+            ADM.Log(
+                QStringLiteral("DB.WriteNReestrInHole отклонено (нет прав на реестр счетчика %1), пользователь \"%2\" (ID %3)")
+                    .arg(QString::number(ACounter), WorkLogText(session.UserName, 64), QString::number(session.UserID)));
+            AErrStr = NoRightsText();
+            return 1;
+        }
         DB(ADM).Execute(ServerStatement("WriteNReestrInHole_InsertReestrCategoryNumHole"),
             {Int("Counter", ACounter), Int("Num", ASimpleNumber), Int("User", ADM.RequireSession().UserID)});
     } catch (const std::exception& e) {

@@ -1,9 +1,61 @@
+#include "core/OrmelError.h"
+#include "server/components/ClientSqlGuard.h"
+#include "server/components/DMComponents.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/module/SessionRuns.h"
+#include "server/utils/ServerDBUtils.h"
+#include "server/utils/ServerSettings.h"
 #include "server/utils/ServerWorkLog.h"
 
 namespace ormel::server {
+
+namespace {
+
+// The first row of a client's text, read for a logged-in session on a connection of the client's own
+// (the background totals of the accruals forms, which run beside the session's own calls): the
+// session's id and secret are the proof, and the text runs as every client text does, as the reader,
+// in a transaction of its own rolled back afterwards. The module's own database connection stays open
+// for the connection's next read. A cancel under the same tag stops it (CancelSessionRead).
+Variant SessionRead(TDM& ADM, const QString& ASessionID, const QString& ATag, const QString& AText, bool AWritable)
+{
+    const TQDMItemPtr session = ADM.SessionOfCaller(ASessionID);
+    if (!session || session->UserID == 0) {
+        WriteWorkLog(QStringLiteral("DB.SessionRead отклонено: сессия не найдена или не авторизована"));
+        throw EOrmelError(NotLoggedInText());
+    }
+    if (ATag.isEmpty())
+        throw EOrmelError(QStringLiteral("Чтение для сессии без метки не выполняется"));
+    shared::TOrmelConnection& db = ADM.OrmelDB();
+    if (!db.Connected()) {
+        const QString params = GetDBConnectionParamsText(ADM.Settings(), QString(), true, false);
+        if (params.isEmpty())
+            throw EOrmelError(QStringLiteral("Не заданы параметры подключения к базе данных"));
+        SetConnectionParamsText(db, params);
+        db.Open();
+        ADM.OrmelDBAfterConnect();
+    }
+    sql::ISqlConnection& c = db.SqlConnection();
+    Variant answer = Variant::Null();
+    TSessionRun run(session.get(), c, ATag);
+    RunClientRead(
+        c, AText, ADM.Components().ClientStatementTimeoutMs(),
+        [&] {
+            const auto r = c.Execute(AText);
+            if (r->RowCount() == 0)
+                return;
+            VariantArray row;
+            for (int i = 0; i < r->ColumnCount(); ++i)
+                row.push_back(r->Value(0, i));
+            answer = Variant(std::move(row));
+        },
+        true, {}, !AWritable);
+    if (run.End())
+        throw EOrmelError(QStringLiteral("Чтение прервано"));
+    return answer;
+}
+
+} // namespace
 
 void BindSessionMembers(rpc::TDispatcher& d)
 {
@@ -16,6 +68,11 @@ void BindSessionMembers(rpc::TDispatcher& d)
         WriteWorkLog(QStringLiteral("DB.CancelSessionRun %1")
                          .arg(stopped ? QStringLiteral("операция сессии прервана") : QStringLiteral("нет выполняемой операции")));
         return stopped ? 1 : 0;
+    });
+    d.Bind("SessionRead", SessionRead);
+    d.Bind("CancelSessionRead", [](TDM& dm, const QString& ASessionID, const QString& ATag) -> int32_t {
+        const rpc::TCallContext* call = dm.CallContext();
+        return CancelSessionRead(ASessionID, call ? call->Request.SessionKey : QByteArray(), ATag) ? 1 : 0;
     });
     d.Bind("CloseSession", &TDM::CloseSession);
     d.Bind("InitConnection", &TDM::InitConnection);

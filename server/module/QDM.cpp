@@ -168,6 +168,15 @@ TQDMItemPtr TQDMManager::AddNew(IQDMModule& AModule)
     return item;
 }
 
+TQDMItemPtr TQDMManager::FindWithKey(const QString& ASessionID, const QByteArray& AKey) const
+{
+    std::lock_guard guard(FLock);
+    auto it = std::find_if(FList.begin(), FList.end(), [&](const TQDMItemPtr& i) { return i->SessionID() == ASessionID; });
+    if (it == FList.end() || !SameKey((*it)->SessionKey(), AKey) || (*it)->Ended())
+        return nullptr;
+    return *it;
+}
+
 bool TQDMManager::FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey)
 {
     if (AModule.Session())

@@ -136,6 +136,8 @@ public:
     // Attaches the session of that id to the module when AKey is its secret; false for an unknown id
     // or a wrong secret. Raises for a module that already has a session.
     virtual bool FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey) = 0;
+    // The session of that id when AKey is its secret, left where it is attached; null otherwise.
+    virtual TQDMItemPtr FindWithKey(const QString& ASessionID, const QByteArray& AKey) const = 0;
     // Ends the session, when AModule (if given) is still the one it is attached to.
     virtual void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) = 0;
     // The module ends: its session, when still attached to it, starts its orphan time.
@@ -162,6 +164,7 @@ public:
 
     TQDMItemPtr AddNew(IQDMModule& AModule) override;
     bool FindAndAssign(IQDMModule& AModule, const QString& ASessionID, const QByteArray& AKey) override;
+    TQDMItemPtr FindWithKey(const QString& ASessionID, const QByteArray& AKey) const override;
     void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) override;
     void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) override;
     int Count() const override;

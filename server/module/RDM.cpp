@@ -41,6 +41,8 @@ constexpr std::array kPreLoginMembers {
     "CreateSession",
     "FindSession",
     "CancelSessionRun",
+    "SessionRead",
+    "CancelSessionRead",
     "CloseSession",
     "Login",
 };
@@ -441,6 +443,14 @@ QString TDM::CreateSession()
             QStringLiteral("DB.CreateSession ОШИБКА при создании сессии на этапе %1 (%2)(%3)").arg(stage, msg, FThreadText));
         throw;
     }
+}
+
+TQDMItemPtr TDM::SessionOfCaller(const QString& ASessionID) const
+{
+    const rpc::TCallContext* call = CallContext();
+    if (!call || !FEnv.Store || call->Request.SessionKey.isEmpty())
+        return nullptr;
+    return FEnv.Store->FindWithKey(ASessionID, call->Request.SessionKey);
 }
 
 int32_t TDM::FindSession(const QString& AValue)

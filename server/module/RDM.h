@@ -104,6 +104,9 @@ public:
     const QString& PeerAddress() const { return FContext.PeerAddress; }
     // Raises while the module has no session.
     TQDMItem& RequireSession() const;
+    // Another connection's session, found by its id and the secret this call presents, not taken over
+    // (the reads a client makes for its session on connections of their own); null when none fits.
+    TQDMItemPtr SessionOfCaller(const QString& ASessionID) const;
 
     // The components the module works on: the session's, or its own before it has one.
     TDMComponents& Components();

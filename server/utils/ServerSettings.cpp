@@ -341,6 +341,29 @@ QString GetDBConnectionParamsText(
     }
 }
 
+QString GetDBLocationText(const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AClientForm)
+{
+    if (IsMissing(ASettings.DataBaseName) || IsMissing(ASettings.ServerName))
+        return {};
+    const QString& server = ASettings.ServerName;
+    const QString& database = ASettings.DataBaseName;
+    switch (ASettings.DBType) {
+    case 0:
+        if (AClientForm)
+            return ConnString("Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=%s;DataBase=%s;Workstation ID=%s",
+                {server, database, AWorkstation});
+        return ParamLines(
+            {{"DriverID", QStringLiteral("MSSQL")}, {"Server", server}, {"Database", database}, {"Workstation", AWorkstation}});
+    case 1:
+        if (AClientForm)
+            return ConnString("Provider=MSDASQL.1;Persist Security Info=False;Data Source=%s;DataBase=%s;Server=%s",
+                {QStringLiteral("PostgreSQL30"), database, server});
+        return ParamLines({{"DriverID", QStringLiteral("PG")}, {"CharacterSet", QStringLiteral("WIN1251")},
+            {"ExtendedMetadata", QStringLiteral("True")}, {"Server", server}, {"Database", database}});
+    default: return {};
+    }
+}
+
 QString GetDeloConnectionParamsText(const TDeloDBSettings& ASettings)
 {
     if (ASettings.DBType == 0)

@@ -109,6 +109,11 @@ using TSettingsParts = unsigned;
 bool WriteServerSettings(const TServerSettings& ASettings, const QString& AIniFileName = DefaultServerIniFileName(),
     const TSettingsProtector& AProtector = TSettingsProtector(), TSettingsParts AParts = spAll);
 
+// Where the main database is, without any login or password: the same lines or connection string as
+// GetDBConnectionParamsText gives, less the user and the password. What the clients are told: a
+// client reads through the server, and an outside program that connects by itself brings a login of
+// its own (the machine's ODBC source or password file). Empty as there, login and password aside.
+QString GetDBLocationText(const TDataBaseSettings& ASettings, const QString& AWorkstation, bool AClientForm);
 // The database library's parameter lines (CR-separated) for the main database, or in the client form
 // the ADO/ODBC connection string. Empty when the database name is wanted but empty or "Неизвестно",
 // when server, login or password is empty or "Неизвестно", for an unknown type, and when a value holds

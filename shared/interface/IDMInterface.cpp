@@ -552,6 +552,8 @@ constexpr TArgDesc aMassOperWithoutParams[]
     = {{"UserID", Int32, In}, {"SpMassOper_ID", Int32, In}, {"MassOper_ID", Int32, In}, {"ProcName", Text, In},
         {"OperType", Int32, In}, {"Key_ID", Int32, In}, {"SpOperStatus_ID", Int32, Var}, {"ResStr", Text, Var}};
 constexpr TArgDesc aFindSession[] = {{"Value", Text, In}};
+constexpr TArgDesc aSessionRead[] = {{"SessionID", Text, In}, {"Tag", Text, In}, {"SQLText", Text, In}, {"Writable", Bool, In}};
+constexpr TArgDesc aCancelSessionRead[] = {{"SessionID", Text, In}, {"Tag", Text, In}};
 constexpr TArgDesc aNC_TechWorkInfo[]
     = {{"Active", Bool, Out}, {"StartedOn", Date, Out}, {"EscapeTime", Int, Out}, {"EscapeTimeLeft", Int, Out}};
 constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In}, {"BP", Text, In}, {"SocNaim", Text, In},
@@ -559,7 +561,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 304> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 306> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -864,6 +866,8 @@ constexpr std::array<TMemberDesc, 304> kIDMMembers = {{
     {"ApplyUpdatesWithInfo", 392, Method, aApplyUpdatesWithInfo, Int32, false},
     {"ReadMainAdr", 393, Method, aReadMainAdr, Variant, false},
     {"CheckReportProcCondition", 394, Method, aCheckReportProcCondition, Int32, false},
+    {"SessionRead", 395, Method, aSessionRead, Variant, false},
+    {"CancelSessionRead", 396, Method, aCancelSessionRead, Int32, false},
 }};
 
 } // namespace rows

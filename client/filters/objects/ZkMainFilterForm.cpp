@@ -6,6 +6,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/rights/PlanPeriods.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"

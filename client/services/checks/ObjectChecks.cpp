@@ -183,7 +183,7 @@ bool CheckObjArhActualDogs(db::TDataSet* AObject)
 {
     const Variant end = FieldVal(AObject, QStringLiteral("EndDat"));
     const TDateTime d = end.IsEmptyOrNull() ? TDateTime::Today() : end.AsDateTime().DateOf();
-    auto q = OpenDirectQuery(QStringLiteral("select ID from ActualDogOfObjects(:ID, :D, 0)"),
+    auto q = ReadRows(QStringLiteral("select ID from ActualDogOfObjects(:ID, :D, 0)"),
         {{QStringLiteral("ID"), Variant(int32_t(FieldInt(AObject, QStringLiteral("ID"))))}, {QStringLiteral("D"), Variant(d)}});
     const QString ids = GetFieldValueList(q.get(), QStringLiteral("ID"), QStringLiteral(","), false);
     if (ids.isEmpty())
@@ -293,7 +293,7 @@ namespace {
 // The main kind of the payment type and the sign of its transaction; false when the type is unknown.
 bool UNPTypeInfo(int AType, int& AMainKind, int& ASumSign)
 {
-    auto q = OpenDirectQuery(
+    auto q = ReadRows(
         QStringLiteral("select t.SpMainNPType_ID, s.SumSign from SpUNPType t left join buhSpTrans s on s.ID = t.buhSpTrans_ID "
                        "where t.ID = :T"),
         {{QStringLiteral("T"), Variant(int32_t(AType))}});
@@ -517,7 +517,7 @@ void MarkDoneUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContra
 
 bool NeedUNachPlatApplies(int AReestrTypeID)
 {
-    auto q = OpenDirectQuery(
+    auto q = ReadRows(
         QStringLiteral("select ID, IsDel from SpCheckName where upper(WorkName) = 'NEEDUNACHPLAT' order by ID limit 1"));
     if (q->IsEmpty() || q->Fields()[1]->AsString() == QStringLiteral("Y"))
         return false;

@@ -314,9 +314,9 @@ bool CheckDogSubjInNachPlat(int AOldSubj, int ANewSubj, db::TDataSet* AArSubj, b
     if (!card)
         return true;
     db::TDataSet* accruals = card->CreateUNachPlatTab();
-    std::unique_ptr<shared::TOrmelQuery> temp;
+    std::unique_ptr<TOrmelClientDataSet> temp;
     if (!accruals || !accruals->Active()) {
-        temp = OpenDirectQuery(QStringLiteral("select ID, Subj_ID from UNachPlat where Arenda_ID = :A"),
+        temp = ReadRows(QStringLiteral("select ID, Subj_ID from UNachPlat where Arenda_ID = :A"),
             {{QStringLiteral("A"), Variant(int32_t(contract))}});
         accruals = temp.get();
     }

@@ -166,7 +166,7 @@ bool CheckPaspUnique(db::TDataSet* APasp)
             sql += QStringLiteral("to_char(p.PaspDat, 'YYYYMMDD') = :Dat");
             params.push_back({QStringLiteral("Dat"), Variant(dat)});
         }
-        auto q = OpenDirectQuery(sql, params);
+        auto q = ReadRows(sql, params);
         if (q->IsEmpty())
             continue;
         QStringList ids;
@@ -223,11 +223,11 @@ bool HasActualTel(int ASubjID)
 
 bool HasSNILSIfRequired(int ASubjID)
 {
-    auto q = OpenDirectQuery(QStringLiteral("select m.SpReestr_ID, c.Val as SNILS from UrFiz m left join Code c on c.ID = "
-                                            "(select ID from Code where Key_ID = m.ID and SpCode_ID in (select ID from SpCode "
-                                            "where WorkName iLike 'SNILS') and (BegDat is null or BegDat::date <= Now()::Date) "
-                                            "and (EndDat is null or EndDat::date >= Now()::Date) order by ID limit 1) "
-                                            "where m.ID = :S"),
+    auto q = ReadRows(QStringLiteral("select m.SpReestr_ID, c.Val as SNILS from UrFiz m left join Code c on c.ID = "
+                                     "(select ID from Code where Key_ID = m.ID and SpCode_ID in (select ID from SpCode "
+                                     "where WorkName iLike 'SNILS') and (BegDat is null or BegDat::date <= Now()::Date) "
+                                     "and (EndDat is null or EndDat::date >= Now()::Date) order by ID limit 1) "
+                                     "where m.ID = :S"),
         {{QStringLiteral("S"), Variant(int32_t(ASubjID))}});
     const bool blank = q->IsEmpty() || q->FieldByName(QStringLiteral("SNILS")).AsString().trimmed().isEmpty();
     const int reestr = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger();
@@ -295,7 +295,7 @@ void ShowUrFizActiveObjects(int ASubjID, const TDateTime& ADate)
                          "(149,156,120,141,140,144,146,147,142,121,151) and ")
         + D + dogPeriod + QStringLiteral("\r\nunion all\r\nselect m.ID from LArenda m, ArSubj o where o.Subj_ID=") + subj
         + QStringLiteral(" and o.SpSubjType_ID=1 and o.Key_ID=M.ID and m.SpState_ID<>3 and ") + D + dogPeriod;
-    auto q = OpenDirectQuery(sql);
+    auto q = ReadRows(sql);
     QString ids = GetFieldValueList(q.get(), QStringLiteral("ID"), QStringLiteral(","), false);
     if (ids.isEmpty())
         ids = QStringLiteral("null");

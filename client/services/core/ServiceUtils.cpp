@@ -114,25 +114,6 @@ bool CheckReestr61Enabled(int AKind)
     return (AKind == 1 || AKind == 21) && IsReestrEnabled(61);
 }
 
-QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName)
-{
-    CheckSQLIdentifier(ATableName);
-    auto sql = QStringLiteral("select Sp_ID from sysSpTypeIDList where SpTableName = :TableName and AdmSpType_ID in "
-                              "(select cfgSpType_ID from cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where "
-                              "cfgSpMenuGroup_ID = 1 and WorkName = :WorkName)))\r\n"
-                              "union select ID from ")
-        + ATableName + QStringLiteral(" where not ID in (select Sp_ID from sysSpTypeIDList where SpTableName = :TableName2)");
-    auto q = shared::CreateTempQuery(sql, &GetDirectConnection());
-    q->ParamByName(QStringLiteral("TableName")).SetAsString(ATableName);
-    q->ParamByName(QStringLiteral("TableName2")).SetAsString(ATableName);
-    q->ParamByName(QStringLiteral("WorkName")).SetAsString(AItemWorkName);
-    q->Open();
-    QStringList ids;
-    for (q->First(); !q->Eof(); q->Next())
-        ids << q->Fields()[0]->AsString();
-    return ids.join(QLatin1Char(','));
-}
-
 double RoundToDigits(int ADigits, double AX)
 {
     if (ADigits == 0)

@@ -41,8 +41,6 @@ std::vector<int> ParseReestrIDList(const QString& AList);
 QString JoinIntArray(const std::vector<int>& AIDs, const QString& ASeparator);
 bool IsReestrEnabled(int AReestrID);
 bool CheckReestr61Enabled(int AKind);
-// The IDs of a reference table usable for the registers of a tree item, joined by ",".
-QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName);
 
 // ---- utilities ----
 double RoundToDigits(int ADigits, double AX);

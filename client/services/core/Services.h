@@ -128,9 +128,9 @@ public:
 
     // The database is PostgreSQL (known once connected; the only kind this client can reach).
     bool PostgreSQL = true;
-    // The connection text the login received for the client's direct database access; never logged.
+    // Where the database is, as the login received it (server, database, port; no login, no password):
+    // what an outside library is told. The client itself reads only through the server.
     QString DirectConnectionText;
-    std::unique_ptr<shared::TOrmelConnection> DirectConnection;
 
     // The user as the main window keeps them (UserGrandAdmin: the rights store flags the user an administrator).
     int UserID = 0;

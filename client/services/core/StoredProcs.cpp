@@ -2,11 +2,15 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
+#include "rpc/CallWait.h"
 #include "shared/OrmelQuery.h"
 #include "shared/TempQuery.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 #include <algorithm>
 
 namespace ormel::client::services {
@@ -27,15 +31,6 @@ QString PgOutName(QString AName)
 }
 
 } // namespace
-
-std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams)
-{
-    auto q = shared::CreateTempQuery(ASQL, &GetDirectConnection());
-    for (const auto& [name, value] : AParams)
-        q->ParamByName(name).SetValue(value);
-    q->Open();
-    return q;
-}
 
 void CheckSQLIdentifier(const QString& AName)
 {
@@ -94,26 +89,11 @@ Variant ExecUniversalStoredProc(
     }
 }
 
-Variant CallDBScalarFunction(
-    const QString& AName, const VariantArray& AValues, const std::vector<TFieldType>& ADataTypes, const QStringList& AParamNames)
+Variant CallDBScalarFunction(const QString& AName, const VariantArray& AValues, const std::vector<TFieldType>& /*ADataTypes*/,
+    const QStringList& AParamNames)
 {
-    if (Services().PostgreSQL)
-        return ExecUniversalStoredProc(AName, AValues, AParamNames, {QString()});
-    CheckSQLIdentifier(AName);
-    QStringList marks;
-    for (size_t i = 0; i < AValues.size(); ++i)
-        marks << QStringLiteral(":P%1").arg(i + 1);
-    auto q = shared::CreateTempQuery(QStringLiteral("select dbo.") + AName + QLatin1Char('(') + marks.join(QStringLiteral(", "))
-            + QStringLiteral(") as FuncResultValue"),
-        &GetDirectConnection());
-    for (size_t i = 0; i < AValues.size(); ++i) {
-        db::TParam& p = q->ParamByName(QStringLiteral("P%1").arg(i + 1));
-        if (i < ADataTypes.size())
-            p.SetDataType(ADataTypes[i]);
-        p.SetValue(AValues[i]);
-    }
-    q->Open();
-    return q->FieldByName(QStringLiteral("FuncResultValue")).Value();
+    // through the server's universal stored-procedure provider: the client has no database login
+    return ExecUniversalStoredProc(AName, AValues, AParamNames, {QString()});
 }
 
 Variant ExecStoredProcOnServer(
@@ -123,21 +103,97 @@ Variant ExecStoredProcOnServer(
     return Services().AppServer().Call(QStringLiteral("ExecStoredProc"), AName, AParamNames, AParamValues, AResultParamNames);
 }
 
-std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection()
+TServerReader::TServerReader(std::unique_ptr<rpc::TDispatchConnection> AConnection, QString ASessionID)
+    : FConnection(std::move(AConnection))
+    , FSessionID(std::move(ASessionID))
+    , FTag(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    auto c = std::make_unique<shared::TOrmelConnection>();
-    c->SetName(QStringLiteral("DirectConnection"));
-    c->SetCommandTimeout(0);
-    const QStringList lines
-        = Services().DirectConnectionText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-    c->SetParamsDefault(lines);
-    c->SetParamsPostgres(lines);
-    c->SetDBType(shared::sqlPostgreSQL);
-    c->Loaded();
-    return c;
 }
 
-TDirectConnectionPool::TDirectConnectionPool(std::function<std::unique_ptr<shared::TOrmelConnection>()> AMake)
+TServerReader::~TServerReader()
+{
+    try {
+        if (FConnection) {
+            FConnection->MoveToThread(QThread::currentThread());
+            FConnection->Close();
+        }
+    } catch (...) {
+    }
+}
+
+bool TServerReader::Connected() const
+{
+    return FConnection && FConnection->Connected();
+}
+
+void TServerReader::Open()
+{
+    if (!FConnection)
+        throw EOrmelError(QStringLiteral("Нет соединения с сервером приложений"));
+    FConnection->Open();
+}
+
+VariantArray TServerReader::ReadRow(const QString& AText, bool AWritable)
+{
+    if (!Connected())
+        Open();
+    const rpc::TMemberDesc& m = FConnection->AppServer().Resolve(rpc::TRequestKind::Call, QStringLiteral("SessionRead"), 4);
+    auto request = [&] {
+        rpc::TRpcRequest r;
+        r.Kind = rpc::TRequestKind::Call;
+        r.Member = m.QName();
+        r.Args = {Variant(FSessionID), Variant(FTag), Variant(AText), Variant(AWritable)};
+        r.SessionKey = FConnection->SessionKey();
+        return r;
+    };
+    rpc::TRpcAnswer answer;
+    try {
+        answer = FConnection->Request(request());
+    } catch (const rpc::ESocketConnectionError&) {
+        // the server ends a connection left idle for long (a reader waits in the pool): once more, anew
+        FConnection->Open();
+        answer = FConnection->Request(request());
+    }
+    if (!answer.Ok)
+        throw EOrmelError(answer.Error);
+    return answer.Result.Type() == VarType::Array ? answer.Result.AsArray() : VariantArray {};
+}
+
+Variant TServerReader::ReadValue(const QString& AText, bool AWritable)
+{
+    const VariantArray row = ReadRow(AText, AWritable);
+    return row.empty() ? Variant::Null() : row[0];
+}
+
+void TServerReader::Cancel()
+{
+    if (FConnection)
+        rpc::CancelSessionRead(*FConnection, FSessionID, FTag);
+}
+
+void TServerReader::LetGo()
+{
+    if (FConnection)
+        FConnection->MoveToThread(nullptr);
+}
+
+void TServerReader::TakeUp()
+{
+    if (FConnection)
+        FConnection->MoveToThread(QThread::currentThread());
+}
+
+std::unique_ptr<TServerReader> CreateServerReader()
+{
+    rpc::TDispatchConnection* main = Services().DM().CurrentConnection();
+    std::unique_ptr<rpc::TDispatchConnection> c = main ? rpc::SameServerConnection(*main) : nullptr;
+    if (!c)
+        throw EOrmelError(QStringLiteral("Нет соединения с сервером приложений"));
+    c->SetSessionKey(main->SessionKey());
+    return std::make_unique<TServerReader>(std::move(c), GlobalInfo().RemoteSessionGUID);
+}
+
+TDirectConnectionPool::TDirectConnectionPool(std::function<std::unique_ptr<TServerReader>()> AMake)
     : FMake(std::move(AMake))
 {
 }
@@ -153,7 +209,9 @@ TDirectConnectionPool::TLease TDirectConnectionPool::Acquire()
             FIdle.pop_back();
         }
     }
-    if (!lease.FConnection) {
+    if (lease.FConnection)
+        lease.FConnection->TakeUp();
+    else {
         lease.FConnection = FMake();
         std::lock_guard<std::mutex> g(FLock);
         ++FOpened;
@@ -175,13 +233,15 @@ int TDirectConnectionPool::Idle() const
     return int(FIdle.size());
 }
 
-void TDirectConnectionPool::GiveBack(std::unique_ptr<shared::TOrmelConnection> AConnection)
+void TDirectConnectionPool::GiveBack(std::unique_ptr<TServerReader> AConnection)
 {
-    // two forms' threads may overlap for a moment; more idle backends than that are not kept
+    // two forms' threads may overlap for a moment; more idle readers than that are not kept
     constexpr std::size_t kMaxIdle = 2;
     std::lock_guard<std::mutex> g(FLock);
-    if (FIdle.size() < kMaxIdle)
+    if (FIdle.size() < kMaxIdle) {
+        AConnection->LetGo();
         FIdle.push_back(std::move(AConnection));
+    }
 }
 
 TDirectConnectionPool::TLease::TLease(TLease&& AOther) noexcept
@@ -209,7 +269,7 @@ void TDirectConnectionPool::TLease::Cancel()
     if (!FConnection)
         return;
     FCancelled = true;
-    FConnection->SqlConnection().Cancel();
+    FConnection->Cancel();
 }
 
 void TDirectConnectionPool::TCancelSet::Add(TLease& ALease)
@@ -243,17 +303,13 @@ TDirectConnectionPool::TLease::~TLease()
     if (!FConnection)
         return;
     try {
-        // only a connection left clean goes back: connected, no transaction open
+        // only a reader left clean goes back: connected, its last read through
         bool clean = !FDiscard && FConnection->Connected();
         if (clean && FCancelled) {
-            // the cancel may have come after the statement it was meant for: a statement of our own
-            // takes it (and fails) here rather than in the next borrower's work
-            sql::ISqlConnection& sqlc = FConnection->SqlConnection();
-            if (sqlc.InTransaction())
-                sqlc.Rollback();
-            sqlc.Execute(QStringLiteral("select 1"));
+            // the cancel may have come after the read it was meant for: a read of our own takes it
+            // (and fails) here rather than in the next borrower's work
+            FConnection->ReadRow(QStringLiteral("select 1"));
         }
-        clean = clean && !FConnection->SqlConnection().InTransaction();
         std::shared_ptr<TDirectConnectionPool> pool = FPool.lock();
         if (clean && pool) {
             pool->GiveBack(std::move(FConnection));
@@ -268,8 +324,21 @@ TDirectConnectionPool::TLease::~TLease()
 std::shared_ptr<TDirectConnectionPool> DirectConnectionPool()
 {
     std::shared_ptr<TDirectConnectionPool>& pool = Services().State<std::shared_ptr<TDirectConnectionPool>>();
-    if (!pool)
-        pool = std::make_shared<TDirectConnectionPool>([] { return CreateDirectDBConnection(); });
+    if (!pool) {
+        // the readers copy the session's connection as it is now, on this thread; the pool's threads make them
+        rpc::TDispatchConnection* main = Services().DM().CurrentConnection();
+        std::shared_ptr<rpc::TDispatchConnection> model(main ? rpc::SameServerConnection(*main).release() : nullptr);
+        if (model)
+            model->SetSessionKey(main->SessionKey());
+        const QString session = GlobalInfo().RemoteSessionGUID;
+        pool = std::make_shared<TDirectConnectionPool>([model, session] {
+            std::unique_ptr<rpc::TDispatchConnection> c = model ? rpc::SameServerConnection(*model) : nullptr;
+            if (!c)
+                throw EOrmelError(QStringLiteral("Нет соединения с сервером приложений"));
+            c->SetSessionKey(model->SessionKey());
+            return std::make_unique<TServerReader>(std::move(c), session);
+        });
+    }
     return pool;
 }
 
@@ -306,18 +375,6 @@ QString GetSQLBoolLiteral(bool AValue)
     if (Services().PostgreSQL)
         return AValue ? QStringLiteral("True") : QStringLiteral("False");
     return AValue ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-shared::TOrmelConnection& GetDirectConnection()
-{
-    TClientServices& svc = Services();
-    if (!svc.DirectConnection)
-        svc.DirectConnection = CreateDirectDBConnection();
-    if (!svc.DirectConnection->Connected()) {
-        svc.DirectConnection->Open();
-        shared::ExecTempSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"), svc.DirectConnection.get());
-    }
-    return *svc.DirectConnection;
 }
 
 } // namespace ormel::client::services

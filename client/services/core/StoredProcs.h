@@ -1,13 +1,13 @@
 #pragma once
-// Stored procedures and scalar functions called by name, the client's direct database connection
-// and the scalar queries of the service layer on it, and the dialect helpers of SQL text builders.
+// Stored procedures and scalar functions called by name, the session's reads on server connections of
+// their own for background threads, and the dialect helpers of SQL text builders.
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(0, "core");
 
 #include "core/FieldType.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
-#include "shared/OrmelConnection.h"
+#include "rpc/DispatchConnection.h"
 #include "shared/OrmelQuery.h"
 
 #include <QStringList>
@@ -39,13 +39,39 @@ Variant CallDBScalarFunction(const QString& AName, const VariantArray& AValues, 
 Variant ExecStoredProcOnServer(
     const QString& AName, const QString& AParamNames, const Variant& AParamValues, const QString& AResultParamNames);
 
-// A new, unconnected connection on the text the login received (PostgreSQL, no time-out).
-std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection();
+// The session's reads on a server connection of their own, for a background thread (the totals of the
+// accruals forms): each text runs on the server as every client text does (as the reader, in a
+// transaction of its own rolled back afterwards) while the session's own connection goes on with
+// the window's calls. One thread uses a reader at a time.
+class TServerReader {
+public:
+    // AConnection: unconnected, of the session's server, with the session's secret.
+    TServerReader(std::unique_ptr<rpc::TDispatchConnection> AConnection, QString ASessionID);
+    ~TServerReader();
+    // The first row of the text (empty: none); AWritable for a text that fills scratch tables.
+    VariantArray ReadRow(const QString& AText, bool AWritable = false);
+    // The first column of the first row (Null: none).
+    Variant ReadValue(const QString& AText, bool AWritable = false);
+    bool Connected() const;
+    void Open();
+    // Asks the server, over a connection of its own, to stop this reader's read in flight; from any thread.
+    void Cancel();
+    // The connection to the thread that uses it next: let go by the thread that used it, taken up by the next.
+    void LetGo();
+    void TakeUp();
 
-// Direct connections lent to background threads (the totals of the accruals forms): a connection given
-// back idle is lent again, so forms opened one after another read on one backend instead of each
-// opening its own. Leases may be taken and given back on any thread; a lease outliving the pool
-// closes its connection.
+private:
+    std::unique_ptr<rpc::TDispatchConnection> FConnection;
+    QString FSessionID, FTag;
+};
+
+// A new, unconnected reader of the session's server (main thread: it copies the session's connection).
+std::unique_ptr<TServerReader> CreateServerReader();
+
+// Server readers lent to background threads (the totals of the accruals forms): a reader given back
+// idle is lent again, so forms opened one after another read on one server connection, and so on one
+// backend of the server's, instead of each opening its own. Leases may be taken and given back on any
+// thread; a lease outliving the pool closes its reader.
 class TDirectConnectionPool : public std::enable_shared_from_this<TDirectConnectionPool> {
 public:
     class TLease {
@@ -54,20 +80,20 @@ public:
         TLease(TLease&& AOther) noexcept;
         TLease& operator=(TLease&& AOther) noexcept;
         ~TLease();
-        shared::TOrmelConnection* operator->() const { return FConnection.get(); }
-        shared::TOrmelConnection& operator*() const { return *FConnection; }
-        // A connection whose work failed is closed instead of being lent again.
+        TServerReader* operator->() const { return FConnection.get(); }
+        TServerReader& operator*() const { return *FConnection; }
+        // A reader whose work failed is closed instead of being lent again.
         void Discard() { FDiscard = true; }
-        // Asks the server to stop the statement in flight; may come from another thread while the
-        // lease's own thread works, never while the lease ends (TCancelSet keeps that order). The
-        // connection then goes back only once a statement after the cancel went through, so a late
-        // cancel cannot reach the next borrower's work.
+        // Asks the server to stop the read in flight; may come from another thread while the lease's
+        // own thread works, never while the lease ends (TCancelSet keeps that order). The reader then
+        // goes back only once a read after the cancel went through, so a late cancel cannot reach the
+        // next borrower's work.
         void Cancel();
 
     private:
         friend class TDirectConnectionPool;
         std::weak_ptr<TDirectConnectionPool> FPool;
-        std::unique_ptr<shared::TOrmelConnection> FConnection;
+        std::unique_ptr<TServerReader> FConnection;
         bool FDiscard = false;
         std::atomic<bool> FCancelled {false};
     };
@@ -83,22 +109,22 @@ public:
         std::mutex FLock;
         std::vector<TLease*> FLeases;
     };
-    // AMake: a new, unconnected connection (the program's: CreateDirectDBConnection).
-    explicit TDirectConnectionPool(std::function<std::unique_ptr<shared::TOrmelConnection>()> AMake);
-    // An idle connection, else a new one; connected either way (raises as Open does).
+    // AMake: a new, unconnected reader (the program's: CreateServerReader, made on the main thread).
+    explicit TDirectConnectionPool(std::function<std::unique_ptr<TServerReader>()> AMake);
+    // An idle reader, else a new one; connected either way (raises as Open does).
     TLease Acquire();
-    int Opened() const; // connections made so far
+    int Opened() const; // readers made so far
     int Idle() const;
 
 private:
-    void GiveBack(std::unique_ptr<shared::TOrmelConnection> AConnection);
-    std::function<std::unique_ptr<shared::TOrmelConnection>()> FMake;
+    void GiveBack(std::unique_ptr<TServerReader> AConnection);
+    std::function<std::unique_ptr<TServerReader>()> FMake;
     mutable std::mutex FLock;
-    std::vector<std::unique_ptr<shared::TOrmelConnection>> FIdle;
+    std::vector<std::unique_ptr<TServerReader>> FIdle;
     int FOpened = 0;
 };
 
-// The session's pool of direct connections for background threads (main thread only: the pool
+// The session's pool of server readers for background threads (main thread only: the pool
 // itself may then go to a thread).
 std::shared_ptr<TDirectConnectionPool> DirectConnectionPool();
 
@@ -113,11 +139,5 @@ void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Va
 void RequestIoFullSync(int AObjID, const QString& AObjName);
 QString GetSQLSchemaPrefix();
 QString GetSQLBoolLiteral(bool AValue);
-
-// The query opened on the direct connection, for the callers that read its rows.
-std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams = {});
-
-// The client's one direct database connection, made on first use, connected, reading uncommitted.
-shared::TOrmelConnection& GetDirectConnection();
 
 } // namespace ormel::client::services

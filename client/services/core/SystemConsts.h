@@ -46,7 +46,7 @@ struct TSystemConsts {
     QString FamilyDocsLinkSQL; // the base text of the family members' document links
     bool CanManageReports = false; // the user may manage reports and library queries
     QString NotGetCountSQL; // lists whose rows are not counted
-    QString DirectReestr; // registers whose working copies read the database directly
+    QString DirectReestr; // read for the record: every register reads through the server
 };
 
 // The values of the run (start values until the first pass).

@@ -49,7 +49,7 @@ std::optional<QString> MunObrOfLevel(const QString& ATable, int AID, const char*
 
 std::optional<QString> ReadMunObrOfLevel(const QString& ATable, int AID, const char* ANameField, bool AWithPrefix)
 {
-    auto q = OpenDirectQuery(QStringLiteral("select * from ") + ATable + QStringLiteral(" where ID = :ID"),
+    auto q = ReadRows(QStringLiteral("select * from ") + ATable + QStringLiteral(" where ID = :ID"),
         {{QStringLiteral("ID"), Variant(int32_t(AID))}});
     if (q->IsEmpty() || !q->FindField(QStringLiteral("IsMunObr"))
         || q->FieldByName(QStringLiteral("IsMunObr")).AsString() != QStringLiteral("Y"))
@@ -499,7 +499,7 @@ void SyncUrFizCodeFields(db::TDataSet* ACodes)
 
 void OpenFileRecord(int AFileID)
 {
-    auto q = OpenDirectQuery(QStringLiteral("select ID, Name, null::varchar as LocalPath from Files where ID = :ID"),
+    auto q = ReadRows(QStringLiteral("select ID, Name, null::varchar as LocalPath from Files where ID = :ID"),
         {{QStringLiteral("ID"), Variant(int32_t(AFileID))}});
     if (q->IsEmpty())
         return;

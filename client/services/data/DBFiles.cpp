@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace ormel::client::services {
 
@@ -187,6 +188,30 @@ void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles)
     restore();
 }
 
+namespace {
+
+// A body as it is stored, read through the server's file members in pieces; none for no such row.
+std::optional<QByteArray> ReadBodyFromServer(int AID, bool AIsFiles)
+{
+    rpc::TAppServer& server = Services().AppServer();
+    const int64_t size = server.Call(QStringLiteral("FileBodySize"), BodyKind(AIsFiles), int32_t(AID)).AsInteger();
+    if (size < 0)
+        return std::nullopt;
+    QByteArray body;
+    for (int64_t pos = 0; pos < size;) {
+        const int64_t len = std::min<int64_t>(kFileChunkSize, size - pos);
+        const QByteArray part
+            = server.Call(QStringLiteral("ReadFileBody"), BodyKind(AIsFiles), int32_t(AID), int32_t(pos), int32_t(len)).AsBytes();
+        if (part.isEmpty())
+            break;
+        body += part;
+        pos += part.size();
+    }
+    return body;
+}
+
+} // namespace
+
 bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles)
 {
     const QString tmpName = ATargetFileName + QStringLiteral(".tmp");
@@ -254,7 +279,6 @@ void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName)
         throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(AXMLFileName));
     THourGlass hg;
     TProgress progress(QStringLiteral("Выгрузка фотографий..."));
-    auto q = shared::CreateTempQuery(QStringLiteral("SELECT Pict FROM Pict WHERE ID = :ID"), &GetDirectConnection());
     const QDir dir(folder);
     QXmlStreamReader r(&xml);
     int depth = 0;
@@ -276,14 +300,13 @@ void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName)
                     || given.contains(QLatin1String("..")) || given.contains(QLatin1Char('/'))
                     || given.contains(QLatin1Char('\\')))
                     continue;
-                q->Close();
-                q->ParamByName(QStringLiteral("ID")).SetAsInteger(pictId);
-                q->Open();
-                if (q->IsEmpty())
+                // the picture through the server's file members, as every body is read
+                std::optional<QByteArray> body = ReadBodyFromServer(pictId, false);
+                if (!body)
                     continue;
                 QFile out(dir.filePath(name));
                 if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    out.write(q->Fields()[0]->AsBytes());
+                    out.write(*body);
             }
         } else if (r.isEndElement()) {
             if (depth == 3)

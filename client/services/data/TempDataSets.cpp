@@ -2,6 +2,7 @@
 
 #include "client/services/core/ProviderMissing.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
@@ -105,6 +106,23 @@ bool GetIDListBySQL(const QString& ASQL, QString& AIDList)
     }
     FreeCDS(ds);
     return has;
+}
+
+QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName)
+{
+    CheckSQLIdentifier(ATableName);
+    auto sql = QStringLiteral("select Sp_ID from sysSpTypeIDList where SpTableName = :TableName and AdmSpType_ID in "
+                              "(select cfgSpType_ID from cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where "
+                              "cfgSpMenuGroup_ID = 1 and WorkName = :WorkName)))\r\n"
+                              "union select ID from ")
+        + ATableName + QStringLiteral(" where not ID in (select Sp_ID from sysSpTypeIDList where SpTableName = :TableName2)");
+    auto q = ReadRows(sql,
+        {{QStringLiteral("TableName"), Variant(ATableName)}, {QStringLiteral("TableName2"), Variant(ATableName)},
+            {QStringLiteral("WorkName"), Variant(AItemWorkName)}});
+    QStringList ids;
+    for (q->First(); !q->Eof(); q->Next())
+        ids << q->Fields()[0]->AsString();
+    return ids.join(QLatin1Char(','));
 }
 
 namespace {

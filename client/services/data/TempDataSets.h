@@ -29,6 +29,8 @@ std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool
 std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams = {});
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).
 bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
+// The IDs of a reference table usable for the registers of a tree item, joined by ",".
+QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName);
 
 // Single values, each read whole in one call: the first column of the first row (Null without a
 // row); values as parameters (":Name" in the text). Failures raise as CreateTempDataSet's do.

@@ -177,42 +177,6 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
     return true;
 }
 
-bool CloneClientDataSetToQuery(db::TClientDataSet* ASource, shared::TOrmelQuery* ATarget, bool ACopyEvents)
-{
-    if (!ATarget)
-        return false;
-    if (ATarget->Tag > 0)
-        return true;
-    if (!ASource)
-        return false;
-    if (ACopyEvents) {
-        ATarget->Close();
-        CopyDataSetEvents(*ASource, *ATarget);
-    }
-    const int counter = NextCopyCounter();
-    ATarget->SetName(
-        QLatin1Char('_') + ASource->Name() + QLatin1Char('_') + CopyTimeStamp() + QLatin1Char('Q') + QString::number(counter));
-    shared::TOrmelConnection& conn = GetDirectConnection();
-    ATarget->SetConnection(&conn);
-    ATarget->Params().Clear();
-    for (int i = 0; i < ASource->Params().Count(); ++i) {
-        const db::TParam& p = ASource->Params()[i];
-        db::TParam& q = ATarget->Params().CreateParam(p.DataType(), p.Name(), p.ParamType());
-        q.Size = p.Size;
-        q.Precision = p.Precision;
-        q.NumericScale = p.NumericScale;
-        q.SetValue(p.Value());
-    }
-    ATarget->ClearFields();
-    const TFieldCopy how {false, true, ACopyEvents};
-    for (db::TField* src : ASource->Fields()) {
-        const bool nested = src->DataType() == TFieldType::ftDataSet;
-        CopyField(*src, *ATarget, nested ? NestedFieldName(ATarget->Name(), src->FieldName()) : src->FieldName(), how);
-    }
-    ATarget->Tag = 1;
-    return true;
-}
-
 std::unique_ptr<TOrmelClientDataSet> CreateCDSFrom(db::TClientDataSet* ASource)
 {
     auto r = std::make_unique<TOrmelClientDataSet>();

@@ -35,8 +35,6 @@ inline constexpr int kLayoutDesignMode = 7;
 // data module's providers only); a refused copy then raises that text when the copy opens.
 bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientDataSet* ATarget, bool ACopyEvents, bool AFoundNest,
     const QString& AProvName = {}, bool AWithFirstRead = false);
-// The same over the direct connection: ATarget runs the source's query text itself.
-bool CloneClientDataSetToQuery(db::TClientDataSet* ASource, shared::TOrmelQuery* ATarget, bool ACopyEvents);
 
 // A client dataset of the data module sharing ASource's provider (no copy is made on the server).
 std::unique_ptr<TOrmelClientDataSet> CreateCDSFrom(db::TClientDataSet* ASource);

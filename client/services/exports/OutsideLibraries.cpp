@@ -8,6 +8,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -344,7 +345,7 @@ void ExportToIFNS(const QString& AText)
     if (!lib.Load())
         return;
     auto proc = RequiredProc<void (*)(const char16_t*, const char16_t*, int32_t, void (*)(int32_t))>(lib, "ExportToIFNS");
-    // The client role's connection text, never the server's own login.
+    // Where the database is, without a login: the library connects with a login of its machine's own.
     const std::u16string odbc = Wide(Services().DirectConnectionText), text = Wide(AText);
     GExportCallback = [](int32_t AObjID) { OpenObjectCardFromExport(AObjID); };
     proc(odbc.c_str(), text.c_str(), 0, GExportCallback);
@@ -406,7 +407,7 @@ QString KNumList(const QString& AIDs, const QString& AHead, const QString& ATail
     QString text;
     if (ids.isEmpty())
         return text;
-    auto q = OpenDirectQuery(AHead + ids.join(QLatin1Char(',')) + ATail);
+    auto q = ReadRows(AHead + ids.join(QLatin1Char(',')) + ATail);
     for (q->First(); !q->Eof(); q->Next())
         text += q->Fields()[0]->AsString() + QLatin1Char('|');
     return text;

@@ -411,15 +411,14 @@ void SendArSubObjToArh(db::TDataSet* AContract)
     if (end.IsEmptyOrNull()
         || ReadConstValue(QStringLiteral("SendSubObjToArhUponArTermination"), QStringLiteral("N"), true) != QStringLiteral("Y"))
         return;
-    auto q
-        = OpenDirectQuery(QStringLiteral("select m.ID, m.Name from AllReestrTableView m inner join ArObj o on o.Obj_ID = m.ID "
-                                         "where m.ID <> m.Main_ID and m.SpState_ID in (0,1) and o.Key_ID = :K and "
-                                         "not exists(select 1 from AllArendaTableView a inner join ArObj o2 on o2.Key_ID = a.ID "
-                                         "where a.ID <> o.Key_ID and o.Obj_ID = o2.Obj_ID and a.SpState_ID in (2,21) and "
-                                         ":D between IsNull(a.BegDat,'19000101') and IsNull(a.EndDat,'20790101') and "
-                                         ":D between IsNull(o2.BegDat,'19000101') and IsNull(o2.EndDat,'20790101'))"),
-            {{QStringLiteral("K"), Variant(int32_t(FieldInt(AContract, QStringLiteral("ID"))))},
-                {QStringLiteral("D"), Variant(end.AsDateTime().DateOf())}});
+    auto q = ReadRows(QStringLiteral("select m.ID, m.Name from AllReestrTableView m inner join ArObj o on o.Obj_ID = m.ID "
+                                     "where m.ID <> m.Main_ID and m.SpState_ID in (0,1) and o.Key_ID = :K and "
+                                     "not exists(select 1 from AllArendaTableView a inner join ArObj o2 on o2.Key_ID = a.ID "
+                                     "where a.ID <> o.Key_ID and o.Obj_ID = o2.Obj_ID and a.SpState_ID in (2,21) and "
+                                     ":D between IsNull(a.BegDat,'19000101') and IsNull(a.EndDat,'20790101') and "
+                                     ":D between IsNull(o2.BegDat,'19000101') and IsNull(o2.EndDat,'20790101'))"),
+        {{QStringLiteral("K"), Variant(int32_t(FieldInt(AContract, QStringLiteral("ID"))))},
+            {QStringLiteral("D"), Variant(end.AsDateTime().DateOf())}});
     for (q->First(); !q->Eof(); q->Next()) {
         const int id = q->FieldByName(QStringLiteral("ID")).AsInteger();
         if (AskYesNo(QStringLiteral("Сдать объект договора в архив?\r\nподобъект:\r\n  код ") + QString::number(id)

@@ -352,9 +352,8 @@ void FormLandOwnersFromAppart(
         return;
     }
     const int land = FieldInt(ALand, QStringLiteral("ID"));
-    auto buildings
-        = OpenDirectQuery(QStringLiteral("select ID from Appart where SpReestr_ID in (6, 61) and Land_ID = :L order by ID"),
-            {{QStringLiteral("L"), Variant(int32_t(land))}});
+    auto buildings = ReadRows(QStringLiteral("select ID from Appart where SpReestr_ID in (6, 61) and Land_ID = :L order by ID"),
+        {{QStringLiteral("L"), Variant(int32_t(land))}});
     if (buildings->IsEmpty()) {
         ShowError(QStringLiteral("Данный земельный участок не связан с объектом имущества!"));
         return;
@@ -374,7 +373,7 @@ void FormLandOwnersFromAppart(
         return QStringLiteral("(") + a + QStringLiteral(".BegDat Is Null Or ") + a + QStringLiteral(".BegDat<=Now()::Date) And (")
             + a + QStringLiteral(".EndDat Is Null Or ") + a + QStringLiteral(".EndDat>=Now()::Date)");
     };
-    auto areas = OpenDirectQuery(
+    auto areas = ReadRows(
         QStringLiteral(
             "select coalesce((select sum(z.Val) from Koef z where z.Key_ID = :B and z.Arenda_ID is null and z.SpKoef_ID = ")
             + square + QStringLiteral(" and ") + valid("z")
@@ -397,7 +396,7 @@ void FormLandOwnersFromAppart(
                 " and coalesce(k.BegDat,'19000101') <= coalesce(o.EndDat,'20790101') and coalesce(k.EndDat,'20790101') >= "
                 "coalesce(o.BegDat,'19000101') order by k.BegDat desc nulls last limit 1)");
     };
-    auto owners = OpenDirectQuery(QStringLiteral("select a.ID as KID, o.ID as OID, o.SpOwner_ID, o.SpHozVed_ID, o.SpVidSob_ID, ")
+    auto owners = ReadRows(QStringLiteral("select a.ID as KID, o.ID as OID, o.SpOwner_ID, o.SpHozVed_ID, o.SpVidSob_ID, ")
             + area("Koef", "b.ID") + QStringLiteral(" as BS, ") + area("Koef", "a.ID") + QStringLiteral(" as KS, ")
             + area("LKoef", "b.Land_ID")
             + QStringLiteral(" as ZS, o.Dolja_Up, o.Dolja_Down, o.BegDat, o.EndDat, u.Name as OwnerName from Appart a join "
@@ -479,12 +478,12 @@ void FormLandOwnersFromAppart(
             AOwners->FieldByName(QStringLiteral("Dolja_Down")).SetAsFloat(shareDown);
             AOwners->Post();
             const TSQLParams oid {{QStringLiteral("O"), FieldVal(owners.get(), QStringLiteral("OID"))}};
-            auto srcDocs = OpenDirectQuery(
+            auto srcDocs = ReadRows(
                 QStringLiteral("select * from Docs where ID in (select Docs_ID from OwnersDocsLink where Owners_ID = :O union "
                                "select Docs_ID from OwnersDocsOutLink where Owners_ID = :O) order by ID"),
                 oid);
-            auto srcIn = OpenDirectQuery(QStringLiteral("select * from OwnersDocsLink where Owners_ID = :O"), oid);
-            auto srcOut = OpenDirectQuery(QStringLiteral("select * from OwnersDocsOutLink where Owners_ID = :O"), oid);
+            auto srcIn = ReadRows(QStringLiteral("select * from OwnersDocsLink where Owners_ID = :O"), oid);
+            auto srcOut = ReadRows(QStringLiteral("select * from OwnersDocsOutLink where Owners_ID = :O"), oid);
             for (srcDocs->First(); !srcDocs->Eof(); srcDocs->Next()) {
                 const int srcID = FieldInt(srcDocs.get(), QStringLiteral("ID"));
                 int docID = 0;

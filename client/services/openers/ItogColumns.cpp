@@ -2,10 +2,10 @@
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "shared/ShareKlientServerFunc.h"
-#include "sql/PgConnection.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -248,21 +248,9 @@ bool ItogColumnRunsPenalty(int AColumn, bool ACreditMode)
     return GColumns[std::size_t(AColumn - 1)].PenaltyRun;
 }
 
-Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly)
+Currency ReadItogValue(TServerReader& AReader, const QString& ASQL, bool AReadOnly)
 {
-    AConnection.StartTransaction();
-    try {
-        if (AReadOnly)
-            AConnection.ExecCommand(QStringLiteral("set transaction read only"));
-        const sql::TPgResult r = AConnection.Exec(ASQL, {}, {QStringLiteral("ItogColumns"), -1});
-        const Variant v = r.RowCount() > 0 && r.ColumnCount() > 0 ? r.Value(0, 0) : Variant();
-        AConnection.Rollback();
-        return ItogCurrency(v);
-    } catch (...) {
-        if (AConnection.InTransaction())
-            AConnection.Rollback();
-        throw;
-    }
+    return ItogCurrency(AReader.ReadValue(ASQL, !AReadOnly));
 }
 
 bool ItogColumnIsDebt(int AColumn, bool ACreditMode)
@@ -294,7 +282,7 @@ TItogDebts GetItogDebtsSQL(const QString& AReestrIDStr, const QString& ASubjIDSt
     return r;
 }
 
-std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs, const QString& AWith)
+std::vector<Currency> ReadItogValues(TServerReader& AReader, const std::vector<QString>& ASQLs, const QString& AWith)
 {
     if (ASQLs.empty())
         return {};
@@ -303,20 +291,11 @@ std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std:
         columns << QStringLiteral("(") + text.trimmed() + QStringLiteral("\n)");
     const QString sql = (AWith.isEmpty() ? QString() : QStringLiteral("with ") + AWith + QLatin1Char('\n'))
         + QStringLiteral("select ") + columns.join(QStringLiteral(", "));
-    AConnection.StartTransaction();
-    try {
-        AConnection.ExecCommand(QStringLiteral("set transaction read only"));
-        const sql::TPgResult r = AConnection.Exec(sql, {}, {QStringLiteral("ItogColumns"), -1});
-        std::vector<Currency> values;
-        for (int i = 0; i < int(ASQLs.size()); ++i)
-            values.push_back(r.RowCount() > 0 && i < r.ColumnCount() ? ItogCurrency(r.Value(0, i)) : Currency());
-        AConnection.Rollback();
-        return values;
-    } catch (...) {
-        if (AConnection.InTransaction())
-            AConnection.Rollback();
-        throw;
-    }
+    const VariantArray row = AReader.ReadRow(sql);
+    std::vector<Currency> values;
+    for (std::size_t i = 0; i < ASQLs.size(); ++i)
+        values.push_back(i < row.size() ? ItogCurrency(row[i]) : Currency());
+    return values;
 }
 
 void CheckItogPlaceholder(const QString& AText)

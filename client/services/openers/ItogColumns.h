@@ -12,11 +12,9 @@ ORMEL_THEME_HEADER(6, "openers");
 #include <functional>
 #include <vector>
 
-namespace ormel::sql {
-class TPgConnection;
-}
-
 namespace ormel::client::services {
+
+class TServerReader;
 
 // The constants' reader of InitItogSaldoColumns (work name -> value, case kept).
 using TConstReader = std::function<QString(const QString& AWorkName)>;
@@ -36,14 +34,13 @@ QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASub
 bool ResolveRefreshItogThreadPriority();
 // The text as the totals thread runs it: adapted to PostgreSQL there.
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
-// One total on the totals thread's own direct connection, in a transaction rolled back afterwards and
-// read-only unless told otherwise: the first column of the first row (0 for none or NULL).
-Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly = true);
+// One total read on the server for the totals thread (its reader), in a transaction rolled back
+// afterwards and read-only unless told otherwise: the first column of the first row (0 for none or NULL).
+Currency ReadItogValue(TServerReader& AReader, const QString& ASQL, bool AReadOnly = true);
 // Several read-only totals in one statement, one transaction (each text a scalar subquery of it), in
 // the order given; raises as soon as one text fails, leaving the caller to read them one by one.
 // AWith, when given, is a clause of common tables the texts may read.
-std::vector<Currency> ReadItogValues(
-    sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs, const QString& AWith = QString());
+std::vector<Currency> ReadItogValues(TServerReader& AReader, const std::vector<QString>& ASQLs, const QString& AWith = QString());
 // The column's text is the debt of its line on the date, which the totals thread reads together with
 // the other such columns in one pass over the operations (GetItogDebtsSQL).
 bool ItogColumnIsDebt(int AColumn, bool ACreditMode);

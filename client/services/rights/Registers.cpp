@@ -61,13 +61,6 @@ void FreeSysQueries()
     Services().SysQueries.clear();
 }
 
-bool UseDirectReestrRead(int ACode)
-{
-    static const int codes[] = {2, 3, 4, 5, 8, 21};
-    return SystemConsts().DirectReestr.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-        && std::find(std::begin(codes), std::end(codes), ACode) != std::end(codes);
-}
-
 std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
 {
     try {
@@ -75,12 +68,6 @@ std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
         auto it = list.find(ACode);
         if (it == list.end())
             throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен.").arg(ACode));
-        if (UseDirectReestrRead(ACode)) {
-            auto q = std::make_unique<shared::TOrmelQuery>();
-            if (!CloneClientDataSetToQuery(it->second.EtalonCDS, q.get(), true))
-                throw EOrmelError(QStringLiteral("Не удалось создать набор данных"));
-            return q;
-        }
         auto c = std::make_unique<TOrmelClientDataSet>();
         // the list is filtered before it is read: the server makes its copy with that read
         if (!CloneClientDataSet(0, it->second.EtalonCDS, c.get(), true, false, {}, true))

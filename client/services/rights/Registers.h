@@ -1,7 +1,7 @@
 #pragma once
 // The system queries of the register lists and the datasets made for them: a working copy of the
-// registered reference dataset on a provider of its own, or, where the constant DirectReestr allows
-// it, a query over the client's direct connection.
+// registered reference dataset on a provider of its own (the server's, which keeps to the user's view
+// rights; the constant DirectReestr no longer takes a register past it).
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(2, "rights");
 
@@ -21,8 +21,6 @@ void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AS
 db::TClientDataSet* GetSysQueryDataSet(int ACode);
 void FreeSysQueries();
 
-// DirectReestr "Y" and one of the codes 2, 3, 4, 5, 8 and 21.
-bool UseDirectReestrRead(int ACode);
 // A new, unopened dataset for the system query; errors read "Ошибка выполнения операции (function
 // GetNewReestrDataSet)!" and the cause on the next line.
 std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode);

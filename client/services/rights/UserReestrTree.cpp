@@ -1,8 +1,6 @@
 #include "client/services/rights/UserReestrTree.h"
 
-#include "client/services/core/StoredProcs.h"
-#include "shared/OrmelQuery.h"
-#include "shared/TempQuery.h"
+#include "client/services/data/TempDataSets.h"
 
 #include <map>
 
@@ -13,15 +11,13 @@ std::vector<TReestrMenuItem> ReadUserReestrTree(int AUserID)
     std::vector<TReestrMenuItem> rows;
     {
         const int user = AUserID;
-        auto q = shared::CreateTempQuery(
+        auto q = ReadRows(
             QStringLiteral("with var_table as (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID)\r\n"
                            "select ID, Parent_ID, WorkName, MenuName, IsFolder, IsGroup, FullFilterSQL, SpQueryName_ID, "
                            "SpTableName_ID, CaptionSpisFrm, ImmediateOpen, InitMassOper\r\n"
                            "from cfg.SpMenuTableFunc((select cfgSpMenuGroup_ID from var_table), False)\r\n"
                            "where coalesce(IsDel,'N') <> 'Y' order by OrderBy"),
-            &GetDirectConnection());
-        q->ParamByName(QStringLiteral("UserID")).SetAsInteger(user);
-        q->Open();
+            {{QStringLiteral("UserID"), Variant(int32_t(user))}});
         auto text = [&](const char* AName) { return q->FieldByName(QString::fromLatin1(AName)).AsString(); };
         auto number = [&](const char* AName) {
             const Variant v = q->FieldByName(QString::fromLatin1(AName)).Value();
@@ -48,13 +44,11 @@ std::vector<TReestrMenuItem> ReadUserReestrTree(int AUserID)
             r.IsFirstInit = true;
             rows.push_back(r);
         }
-        auto links = shared::CreateTempQuery(
+        auto links = ReadRows(
             QStringLiteral("select m.ID, r.cfgSpType_ID from cfg.SpMenu m cross join lateral cfg.SpMenuReestrTableFunc(m.ID) r "
                            "where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID) "
                            "order by m.ID, r.OrderByForAdd, r.ID"),
-            &GetDirectConnection());
-        links->ParamByName(QStringLiteral("UserID")).SetAsInteger(user);
-        links->Open();
+            {{QStringLiteral("UserID"), Variant(int32_t(user))}});
         std::map<int, std::vector<int>> lists;
         for (links->First(); !links->Eof(); links->Next())
             lists[links->Fields()[0]->AsInteger()].push_back(links->Fields()[1]->AsInteger());

@@ -189,10 +189,7 @@ TEST_F(ItogColumnsDbTest, ThePenaltyColumnsRunTheDatabasesPenaltyWalkAndLeaveNot
     ASSERT_GT(penalty + uv, 0.0) << "the fixture's contract " << arenda.toStdString() << " owes no penalty";
     const QString before = SqlText("select (select count(*) from UNachPlat) || '/' || (select count(*) from UArProtocol)");
 
-    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
-    c->Open();
-    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
-    ASSERT_NE(pg, nullptr);
+    std::unique_ptr<TServerReader> pg = CreateServerReader();
     auto total = [&](int AColumn, bool AReadOnly) {
         const QString sql = GetItogSQL(AColumn, QStringLiteral("200"), QStringLiteral("0"), arenda, QStringLiteral("2"),
             QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), QStringLiteral("0"), false);
@@ -213,10 +210,7 @@ TEST_F(ItogColumnsDbTest, TheReadOnlyTotalsReadInOneStatementAsEachAlone)
         {QStringLiteral("ItogShowSaldo_10"), QStringLiteral("Своё_(2.5)")}};
     InitItogSaldoColumns(Consts(consts), true, false);
     const QString arenda = SqlText("select Arenda_ID from UNachPlat group by Arenda_ID order by count(*) desc, 1 limit 1");
-    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
-    c->Open();
-    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
-    ASSERT_NE(pg, nullptr);
+    std::unique_ptr<TServerReader> pg = CreateServerReader();
     std::vector<QString> texts;
     std::vector<Currency> alone;
     for (int n = 1; n <= 10; ++n) {
@@ -237,7 +231,6 @@ TEST_F(ItogColumnsDbTest, TheReadOnlyTotalsReadInOneStatementAsEachAlone)
     // one failing text fails the statement and leaves the connection usable for each alone
     texts.push_back(QStringLiteral("select 1/0 as ItogResult"));
     EXPECT_THROW(ReadItogValues(*pg, texts), std::exception);
-    EXPECT_FALSE(pg->InTransaction());
     EXPECT_EQ(ReadItogValue(*pg, texts.front()), alone.front());
     EXPECT_TRUE(ReadItogValues(*pg, {}).empty());
 }
@@ -252,10 +245,7 @@ TEST_F(ItogColumnsDbTest, TheDebtColumnsReadInOnePassAsEachAlone)
             debtColumns.push_back(n);
     EXPECT_EQ(debtColumns, (std::vector<int> {1, 3, 4, 5}));
     EXPECT_FALSE(ItogColumnIsDebt(1, true)); // the credit texts pair two lines
-    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
-    c->Open();
-    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
-    ASSERT_NE(pg, nullptr);
+    std::unique_ptr<TServerReader> pg = CreateServerReader();
     const QString arenda = SqlText("select Arenda_ID from UNachPlat group by Arenda_ID order by count(*) desc, 1 limit 1");
     const QString subj
         = SqlText(("select coalesce(min(Subj_ID), 0) from UNachPlat where Arenda_ID = " + arenda.toStdString()).c_str());

@@ -230,7 +230,7 @@ protected:
     }
 };
 
-TEST_F(OutsideExportTest, TaxOfficeExportGetsTheClientRoleConnection)
+TEST_F(OutsideExportTest, TaxOfficeExportGetsWhereTheDatabaseIsButNoLogin)
 {
     UseLibraries(true);
     // held, so what it keeps stays after the export frees it
@@ -243,7 +243,9 @@ TEST_F(OutsideExportTest, TaxOfficeExportGetsTheClientRoleConnection)
     auto last = reinterpret_cast<const char16_t* (*)()>(dlsym(lib, "LastConnectionText"));
     ASSERT_TRUE(last);
     EXPECT_EQ(QString::fromUtf16(last()), Svc().DirectConnectionText);
-    EXPECT_FALSE(Svc().DirectConnectionText.isEmpty());
+    EXPECT_TRUE(Svc().DirectConnectionText.contains(QLatin1String("Database=")));
+    for (const char* word : {"User_Name", "Password", "ormel_client"})
+        EXPECT_FALSE(QString::fromUtf16(last()).contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
     dlclose(lib);
     UseLibraries(false);
     ExportToIFNS(QStringLiteral("1,2"));

@@ -5,6 +5,9 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
+#include "rpc/CallWait.h"
 #include "shared/OrmelQuery.h"
 #include "shared/TempQuery.h"
 
@@ -49,20 +52,72 @@ TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
     EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));
 }
 
-// The direct connection the server hands a logged-in user (reports, macros, plug-ins) reads the
-// register but none of the secrets: passwords, the log-in settings, the connection protocol.
-TEST_F(StoredProcsTest, TheDirectConnectionReadsTheRegisterButNoSecret)
+// What the server gives a logged-in client logs nobody into the database: the connection text names
+// where the database is and no login, and the old client login does not log in even on a cluster that
+// trusts every local login; a hostile client using them as they are gets nothing.
+TEST_F(StoredProcsTest, WhatTheServerGivesAClientLogsNobodyIntoTheDatabase)
 {
-    ASSERT_FALSE(Svc().DirectConnectionText.isEmpty());
-    shared::TOrmelConnection& c = GetDirectConnection();
-    EXPECT_NE(shared::OpenTempQuery(QStringLiteral("select count(*) as N from Appart"), &c)
-                  ->FieldByName(QStringLiteral("N"))
-                  .AsInteger(),
-        0);
-    EXPECT_NO_THROW(shared::OpenTempQuery(QStringLiteral("select count(Name) from AdmUsers"), &c));
-    for (const char* secret : {"select max(Password) from AdmUsers", "select count(*) from cfg.Settings",
-             "select count(*) from AdmUserLogs", "select set_config('role', 'none', false)"})
-        EXPECT_THROW(shared::OpenTempQuery(QString::fromLatin1(secret), &c), std::exception) << secret;
+    for (bool odbc : {false, true}) {
+        const QString text = FDM->GetDMAppServer().Call(QStringLiteral("GetConnectionString"), odbc).AsString();
+        ASSERT_FALSE(text.isEmpty());
+        for (const char* word : {"User", "Password", "ormel_client", "pwd="})
+            EXPECT_FALSE(text.contains(QLatin1String(word), Qt::CaseInsensitive)) << word << ": " << text.toStdString();
+    }
+    // the lines as a hostile client would use them, with the old client login and any other user name
+    QString host, database, port;
+    for (const QString& line : Svc().DirectConnectionText.split(QLatin1Char('\r'))) {
+        if (line.startsWith(QLatin1String("Server=")))
+            host = line.mid(7);
+        else if (line.startsWith(QLatin1String("Database=")))
+            database = line.mid(9);
+        else if (line.startsWith(QLatin1String("Port=")))
+            port = line.mid(5);
+    }
+    EXPECT_FALSE(database.isEmpty());
+    EXPECT_FALSE(port.isEmpty());
+    for (const char* user : {"ormel_client", "ormel_reader"}) {
+        const std::string info = "host=" + FDb.Env().Host.toStdString() + " port=" + port.toStdString()
+            + " dbname=" + database.toStdString() + " user=" + user + " connect_timeout=10";
+        EXPECT_THROW(PgConnect(info), std::runtime_error) << user;
+    }
+}
+
+// The session's reads on a connection of their own answer only with the session's secret, run as the
+// reader (the register, no secret, no file body) and never write.
+TEST_F(StoredProcsTest, TheSessionReadsOnConnectionsOfTheirOwn)
+{
+    std::unique_ptr<TServerReader> reader = CreateServerReader();
+    EXPECT_NE(reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger(), 0);
+    EXPECT_TRUE(reader->ReadRow(QStringLiteral("select 1 where false")).empty());
+    EXPECT_EQ(reader->ReadValue(QStringLiteral("select count(Name) from Files")).IsNull(), false);
+    for (const char* refused :
+        {"select max(Password) from AdmUsers", "select count(*) from cfg.Settings", "select max(length(Pict)) from Pict",
+            "select max(length(Body)) from Files", "delete from Files", "update Appart set Name = Name returning ID"}) {
+        EXPECT_THROW(reader->ReadRow(QString::fromLatin1(refused)), std::exception) << refused;
+        EXPECT_THROW(reader->ReadRow(QString::fromLatin1(refused), true), std::exception) << refused;
+    }
+    // the session's id without its secret, or a made-up id with it, reads nothing
+    rpc::TDispatchConnection* main = Svc().DM().CurrentConnection();
+    ASSERT_NE(main, nullptr);
+    for (const auto& [session, key] : std::vector<std::pair<QString, QByteArray>> {{GlobalInfo().RemoteSessionGUID, QByteArray()},
+             {GlobalInfo().RemoteSessionGUID, QByteArray("guessed")}, {QStringLiteral("20270101000000"), main->SessionKey()}}) {
+        std::unique_ptr<rpc::TDispatchConnection> c = rpc::SameServerConnection(*main);
+        c->SetSessionKey(key);
+        TServerReader hostile(std::move(c), session);
+        EXPECT_THROW(hostile.ReadRow(QStringLiteral("select count(*) from Appart")), std::exception);
+    }
+}
+
+// A reader whose connection the server ended (one left idle in the pool for long) reads on a new one.
+TEST_F(StoredProcsTest, AReaderWhoseConnectionEndedReadsOnANewOne)
+{
+    std::unique_ptr<TServerReader> reader = CreateServerReader();
+    const int flats = reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger();
+    FRelay->Cut();
+    // the cut has run on the relay's thread once a call queued after it has
+    QMetaObject::invokeMethod(
+        FRelay.get(), [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(reader->ReadValue(QStringLiteral("select count(*) from Appart")).AsInteger(), flats);
 }
 
 TEST_F(StoredProcsTest, DialectHelpers)

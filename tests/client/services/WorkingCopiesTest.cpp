@@ -242,7 +242,7 @@ TEST_F(LocalWorkingCopiesTest, LayoutDesignCopyFetchesNothingAndKeepsOnlyFieldHa
     EXPECT_TRUE(bool(normal.AfterOpen));
 }
 
-TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
+TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeReadThroughTheServerWhateverDirectReestrSays)
 {
     auto contracts = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
     auto taxes = SourceOn(Svc(), QStringLiteral("NalogCDS"), QStringLiteral("SpStateProv"));
@@ -251,9 +251,9 @@ TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
     SystemConsts().DirectReestr = QStringLiteral("Y");
     std::unique_ptr<db::TDataSet> five = GetNewReestrDataSet(5);
     std::unique_ptr<db::TDataSet> six = GetNewReestrDataSet(6);
-    EXPECT_TRUE(dynamic_cast<shared::TOrmelQuery*>(five.get()));
+    // the constant once sent these codes past the server: they are working copies on it like any other
+    EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(five.get()));
     EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(six.get()));
-    EXPECT_TRUE(five->Name().startsWith(QLatin1String("_ArendaCDS_")));
     EXPECT_TRUE(five->FindField(QStringLiteral("Name")));
     SystemConsts().DirectReestr = QStringLiteral("N");
     EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(GetNewReestrDataSet(5).get()));

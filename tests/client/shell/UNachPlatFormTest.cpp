@@ -415,31 +415,28 @@ TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndR
     EXPECT_EQ(pool->Opened(), opened);
     PgExec(lock.get(), "rollback");
 
-    // the connections given back: idle on the server, no transaction, their next statement answers
+    // the readers given back: their next read answers
     using client::services::TDirectConnectionPool;
     TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
     EXPECT_EQ(pool->Opened(), opened);
-    for (TDirectConnectionPool::TLease* l : {&a, &b}) {
-        sql::ISqlConnection& c = (*l)->SqlConnection();
-        EXPECT_FALSE(c.InTransaction());
-        std::unique_ptr<sql::ISqlResult> r = c.Execute(QStringLiteral("select count(*) from UNachPlat"));
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->RowCount(), 1);
-    }
+    for (TDirectConnectionPool::TLease* l : {&a, &b})
+        EXPECT_EQ((*l)->ReadRow(QStringLiteral("select count(*) from UNachPlat")).size(), 1u);
 }
 
-// What goes back to the pool: only a connection left connected and out of a transaction, and not one
-// whose work failed; a lease ending after its pool closes its connection.
-TEST_F(UNachPlatFormTest, TheConnectionPoolLendsAgainOnlyCleanConnections)
+// What goes back to the pool: only a reader left connected, and not one whose work failed; a lease
+// ending after its pool closes its reader. The readers read as the session, on the server.
+TEST_F(UNachPlatFormTest, TheReaderPoolLendsAgainOnlyCleanReaders)
 {
     using client::services::TDirectConnectionPool;
-    auto pool = std::make_shared<TDirectConnectionPool>(&client::services::CreateDirectDBConnection);
-    const shared::TOrmelConnection* first = nullptr;
+    auto pool = std::make_shared<TDirectConnectionPool>(&client::services::CreateServerReader);
+    const client::services::TServerReader* first = nullptr;
     {
         TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
-        EXPECT_NE(&*a, &*b) << "two leases at once: two connections";
+        EXPECT_NE(&*a, &*b) << "two leases at once: two readers";
         first = &*a;
         EXPECT_EQ(pool->Opened(), 2);
+        EXPECT_EQ(a->ReadValue(QStringLiteral("select count(*) from UNachPlat")).AsString(),
+            QString::fromStdString(Sql("select count(*) from UNachPlat")));
     }
     EXPECT_EQ(pool->Idle(), 2);
     {
@@ -447,15 +444,19 @@ TEST_F(UNachPlatFormTest, TheConnectionPoolLendsAgainOnlyCleanConnections)
         EXPECT_TRUE(&*a == first || &*b == first);
         EXPECT_EQ(pool->Opened(), 2);
         EXPECT_EQ(pool->Idle(), 0);
-        a->SqlConnection().StartTransaction(); // left open
+        // a text that is no read is refused on the server, whatever the reader asks
+        EXPECT_THROW(a->ReadRow(QStringLiteral("delete from UNachPlat")), std::exception);
+        EXPECT_THROW(a->ReadRow(QStringLiteral("select 1; delete from UNachPlat"), true), std::exception);
+        a.Discard();
         b.Discard();
     }
-    EXPECT_EQ(pool->Idle(), 0) << "neither the one in a transaction nor the discarded one is lent again";
+    EXPECT_EQ(pool->Idle(), 0) << "the discarded readers are not lent again";
     TDirectConnectionPool::TLease late = pool->Acquire();
     EXPECT_EQ(pool->Opened(), 3);
-    EXPECT_TRUE(late->SqlConnection().Connected());
+    EXPECT_TRUE(late->Connected());
     pool.reset();
     late = TDirectConnectionPool::TLease(); // closes it: no pool to go back to
+    EXPECT_NE(Sql("select count(*) from UNachPlat"), "0");
 }
 
 // The journal's filter for the form's "add a payment" items: the fines item always by the penalty

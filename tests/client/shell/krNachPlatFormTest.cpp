@@ -468,8 +468,5 @@ TEST_F(krNachPlatFormTest, ClosingOrRestartingTheBalancesCancelsTheirStatementAn
 
     client::services::TDirectConnectionPool::TLease c = pool->Acquire();
     EXPECT_EQ(pool->Opened(), opened);
-    EXPECT_FALSE(c->SqlConnection().InTransaction());
-    std::unique_ptr<sql::ISqlResult> r = c->SqlConnection().Execute(QStringLiteral("select count(*) from krNachPlat"));
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->RowCount(), 1);
+    EXPECT_EQ(c->ReadRow(QStringLiteral("select count(*) from krNachPlat")).size(), 1u);
 }

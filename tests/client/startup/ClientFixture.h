@@ -107,12 +107,6 @@ protected:
     {
         EnsureClientApp();
         ASSERT_TRUE(FHost.SettingsWritten());
-        // the clients' own connections log in as the client role (trusted on the test cluster)
-        server::TServerSettings clientDB;
-        clientDB.ClientDB.UserName = QStringLiteral("ormel_client");
-        clientDB.ClientDB.Password = QStringLiteral("unused-by-local-trust");
-        ASSERT_TRUE(server::WriteServerSettings(clientDB, FHost.IniFileName(),
-            server::TSettingsProtector(FHost.Environment().value(QStringLiteral("ORMEL_SETTINGS_KEY"))), server::spClientDB));
         StartServer();
         FRelay = std::make_unique<TestRelay>(FSocketPort);
         // the client's timers short, its folders in the test's home

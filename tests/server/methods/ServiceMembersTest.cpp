@@ -2,6 +2,7 @@
 // a payment, duplicate contract numbers, freed register numbers, the archive of an object, a
 // register's default layouts, the distributed sum of a capital-repair payment.
 #include "LeaseModule.h"
+#include "server/services/UserRights.h"
 
 using namespace ormel;
 using namespace ormel::test;
@@ -95,4 +96,48 @@ TEST_F(ServiceMembers, NumbersArchiveLayoutsAndPayments)
     const rpc::TRpcAnswer whole = Call("GetKRppJournalPSumma", {Variant(9501)});
     ASSERT_TRUE(whole.Ok) << whole.Error.toStdString();
     EXPECT_DOUBLE_EQ(whole.Result.AsFloat(), -100.0);
+}
+
+// A freed number goes back for reuse only from a user who may change or add cards of a register (a
+// contract type) its counter numbers, as the card's save asks; anyone else is refused with the rights
+// message and nothing is written. The administrator still gives both back.
+TEST_F(ServiceMembers, FreedNumbersGoBackOnlyWithTheRightOfTheirRegister)
+{
+    Sql(R"(
+        insert into AdmUsers (ID, Name, FullName, IsUser, IsActive, IsDel, IsGrandAdmin, SpBase_ID)
+          values (9301, 'viewer', 'Просмотр', 'Y', 'Y', 'N', 'N', 1), (9302, 'flats', 'Жилые', 'Y', 'Y', 'N', 'N', 1),
+                 (9303, 'leases', 'Аренда', 'Y', 'Y', 'N', 'N', 1);
+        insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+                                     AdmSpOper_ID, TableName, SpTableName, WithBase)
+          values (9311, 9311, null, 'Жилые: изменение', 'Reestr1Edit', 1, 2, null, null, 'Appart', null, 1),
+                 (9312, 9312, null, 'Аренда имущества: добавление', 'Reestr113Add', 113, 3, null, null, 'Arenda', null, 1);
+        insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)
+          values (9301, 9301, 15301, 1, 0, 'N', 'N'), (9302, 9302, 9311, 1, 0, 'N', 'N'), (9303, 9303, 9312, 1, 0, 'N', 'N');
+        insert into SpDogTypeCategoryNC (ID, SpDogTypeCategoryNum_ID, NYear, NCounter) values (9401, 1, 2031, 5);
+    )");
+    struct TCase {
+        int User;
+        bool RegisterNumber, ContractNumber;
+    };
+    const TCase cases[] = {{9301, false, false}, {9302, true, false}, {9303, false, true}, {1, true, true}};
+    int number = 7000;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.User);
+        DM->SetLoggedIn(c.User);
+        ++number;
+        const rpc::TRpcAnswer reg = Call("WriteNReestrInHole", {Variant(1), Variant(number), Variant("")});
+        ASSERT_TRUE(reg.Ok) << reg.Error.toStdString();
+        EXPECT_EQ(reg.Result.AsInteger(), c.RegisterNumber ? 0 : 1);
+        EXPECT_EQ(reg.OutArgs[0].AsString(), c.RegisterNumber ? QString() : server::NoRightsText());
+        EXPECT_EQ(V("select count(*) from ReestrCategoryNumHole where SpReestrCategoryNum_ID = 1 and SimpleNumber = "
+                      + std::to_string(number)),
+            c.RegisterNumber ? "1" : "0");
+        const rpc::TRpcAnswer dog = Call("AddDogTypeCategoryNumHole", {Variant(9401), Variant(number), Variant("")});
+        ASSERT_TRUE(dog.Ok) << dog.Error.toStdString();
+        EXPECT_EQ(dog.Result.AsInteger(), c.ContractNumber ? 0 : -1);
+        EXPECT_EQ(dog.OutArgs[0].AsString(), c.ContractNumber ? QString() : server::NoRightsText());
+        EXPECT_EQ(V("select count(*) from DogTypeCategoryNumHole where SpDogTypeCategoryNumCounter_ID = 9401 and SimpleNumber = "
+                      + std::to_string(number)),
+            c.ContractNumber ? "1" : "0");
+    }
 }

@@ -138,7 +138,7 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
     }
 }
 
-TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)
+TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverALogin)
 {
     TServerSettings s;
     s.DBType = 1;
@@ -146,13 +146,7 @@ TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)
     s.ServerLogin = "ormhost_server";
     s.ServerPassword = "server-secret";
     s.DataBaseName = "reestr";
-    FMain.SetSettings(s);
-    {
-        TDM dm(Env(), {});
-        ASSERT_TRUE(Exec(dm, "CreateSession").Ok);
-        dm.SetLoggedIn(3);
-        EXPECT_EQ(GetConnectionString(dm, false), QString()); // no client role configured
-    }
+    // a client login left in older settings is not handed out either
     s.ClientDB.UserName = "ormel_client";
     s.ClientDB.Password = "client-secret";
     FMain.SetSettings(s);
@@ -162,10 +156,12 @@ TEST_F(RDMTest, ConnectionStringOnlyForALoggedInSessionAndNeverTheServersLogin)
     EXPECT_EQ(GetConnectionString(dm, false), QString()); // not logged in
     dm.SetLoggedIn(3);
     for (bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc);
         const QString text = GetConnectionString(dm, odbc);
-        EXPECT_TRUE(text.contains("ormel_client")) << text.toStdString();
-        EXPECT_TRUE(text.contains("client-secret"));
-        EXPECT_FALSE(text.contains("server")) << text.toStdString();
+        EXPECT_TRUE(text.contains("db1")) << text.toStdString();
+        EXPECT_TRUE(text.contains("reestr"));
+        for (const char* secret : {"ormel_client", "client-secret", "ormhost_server", "server-secret", "User", "Password"})
+            EXPECT_FALSE(text.contains(QLatin1String(secret), Qt::CaseInsensitive)) << secret << ": " << text.toStdString();
     }
     EXPECT_TRUE(GetConnectionString(dm, false).startsWith("DriverID=PG"));
     // the port the server's own connection takes from its environment goes with the text
