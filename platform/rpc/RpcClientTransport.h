@@ -20,6 +20,14 @@ public:
     // Sends one request and waits for its answer; raises EOrmelError on a lost connection or time-out
     // (the transport is closed then).
     virtual QByteArray Call(const QByteArray& request) = 0;
+    // The request sent without waiting for its answer, which Receive takes later; false where the
+    // transport waits for every answer (nothing is sent then). Answers come in the order of requests.
+    virtual bool Send(const QByteArray& request)
+    {
+        (void)request;
+        return false;
+    }
+    virtual QByteArray Receive() { return {}; }
     virtual TTransportKind Kind() const = 0;
 
     void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
@@ -38,6 +46,8 @@ public:
     void Close() override;
     bool IsOpen() const override;
     QByteArray Call(const QByteArray& request) override;
+    bool Send(const QByteArray& request) override;
+    QByteArray Receive() override;
     TTransportKind Kind() const override { return FKind; }
 
 private:
