@@ -399,8 +399,12 @@ void TClientDataSet::AskNextPacket(int32_t recs)
     constexpr int kAheadRows = 1000;
     if (FNextPacket || !FRemoteServer || FPacketRecords < kAheadRows || recs < FPacketRecords || FDataSetField)
         return;
-    FNextPacket = FRemoteServer->AS_GetRecordsAhead(
-        FProviderName, FPacketRecords, grNextOnly, FCommandText, PackParams(FParams), Variant());
+    try {
+        FNextPacket = FRemoteServer->AS_GetRecordsAhead(
+            FProviderName, FPacketRecords, grNextOnly, FCommandText, PackParams(FParams), Variant());
+    } catch (...) {
+        FNextPacket = 0; // the next packet is asked for when it is needed, and a broken connection says so then
+    }
 }
 
 QByteArray TClientDataSet::TakeNextPacket(int32_t& recs)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -131,13 +132,17 @@ void TPgConnection::RunAhead(const QString& sql, const TSqlExecOptions& options)
     FAhead->Text = sql;
     // the thread writes only the result's slot, which nobody reads before it has been joined
     TAhead* ahead = &*FAhead;
-    FAheadThread = std::thread([this, ahead, sql, options] {
-        try {
-            ahead->Result.emplace(RunNamed(sql, {}, options));
-        } catch (...) {
-            ahead->Error = std::current_exception();
-        }
-    });
+    try {
+        FAheadThread = std::thread([this, ahead, sql, options] {
+            try {
+                ahead->Result.emplace(RunNamed(sql, {}, options));
+            } catch (...) {
+                ahead->Error = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        FAhead.reset(); // no thread: the statement runs when it is asked for
+    }
 }
 
 std::optional<TPgResult> TPgConnection::TakeAhead(const QString& sql, const TSqlParams& params)
