@@ -54,7 +54,13 @@ Variant TRemoteAppServer::AS_TakeRecordsAhead(uint64_t Ticket, int32_t& RecsOut,
     TDispatchConnection& c = *std::exchange(FAheadConnection, nullptr);
     FAheadTicket = 0;
     VariantArray args {Variant(), Variant(), Variant(), Variant(), Variant(), Params, OwnerData};
-    const Variant r = c.AppServer().TakeAhead(Ticket, TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+    Variant r;
+    try {
+        r = c.AppServer().TakeAhead(Ticket, TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+    } catch (...) {
+        c.DropAhead(Ticket); // an answer not read off the stream yet is read and dropped later
+        throw;
+    }
     RecsOut = IntOf(args[2]);
     Params = std::move(args[5]);
     OwnerData = std::move(args[6]);
