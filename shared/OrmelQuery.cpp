@@ -513,12 +513,31 @@ int TOrmelQuery::PSCountRows()
     return PSRowCount();
 }
 
+QString TOrmelQuery::CursorFetchText() const
+{
+    return QStringLiteral("fetch forward %1 from %2").arg(FPSFetch).arg(QLatin1String(FPSCursor.c_str()));
+}
+
+void TOrmelQuery::FetchAhead()
+{
+    // Large packets only: a list read 64 rows at a time would make the database compute rows no one
+    // may scroll to, and its count wait for them.
+    constexpr int64_t kAheadRows = 1000;
+    if (FPSAhead || FPSCursor.empty() || !FPSRead || FPSFetch <= kAheadRows)
+        return;
+    if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get())) {
+        pg->RunAhead(CursorFetchText(), ExecOptions());
+        FPSAhead = true;
+    }
+}
+
 void TOrmelQuery::FetchFromCursor()
 {
     sql::ISqlConnection& c = PSSql();
     const QLatin1String name(FPSCursor.c_str());
+    FPSAhead = false; // taken here when it was sent
     try {
-        FPSResult = c.Execute(QStringLiteral("fetch forward %1 from %2").arg(FPSFetch).arg(name), {}, ExecOptions());
+        FPSResult = c.Execute(CursorFetchText(), {}, ExecOptions());
     } catch (const sql::ESqlError& e) {
         // a later packet of a read kept open runs under the read's time-out too
         if (FPSRead && e.SqlState() == QLatin1String("57014") && e.Kind() == sql::TSqlErrorKind::Server)
@@ -578,6 +597,9 @@ void TOrmelQuery::PSClose()
 
 void TOrmelQuery::EndRead(bool AKeepBackend)
 {
+    if (std::exchange(FPSAhead, false))
+        if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get()))
+            pg->DropAhead();
     if (FPSRead) {
         // the cursor goes with the read's transaction, which the connection rolls back
         FPSCursor.clear();
@@ -783,6 +805,8 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
         return WriteStreamedRows(AWriter, ACount, ATail);
     int64_t written = 0;
     bool first = true;
+    // the database reads the next rows of a read kept open while these are written
+    FetchAhead();
     while (FPSResult && (ACount < 0 || written < ACount)) {
         const int total = FPSResult->RowCount();
         if (FPSRow >= total) {
@@ -791,6 +815,7 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
             FetchFromCursor(); // the next rows of a held read
             if (FPSResult->RowCount() == 0)
                 break;
+            FetchAhead();
             continue;
         }
         const int from = FPSRow;

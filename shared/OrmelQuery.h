@@ -173,6 +173,8 @@ private:
     bool OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket);
     bool OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APacket);
     void FetchFromCursor();
+    QString CursorFetchText() const;
+    void FetchAhead(); // the next fetch of the read's cursor sent ahead on its backend
     void CountKnown(int64_t ACount);
     std::unique_ptr<sql::ISqlConnection> FPSRead; // the read backend of a read in packets, from its opening to its end
     sql::ISqlConnection& PSSql(); // where the provider's read runs
@@ -181,6 +183,7 @@ private:
     int64_t FPSPacket = -1; // rows of the first packet of the next read
     int64_t FPSFetch = 0; // rows asked of the cursor at a time
     int64_t FPSFetched = 0; // rows the cursor has given
+    bool FPSAhead = false; // the cursor's next fetch is running ahead
     int64_t FPSCount = -1; // rows of the open read once known
     int64_t FRowsAffected = -1;
 

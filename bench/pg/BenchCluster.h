@@ -199,11 +199,10 @@ inline Cluster& TheCluster()
     return c;
 }
 
-// The CPU time in ms the server's backend of a connection has used so far (the cluster runs on
-// this machine as this user); 0 where it cannot be read.
-inline double BackendCpuMs(PGconn* c)
+// The CPU time in ms a process of this machine has used so far; 0 where it cannot be read.
+inline double ProcessCpuMs(int pid)
 {
-    FILE* f = std::fopen(("/proc/" + std::to_string(PQbackendPID(c)) + "/stat").c_str(), "r");
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
     if (!f)
         return 0;
     char buf[1024] = {};
@@ -217,6 +216,13 @@ inline double BackendCpuMs(PGconn* c)
     if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st) != 2)
         return 0;
     return static_cast<double>(ut + st) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time in ms the server's backend of a connection has used so far (the cluster runs on
+// this machine as this user); 0 where it cannot be read.
+inline double BackendCpuMs(PGconn* c)
+{
+    return ProcessCpuMs(PQbackendPID(c));
 }
 
 // The baseline of every read: a bare libpq loop that converts every value to its type, into fresh

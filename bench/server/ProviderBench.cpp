@@ -138,14 +138,35 @@ void BM_BareLibpqTypedBinary(benchmark::State& state)
         state, rows == kMillionRows ? "select * from bench_rows_1m" : SelectOf(rows), rows, true, rows == kMillionRows);
 }
 
+// The CPU time in ms of the benchmark database's backends but the probe's own so far: the server's
+// session and the read backend it keeps between reads.
+double DatabaseBackendsCpuMs(TPgConnection& AProbe)
+{
+    const TPgResult r = AProbe.Exec(
+        QStringLiteral("select pid from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()"));
+    double ms = 0;
+    for (int i = 0; i < r.RowCount(); ++i)
+        ms += ProcessCpuMs(static_cast<int>(r.Value(i, 0).AsInteger()));
+    return ms;
+}
+
 // A million rows reach one client dataset in packets of 100 000, each an AS_GetRecords continuing the
-// provider's open read.
+// provider's open read. db_cpu_ms: the database's backends, beside the process CPU of client and
+// server (the baseline's server_cpu_ms); the read runs once untimed first, so that its backend is
+// there when counting starts.
 void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
 {
     PrepareMillion();
     db::TClientDataSet cds;
     ReadingTable(cds, "bench_rows_1m");
     cds.SetPacketRecords(kPacketRows);
+    cds.Open();
+    while (!cds.ProviderEOF())
+        cds.GetNextPacket();
+    cds.Close();
+    TPgConnection probe(TheCluster().Params);
+    probe.Open();
+    const double dbBefore = DatabaseBackendsCpuMs(probe);
     for (auto _ : state) {
         cds.Open();
         while (!cds.ProviderEOF())
@@ -154,6 +175,7 @@ void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
             state.SkipWithError("wrong row count");
         cds.Close();
     }
+    state.counters["db_cpu_ms"] = (DatabaseBackendsCpuMs(probe) - dbBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kMillionRows);
 }
 

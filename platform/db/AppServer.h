@@ -11,8 +11,9 @@
 
 namespace ormel::db {
 
-// Options of AS_GetRecords.
-enum TGetRecordOption : int32_t { grMetaData = 1, grReset = 2 };
+// Options of AS_GetRecords. grNextOnly: only the next packet of the provider's open read; once that
+// read has ended, an empty packet instead of a new read.
+enum TGetRecordOption : int32_t { grMetaData = 1, grReset = 2, grNextOnly = 4 };
 
 class IAppServer {
 public:
@@ -27,6 +28,21 @@ public:
     virtual Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
         const QString& CommandText, Variant& Params, Variant& OwnerData)
         = 0;
+    // The same asked now and answered later, while the caller works on the packet before: a ticket
+    // for AS_TakeRecordsAhead, 0 where the server is not asked ahead (the caller asks when it needs
+    // the rows). An answer not wanted is dropped by AS_DropRecordsAhead.
+    virtual uint64_t AS_GetRecordsAhead(const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText,
+        const Variant& Params, const Variant& OwnerData)
+    {
+        (void)ProviderName, (void)Count, (void)Options, (void)CommandText, (void)Params, (void)OwnerData;
+        return 0;
+    }
+    virtual Variant AS_TakeRecordsAhead(uint64_t Ticket, int32_t& RecsOut, Variant& Params, Variant& OwnerData)
+    {
+        (void)Ticket, (void)RecsOut, (void)Params, (void)OwnerData;
+        return {};
+    }
+    virtual void AS_DropRecordsAhead(uint64_t Ticket) noexcept { (void)Ticket; }
     virtual Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) = 0;
     virtual Variant AS_GetProviderNames() = 0; // an array of names
     virtual Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) = 0;

@@ -371,20 +371,56 @@ TClientDataSet::~TClientDataSet()
         m->FNested.erase(std::remove(m->FNested.begin(), m->FNested.end(), this), m->FNested.end());
     FDataSetField = nullptr;
     Close();
+    DropNextPacket(); // of an opening that failed
 }
 
 // ---- the provider ----
 
-Variant TClientDataSet::GetRecords(int count, int options)
+Variant TClientDataSet::GetRecords(int count, int options, int32_t* recsOut)
 {
     if (!FRemoteServer)
         DatabaseError(QLatin1String(msg::NoProvider), this);
-    int32_t recsOut = 0;
+    if (options & grReset)
+        DropNextPacket(); // of the read that starts over
+    int32_t recs = 0;
     Variant params = PackParams(FParams), owner;
-    Variant r = FRemoteServer->AS_GetRecords(FProviderName, count, recsOut, options, FCommandText, params, owner);
+    Variant r = FRemoteServer->AS_GetRecords(FProviderName, count, recs, options, FCommandText, params, owner);
     if (!params.IsEmptyOrNull())
         FParams.AssignValues(UnpackParams(params));
+    if (recsOut)
+        *recsOut = recs;
     return r;
+}
+
+void TClientDataSet::AskNextPacket(int32_t recs)
+{
+    // Large packets only: a list read a screen at a time asks for its next one when scrolled, and
+    // its other calls would wait behind a packet asked for ahead.
+    constexpr int kAheadRows = 1000;
+    if (FNextPacket || !FRemoteServer || FPacketRecords < kAheadRows || recs < FPacketRecords || FDataSetField)
+        return;
+    try {
+        FNextPacket = FRemoteServer->AS_GetRecordsAhead(
+            FProviderName, FPacketRecords, grNextOnly, FCommandText, PackParams(FParams), Variant());
+    } catch (...) {
+        FNextPacket = 0; // the next packet is asked for when it is needed, and a broken connection says so then
+    }
+}
+
+QByteArray TClientDataSet::TakeNextPacket(int32_t& recs)
+{
+    Variant params, owner;
+    const Variant r = FRemoteServer->AS_TakeRecordsAhead(std::exchange(FNextPacket, 0), recs, params, owner);
+    if (!params.IsEmptyOrNull())
+        FParams.AssignValues(UnpackParams(params));
+    return r.AsBytes();
+}
+
+void TClientDataSet::DropNextPacket() noexcept
+{
+    if (FNextPacket && FRemoteServer)
+        FRemoteServer->AS_DropRecordsAhead(FNextPacket);
+    FNextPacket = 0;
 }
 
 std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacketProps* props)
@@ -432,8 +468,13 @@ int TClientDataSet::GetNextPacket()
     if (FProviderEOF || !FRemoteServer)
         return 0;
     const size_t before = FShared->Store->IdCount();
-    QByteArray bytes = GetRecords(FPacketRecords > 0 ? FPacketRecords : -1, 0).AsBytes();
+    int32_t recs = 0;
+    QByteArray bytes
+        = FNextPacket ? TakeNextPacket(recs) : GetRecords(FPacketRecords > 0 ? FPacketRecords : -1, 0, &recs).AsBytes();
+    AskNextPacket(recs); // the server reads and writes it while this one is decoded
     LoadPacketRows(bytes, true);
+    if (FProviderEOF)
+        DropNextPacket();
     return static_cast<int>(FShared->Store->IdCount() - before);
 }
 
@@ -520,7 +561,9 @@ void TClientDataSet::InternalInitFieldDefs()
         if (FPendingPacket.isEmpty()) {
             if (!FRemoteServer)
                 return; // a dataset defined by its FieldDefs
-            FPendingPacket = GetRecords(FPacketRecords, grMetaData | grReset).AsBytes();
+            int32_t recs = 0;
+            FPendingPacket = GetRecords(FPacketRecords, grMetaData | grReset, &recs).AsBytes();
+            AskNextPacket(recs);
         }
         defs = TPacketReader::ReadFieldDefs(FPendingPacket);
     }
@@ -571,6 +614,8 @@ void TClientDataSet::InternalLoadRecords()
     TPacketProps props;
     const std::vector<TRecordId> loaded = LoadPacketRows(bytes, false, &props);
     FProviderEOF = FProviderEOF || !FRemoteServer;
+    if (FProviderEOF)
+        DropNextPacket();
     // Field definitions first, rows on demand: the first need of the rows is the opening itself,
     // else a card's page over such a dataset would show nothing until something scrolled it.
     if (FPacketRecords == 0 && FFetchOnDemand && !FProviderEOF)
@@ -584,6 +629,7 @@ void TClientDataSet::InternalLoadRecords()
 
 void TClientDataSet::InternalClose()
 {
+    DropNextPacket();
     if (FShared) {
         auto& c = FShared->Cursors;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());

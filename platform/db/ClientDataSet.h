@@ -143,7 +143,12 @@ private:
     class TNestedLink;
     friend struct TShared;
 
-    Variant GetRecords(int count, int options);
+    Variant GetRecords(int count, int options, int32_t* recsOut = nullptr);
+    // A packet as large as the one just read (recs rows) is followed by the next one asked for at once,
+    // before this one is decoded; TakeNextPacket gives it, DropNextPacket drops it unread.
+    void AskNextPacket(int32_t recs);
+    QByteArray TakeNextPacket(int32_t& recs);
+    void DropNextPacket() noexcept;
     std::vector<TRecordId> ReadRows(const QByteArray& bytes, TPacketProps* props = nullptr);
     std::vector<TRecordId> LoadPacketRows(const QByteArray& bytes, bool attach, TPacketProps* props = nullptr);
     TPacketFieldDefs CurrentDefs() const { return KeptDefs().Defs; }
@@ -199,6 +204,7 @@ private:
     int FPacketRecords = -1;
     bool FFetchOnDemand = true, FProviderEOF = true;
     QByteArray FPendingPacket; // data to open on instead of the provider
+    uint64_t FNextPacket = 0; // the next packet asked for ahead (IAppServer::AS_GetRecordsAhead)
     TPacketFieldDefs FInitDefs;
     bool FCreating = false, FLogChanges = true;
     TClientDataSet* FCloneSource = nullptr;

@@ -288,6 +288,11 @@ Variant TDataSetProvider::GetRecords(
     // the next packet of the open read: the client repeats its text with every request
     const bool continues
         = !(Options & grReset) && ds.PSActive() && (ownText ? FCommandTextUsed && CommandText == FOpenText : !FCommandTextUsed);
+    if (!continues && (Options & grNextOnly)) {
+        // asked ahead past the read's end: nothing more, and no read begun
+        RecsOut = 0;
+        return Variant(TPacketWriter(FFieldDefs).Finish());
+    }
     if (!continues) {
         if (ownText)
             UseCommandText(CommandText);

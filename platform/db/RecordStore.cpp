@@ -1,4 +1,5 @@
 #include "db/RecordStore.h"
+#include "db/KeptBlocks.h"
 #include "db/TextSharing.h"
 
 #include <QCollator>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <unordered_set>
@@ -124,6 +126,76 @@ TTextBlock* Share(TTextBlock* b)
 }
 } // namespace
 
+namespace {
+
+// Blocks a closed list gave back, kept for the next list: a list read after another (a card's
+// datasets, a list opened again) writes into memory its process already has, where fresh memory
+// from the system costs a page fault for every 4 KiB. Blocks of the same size only, a few MB at
+// most; any thread may give and take.
+class TKeptBlocks {
+public:
+    explicit TKeptBlocks(size_t AMaxBytes)
+        : FMaxBytes(AMaxBytes)
+    {
+    }
+    void* Take(size_t ABytes)
+    {
+        std::lock_guard lock(FLock);
+        for (size_t i = FBlocks.size(); i-- > 0;)
+            if (FBlocks[i].Bytes == ABytes) {
+                void* p = FBlocks[i].Block;
+                FBlocks[i] = FBlocks.back();
+                FBlocks.pop_back();
+                FBytes -= ABytes;
+                return p;
+            }
+        return nullptr;
+    }
+    size_t Bytes()
+    {
+        std::lock_guard lock(FLock);
+        return FBytes;
+    }
+    bool Keep(void* ABlock, size_t ABytes)
+    {
+        std::lock_guard lock(FLock);
+        if (FBytes + ABytes > FMaxBytes)
+            return false;
+        FBlocks.push_back({ABlock, ABytes});
+        FBytes += ABytes;
+        return true;
+    }
+
+private:
+    struct TBlock {
+        void* Block;
+        size_t Bytes;
+    };
+    std::mutex FLock;
+    std::vector<TBlock> FBlocks;
+    size_t FBytes = 0;
+    const size_t FMaxBytes;
+};
+
+// never destroyed: texts may be released by the last objects of the process
+TKeptBlocks& KeptTextChunks() // from malloc
+{
+    static auto* kept = new TKeptBlocks(size_t {4} << 20);
+    return *kept;
+}
+TKeptBlocks& KeptRecordChunks() // from new uint64_t[]
+{
+    static auto* kept = new TKeptBlocks(size_t {12} << 20);
+    return *kept;
+}
+
+} // namespace
+
+size_t KeptBlockBytes()
+{
+    return KeptTextChunks().Bytes() + KeptRecordChunks().Bytes();
+}
+
 // The head of a chunk of text blocks. Each block in it is preceded by its distance from the
 // chunk's start (four bytes), so that the last reference of a block finds the chunk to count down.
 struct TTextChunk {
@@ -158,8 +230,10 @@ TTextChunk* ChunkOf(const TTextBlock* b)
 void DropChunk(TTextChunk* c)
 {
     if (c->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const size_t size = c->Size;
         c->~TTextChunk();
-        std::free(c);
+        if (!KeptTextChunks().Keep(c, size))
+            std::free(c);
     }
 }
 
@@ -656,7 +730,9 @@ TTextBlock* TTextArena::New(int64_t AUnits)
         while (size < BlockPlace(kChunkHead) + bytes) // a long text early in a load
             size *= 2;
         FNextSize = std::min(size * 2, kLastChunk);
-        void* p = std::malloc(size);
+        void* p = KeptTextChunks().Take(size);
+        if (!p)
+            p = std::malloc(size);
         if (!p)
             throw std::bad_alloc();
         FChunk = new (p) TTextChunk;
@@ -855,6 +931,9 @@ void TRecordStore::Clear()
         if (std::byte* r = Buffer(id); !FLayout->IsDeleted(r))
             FLayout->Destroy(r);
     FCount = 0;
+    for (size_t c = 0; c < FChunks.size(); ++c)
+        if (KeptRecordChunks().Keep(FChunks[c].get(), ChunkCapacity(c) * FLayout->RecordSize()))
+            (void)FChunks[c].release();
     FChunks.clear();
     FRanks.clear();
     FNextRank = kRankStep;
@@ -897,8 +976,11 @@ TRecordId TRecordStore::Allocate()
         const size_t last = FChunks.size() - 1;
         held = last < FFirstFullChunk ? (last == 0 ? 16 : size_t {1} << (last + 4)) : FFullChunk * (last - FFirstFullChunk + 2);
     }
-    if (FCount == held)
-        FChunks.emplace_back(new uint64_t[ChunkCapacity(FChunks.size()) * FLayout->RecordSize() / 8]);
+    if (FCount == held) {
+        const size_t bytes = ChunkCapacity(FChunks.size()) * FLayout->RecordSize();
+        void* kept = KeptRecordChunks().Take(bytes);
+        FChunks.emplace_back(kept ? static_cast<uint64_t*>(kept) : new uint64_t[bytes / 8]);
+    }
     const TRecordId id = FCount++;
     FLayout->Init(Buffer(id));
     FRanks.push_back(FNextRank);

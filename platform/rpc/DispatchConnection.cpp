@@ -46,9 +46,8 @@ const TMemberDesc& TAppServer::Resolve(TRequestKind kind, const QString& name, s
     return *m;
 }
 
-Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray& args)
+TRpcRequest TAppServer::RequestOf(const TMemberDesc& m, const VariantArray& args) const
 {
-    const TMemberDesc& m = Resolve(kind, name, args.size());
     TRpcRequest request;
     // a method call that reaches a property read goes as the read it is
     request.Kind = m.Kind == TMemberKind::PropertyRead ? TRequestKind::PropertyGet
@@ -56,7 +55,30 @@ Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray&
                                                        : TRequestKind::Call;
     request.Member = m.QName();
     request.Args = args;
-    TRpcAnswer answer = FConnection.Request(std::move(request));
+    return request;
+}
+
+Variant TAppServer::Invoke(TRequestKind kind, const QString& name, VariantArray& args)
+{
+    const TMemberDesc& m = Resolve(kind, name, args.size());
+    TRpcAnswer answer = FConnection.Request(RequestOf(m, args));
+    return Answered(m, answer, args);
+}
+
+uint64_t TAppServer::InvokeAhead(TRequestKind kind, const QString& name, const VariantArray& args)
+{
+    return FConnection.RequestAhead(RequestOf(Resolve(kind, name, args.size()), args));
+}
+
+Variant TAppServer::TakeAhead(uint64_t ticket, TRequestKind kind, const QString& name, VariantArray& args)
+{
+    const TMemberDesc& m = Resolve(kind, name, args.size());
+    TRpcAnswer answer = FConnection.TakeAhead(ticket);
+    return Answered(m, answer, args);
+}
+
+Variant TAppServer::Answered(const TMemberDesc& m, TRpcAnswer& answer, VariantArray& args)
+{
     // a failed member may still have written its var and out arguments (an error text, say)
     const bool outsFit = static_cast<int>(answer.OutArgs.size()) == VarOutCount(m);
     if (outsFit) {
@@ -139,6 +161,9 @@ void TDispatchConnection::SetConnected(bool value)
 
 void TDispatchConnection::Lost()
 {
+    FAheadTicket = 0;
+    FAheadAnswered = false;
+    FAheadAnswer.clear();
     if (!FTransport)
         return;
     FTransport->Close();
@@ -156,13 +181,89 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
         throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
     if (!FSessionKey.isEmpty() && request.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0)
         request.SessionKey = FSessionKey;
-    QByteArray payload;
+    if (FAheadTicket && !FAheadAnswered)
+        ReceiveAhead(); // the answers come in the order of the requests
+    return Decoded(Exchanged(EncodeRequest(request)));
+}
+
+QByteArray TDispatchConnection::Exchanged(const QByteArray& request)
+{
     try {
-        payload = FTransport->Call(EncodeRequest(request));
+        return FTransport->Call(request);
     } catch (const EOrmelError& e) {
         Lost();
         throw ESocketConnectionError(e.Message());
     }
+}
+
+void TDispatchConnection::ReceiveAhead()
+{
+    try {
+        FAheadAnswer = FTransport->Receive();
+    } catch (const EOrmelError& e) {
+        Lost();
+        throw ESocketConnectionError(e.Message());
+    }
+    FAheadAnswered = true;
+    if (!FAheadWanted) {
+        FAheadTicket = 0;
+        FAheadAnswered = false;
+        FAheadAnswer.clear();
+    }
+}
+
+uint64_t TDispatchConnection::RequestAhead(TRpcRequest request)
+{
+    if (!FTransport || FAheadTicket || WaitingTransport() == FTransport.get())
+        return 0;
+    try {
+        if (!FTransport->Send(EncodeRequest(request)))
+            return 0;
+    } catch (const EOrmelError& e) {
+        Lost();
+        throw ESocketConnectionError(e.Message());
+    }
+    FAheadTicket = ++FAheadCount;
+    FAheadAnswered = false;
+    FAheadWanted = true;
+    return FAheadTicket;
+}
+
+TRpcAnswer TDispatchConnection::TakeAhead(uint64_t ticket)
+{
+    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted)
+        throw ESocketConnectionError(kNotConnected); // the connection that carried it is gone
+    if (WaitingTransport() == FTransport.get())
+        throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
+    if (!FAheadAnswered)
+        ReceiveAhead();
+    FAheadTicket = 0;
+    FAheadAnswered = false;
+    return Decoded(std::exchange(FAheadAnswer, QByteArray()));
+}
+
+void TDispatchConnection::DropAhead(uint64_t ticket) noexcept
+{
+    if (!ticket || ticket != FAheadTicket)
+        return;
+    FAheadWanted = false;
+    if (FAheadAnswered || !FTransport || WaitingTransport() == FTransport.get()) {
+        // read off the stream and dropped by the next request, where it is still to come
+        if (FAheadAnswered || !FTransport) {
+            FAheadTicket = 0;
+            FAheadAnswered = false;
+            FAheadAnswer.clear();
+        }
+        return;
+    }
+    try {
+        ReceiveAhead();
+    } catch (...) {
+    }
+}
+
+TRpcAnswer TDispatchConnection::Decoded(QByteArray payload)
+{
     TRpcAnswer answer;
     try {
         answer = DecodeAnswerTaking(payload);

@@ -64,11 +64,17 @@ public:
     // The same without the templates: args in declared order, the var and out ones replaced by the
     // server's values when the call succeeds (left as they were when it fails).
     Variant Invoke(TRequestKind kind, const QString& name, VariantArray& args);
+    // The same call sent ahead (TDispatchConnection::RequestAhead): the ticket, 0 when not sent.
+    // TakeAhead gives its result as Invoke would, with the same name and as many args.
+    uint64_t InvokeAhead(TRequestKind kind, const QString& name, const VariantArray& args);
+    Variant TakeAhead(uint64_t ticket, TRequestKind kind, const QString& name, VariantArray& args);
     // The member a call of the kind and name reaches, after the checks a call makes (unknown name,
     // wrong argument count); raises EOrmelError without contacting the server.
     const TMemberDesc& Resolve(TRequestKind kind, const QString& name, std::size_t argCount) const;
 
 private:
+    TRpcRequest RequestOf(const TMemberDesc& m, const VariantArray& args) const;
+    static Variant Answered(const TMemberDesc& m, TRpcAnswer& answer, VariantArray& args);
     template <typename T> static Variant ToVariant(T&& v) { return Variant(std::forward<T>(v)); }
     template <typename T> static Variant* RefOf(T&& v)
     {
@@ -131,6 +137,13 @@ public:
     // One request and its answer as they are. Error answers come back as they are; a broken
     // connection raises ESocketConnectionError after closing the component.
     TRpcAnswer Request(TRpcRequest request);
+    // A request sent ahead: its answer is taken later (TakeAhead) by the ticket it gives, 0 when
+    // nothing was sent (the transport waits for every answer, or another request ahead is not yet
+    // taken). A request made meanwhile reads that answer first and keeps it for its ticket.
+    uint64_t RequestAhead(TRpcRequest request);
+    // The answer of the request ahead of the ticket, as Request gives it; DropAhead: not wanted.
+    TRpcAnswer TakeAhead(uint64_t ticket);
+    void DropAhead(uint64_t ticket) noexcept;
 
 protected:
     // The transport to the configured server; raises EOrmelError for a setting that cannot work.
@@ -138,6 +151,9 @@ protected:
 
 private:
     void Lost();
+    QByteArray Exchanged(const QByteArray& request); // sent, and its answer
+    void ReceiveAhead(); // the answer of the request ahead, kept
+    TRpcAnswer Decoded(QByteArray payload);
 
     const TInterfaceDesc& FDesc;
     TAppServer FAppServer {*this};
@@ -146,6 +162,9 @@ private:
     QString FServerName = QStringLiteral("Ormhost.DM");
     QByteArray FSessionKey;
     int FTimeoutMs = 600000;
+    uint64_t FAheadTicket = 0, FAheadCount = 0; // the request ahead not yet taken, 0: none
+    bool FAheadAnswered = false, FAheadWanted = false;
+    QByteArray FAheadAnswer;
 };
 
 // The socket transport: Address (an IP address) or Host (a name), each may carry ":port"; Port

@@ -34,6 +34,48 @@ Variant TRemoteAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
     return r;
 }
 
+uint64_t TRemoteAppServer::AS_GetRecordsAhead(const QString& ProviderName, int32_t Count, int32_t Options,
+    const QString& CommandText, const Variant& Params, const Variant& OwnerData)
+{
+    if (FAheadTicket)
+        return 0;
+    TDispatchConnection& c = FConnection();
+    const VariantArray args {
+        Variant(ProviderName), Variant(Count), Variant(), Variant(Options), Variant(CommandText), Params, OwnerData};
+    FAheadTicket = c.AppServer().InvokeAhead(TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+    FAheadConnection = FAheadTicket ? &c : nullptr;
+    return FAheadTicket;
+}
+
+Variant TRemoteAppServer::AS_TakeRecordsAhead(uint64_t Ticket, int32_t& RecsOut, Variant& Params, Variant& OwnerData)
+{
+    if (!Ticket || Ticket != FAheadTicket)
+        throw EOrmelError(QStringLiteral("Нет соединения с сервером приложений"));
+    TDispatchConnection& c = *std::exchange(FAheadConnection, nullptr);
+    FAheadTicket = 0;
+    VariantArray args {Variant(), Variant(), Variant(), Variant(), Variant(), Params, OwnerData};
+    Variant r;
+    try {
+        r = c.AppServer().TakeAhead(Ticket, TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+    } catch (...) {
+        c.DropAhead(Ticket); // an answer not read off the stream yet is read and dropped later
+        throw;
+    }
+    RecsOut = IntOf(args[2]);
+    Params = std::move(args[5]);
+    OwnerData = std::move(args[6]);
+    return r;
+}
+
+void TRemoteAppServer::AS_DropRecordsAhead(uint64_t Ticket) noexcept
+{
+    if (!Ticket || Ticket != FAheadTicket)
+        return;
+    FAheadConnection->DropAhead(Ticket);
+    FAheadTicket = 0;
+    FAheadConnection = nullptr;
+}
+
 Variant TRemoteAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
 {
     return FConnection().AppServer().Call(QStringLiteral("AS_DataRequest"), ProviderName, Data);

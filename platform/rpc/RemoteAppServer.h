@@ -38,6 +38,10 @@ public:
         const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
     Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
         const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+    uint64_t AS_GetRecordsAhead(const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText,
+        const Variant& Params, const Variant& OwnerData) override;
+    Variant AS_TakeRecordsAhead(uint64_t Ticket, int32_t& RecsOut, Variant& Params, Variant& OwnerData) override;
+    void AS_DropRecordsAhead(uint64_t Ticket) noexcept override;
     Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
     Variant AS_GetProviderNames() override;
     Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
@@ -46,6 +50,9 @@ public:
 
 private:
     std::function<TDispatchConnection&()> FConnection;
+    // the connection that carries the request ahead, by its ticket
+    uint64_t FAheadTicket = 0;
+    TDispatchConnection* FAheadConnection = nullptr;
 };
 
 } // namespace ormel::rpc

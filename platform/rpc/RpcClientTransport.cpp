@@ -109,6 +109,22 @@ QByteArray TRpcSocketClient::Call(const QByteArray& request)
     if (!IsOpen())
         Fail(QStringLiteral("Нет соединения с сервером приложений"));
     FSocket->write(EncodeFrame(request));
+    return Receive();
+}
+
+bool TRpcSocketClient::Send(const QByteArray& request)
+{
+    if (!IsOpen())
+        Fail(QStringLiteral("Нет соединения с сервером приложений"));
+    FSocket->write(EncodeFrame(request));
+    FSocket->flush(); // on its way now, not when the answer is waited for
+    return true;
+}
+
+QByteArray TRpcSocketClient::Receive()
+{
+    if (!IsOpen())
+        Fail(QStringLiteral("Нет соединения с сервером приложений"));
     QElapsedTimer timer;
     timer.start();
     QByteArray answer;

@@ -21,6 +21,14 @@ public:
     // Sends one request and waits for its answer; raises EOrmelError on a lost connection or time-out
     // (the transport is closed then).
     virtual QByteArray Call(const QByteArray& request) = 0;
+    // The request sent without waiting for its answer, which Receive takes later; false where the
+    // transport waits for every answer (nothing is sent then). Answers come in the order of requests.
+    virtual bool Send(const QByteArray& request)
+    {
+        (void)request;
+        return false;
+    }
+    virtual QByteArray Receive() { return {}; }
     virtual TTransportKind Kind() const = 0;
     // Hands the socket to another thread (null: to none, for a thread to take it up with its next use):
     // a transport is used by one thread at a time.
@@ -42,6 +50,8 @@ public:
     void Close() override;
     bool IsOpen() const override;
     QByteArray Call(const QByteArray& request) override;
+    bool Send(const QByteArray& request) override;
+    QByteArray Receive() override;
     TTransportKind Kind() const override { return FKind; }
     void MoveToThread(QThread* AThread) override;
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -106,11 +107,59 @@ TPgConnection::~TPgConnection()
 
 bool TPgConnection::Connected() const
 {
+    Settle();
     return FConn && PQstatus(FConn) == CONNECTION_OK;
+}
+
+void TPgConnection::Settle() const
+{
+    if (FAheadThread.joinable() && FAheadThread.get_id() != std::this_thread::get_id())
+        FAheadThread.join();
+}
+
+void TPgConnection::DropAhead()
+{
+    Settle();
+    FAhead.reset();
+}
+
+void TPgConnection::RunAhead(const QString& sql, const TSqlExecOptions& options)
+{
+    Settle();
+    if (FAhead || !FConn)
+        return;
+    FAhead.emplace();
+    FAhead->Text = sql;
+    // the thread writes only the result's slot, which nobody reads before it has been joined
+    TAhead* ahead = &*FAhead;
+    try {
+        FAheadThread = std::thread([this, ahead, sql, options] {
+            try {
+                ahead->Result.emplace(RunNamed(sql, {}, options));
+            } catch (...) {
+                ahead->Error = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        FAhead.reset(); // no thread: the statement runs when it is asked for
+    }
+}
+
+std::optional<TPgResult> TPgConnection::TakeAhead(const QString& sql, const TSqlParams& params)
+{
+    Settle();
+    if (!FAhead || !params.empty() || sql != FAhead->Text)
+        return std::nullopt;
+    TAhead ahead = std::move(*FAhead);
+    FAhead.reset();
+    if (ahead.Error)
+        std::rethrow_exception(ahead.Error);
+    return std::move(ahead.Result);
 }
 
 void TPgConnection::Open()
 {
+    Settle();
     if (Connected())
         return;
     Close();
@@ -150,6 +199,7 @@ void TPgConnection::Open()
 
 void TPgConnection::Close()
 {
+    DropAhead();
     std::lock_guard lock(FCancelLock);
     if (FCancel)
         PQfreeCancel(FCancel);
@@ -425,6 +475,7 @@ TPgResult TPgConnection::RunNamed(
 std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
+    Settle();
     const TPgStatementText st = Rewritten(sql, RepeatsAName(params));
     const std::vector<TPgWireParam> wire = WireParams(st, params);
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
@@ -583,21 +634,24 @@ void TPgRowStream::Finish()
 
 TPgResult TPgConnection::Exec(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
+    if (std::optional<TPgResult> r = TakeAhead(sql, params))
+        return std::move(*r);
     return RunNamed(sql, params, options);
 }
 
 int64_t TPgConnection::ExecCommand(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
-    return RunNamed(sql, params, options).RowsAffected();
+    return Exec(sql, params, options).RowsAffected();
 }
 
 std::unique_ptr<ISqlResult> TPgConnection::Execute(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
-    return std::make_unique<TPgResult>(RunNamed(sql, params, options));
+    return std::make_unique<TPgResult>(Exec(sql, params, options));
 }
 
 int64_t TPgConnection::CopyIn(const QString& sql, const QByteArray& data, const TSqlExecOptions& options)
 {
+    Settle();
     const std::string text = sql.toStdString();
     const auto started = std::chrono::steady_clock::now();
     auto elapsedUs = [&] {
@@ -756,6 +810,7 @@ void TPgConnection::Stream(
 
 std::vector<TSqlColumn> TPgConnection::Describe(const QString& sql)
 {
+    Settle();
     if (!FConn)
         throw ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Нет соединения с базой данных"));
     const TPgStatementText st = PgRewriteNamedParams(sql);
@@ -782,6 +837,7 @@ std::vector<TSqlColumn> TPgConnection::Describe(const QString& sql)
 
 QStringList TPgConnection::PrimaryKey(const QString& table)
 {
+    Settle();
     const QString key = table.toLower();
     auto it = FPrimaryKeys.find(key);
     if (it != FPrimaryKeys.end())
@@ -817,6 +873,7 @@ void TPgConnection::ExecProc(const QString& name, TSqlProcParams& params, const 
     TSqlExecOptions o = options;
     if (o.Caller.isEmpty())
         o.Caller = name;
+    Settle();
     const TPgResult r = RunNamed(text, in, o);
     for (TSqlProcParam& p : params) {
         if (p.ParamType == TSqlParamType::ptInput)
@@ -829,6 +886,7 @@ void TPgConnection::ExecProc(const QString& name, TSqlProcParams& params, const 
 
 bool TPgConnection::InTransaction() const
 {
+    Settle();
     if (!FConn)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(FConn);
@@ -837,6 +895,7 @@ bool TPgConnection::InTransaction() const
 
 void TPgConnection::StartTransaction(TSqlIsolation isolation)
 {
+    DropAhead();
     if (InTransaction())
         throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Транзакция уже начата"));
     Run(isolationText(isolation), {}, {}, {}, false);
@@ -844,6 +903,7 @@ void TPgConnection::StartTransaction(TSqlIsolation isolation)
 
 void TPgConnection::Commit()
 {
+    DropAhead(); // what was read ahead in the transaction is not wanted past it
     if (!InTransaction())
         throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Транзакция не начата"));
     // The server answers the commit of a failed transaction with a rollback and no error; that
@@ -856,6 +916,7 @@ void TPgConnection::Commit()
 
 void TPgConnection::Rollback()
 {
+    DropAhead();
     if (!InTransaction())
         return;
     Run("rollback", {}, {}, {}, false);

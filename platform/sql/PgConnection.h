@@ -3,7 +3,8 @@
 // parameters, waits for the answer within the command time-out (cancelling on the server when it
 // runs out), collects the notices, tells the log hook and turns a failure into ESqlError.
 //
-// One thread uses a connection at a time; Cancel() alone may come from another thread.
+// One thread uses a connection at a time; Cancel() alone may come from another thread. A statement
+// sent ahead (RunAhead) runs on a thread of its own; every other use of the connection waits for it.
 #include "sql/PgConnectParams.h"
 #include "sql/PgResult.h"
 #include "sql/PgSqlText.h"
@@ -12,8 +13,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 struct pg_conn;
@@ -79,6 +82,14 @@ public:
     void Close() override;
     bool Connected() const override;
 
+    // A statement without parameters sent now and run on a thread of its own while the caller goes
+    // on: the next Execute of the same text takes its result (or raises its error). Any other use of
+    // the connection first waits for it; the end of the transaction or of the connection drops a
+    // result not taken. One at a time: while one is not yet taken, another is not sent.
+    void RunAhead(const QString& sql, const TSqlExecOptions& options = {});
+    // The statement sent ahead has ended, and its result, not yet taken, is not wanted.
+    void DropAhead();
+
     // A statement with ":Name" parameters; the result owns the server's rows.
     TPgResult Exec(const QString& sql, const TSqlParams& params = {}, const TSqlExecOptions& options = {});
     // A statement whose rows are read as they arrive (TPgRowStream).
@@ -107,10 +118,18 @@ public:
     void SetCommandTimeout(int ms) override { FCommandTimeout = ms; }
     int CommandTimeout() const override { return FCommandTimeout; }
     void Cancel() override;
-    const QStringList& Notices() const override { return FNotices; }
+    const QStringList& Notices() const override
+    {
+        Settle();
+        return FNotices;
+    }
     void SetLogHook(TSqlLogHook hook) override { FLogHook = std::move(hook); }
 
-    pg_conn* Handle() const { return FConn; }
+    pg_conn* Handle() const
+    {
+        Settle();
+        return FConn;
+    }
 
 private:
     friend class TPgRowStream;
@@ -137,6 +156,8 @@ private:
     std::optional<ESqlError> LearnForm(const std::string& text, const pg_result* result, const TSqlExecOptions& options);
     ESqlError ResultError(const pg_result* error, const std::string& text, bool timedOut, int timeout) const;
     void ResolveOrigins(TPgResult& result);
+    void Settle() const; // the statement sent ahead has ended
+    std::optional<TPgResult> TakeAhead(const QString& sql, const TSqlParams& params);
     void Report(const TSqlLogEntry& entry) const;
     static void NoticeReceiver(void* self, const struct pg_result* result);
 
@@ -153,6 +174,13 @@ private:
     std::unordered_map<std::string, bool> FBinaryForm; // by statement text, see AsksBinary
     std::unordered_map<QString, TPgStatementText> FRewritten[2]; // by text, by name / by occurrence
     int FCursorCount = 0;
+    struct TAhead {
+        QString Text;
+        std::optional<TPgResult> Result;
+        std::exception_ptr Error;
+    };
+    std::optional<TAhead> FAhead;
+    mutable std::thread FAheadThread;
 };
 
 } // namespace ormel::sql

@@ -1,4 +1,5 @@
 #include "db/RecordStore.h"
+#include "db/KeptBlocks.h"
 #include "db/TextSharing.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,11 @@ constexpr bool kHeapFigures = true;
 #endif
 constexpr const char* kNoHeapFigures = "the address sanitizer's allocator reports no heap figures";
 
+// what the records and texts hold, without the blocks kept for the next lists
 size_t HeapInUse()
 {
     struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    return m.uordblks + m.hblkhd - db::KeptBlockBytes();
 }
 
 // Every id keeps its own buffer across chunk boundaries, for records of very different sizes.

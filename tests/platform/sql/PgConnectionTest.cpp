@@ -400,6 +400,43 @@ TEST_F(PgConnectionTest, TransactionsCommitRollBackAndRefuseMisuse)
     EXPECT_THROW(Db->Commit(), ESqlError);
 }
 
+// A statement sent ahead runs while the caller goes on: a statement run meanwhile runs after it, the
+// next run of its text takes its result or raises its error, and the transaction's end drops a result
+// not taken.
+TEST_F(PgConnectionTest, AStatementSentAheadGivesItsResultToTheNextRunOfItsTextInOrder)
+{
+    Db->ExecCommand("create table t (v int)");
+    Db->ExecCommand("insert into t select g from generate_series(1, 10) g");
+    Db->Execute(QStringLiteral("begin"));
+    Db->Execute(QStringLiteral("declare c no scroll cursor for select v from t order by v"));
+    const QString fetch = QStringLiteral("fetch forward 4 from c");
+    auto values = [](const ISqlResult& r) {
+        QStringList v;
+        for (int i = 0; i < r.RowCount(); ++i)
+            v << r.Value(i, 0).AsString();
+        return v.join(QLatin1Char(','));
+    };
+    Db->RunAhead(fetch);
+    Db->RunAhead(fetch); // one at a time: not sent
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(10))); // waits for it, keeps its result
+    EXPECT_TRUE(Db->InTransaction());
+    EXPECT_EQ(values(*Db->Execute(fetch)), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(values(*Db->Execute(fetch)), QStringLiteral("5,6,7,8")); // run now
+    Db->RunAhead(fetch);
+    Db->Rollback(); // the rows read ahead go with the transaction
+    EXPECT_EQ(Caught([&] { Db->Execute(fetch); }).SqlState(), QStringLiteral("34000")); // no such cursor any more
+
+    // an error of the statement ahead is raised where its result is taken, and the connection goes on
+    Db->Execute(QStringLiteral("begin"));
+    Db->RunAhead(QStringLiteral("select 1/0"));
+    EXPECT_EQ(Caught([&] { Db->Execute(QStringLiteral("select 1/0")); }).SqlState(), QStringLiteral("22012"));
+    Db->Rollback();
+    Db->RunAhead(QStringLiteral("select v from t where v = 3"));
+    Db->Close(); // waits for it
+    Db->Open();
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(10)));
+}
+
 TEST_F(PgConnectionTest, IsolationLevels)
 {
     Db->ExecCommand("create table t (v int)");

@@ -12,6 +12,9 @@
 #include "shared/OrmelConnection.h"
 
 #include "db/ClientDataSet.h"
+#include "rpc/DispatchConnection.h"
+#include "rpc/RemoteAppServer.h"
+#include "shared/interface/IDMInterface.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -492,6 +495,99 @@ QList<int> Range(int AFrom, int ATo)
 }
 
 } // namespace
+
+// Packets of a thousand rows and more are read ahead on both sides: the server fetches the next rows
+// while it writes a packet, the client asks for the next packet while it decodes the last. However the
+// rows divide into packets, every row comes once, in order, with its values, and the read ends where
+// the rows do; a call between two packets gets its own answer, and a read left before its end leaves
+// the next read and the connection as they should be.
+TEST_F(ClientTextHostTest, PacketsReadAheadGiveEveryRowOnceInOrderAndEndWithTheRows)
+{
+    rpc::TSocketConnection conn(rpc::IDMInterface());
+    conn.SetAddress(QStringLiteral("127.0.0.1:") + QString::number(FHost.SocketPort()));
+    conn.Open();
+    conn.AppServer().Call(QStringLiteral("CreateSession"));
+    Variant error;
+    ASSERT_EQ(conn.AppServer()
+                  .Call(QStringLiteral("Login"), QStringLiteral("nobody"), kPassword, QStringLiteral("127.0.0.1"),
+                      QStringLiteral("DOMAIN"), QStringLiteral("pc-1"), QStringLiteral("clerk"), QString(), QString(), error)
+                  .AsInteger(),
+        0);
+    rpc::TRemoteAppServer remote(conn);
+    const QString prov = QStringLiteral("SpTelTypeProv");
+    auto textOf = [](int ARows) {
+        return QStringLiteral("select g as N, 'Строка ' || g as Who, g * 0.5 as Half from generate_series(1, %1) g order by g")
+            .arg(ARows);
+    };
+    auto reading = [&](db::TClientDataSet& ADataSet, int ARows, int APacket) {
+        ADataSet.SetRemoteServer(&remote);
+        ADataSet.SetProviderName(prov);
+        ADataSet.SetCommandText(textOf(ARows));
+        ADataSet.SetPacketRecords(APacket);
+        ADataSet.SetFetchOnDemand(false);
+    };
+    auto expectRows = [](db::TClientDataSet& ADataSet, int AFrom, int ATo, const std::string& ACase) {
+        int n = AFrom;
+        for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next(), ++n) {
+            ASSERT_EQ(ADataSet.FieldByName(QStringLiteral("N")).AsInteger(), n) << ACase;
+            ASSERT_EQ(ADataSet.FieldByName(QStringLiteral("Who")).AsString(), QStringLiteral("Строка %1").arg(n)) << ACase;
+            ASSERT_EQ(ADataSet.FieldByName(QStringLiteral("Half")).AsFloat(), n * 0.5) << ACase;
+        }
+        EXPECT_EQ(n, ATo + 1) << ACase;
+    };
+    struct TCase {
+        int Rows, Packet, Packets;
+    };
+    const TCase cases[] = {
+        {3000, 1000, 3}, // divides exactly: the last full packet says no more
+        {3001, 1000, 4}, // one row left for a packet of its own
+        {2999, 1000, 3},
+        {1000, 1000, 1},
+        {0, 1000, 1},
+        {2500, 1200, 3},
+    };
+    for (const TCase& c : cases) {
+        const std::string name = std::to_string(c.Rows) + " rows in packets of " + std::to_string(c.Packet);
+        db::TClientDataSet cds;
+        reading(cds, c.Rows, c.Packet);
+        cds.Open();
+        int packets = 1;
+        while (!cds.ProviderEOF() && packets < 10) {
+            if (packets == 1) {
+                // between the packet asked ahead and its answer: the count of the read, on the same connection
+                EXPECT_EQ(conn.AppServer().Call(QStringLiteral("GetCountCDS"), prov).AsInteger(), c.Rows) << name;
+            }
+            cds.GetNextPacket();
+            ++packets;
+        }
+        EXPECT_EQ(packets, c.Packets) << name;
+        EXPECT_EQ(cds.RecordCount(), c.Rows) << name;
+        expectRows(cds, 1, c.Rows, name);
+        EXPECT_EQ(cds.GetNextPacket(), 0) << name;
+    }
+
+    // a read closed with its next packet asked for: the next read starts from its first row, calls go on
+    {
+        db::TClientDataSet cds;
+        reading(cds, 5000, 1000);
+        cds.Open();
+        EXPECT_EQ(cds.GetNextPacket(), 1000);
+        cds.Close();
+        db::TClientDataSet again;
+        reading(again, 2001, 1000);
+        again.Open();
+        EXPECT_EQ(again.RecordCount(), 1000);
+        EXPECT_EQ(conn.AppServer().Call(QStringLiteral("GetCountCDS"), prov).AsInteger(), 2001);
+        while (!again.ProviderEOF())
+            again.GetNextPacket();
+        expectRows(again, 1, 2001, "the read after one left");
+    }
+    // every read ended: none waits in a transaction with rows fetched ahead
+    EXPECT_EQ(Value("select count(*) from pg_stat_activity where datname = current_database() and state = 'idle in transaction'"
+                    " and pid <> pg_backend_pid()"),
+        "0")
+        << "no read is left waiting";
+}
 
 // A list read in packets waits for its next packet in a cursor on the database's side, in the read's
 // own transaction (on a backend of its own, or held past it on the session's): still as the reader,
