@@ -107,19 +107,26 @@ ClientSide& Client()
     return c;
 }
 
-void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
+// The list item of the run's register on the main page; null, the run skipped with the reason, without one.
+const client::TReestrMenuItem* RegisterItem(benchmark::State& state)
 {
     ClientSide& c = Client();
     if (!c.Ready) {
         state.SkipWithError("the main window did not open its register");
-        return;
+        return nullptr;
     }
-    client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
-    if (!item) {
+    const client::TReestrMenuItem* item = ItemOfRegister(*c.Main->Reestrs, static_cast<int>(state.range(0)));
+    if (!item)
         state.SkipWithError("no list item of the register");
+    return item;
+}
+
+void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
         return;
-    }
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
     for (auto _ : state) {
         page.CDS->Close();
         page.Init(item);
@@ -135,17 +142,10 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
 // As the page opened before: the count asked before the grid paints (the same request, run at once).
 void BM_MainWindowOpensRegisterCountBeforePaint(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("the main window did not open its register");
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
         return;
-    }
-    client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
-    if (!item) {
-        state.SkipWithError("no list item of the register");
-        return;
-    }
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
     for (auto _ : state) {
         page.CDS->Close();
         page.Init(item);
@@ -158,17 +158,10 @@ void BM_MainWindowOpensRegisterCountBeforePaint(benchmark::State& state)
 // The opening until the count is in the status line: the first paint, then the count.
 void BM_MainWindowOpensRegisterToItsCount(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("the main window did not open its register");
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
         return;
-    }
-    client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
-    if (!item) {
-        state.SkipWithError("no list item of the register");
-        return;
-    }
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
     for (auto _ : state) {
         page.CDS->Close();
         page.Init(item);
@@ -183,24 +176,17 @@ void BM_MainWindowOpensRegisterToItsCount(benchmark::State& state)
 // work the page cannot avoid, without the page, its grid and the record count.
 void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("the main window did not open its register");
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
         return;
-    }
-    client::TMainReestrPage& page = *c.Main->Reestrs;
-    const client::TReestrMenuItem* item = ItemOfRegister(page, static_cast<int>(state.range(0)));
-    if (!item) {
-        state.SkipWithError("no list item of the register");
-        return;
-    }
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
     page.CDS->Close();
     page.Init(item);
     auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
     const QString text = cds->CommandText();
     const QString provider = cds->ProviderName();
     const int packet = cds->PacketRecords();
-    db::IAppServer& server = c.Services->Providers();
+    db::IAppServer& server = Client().Services->Providers();
     int rows = 0;
     for (auto _ : state) {
         int32_t recs = 0;

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -110,6 +111,15 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QString LogFolder() const { return FDir.filePath(QStringLiteral("log")); }
+    // The work log's lines from the offset AFrom on that hold AText (a user's "\"name\" (ID n)").
+    QString LogLinesWith(qsizetype AFrom, const QString& AText) const
+    {
+        QStringList lines;
+        for (const QString& l : LogText().mid(AFrom).split(QLatin1Char('\n')))
+            if (l.contains(AText))
+                lines << l;
+        return lines.join(QLatin1Char('\n'));
+    }
 
 private:
     QTemporaryDir FDir;

@@ -89,14 +89,7 @@ protected:
                 + V(std::string("select count(*) || '/' || coalesce(sum(hashtext(t::text)), 0) from ") + t + " t") + " ";
         return all;
     }
-    QString ClerkLines(qsizetype AFrom) const
-    {
-        QStringList lines;
-        for (const QString& l : FHost.LogText().mid(AFrom).split(QLatin1Char('\n')))
-            if (l.contains(QStringLiteral("\"ivanova\" (ID 3)")))
-                lines << l;
-        return lines.join(QLatin1Char('\n'));
-    }
+    QString ClerkLines(qsizetype AFrom) const { return FHost.LogLinesWith(AFrom, QStringLiteral("\"ivanova\" (ID 3)")); }
 
     const QString kPassword = QStringLiteral("Пароль 1");
     test::PgTestDatabase FDb;

@@ -110,14 +110,7 @@ protected:
     }
     std::string V(const std::string& ASql) { return test::PgValue(Raw.get(), ASql); }
     // The work log's lines since the mark that name ivanova.
-    QString ClerkLines(qsizetype AFrom) const
-    {
-        QStringList lines;
-        for (const QString& l : FHost.LogText().mid(AFrom).split(QLatin1Char('\n')))
-            if (l.contains(QStringLiteral("\"ivanova\" (ID 3)")))
-                lines << l;
-        return lines.join(QLatin1Char('\n'));
-    }
+    QString ClerkLines(qsizetype AFrom) const { return FHost.LogLinesWith(AFrom, QStringLiteral("\"ivanova\" (ID 3)")); }
 
     const QString kPassword = QStringLiteral("Пароль 1");
     test::PgTestDatabase FDb;
