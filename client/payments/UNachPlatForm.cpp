@@ -250,8 +250,8 @@ void UNPRefreshItogThread::run()
     };
     // server readers of the session's pool: a reader is never shared between threads at once, but
     // one form's totals after another's read on the same server connection
-    const std::shared_ptr<services::TDirectConnectionPool> pool
-        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateServerReader);
+    const std::shared_ptr<services::TServerReaderPool> pool
+        = Pool ? Pool : std::make_shared<services::TServerReaderPool>(&services::CreateServerReader);
     std::atomic<bool> failed {false};
     // one total that cannot be read shows 0 and leaves the others
     auto readOne = [this](services::TServerReader& APg, int n, const QString& ASQL, bool AReadOnly) {
@@ -286,7 +286,7 @@ void UNPRefreshItogThread::run()
     };
     // runs AWork on a connection of the pool; false when none could be had
     auto onConnection = [&](const std::function<void(services::TServerReader&)>& AWork) {
-        services::TDirectConnectionPool::TLease c;
+        services::TServerReaderPool::TLease c;
         bool added = false;
         try {
             c = pool->Acquire();
@@ -1505,7 +1505,7 @@ void T_UNachPlatFrm::RefreshItog()
     StopThreads();
     setProperty("ItogReady", false);
     auto* t = new UNPRefreshItogThread(this, arenda, subj, UNPReestr, IsCredit);
-    t->Pool = services::DirectConnectionPool();
+    t->Pool = services::ServerReaderPool();
     // the current penalty only where the register names its penalty run
     try {
         const Variant penja = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"))

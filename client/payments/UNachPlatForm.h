@@ -77,7 +77,7 @@ public:
     bool IsCredit;
     bool WithPenja = true; // the register has a penalty run: column 6 is computed
     // where the connection comes from: the session's pool (set on the main thread before start)
-    std::shared_ptr<services::TDirectConnectionPool> Pool;
+    std::shared_ptr<services::TServerReaderPool> Pool;
     std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
     std::atomic<bool> Stopped {false};
@@ -96,7 +96,7 @@ private:
     std::vector<int> Plain, Penalty; // the columns read together, and the penalty estimates after them
     std::vector<QString> PlainSQL, PenaltySQL, Together;
     QString DebtsWith;
-    services::TDirectConnectionPool::TCancelSet Running;
+    services::TServerReaderPool::TCancelSet Running;
 };
 
 // Why an existing operation may not take another type (empty when it may): the main kind stays within

@@ -146,9 +146,9 @@ void TkrNPRefreshItogThread::run()
     ItogSum1 = ItogSum2 = Currency();
     const QString today = QStringLiteral("'%1'::timestamp").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     // a server reader of the session's pool: never shared between threads at once
-    const std::shared_ptr<services::TDirectConnectionPool> pool
-        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateServerReader);
-    services::TDirectConnectionPool::TLease c;
+    const std::shared_ptr<services::TServerReaderPool> pool
+        = Pool ? Pool : std::make_shared<services::TServerReaderPool>(&services::CreateServerReader);
+    services::TServerReaderPool::TLease c;
     try {
         c = pool->Acquire();
         if (services::TServerReader* pg = &*c) {
@@ -718,7 +718,7 @@ void T_krNachPlatFrm::RefreshItog()
     setProperty("ItogReady", false);
     // the user is asked here: the server connection belongs to the main thread
     auto* t = new TkrNPRefreshItogThread(this, Obj_ID, 0, ShowSubjID, krReestr, services::GetCurrentUserID());
-    t->Pool = services::DirectConnectionPool();
+    t->Pool = services::ServerReaderPool();
     ThreadList.push_back(t);
     t->start(QThread::LowPriority);
 }

@@ -58,7 +58,7 @@ public:
     Currency ItogSum1, ItogSum2;
     QString ErrorText; // kept for a look in a debugger, never shown
     // where the connection comes from: the session's pool (set on the main thread before start)
-    std::shared_ptr<services::TDirectConnectionPool> Pool;
+    std::shared_ptr<services::TServerReaderPool> Pool;
     // Stops the run from the form's thread: the statements in flight are cancelled on the server, and
     // the connection goes back to the pool clean once the thread ends.
     void Stop();
@@ -67,7 +67,7 @@ protected:
     void run() override;
 
 private:
-    services::TDirectConnectionPool::TCancelSet Running;
+    services::TServerReaderPool::TCancelSet Running;
 };
 
 class T_krNachPlatFrm : public TNachPlatFrame, public ui::IOrmelDetailForm, public datasets::IOwningWindow {

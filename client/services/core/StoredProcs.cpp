@@ -193,12 +193,12 @@ std::unique_ptr<TServerReader> CreateServerReader()
     return std::make_unique<TServerReader>(std::move(c), GlobalInfo().RemoteSessionGUID);
 }
 
-TDirectConnectionPool::TDirectConnectionPool(std::function<std::unique_ptr<TServerReader>()> AMake)
+TServerReaderPool::TServerReaderPool(std::function<std::unique_ptr<TServerReader>()> AMake)
     : FMake(std::move(AMake))
 {
 }
 
-TDirectConnectionPool::TLease TDirectConnectionPool::Acquire()
+TServerReaderPool::TLease TServerReaderPool::Acquire()
 {
     TLease lease;
     lease.FPool = weak_from_this();
@@ -221,19 +221,19 @@ TDirectConnectionPool::TLease TDirectConnectionPool::Acquire()
     return lease;
 }
 
-int TDirectConnectionPool::Opened() const
+int TServerReaderPool::Opened() const
 {
     std::lock_guard<std::mutex> g(FLock);
     return FOpened;
 }
 
-int TDirectConnectionPool::Idle() const
+int TServerReaderPool::Idle() const
 {
     std::lock_guard<std::mutex> g(FLock);
     return int(FIdle.size());
 }
 
-void TDirectConnectionPool::GiveBack(std::unique_ptr<TServerReader> AConnection)
+void TServerReaderPool::GiveBack(std::unique_ptr<TServerReader> AConnection)
 {
     // two forms' threads may overlap for a moment; more idle readers than that are not kept
     constexpr std::size_t kMaxIdle = 2;
@@ -244,7 +244,7 @@ void TDirectConnectionPool::GiveBack(std::unique_ptr<TServerReader> AConnection)
     }
 }
 
-TDirectConnectionPool::TLease::TLease(TLease&& AOther) noexcept
+TServerReaderPool::TLease::TLease(TLease&& AOther) noexcept
     : FPool(std::move(AOther.FPool))
     , FConnection(std::move(AOther.FConnection))
     , FDiscard(AOther.FDiscard)
@@ -252,7 +252,7 @@ TDirectConnectionPool::TLease::TLease(TLease&& AOther) noexcept
 {
 }
 
-TDirectConnectionPool::TLease& TDirectConnectionPool::TLease::operator=(TLease&& AOther) noexcept
+TServerReaderPool::TLease& TServerReaderPool::TLease::operator=(TLease&& AOther) noexcept
 {
     if (this != &AOther) {
         TLease old(std::move(*this));
@@ -264,7 +264,7 @@ TDirectConnectionPool::TLease& TDirectConnectionPool::TLease::operator=(TLease&&
     return *this;
 }
 
-void TDirectConnectionPool::TLease::Cancel()
+void TServerReaderPool::TLease::Cancel()
 {
     if (!FConnection)
         return;
@@ -272,19 +272,19 @@ void TDirectConnectionPool::TLease::Cancel()
     FConnection->Cancel();
 }
 
-void TDirectConnectionPool::TCancelSet::Add(TLease& ALease)
+void TServerReaderPool::TCancelSet::Add(TLease& ALease)
 {
     std::lock_guard<std::mutex> g(FLock);
     FLeases.push_back(&ALease);
 }
 
-void TDirectConnectionPool::TCancelSet::Remove(TLease& ALease)
+void TServerReaderPool::TCancelSet::Remove(TLease& ALease)
 {
     std::lock_guard<std::mutex> g(FLock);
     FLeases.erase(std::remove(FLeases.begin(), FLeases.end(), &ALease), FLeases.end());
 }
 
-void TDirectConnectionPool::TCancelSet::Cancel()
+void TServerReaderPool::TCancelSet::Cancel()
 {
     std::lock_guard<std::mutex> g(FLock);
     for (TLease* l : FLeases)
@@ -298,7 +298,7 @@ void StopRunAndWait(QThread& AThread, const std::function<void()>& AStop)
         AStop();
 }
 
-TDirectConnectionPool::TLease::~TLease()
+TServerReaderPool::TLease::~TLease()
 {
     if (!FConnection)
         return;
@@ -310,7 +310,7 @@ TDirectConnectionPool::TLease::~TLease()
             // (and fails) here rather than in the next borrower's work
             FConnection->ReadRow(QStringLiteral("select 1"));
         }
-        std::shared_ptr<TDirectConnectionPool> pool = FPool.lock();
+        std::shared_ptr<TServerReaderPool> pool = FPool.lock();
         if (clean && pool) {
             pool->GiveBack(std::move(FConnection));
             return;
@@ -321,9 +321,9 @@ TDirectConnectionPool::TLease::~TLease()
     }
 }
 
-std::shared_ptr<TDirectConnectionPool> DirectConnectionPool()
+std::shared_ptr<TServerReaderPool> ServerReaderPool()
 {
-    std::shared_ptr<TDirectConnectionPool>& pool = Services().State<std::shared_ptr<TDirectConnectionPool>>();
+    std::shared_ptr<TServerReaderPool>& pool = Services().State<std::shared_ptr<TServerReaderPool>>();
     if (!pool) {
         // the readers copy the session's connection as it is now, on this thread; the pool's threads make them
         rpc::TDispatchConnection* main = Services().DM().CurrentConnection();
@@ -331,7 +331,7 @@ std::shared_ptr<TDirectConnectionPool> DirectConnectionPool()
         if (model)
             model->SetSessionKey(main->SessionKey());
         const QString session = GlobalInfo().RemoteSessionGUID;
-        pool = std::make_shared<TDirectConnectionPool>([model, session] {
+        pool = std::make_shared<TServerReaderPool>([model, session] {
             std::unique_ptr<rpc::TDispatchConnection> c = model ? rpc::SameServerConnection(*model) : nullptr;
             if (!c)
                 throw EOrmelError(QStringLiteral("Нет соединения с сервером приложений"));

@@ -72,7 +72,7 @@ std::unique_ptr<TServerReader> CreateServerReader();
 // idle is lent again, so forms opened one after another read on one server connection, and so on one
 // backend of the server's, instead of each opening its own. Leases may be taken and given back on any
 // thread; a lease outliving the pool closes its reader.
-class TDirectConnectionPool : public std::enable_shared_from_this<TDirectConnectionPool> {
+class TServerReaderPool : public std::enable_shared_from_this<TServerReaderPool> {
 public:
     class TLease {
     public:
@@ -91,8 +91,8 @@ public:
         void Cancel();
 
     private:
-        friend class TDirectConnectionPool;
-        std::weak_ptr<TDirectConnectionPool> FPool;
+        friend class TServerReaderPool;
+        std::weak_ptr<TServerReaderPool> FPool;
         std::unique_ptr<TServerReader> FConnection;
         bool FDiscard = false;
         std::atomic<bool> FCancelled {false};
@@ -110,7 +110,7 @@ public:
         std::vector<TLease*> FLeases;
     };
     // AMake: a new, unconnected reader (the program's: CreateServerReader, made on the main thread).
-    explicit TDirectConnectionPool(std::function<std::unique_ptr<TServerReader>()> AMake);
+    explicit TServerReaderPool(std::function<std::unique_ptr<TServerReader>()> AMake);
     // An idle reader, else a new one; connected either way (raises as Open does).
     TLease Acquire();
     int Opened() const; // readers made so far
@@ -126,7 +126,7 @@ private:
 
 // The session's pool of server readers for background threads (main thread only: the pool
 // itself may then go to a thread).
-std::shared_ptr<TDirectConnectionPool> DirectConnectionPool();
+std::shared_ptr<TServerReaderPool> ServerReaderPool();
 
 // Ends a background run on the pool's connections and waits for its thread: AStop flags it and cancels
 // its statements, again every 200 ms until the thread ends, as a statement sent just as a cancel went

@@ -311,7 +311,7 @@ QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams)
 
 } // namespace
 
-int32_t GetFullRecordCount(db::TDataSet& ADataSet)
+int32_t LocalRecordCount(db::TDataSet& ADataSet)
 {
     if (IsDataSetEmpty(&ADataSet))
         return 0;
@@ -319,8 +319,16 @@ int32_t GetFullRecordCount(db::TDataSet& ADataSet)
     const QString top = sql.isEmpty() ? QString() : shared::GetSQLSection(QStringLiteral("Top"), sql).trimmed();
     auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
     const bool fullPacket = cds && cds->PacketRecords() != -1 && ADataSet.RecordCount() >= cds->PacketRecords();
-    if (top.isEmpty() && !fullPacket)
-        return ADataSet.RecordCount();
+    return top.isEmpty() && !fullPacket ? ADataSet.RecordCount() : -1;
+}
+
+int32_t GetFullRecordCount(db::TDataSet& ADataSet)
+{
+    if (const int32_t local = LocalRecordCount(ADataSet); local != -1)
+        return local;
+    const QString sql = GetDataSetSQLText(&ADataSet);
+    const QString top = sql.isEmpty() ? QString() : shared::GetSQLSection(QStringLiteral("Top"), sql).trimmed();
+    auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
     THourGlass hg;
     if (cds && top.isEmpty() && !cds->ProviderName().isEmpty()) {
         Services().Broker().MakeCopy(cds->ProviderName());

@@ -29,6 +29,9 @@ QString SaveFailureText(int AResult, const QString& AErStr, const Variant& ADelt
 bool CardApplyCDS(ui::TOrmelCustomCardForm& ACard);
 bool CardDelete(ui::TOrmelCustomCardForm& ACard);
 
+// The number of records of a list when the dataset knows it alone (every row it will read is here: no
+// "top" cut, the first packet not full); -1 when only the server can count them.
+int32_t LocalRecordCount(db::TDataSet& ADataSet);
 // The real number of records of a list: local when all are fetched, else the server's count.
 int32_t GetFullRecordCount(db::TDataSet& ADataSet);
 QString GetRecordCountStr(db::TDataSet* ADataSet);

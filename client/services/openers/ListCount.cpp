@@ -2,7 +2,6 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Services.h"
-#include "client/services/core/SqlText.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/GridHelpers.h"
@@ -20,18 +19,6 @@
 namespace ormel::client::services {
 
 namespace {
-
-// What the dataset knows alone: every row it will read is here (no "top" cut, the first packet not full).
-int32_t LocalRecordCount(db::TDataSet& ADataSet)
-{
-    if (IsDataSetEmpty(&ADataSet))
-        return 0;
-    const QString sql = GetDataSetSQLText(&ADataSet);
-    const QString top = sql.isEmpty() ? QString() : shared::GetSQLSection(QStringLiteral("Top"), sql).trimmed();
-    auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
-    const bool fullPacket = cds && cds->PacketRecords() != -1 && ADataSet.RecordCount() >= cds->PacketRecords();
-    return top.isEmpty() && !fullPacket ? ADataSet.RecordCount() : -1;
-}
 
 bool CountingOff()
 {

@@ -332,7 +332,7 @@ TEST_F(UNachPlatFormTest, TwoFormsTotalsShareTheDatabaseConnections)
     TMain main(*FDM);
     TMainReestrPage* page = LeaseList(main, 1);
     ASSERT_NE(page, nullptr);
-    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    const std::shared_ptr<client::services::TServerReaderPool> pool = client::services::ServerReaderPool();
     const int opened = pool->Opened(), idle = pool->Idle();
     auto backends = [this] {
         return std::stoi(Sql("select count(*) from pg_stat_activity where datname = current_database() "
@@ -370,7 +370,7 @@ TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndR
     TMain main(*FDM);
     TMainReestrPage* page = LeaseList(main, 1);
     ASSERT_NE(page, nullptr);
-    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    const std::shared_ptr<client::services::TServerReaderPool> pool = client::services::ServerReaderPool();
     auto card = std::make_unique<TArCardFrm>();
     ASSERT_TRUE(Open(*card, page, 1));
     card->show();
@@ -416,10 +416,10 @@ TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndR
     PgExec(lock.get(), "rollback");
 
     // the readers given back: their next read answers
-    using client::services::TDirectConnectionPool;
-    TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+    using client::services::TServerReaderPool;
+    TServerReaderPool::TLease a = pool->Acquire(), b = pool->Acquire();
     EXPECT_EQ(pool->Opened(), opened);
-    for (TDirectConnectionPool::TLease* l : {&a, &b})
+    for (TServerReaderPool::TLease* l : {&a, &b})
         EXPECT_EQ((*l)->ReadRow(QStringLiteral("select count(*) from UNachPlat")).size(), 1u);
 }
 
@@ -427,11 +427,11 @@ TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndR
 // ending after its pool closes its reader. The readers read as the session, on the server.
 TEST_F(UNachPlatFormTest, TheReaderPoolLendsAgainOnlyCleanReaders)
 {
-    using client::services::TDirectConnectionPool;
-    auto pool = std::make_shared<TDirectConnectionPool>(&client::services::CreateServerReader);
+    using client::services::TServerReaderPool;
+    auto pool = std::make_shared<TServerReaderPool>(&client::services::CreateServerReader);
     const client::services::TServerReader* first = nullptr;
     {
-        TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+        TServerReaderPool::TLease a = pool->Acquire(), b = pool->Acquire();
         EXPECT_NE(&*a, &*b) << "two leases at once: two readers";
         first = &*a;
         EXPECT_EQ(pool->Opened(), 2);
@@ -440,7 +440,7 @@ TEST_F(UNachPlatFormTest, TheReaderPoolLendsAgainOnlyCleanReaders)
     }
     EXPECT_EQ(pool->Idle(), 2);
     {
-        TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+        TServerReaderPool::TLease a = pool->Acquire(), b = pool->Acquire();
         EXPECT_TRUE(&*a == first || &*b == first);
         EXPECT_EQ(pool->Opened(), 2);
         EXPECT_EQ(pool->Idle(), 0);
@@ -451,11 +451,11 @@ TEST_F(UNachPlatFormTest, TheReaderPoolLendsAgainOnlyCleanReaders)
         b.Discard();
     }
     EXPECT_EQ(pool->Idle(), 0) << "the discarded readers are not lent again";
-    TDirectConnectionPool::TLease late = pool->Acquire();
+    TServerReaderPool::TLease late = pool->Acquire();
     EXPECT_EQ(pool->Opened(), 3);
     EXPECT_TRUE(late->Connected());
     pool.reset();
-    late = TDirectConnectionPool::TLease(); // closes it: no pool to go back to
+    late = TServerReaderPool::TLease(); // closes it: no pool to go back to
     EXPECT_NE(Sql("select count(*) from UNachPlat"), "0");
 }
 

@@ -425,7 +425,7 @@ TEST_F(krNachPlatFormTest, TwoOperatorsTickedGiveOneProtocolAndTheJournalOfBothR
 TEST_F(krNachPlatFormTest, ClosingOrRestartingTheBalancesCancelsTheirStatementAndReturnsTheConnection)
 {
     MessageLog messages;
-    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    const std::shared_ptr<client::services::TServerReaderPool> pool = client::services::ServerReaderPool();
     auto card = std::make_unique<TAppartCardFrm>();
     T_krNachPlatFrm* form = Open(*card, 112, 1, 1);
     ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
@@ -466,7 +466,7 @@ TEST_F(krNachPlatFormTest, ClosingOrRestartingTheBalancesCancelsTheirStatementAn
     EXPECT_EQ(pool->Opened(), opened);
     PgExec(lock.get(), "rollback");
 
-    client::services::TDirectConnectionPool::TLease c = pool->Acquire();
+    client::services::TServerReaderPool::TLease c = pool->Acquire();
     EXPECT_EQ(pool->Opened(), opened);
     EXPECT_EQ(c->ReadRow(QStringLiteral("select count(*) from krNachPlat")).size(), 1u);
 }
