@@ -142,7 +142,9 @@ constexpr std::array kProviders {
     TProviderRow {"PageLayoutsDefProv", "PageLayoutsDefQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereKeyOnly, nullptr, "design.PageLayoutsDef"},
     TProviderRow {"cfgSpDefFilterProv", "cfgSpDefFilterQry"},
-    TProviderRow {"cfgDefFilterProv", "cfgDefFilterQry"},
+    // the session user's own default filters, whatever user the client names
+    TProviderRow {"cfgDefFilterProv", "cfgDefFilterQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereAll, "User_ID"},
     TProviderRow {"_cfgDefFilterProv", "_cfgDefFilterQry"},
     TProviderRow {"cfgSpMoreFieldsProv", "cfgSpMoreFieldsQry"},
     TProviderRow {"cfgSpMoreFieldsItemsProv", "cfgSpMoreFieldsItemsQry"},

@@ -275,8 +275,9 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
                 throw EOrmelError(ClientReadRefusedText());
             ReadViewableRows(*c, *AQuery, ARow, ARead);
         };
-    // the providers over the session user's own rows write that user's rows only
-    if (!ARow.SessionUserParam)
+    // a provider whose own handler writes the session user's rows whatever the change names is the
+    // only one not asked the rights map; a list of the user's rows is still a table others share
+    if (!ARow.SessionUserParam || !ARow.Handler)
         p.Provider->Events.BeforeApplyDelta = [this, &ARow](db::TDataSetProvider& AProvider, const db::TDelta& ADelta) {
             CheckDeltaRights(ARow, AProvider, ADelta);
         };

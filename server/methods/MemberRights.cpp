@@ -28,6 +28,65 @@ constexpr int32_t Three(const A& AArgs, int32_t ABase, const char* AArenda, cons
 
 const char* const kPaymentOfJournal = "select SpUNPReestr_ID from UppJournal where ID = :ID";
 
+QString Refused(bool AMay)
+{
+    return AMay ? QString() : NoRightsText();
+}
+
+// the budget postings of future periods: the administration's operation 113, as the menu enables them
+QString BudgetOperationRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs&, QString& AWhat)
+{
+    TRightQuery q;
+    q.SpReestr_ID = 253;
+    q.SpOper_ID = 113;
+    AWhat = QStringLiteral("операция администрирования 113");
+    return Refused(AdmUserCanMain(ADB, AUser, q) == 1);
+}
+
+// a mass operation's run: its right in one of the registers it is meant for, as its window asks before
+// the journal row is made (each step then asks for its object's own register)
+QString MassOperRunRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    const int32_t oper = AArgs.Int("SpMassOper_ID");
+    AWhat = QStringLiteral("массовая операция %1").arg(oper);
+    const auto r = ADB.Execute(QStringLiteral("select case when core.AdmIsGrandAdmin(:User) or exists ("
+                                              " select 1 from SpMassOper m, unnest(string_to_array(replace(coalesce("
+                                              "  m.SpReestrIDList, ''), ' ', ''), ',')) x(r)"
+                                              " where m.ID = :Oper and x.r ~ '^[0-9]+$' and core.AdmUserHasGrant(:User, -1,"
+                                              "  x.r::int, -1, -1, -1, '', 'SpMassOper', m.ID, false, true)) then 1 else 0 end"),
+        {{QStringLiteral("User"), Variant(AUser), TFieldType::ftInteger},
+            {QStringLiteral("Oper"), Variant(oper), TFieldType::ftInteger}});
+    return Refused(r->RowCount() > 0 && r->Value(0, 0).AsInteger() == 1);
+}
+
+// a queue's renumbering: a card's number by the card's change right; the whole queue by the right its
+// window asks in the queue's register
+QString QueueRenumberRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    if (const int32_t card = AArgs.Int("KeyID"); card != 0) {
+        AWhat = QStringLiteral("изменение записи %1").arg(card);
+        return StoredRecordRefusal(ADB, AUser, card);
+    }
+    TRightQuery q;
+    q.SpReestr_ID = AArgs.Int("SpCMCKindID");
+    q.SpMainOper_ID = 1;
+    AWhat = QStringLiteral("очередь %1").arg(q.SpReestr_ID);
+    return Refused(q.SpReestr_ID > 0 && AdmUserCanMain(ADB, AUser, q) == 1);
+}
+
+// an income forecast's calculation: the change right of the forecasts' register for the kind of income
+QString IncomeForecastRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    TRightQuery q;
+    q.SpReestr_ID = 301;
+    q.SpMainOper_ID = 2;
+    q.TableName = QStringLiteral("IncomeForecast");
+    const int32_t kind = AArgs.Int("SpIncomeForecast_ID");
+    q.Sp_ID = kind > 0 ? kind : -1;
+    AWhat = QStringLiteral("прогноз доходов по виду %1").arg(kind);
+    return Refused(AdmUserCanMain(ADB, AUser, q) == 1);
+}
+
 constexpr TMemberRightRow kRows[] = {
     // the automatic runs of accruals and payments, as the runs' window asks them
     {"UAutoNachAP", R::PaymentOperation, "Reestr",
@@ -97,6 +156,13 @@ constexpr TMemberRightRow kRows[] = {
     // the service window's runs over the whole database
     {"IndexingQuickFilter", R::Administrator},
     {"AdmReFillSpTables", R::Administrator},
+    // a contract's registration in the document system and an object's exchange: their card's change
+    {"kprAddOlvDog", R::RecordEdit, "Arenda_ID"},
+    {"ioFullSync", R::RecordEdit, "Obj_ID"},
+    {"BuhFutureSum", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, BudgetOperationRefusal},
+    {"MassOperInsert", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, MassOperRunRefusal},
+    {"ReNumCMC", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, QueueRenumberRefusal},
+    {"CalcIncomeForecast", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, IncomeForecastRefusal},
 };
 
 class TCallArgs : public TMemberArgs {
@@ -198,6 +264,7 @@ void CheckMemberRight(TDM& ADM, const rpc::TRpcRequest& ARequest)
         if (!UserMayChangeTable(db, session.UserID, QLatin1String(row->Table), db::ukModify))
             refusal = NoRightsText();
         break;
+    case R::Own: refusal = row->Refusal(db, session.UserID, args, what); break;
     case R::PaymentAdd: {
         TRightQuery q;
         q.SpReestr_ID = RegisterOf(db, *row, args);

@@ -3,6 +3,7 @@
 // before it calls it, asked again on the server for the session's user before the member runs, so
 // that a hand-made call does no more than the window would let its user do.
 #include "rpc/RpcMessage.h"
+#include "sql/SqlDriver.h"
 
 #include <QString>
 
@@ -27,6 +28,8 @@ enum class TMemberRight {
     Administrator,
     // a change of the table Table by its rule in the rights map (a reference book: the book's right)
     TableChange,
+    // the row's own question (Refusal), for a right that depends on more than one argument
+    Own,
 };
 
 // The arguments of a call by their names in the member table; 0 for one that is missing or not a number.
@@ -35,6 +38,9 @@ public:
     virtual ~TMemberArgs() = default;
     virtual int32_t Int(const char* AName) const = 0;
 };
+
+// Own: the refusal's text (empty when the user may) and, for the work log, what was asked.
+using TMemberRefusal = QString (*)(sql::ISqlConnection& ADB, int32_t AUserID, const TMemberArgs& AArgs, QString& AWhat);
 
 struct TMemberRightRow {
     const char* Member;
@@ -49,6 +55,7 @@ struct TMemberRightRow {
     const char* RecordArgument = nullptr;
     const char* Table = nullptr; // TableChange
     bool Archive = false; // RecordEdit: sends the record to the archive
+    TMemberRefusal Refusal = nullptr; // Own
 };
 
 std::span<const TMemberRightRow> MemberRightRows();

@@ -432,3 +432,15 @@ TEST_F(SubjectQueueHandlersTest, ASavedFilterIsWrittenByItsOwnerOnly)
     EXPECT_EQ(Value("select count(*) from cfg.SavedFilter where ID = 9812"), "0");
     EXPECT_EQ(Value("select AdmUsers_ID from cfg.SavedFilter where ID = 9811"), "1");
 }
+
+TEST_F(SubjectQueueHandlersTest, ThePresetFiltersAreTheSessionUsersWhateverUserTheListNames)
+{
+    ASSERT_EQ(Value("select count(*) from cfg.DefFilter where AdmUsers_ID = 3"), "1");
+    test::PgExec(Raw.get(),
+        "insert into cfg.DefFilter (ID, AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID, cfgSpDefFilter_ID) "
+        "values (9821, 1, 11, 8, 3)");
+    // the logged-in user (1) names ivanova (3) and reads his own preset only
+    auto theirs = Open("cfgDefFilterProv", {{"User_ID", Variant(3)}});
+    ASSERT_EQ(theirs->RecordCount(), 1);
+    EXPECT_EQ(theirs->FieldByName("ID").AsInteger(), 9821);
+}

@@ -33,7 +33,7 @@ constexpr const char* kFixture = R"(
 
 // What the members write: each table's rows as a whole.
 constexpr const char* kWritten[] = {"Appart", "UppJournal", "UPlatOper", "UNachPlat", "ArPlat", "krPlatOper", "krFixOper",
-    "krNachPlat", "UrFiz", "Arenda", "Land"};
+    "krNachPlat", "UrFiz", "Arenda", "Land", "MassOper", "CitizensManyChildren"};
 
 struct TCase {
     const char* Member;
@@ -155,6 +155,13 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         {"GetLArCommonInfo", {{"ArDogID", I(9604)}}},
         {"IndexingQuickFilter", {}},
         {"AdmReFillSpTables", {}},
+        {"kprAddOlvDog", {{"Arenda_ID", I(9604)}, {"DogNum", Variant("9604")}}},
+        {"ioFullSync", {{"Obj_ID", I(9601)}}},
+        {"BuhFutureSum", {{"SpKBK_ID", I(1)}}},
+        {"MassOperInsert", {{"SpMassOper_ID", I(3)}}},
+        {"ReNumCMC", {{"SpCMCKindID", I(1)}, {"KeyID", I(9601)}, {"RealReNum", I(1)}}},
+        {"ReNumCMC", {{"SpCMCKindID", I(1)}, {"RealReNum", I(2)}}},
+        {"CalcIncomeForecast", {{"Year", I(2024)}, {"SpIncomeForecast_ID", I(1)}}},
     };
     QSet<QString> called;
     for (const TCase& c : cases) {
@@ -182,8 +189,14 @@ TEST_F(MemberRightsTest, TheAdministratorAndAHolderOfTheRightStillDoThem)
     EXPECT_EQ(V("select Build_ID from Appart where ID = 9601"), "9603");
     a = test::RpcCall(*FAdmin, QStringLiteral("IndexingQuickFilter"));
     EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+    // a mass operation's journal row is made for its run
+    a = test::RpcCall(*FAdmin, QStringLiteral("MassOperInsert"), ArgsOf({"MassOperInsert", {{"SpMassOper_ID", I(3)}}}));
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(
+        V("select count(*) from MassOper where ID = " + std::to_string(a.Result.AsInteger()) + " and SpMassOper_ID = 3"), "1");
     // the runs and journal operations reach their procedures: whatever they answer, it is no refusal
-    for (const TCase& c : std::vector<TCase> {{"UAutoNachCP", {{"Reestr", I(200)}}},
+    for (const TCase& c : std::vector<TCase> {{"UAutoNachCP", {{"Reestr", I(200)}}}, {"BuhFutureSum", {{"SpKBK_ID", I(1)}}},
+             {"CalcIncomeForecast", {{"Year", I(2024)}, {"SpIncomeForecast_ID", I(1)}}},
              {"OtkatPlat", {{"Reestr", I(200)}, {"PlatOperID", I(9612)}, {"Prim", Variant("причина")}}},
              {"krAutoIncObj", {{"krSpReestr_ID", I(400)}}}}) {
         const TRpcAnswer r = test::RpcCall(*FAdmin, QLatin1String(c.Member), ArgsOf(c));

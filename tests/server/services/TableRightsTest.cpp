@@ -67,8 +67,8 @@ TEST_F(TableRightsModuleTest, EveryTableAProviderOrAMemberWritesHasARule)
     QSet<QString> missing;
     int providers = 0;
     for (const server::TProviderRow& row : server::ProviderRows()) {
-        // the providers over the session user's own rows write that user's rows; the universal one runs routines
-        if (!row.Query || (row.Options & db::poReadOnly) || row.SessionUserParam
+        // the handlers over the session user's own rows write that user's rows; the universal one runs routines
+        if (!row.Query || (row.Options & db::poReadOnly) || (row.SessionUserParam && row.Handler)
             || QLatin1String(row.Provider) == QLatin1String(server::kUniversalProvider)
             || QLatin1String(row.Connection) != QLatin1String("OrmelDB"))
             continue;
@@ -304,6 +304,13 @@ TEST_F(TableRightsHostTest, OneUnrelatedRightWritesNoneOfTheTablesTheMapGivesToO
         {"PageLayoutsProv", {{"ID", Variant(9807)}, {"Reestr_ID", Variant(2)}, {"PageControlName", Variant("PageControl")}},
             "select count(*) from design.PageLayouts where ID = 9807"},
         {"CardLockProv", {{"ID", Variant(9808)}, {"Key_ID", Variant(9650)}}, "select count(*) from CardLock where ID = 9808"},
+        // lists of the session user's rows over tables every user shares: the report settings, the query library
+        {"SpReportsProv", {{"ID", Variant(9809)}, {"Name", Variant("Отчет 9809")}, {"SpReportTheme_ID", Variant(1)}},
+            "select count(*) from SpReports where ID = 9809"},
+        {"SpQueryProv", {{"ID", Variant(9810)}, {"Name", Variant("Запрос 9810")}, {"qlSpTheme_ID", Variant(1)}},
+            "select count(*) from qlMain where ID = 9810"},
+        {"cfgDefFilterProv", {{"ID", Variant(9811)}, {"AdmUsers_ID", Variant(9101)}, {"cfgSpDefFilter_ID", Variant(1)}},
+            "select count(*) from cfg.DefFilter where ID = 9811"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Provider);
