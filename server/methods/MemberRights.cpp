@@ -74,6 +74,65 @@ QString QueueRenumberRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMem
     return Refused(q.SpReestr_ID > 0 && AdmUserCanMain(ADB, AUser, q) == 1);
 }
 
+// A record's figures a card or a payment window reads past the lists (a subject's names, a contract's
+// sums and debts, a payment's totals): for one who may view the record's register, or a payment
+// register (the payment windows show every subject's and contract's figures; 0: any of them).
+QString FiguresRefusal(sql::ISqlConnection& ADB, int32_t AUser, int32_t ARecord, int32_t APaymentReestr)
+{
+    if (ARecord != 0 && StoredRecordViewRefusal(ADB, AUser, ARecord).isEmpty())
+        return {};
+    const auto r = ADB.Execute(QStringLiteral("select core.AdmSeesAllReestrs(:User) or exists (select 1 from "
+                                              "core.AdmViewableReestrs(:User) v join SpUNPReestr u on u.ID = v.SpReestr_ID "
+                                              "where :Reestr <= 0 or u.ID = :Reestr)"),
+        {{QStringLiteral("User"), Variant(AUser), TFieldType::ftInteger},
+            {QStringLiteral("Reestr"), Variant(APaymentReestr), TFieldType::ftInteger}});
+    return Refused(r->RowCount() > 0 && r->Value(0, 0).AsBoolean());
+}
+
+int32_t StoredInt(sql::ISqlConnection& ADB, const char* AStatement, int32_t AID)
+{
+    const auto r = ADB.Execute(QLatin1String(AStatement), {{QStringLiteral("ID"), Variant(AID), TFieldType::ftInteger}});
+    return r->RowCount() > 0 && !r->Value(0, 0).IsEmptyOrNull() ? r->Value(0, 0).AsInteger() : 0;
+}
+
+template <const char* ARecord>
+QString RecordFiguresRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    AWhat = QStringLiteral("просмотр записи %1").arg(AArgs.Int(ARecord));
+    return FiguresRefusal(ADB, AUser, AArgs.Int(ARecord), 0);
+}
+
+// a contract's or a subject's balance in a payment register
+template <const char* AReestr, const char* AContract, const char* ASubject>
+QString BalanceRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    const int32_t record = AArgs.Int(AContract) != 0 ? AArgs.Int(AContract) : AArgs.Int(ASubject);
+    AWhat = QStringLiteral("сальдо записи %1 в реестре %2").arg(record).arg(AArgs.Int(AReestr));
+    return FiguresRefusal(ADB, AUser, record, std::max(AArgs.Int(AReestr), 0));
+}
+
+constexpr char kUrFizID[] = "UrFizID", kObjID[] = "ObjID", kDogMainID[] = "DogMain_ID", kArendaID[] = "Arenda_ID",
+               kUNPReestr[] = "UNPReestr", kArendaIDShort[] = "ArendaID", kSubjID[] = "SubjID",
+               kSpUNPReestrID[] = "SpUNPReestr_ID", kSubjIDLong[] = "Subj_ID";
+
+// a payment's or an operation's figures: the view of its own payment register
+QString PaymentFiguresRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    const int32_t reestr = AArgs.Int("ppID") != 0
+        ? StoredInt(ADB, kPaymentOfJournal, AArgs.Int("ppID"))
+        : StoredInt(ADB, "select SpUNPReestr_ID from UPlatOper where ID = :ID", AArgs.Int("PlatOperID"));
+    AWhat = QStringLiteral("просмотр платежного реестра %1").arg(reestr);
+    return reestr == 0 ? QString() : FiguresRefusal(ADB, AUser, 0, reestr);
+}
+
+// a document's number and date: as the record it belongs to
+QString DocumentFiguresRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
+{
+    const int32_t card = StoredInt(ADB, "select Key_ID from Docs where ID = :ID", AArgs.Int("DocID"));
+    AWhat = QStringLiteral("документ %1 записи %2").arg(AArgs.Int("DocID")).arg(card);
+    return card == 0 ? QString() : FiguresRefusal(ADB, AUser, card, 0);
+}
+
 // an income forecast's calculation: the change right of the forecasts' register for the kind of income
 QString IncomeForecastRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
 {
@@ -163,6 +222,20 @@ constexpr TMemberRightRow kRows[] = {
     {"MassOperInsert", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, MassOperRunRefusal},
     {"ReNumCMC", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, QueueRenumberRefusal},
     {"CalcIncomeForecast", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, IncomeForecastRefusal},
+    // the figures of a record that the cards and the payment windows read
+    {"GetUrFizNames", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kUrFizID>},
+    {"GetUrFizName", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kUrFizID>},
+    {"IsDolg", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kObjID>},
+    {"GetPlanArSum", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kDogMainID>},
+    {"LGetPlanArSum", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kDogMainID>},
+    {"GetPredDogInfo", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, RecordFiguresRefusal<kArendaID>},
+    {"GetUNPItog", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+        BalanceRefusal<kUNPReestr, kArendaIDShort, kSubjID>},
+    {"UGetDolgOnDat", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false,
+        BalanceRefusal<kSpUNPReestrID, kArendaID, kSubjIDLong>},
+    {"GetPlatOperInfo", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, PaymentFiguresRefusal},
+    {"GetppJournalPSumma", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, PaymentFiguresRefusal},
+    {"GetDocInfo", R::Own, nullptr, nullptr, nullptr, nullptr, nullptr, false, DocumentFiguresRefusal},
 };
 
 class TCallArgs : public TMemberArgs {

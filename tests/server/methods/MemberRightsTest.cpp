@@ -29,6 +29,7 @@ constexpr const char* kFixture = R"(
       (9611, 200, 1, '9611', '2024-04-02', 10.00, 1);
     insert into UPlatOper (ID, DatOper, SpPlatOperType_ID, Dat, SpUNPReestr_ID, User_ID) values
       (9612, '2024-04-02', 30, '2024-04-02', 200, 1);
+    insert into Docs (ID, Key_ID, NDoc) values (9606, 9601, 'Д-9606');
 )";
 
 // What the members write: each table's rows as a whole.
@@ -162,6 +163,18 @@ TEST_F(MemberRightsTest, AUserWithoutTheWindowsRightIsRefusedEveryMemberAndNothi
         {"ReNumCMC", {{"SpCMCKindID", I(1)}, {"KeyID", I(9601)}, {"RealReNum", I(1)}}},
         {"ReNumCMC", {{"SpCMCKindID", I(1)}, {"RealReNum", I(2)}}},
         {"CalcIncomeForecast", {{"Year", I(2024)}, {"SpIncomeForecast_ID", I(1)}}},
+        // the figures of records of registers she does not view, and of a payment register
+        {"GetUrFizNames", {{"UrFizID", I(300)}}},
+        {"GetUrFizName", {{"UrFizID", I(300)}}},
+        {"IsDolg", {{"ObjID", I(9601)}}},
+        {"GetPlanArSum", {{"DogMain_ID", I(9604)}}},
+        {"LGetPlanArSum", {{"DogMain_ID", I(9604)}}},
+        {"GetPredDogInfo", {{"Arenda_ID", I(9604)}}},
+        {"GetUNPItog", {{"UNPReestr", I(200)}, {"ArendaID", I(9604)}}},
+        {"UGetDolgOnDat", {{"SpUNPReestr_ID", I(200)}, {"Arenda_ID", I(9604)}}},
+        {"GetPlatOperInfo", {{"PlatOperID", I(9612)}}},
+        {"GetppJournalPSumma", {{"ppID", I(9611)}}},
+        {"GetDocInfo", {{"DocID", I(9606)}}},
     };
     QSet<QString> called;
     for (const TCase& c : cases) {
@@ -213,6 +226,14 @@ TEST_F(MemberRightsTest, TheAdministratorAndAHolderOfTheRightStillDoThem)
     EXPECT_EQ(a.Result.AsInteger(), 0);
     ASSERT_FALSE(a.OutArgs.empty());
     EXPECT_EQ(a.OutArgs[1].AsInteger(), 2) << "the register of her premises";
+    // the figures: the administrator reads a subject's names and a payment's sum, ivanova her premises' debt
+    a = test::RpcCall(*FAdmin, QStringLiteral("GetUrFizName"), {I(300)});
+    ASSERT_TRUE(a.Ok) << a.Error.toStdString();
+    EXPECT_EQ(a.Result.AsString(), QStringLiteral("Администрация города"));
+    a = test::RpcCall(*FAdmin, QStringLiteral("GetppJournalPSumma"), {I(9611)});
+    EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+    a = test::RpcCall(*FClerk, QStringLiteral("IsDolg"), ArgsOf({"IsDolg", {{"ObjID", I(9602)}}}));
+    EXPECT_FALSE(IsRightsRefusal(a)) << a.Error.toStdString();
     // ivanova changes her own premises: the right of the record's register is hers
     a = test::RpcCall(*FClerk, QStringLiteral("ChangeBuild"), {I(9602), I(9603)});
     ASSERT_TRUE(a.Ok) << a.Error.toStdString();
