@@ -38,6 +38,9 @@ public:
     virtual void ShowPage(const QString&) { }
     // Presses a button of the window through its click handler ("CreateBtn").
     virtual void PressButton(const QString&) { }
+    // Saves a contract card without drawing or giving back its numbers and without the question about
+    // a missing tenant (a move of its finances saves it so); false when it did not save, or is no such card.
+    virtual bool SaveKeepingNumbers() { return false; }
     // A card's detail form of that alias ("AppartADP") when it has one that takes rule requests.
     virtual IOwningWindow* DetailWindow(const QString&) { return nullptr; }
 };

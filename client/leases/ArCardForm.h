@@ -378,6 +378,7 @@ public:
     bool EditorReadOnly(const QString& AName) const override;
     void ShowFirstPage() override { TCardForm::ShowFirstPage(); }
     void PressButton(const QString& AName) override { TCardForm::PressButton(AName); }
+    bool SaveKeepingNumbers() override { return Save(false, false); }
 
     // The card's state (the names its rules and the neighbouring windows read).
     db::TDataSet* OutCDS = nullptr;

@@ -1214,21 +1214,32 @@ public:
     }
     int ObjCount() override { return FForm->FDataSet && FForm->FDataSet->Active() ? FForm->FDataSet->RecordCount() : 0; }
     void ClearObjects() override { FForm->ClearDataSet(false); }
+    void InitAutoOper(const QString& ACode, const QString& ANameExt, bool AShowParamsCard, const QString& ACannotEditParamList,
+        const std::vector<std::pair<QString, Variant>>& AParams) override
+    {
+        TMassOper o;
+        o.Code = ACode;
+        o.NameExt = ANameExt;
+        o.ShowParamsCard = AShowParamsCard;
+        o.CannotEditParamList = ACannotEditParamList;
+        for (const auto& [name, value] : AParams)
+            SetMassOperParam(o.Params, name, value, {}, {});
+        FForm->InitAutoOper(o);
+    }
 
 private:
     std::unique_ptr<TMassOperFrm> FForm;
 };
 
-// Both entries make the same window; the automation caller's entry arms it afterwards.
+// The window the main page and the register lists embed; an outside program's operation is armed on
+// the main window's own panel (InitAutoOper).
 struct TMassOperRegistration {
     TMassOperRegistration()
     {
         using T = services::TWindowArgType;
         forms::AddWindowRegistration({QStringLiteral("TMassOperFrm"), QStringLiteral("Embedded"), {T::DataSet}});
-        forms::AddWindowRegistration({QStringLiteral("TMassOperFrm"), QString(), {T::Text, T::Bool, T::Bool, T::Value}});
-        for (const char* key : {"TMassOperFrm", "TMassOperFrm.Embedded"})
-            services::RegisterServiceWindow(QString::fromLatin1(key),
-                []() -> std::unique_ptr<services::IServiceWindow> { return std::make_unique<TMassOperWindow>(); });
+        services::RegisterServiceWindow(QStringLiteral("TMassOperFrm.Embedded"),
+            []() -> std::unique_ptr<services::IServiceWindow> { return std::make_unique<TMassOperWindow>(); });
     }
 };
 const TMassOperRegistration kRegistration;

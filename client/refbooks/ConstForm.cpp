@@ -21,9 +21,13 @@
 #include "ui/OrmelGrid.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <functional>
 
 namespace ormel::client::refbooks {
 
@@ -46,6 +50,19 @@ QString Contains(const char* AField, const QString& AText)
     return field + QStringLiteral(" like ") + services::SQLQuoted(QLatin1Char('%') + AText + QLatin1Char('%'))
         + QStringLiteral(" or ") + equal;
 }
+
+// Told before the dataset leaves its record (a move, a filter, a post).
+class TLeavingLink : public db::TDataLink {
+public:
+    std::function<void()> OnLeave;
+
+protected:
+    void CheckBrowseMode() override
+    {
+        if (OnLeave)
+            OnLeave();
+    }
+};
 
 } // namespace
 
@@ -94,6 +111,12 @@ TConstFrm::TConstFrm(QWidget* AParent)
         if (!FShowing)
             SetFilter();
     });
+    for (QLineEdit* e : {WorkNameDBEdit, NameDBEdit})
+        connect(e, &QLineEdit::textEdited, this, [this] { TakeEdits(); });
+    for (QPlainTextEdit* e : {ValDBEdit, PrimDBEdit})
+        connect(e, &QPlainTextEdit::textChanged, this, [this] { TakeEdits(); });
+    for (ui::TLookupCombo* e : {ConstTypeDBLEdit, BaseDBLEdit})
+        connect(e, &QComboBox::currentIndexChanged, this, [this] { TakeEdits(); });
     connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -102,6 +125,7 @@ TConstFrm::TConstFrm(QWidget* AParent)
 
 TConstFrm::~TConstFrm()
 {
+    FLeaving.reset();
     if (CDS) {
         CDS->SetFiltered(false);
         CDS->SetFilter(QString());
@@ -144,10 +168,34 @@ bool TConstFrm::Init()
     CDS->SetFilterOptions(db::foCaseInsensitive);
     FFollow = std::make_unique<db::TDataSource>();
     FFollow->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
-        if (!AField)
+        if (!AField && !FTaking)
             ShowRow();
     };
     FFollow->SetDataSet(CDS);
+    auto leaving = std::make_unique<TLeavingLink>();
+    leaving->OnLeave = [this] {
+        if (FPosting || !CDS || (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert))
+            return;
+        FPosting = true;
+        const bool posted = PostRow();
+        FPosting = false;
+        if (!posted) {
+            // the row stays, with what was typed; the grid goes back to it
+            QTimer::singleShot(0, this, [this] {
+                if (!Grid)
+                    return;
+                const int row = Grid->Model().CurrentRow();
+                const QModelIndex at = Grid->DataController().mapFromSource(Grid->Model().index(row, 0));
+                if (at.isValid() && at.row() != Grid->currentIndex().row()) {
+                    const QSignalBlocker quiet(Grid->selectionModel());
+                    Grid->setCurrentIndex(at);
+                }
+            });
+            throw EAbort();
+        }
+    };
+    leaving->SetDataSource(FFollow.get());
+    FLeaving = std::move(leaving);
     AllCategories();
     return true;
 }
@@ -168,6 +216,14 @@ void TConstFrm::SetFilter()
 {
     if (!CDS)
         return;
+    // a row being edited is posted first; a refused one keeps the list as it is
+    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert) {
+        FPosting = true;
+        const bool posted = PostRow();
+        FPosting = false;
+        if (!posted)
+            return;
+    }
     const Variant category = SpConstTypeDBLEdit->Key();
     const QString text
         = FilterText(category.IsEmptyOrNull() ? -1 : category.AsInteger(), SearchNameEdit->text(), SearchWorkNameEdit->text());
@@ -211,35 +267,57 @@ void TConstFrm::ShowRow()
     FShowing = false;
 }
 
+void TConstFrm::TakeEdits()
+{
+    if (FShowing || FTaking || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    FTaking = true;
+    try {
+        auto setText = [&](const char* AField, const QString& AValue) {
+            db::TField& f = CDS->FieldByName(QLatin1String(AField));
+            if ((f.IsNull() ? QString() : f.AsString()) == AValue)
+                return;
+            if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+                CDS->Edit();
+            if (AValue.isEmpty())
+                f.Clear();
+            else
+                f.SetAsString(AValue);
+        };
+        auto setKey = [&](const char* AField, const Variant& AKey) {
+            db::TField& f = CDS->FieldByName(QLatin1String(AField));
+            if (f.Value() == AKey || (f.IsNull() && AKey.IsEmptyOrNull()))
+                return;
+            if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+                CDS->Edit();
+            f.SetValue(AKey);
+        };
+        setText("WorkName", WorkNameDBEdit->text().trimmed());
+        setText("Name", NameDBEdit->text());
+        setText("Val", ValDBEdit->toPlainText());
+        setText("Prim", PrimDBEdit->toPlainText());
+        setKey("SpConstType_ID", ConstTypeDBLEdit->Key());
+        setKey("SpBase_ID", BaseDBLEdit->Key());
+    } catch (...) {
+        FTaking = false;
+        throw;
+    }
+    FTaking = false;
+}
+
 bool TConstFrm::PostRow()
 {
     if (!CDS || CDS->IsEmpty())
         return true;
-    auto setText = [&](const char* AField, const QString& AValue) {
-        db::TField& f = CDS->FieldByName(QLatin1String(AField));
-        if ((f.IsNull() ? QString() : f.AsString()) == AValue)
-            return;
-        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-            CDS->Edit();
-        if (AValue.isEmpty())
-            f.Clear();
-        else
-            f.SetAsString(AValue);
-    };
-    auto setKey = [&](const char* AField, const Variant& AKey) {
-        db::TField& f = CDS->FieldByName(QLatin1String(AField));
-        if (f.Value() == AKey || (f.IsNull() && AKey.IsEmptyOrNull()))
-            return;
-        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-            CDS->Edit();
-        f.SetValue(AKey);
-    };
-    setText("WorkName", WorkNameDBEdit->text().trimmed());
-    setText("Name", NameDBEdit->text());
-    setText("Val", ValDBEdit->toPlainText());
-    setText("Prim", PrimDBEdit->toPlainText());
-    setKey("SpConstType_ID", ConstTypeDBLEdit->Key());
-    setKey("SpBase_ID", BaseDBLEdit->Key());
+    // the post below leaves the record too: it is this one, not a second
+    const bool posting = FPosting;
+    FPosting = true;
+    struct TRestore {
+        bool& Flag;
+        bool Value;
+        ~TRestore() { Flag = Value; }
+    } restore {FPosting, posting};
+    TakeEdits();
     if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
         return true;
     auto refuse = [&](const QString& AText, QWidget* AEditor) {
@@ -289,10 +367,14 @@ bool TConstFrm::DelBtnClick()
             {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return false;
+    FPosting = true; // the row goes: nothing of it is posted first
     if (CDS->State() == db::dsInsert)
         CDS->Cancel();
-    else
+    else {
+        CDS->Cancel();
         CDS->Delete();
+    }
+    FPosting = false;
     ShowRow();
     return true;
 }
@@ -310,8 +392,11 @@ bool TConstFrm::SaveBtnClick()
 
 void TConstFrm::closeEvent(QCloseEvent* AEvent)
 {
-    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
+    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)) {
+        FPosting = true;
         CDS->Cancel();
+        FPosting = false;
+    }
     if (CDS && CDS->ChangeCount() > 0) {
         if (services::AskButtons(QStringLiteral("Вы действительно хотите выйти с потерей сделанных \rизменений?"), kWarning,
                 {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)

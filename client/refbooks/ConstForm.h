@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace ormel::db {
 class TClientDataSet;
+class TDataLink;
 class TDataSource;
 } // namespace ormel::db
 
@@ -56,7 +57,11 @@ protected:
 
 private:
     void ShowRow();
-    bool FShowing = false;
+    // What the user typed goes into the current row at once, so that leaving the row or changing
+    // the filter posts it (with the row's checks) instead of dropping it.
+    void TakeEdits();
+    bool FShowing = false, FTaking = false, FPosting = false;
+    std::unique_ptr<db::TDataLink> FLeaving;
     TSprCellDelegate* CellDelegate = nullptr;
     std::unique_ptr<db::TDataSource> FFollow;
 };

@@ -172,8 +172,11 @@ void TRecodeDeloDocSFrm::EditorChanged(ui::TLookupCombo* AEditor, const char* AF
 
 void TRecodeDeloDocSFrm::AddRecord()
 {
-    // one above the larger of this window's last code and the table's largest on the server
-    NewID = std::max(NewID, services::GetMaxID(QStringLiteral("RecodeDeloDocSource"))) + 1;
+    // from the database's sequence: another administrator adding at the same time gets another code
+    const int32_t id = services::GetGenValue(QStringLiteral("RecodeDeloDocSource"), true);
+    if (id == 0)
+        return;
+    NewID = id;
     RecodeDeloDocSourceCDS->Append();
     RecodeDeloDocSourceCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(NewID);
     SetEditorStates();

@@ -37,7 +37,7 @@ public:
 
     db::TDataSet *RecodeDeloDocSourceCDS = nullptr, *DeloDocSourceCDS = nullptr, *SpDocIstCDS = nullptr;
     db::TDataSource* RecodeDeloDocSourceDS = nullptr;
-    int NewID = 0; // the largest code this window gave
+    int NewID = 0; // the last code this window drew
 
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* GridView = nullptr;

@@ -10,8 +10,10 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 
 namespace ormel::client::refbooks {
@@ -477,6 +479,37 @@ void SpBeforePost(TSPDM& AModule, db::TDataSet& ADataSet)
     GenericRules(AModule, ADataSet);
 }
 
+namespace {
+
+// A budget code given its payments' register for the first time offers to give it to every payment
+// of the code; the book is saved first.
+void KBKAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
+{
+    ISpWindow* w = AModule.Window(QStringLiteral("TSprKFrm"));
+    if (!w || !w->SpVisible() || w->SpDataSet(QStringLiteral("CDS")) != &ADataSet || ADataSet.ControlsDisabled())
+        return;
+    db::TField* reestr = ADataSet.FindField(QStringLiteral("SpUNPReestr2_ID"));
+    if (!reestr || reestr->IsNull() || reestr->AsInteger() == 0)
+        return;
+    const Variant old = reestr->OldValue();
+    if (!old.IsEmptyOrNull() && old.AsInteger() != 0)
+        return;
+    if (services::AskButtons(QStringLiteral("Проставить всем платежам с данным КБК указанный реестр и состояние платежных "
+                                            "документов?\r\n\r\nВнимание!\r\nПеред проставлением реестра все "
+                                            "произведенные в справочнике изменения будут сохранены."),
+            3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+        != 1)
+        return;
+    const int id = ADataSet.FieldByName(QStringLiteral("ID")).AsInteger();
+    w->SpRun(QStringLiteral("Save"));
+    auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
+    if (cds && cds->ChangeCount() > 0)
+        return; // the book was not saved
+    services::SetUPPJournalUNPReestrForKBK(id);
+}
+
+} // namespace
+
 void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
 {
     const QString name = ADataSet.Name();
@@ -491,6 +524,8 @@ void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
             + QString::number(services::LastDuplicateID()));
     if (Same(name, "SpReestrCategoryBaseCDS"))
         ReestrCategoryBaseAfterPost(AModule, ADataSet);
+    if (Same(name, "SpKBKCDS"))
+        KBKAfterPost(AModule, ADataSet);
 }
 
 void SpAfterDelete(TSPDM& AModule, db::TDataSet& ADataSet)

@@ -97,7 +97,8 @@ void DoAttentionStart(QWidget* AOwner, const QString& AMessageText, int AEscapeT
     f->PlaceAtBottomRight();
     f->show();
     f->PlaceAtBottomRight(); // the labels may have wrapped
-    if (f->SecondsLeft > 0)
+    // the countdown runs from the window's creation: one with no time left ends the client at its first tick
+    if (!f->CountdownTimer->isActive())
         f->CountdownTimer->start();
 }
 

@@ -3,6 +3,7 @@
 // notification indicator, the keep-alive timer and the lost-connection branch of the application's
 // exception handler.
 #include <QMainWindow>
+#include <QPointer>
 #include <exception>
 #include <functional>
 
@@ -13,6 +14,7 @@ namespace ormel::client {
 
 class TDM;
 class TMainReestrPage;
+class TAppIdleLock;
 
 class TMain : public QMainWindow {
 public:
@@ -87,6 +89,8 @@ public:
     // The idle lock's unlock window (the services' lock shows it over the dimmed work area).
     std::function<bool()> UnlockWindow; // unset: the unlock window asks for the password
     std::function<void()> Terminate; // unset: the program ends
+    // The idle minutes before the lock (0 or less: no lock), at start and after the global settings.
+    void ApplyAppLockTimeOut(int AMinutes);
     // The administrator's maintenance notice (the notification centre's "StartTechnicalWork").
     void DoAttentionStart(const QString& AMessageText, int AEscapeTime);
     void DoAttentionStop();
@@ -99,6 +103,7 @@ protected:
 private:
     TDM& FDM;
     bool FTreeWidthPending = true; // until the first layout of the shown window
+    QPointer<TAppIdleLock> FIdleLock;
 };
 
 // The main window while it exists (the application's exception handler reaches it).

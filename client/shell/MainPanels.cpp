@@ -168,7 +168,8 @@ void TMainPanels::SetExtPanelVisible(bool AValue)
 
 void TMainPanels::SetMainMassOperVisible(bool AValue)
 {
-    if (AValue && !FMainMassOperVisible && !FMassOper && services::IsServiceWindowRegistered(kMassOperClass)) {
+    if (AValue && !FMainMassOperVisible && !FMassOper
+        && services::IsServiceWindowRegistered(kMassOperClass, QStringLiteral("Embedded"))) {
         const QString entry = QStringLiteral("Embedded");
         std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(kMassOperClass, entry);
         if (auto* m = dynamic_cast<IMassOperWindow*>(w.get())) {

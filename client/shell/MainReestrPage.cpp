@@ -1477,26 +1477,39 @@ void TMain::CreateReestrPage()
     } catch (const std::exception& e) {
         services::ShowError(QString::fromUtf8(e.what()));
     }
-    // the idle lock: the password again after the idle minutes of the global settings
+    // the idle lock: the password again after the idle minutes of the global settings, taken again
+    // when the global settings change them
+    services::AppLock().SetTimeOut = [this](int AMinutes) { ApplyAppLockTimeOut(AMinutes); };
     int minutes = 0;
     try {
         minutes = services::ReadAppLockTimeOut();
     } catch (const std::exception&) {
     }
-    if (minutes > 0) {
-        AppLockTimer->setInterval(minutes * 60000);
-        services::TAppLock& lock = services::AppLock();
-        lock.StopTimer = [this] { AppLockTimer->stop(); };
-        lock.Unlock = [this] {
-            if (UnlockWindow)
-                return UnlockWindow();
-            TAppUnLockFrm unlock(FDM, this);
-            return unlock.exec() == QDialog::Accepted;
-        };
-        lock.Terminate = [this] { Terminate ? Terminate() : QCoreApplication::exit(0); };
-        new TAppIdleLock(
-            *AppLockTimer, [] { services::LockApplication(); }, Reestrs);
+    ApplyAppLockTimeOut(minutes);
+}
+
+void TMain::ApplyAppLockTimeOut(int AMinutes)
+{
+    if (AMinutes <= 0) {
+        delete FIdleLock.data();
+        AppLockTimer->stop();
+        return;
     }
+    AppLockTimer->setInterval(AMinutes * 60000);
+    services::TAppLock& lock = services::AppLock();
+    lock.StopTimer = [this] { AppLockTimer->stop(); };
+    lock.Unlock = [this] {
+        if (UnlockWindow)
+            return UnlockWindow();
+        TAppUnLockFrm unlock(FDM, this);
+        return unlock.exec() == QDialog::Accepted;
+    };
+    lock.Terminate = [this] { Terminate ? Terminate() : QCoreApplication::exit(0); };
+    if (!FIdleLock)
+        FIdleLock = new TAppIdleLock(
+            *AppLockTimer, [] { services::LockApplication(); }, Reestrs);
+    else if (AppLockTimer->isActive())
+        AppLockTimer->start(); // the new interval from now
 }
 
 void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)

@@ -177,6 +177,15 @@ void InstallMoneyWindows()
         w.ShowUserCard = [](int AUserID, int AMode) {
             services::OpenServiceWindow(QStringLiteral("TAdmUserCardFrm"), {{"Mode", AMode}, {"UserID", AUserID}});
         };
+    // the second GIS kind's map window, over the object's ID and cadastral number
+    if (!w.MapInfoWindow)
+        w.MapInfoWindow = [](const QStringList& AObjects, const QString& AAddress, double AS) {
+            VariantArray pair;
+            for (const QString& o : AObjects)
+                pair.push_back(Variant(o));
+            services::OpenServiceWindow(QStringLiteral("TMapInfoFrm"),
+                {{"Objects", Variant(VariantArray {Variant(pair)})}, {"Address", AAddress}, {"Area", AS}});
+        };
 }
 
 } // namespace ormel::client

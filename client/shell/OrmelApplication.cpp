@@ -2,6 +2,7 @@
 
 #include "client/datamodule/DopFields.h"
 #include "client/integrations/EmbeddedBrowser.h"
+#include "client/massops/MassOper.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/shell/MainWindows.h"
 
@@ -23,6 +24,7 @@
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -36,6 +38,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/LoginForm.h"
 #include "client/startup/UserStorageStore.h"
+#include "core/OrmelError.h"
 #include "core/OrmelVersion.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelPaintStyle.h"
@@ -53,15 +56,8 @@
 
 namespace ormel::client {
 
-namespace {
-
-// The automation object for an outside document program, when the login settings allow it.
-std::unique_ptr<TAppKernel> StartAppKernel()
+void FillAppKernelHooks(TAppKernelHooks& h)
 {
-    if (!TAppKernel::Enabled(GlobalInfo().Dirs.AppDir))
-        return nullptr;
-    auto kernel = std::make_unique<TAppKernel>();
-    TAppKernelHooks& h = kernel->Hooks;
     h.MainWindowActive = [] { return MainForm() && MainForm()->isActiveWindow(); };
     h.Info = [](const QString& AText, const QString& ATitle) { ui::ShowInfoMsg(AText, ATitle); };
     h.Error = [](const QString& AText) { ui::ShowErrorMsg(AText); };
@@ -77,13 +73,13 @@ std::unique_ptr<TAppKernel> StartAppKernel()
         services::OpenServiceWindowEntry(QStringLiteral("TAllReestrSpisFrm"), QStringLiteral("ObjectList"),
             {{"Caption", ACaption}, {"WhereSQL", ACondition}, {"Params", Variant(params)}});
     };
+    // the operation is armed on the main window's mass-operation panel, which it shows
     h.StartMassOperAddDoc = [](const TAppKernelMassOper& AOper) {
-        VariantArray params;
-        for (const auto& [name, value] : AOper.Params)
-            params.push_back(Variant(VariantArray {Variant(name), value}));
-        services::OpenServiceWindow(QStringLiteral("TMassOperFrm"),
-            {{"Caption", AOper.Caption}, {"ShowParamsCard", AOper.ShowParamsCard},
-                {"CannotEditParamList", AOper.CannotEditParamList}, {"Params", Variant(params)}});
+        IMassOperWindow* panel = MainMassOperList() ? MainMassOperList()() : nullptr;
+        if (!panel)
+            throw EOrmelError(QStringLiteral("Окно массовых операций главного окна недоступно"));
+        panel->InitAutoOper(
+            massops::MassOperCodeEDODoc, AOper.Caption, AOper.ShowParamsCard, AOper.CannotEditParamList, AOper.Params);
     };
     // a card asked for from outside: the main window comes to the front, maximised, and opens it
     auto front = [] {
@@ -101,6 +97,17 @@ std::unique_ptr<TAppKernel> StartAppKernel()
         front();
         services::ShowObjectCard(AObjectID, 0, 1);
     };
+}
+
+namespace {
+
+// The automation object for an outside document program, when the login settings allow it.
+std::unique_ptr<TAppKernel> StartAppKernel()
+{
+    if (!TAppKernel::Enabled(GlobalInfo().Dirs.AppDir))
+        return nullptr;
+    auto kernel = std::make_unique<TAppKernel>();
+    FillAppKernelHooks(kernel->Hooks);
     if (!kernel->Listen())
         ui::ShowErrorMsg(QStringLiteral("Ошибка создания COM-объекта!\r\n") + TAppKernel::SocketPath());
     return kernel;

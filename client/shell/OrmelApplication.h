@@ -30,6 +30,11 @@ void InstallPluginWindowServices();
 // Frees the windows the plug-ins were given and did not free (before the program's data goes).
 void FreePluginForms();
 
+// What the automation object for an outside program does in this program: the main window's answers,
+// the lists and cards it opens, the mass operation it arms.
+struct TAppKernelHooks;
+void FillAppKernelHooks(TAppKernelHooks& AHooks);
+
 // Qt's own Russian texts (dialogs, standard buttons), where the translations are installed; null
 // without them.
 QTranslator* LoadQtTranslations(QCoreApplication& AApp);

@@ -772,8 +772,9 @@ void TUrFizCardFrm::ApplyReestrLayout(int AReestr)
     }
     if (auto* line = qobject_cast<QLineEdit*>(OGRNDBEdit->InnerWidget()))
         line->setMaxLength(l.OGRNMaxLength);
+    // an organisation's taxpayer number has 10 digits, a person's 12
     if (auto* line = qobject_cast<QLineEdit*>(INNDBEdit->InnerWidget()))
-        line->setMaxLength(12);
+        line->setMaxLength(l.INNLength);
     for (ui::TOrmelDataEditor* e : {KPPDBEdit, OKTMODBEdit, OKVEDDBEdit})
         if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget()))
             line->setMaxLength(12);

@@ -130,7 +130,9 @@ INSERT INTO SpMassOper (ID, Name, Code, ProcName, ParamsCardName, IsSystem, Orde
  (104, 'Привязка к земельному участку', '{3A4D5F88-6B0E-4DB2-8E46-1F3B2A5D7C7A}', 'MassOperObjLand', 'OBJLANDPARAMS', 'Y', 104, 260, '1, 2', 'N'),
  (105, 'Изменение типа и вида объекта', '{5B6E7A99-7C1F-4EC3-9F57-2A4C3B6E8D8B}', 'MassOperPomTypeKind', 'POMTYPEKIND', 'Y', 105, 260, '1, 2', 'N'),
  (106, 'Добавление классификации', '{6C7F8BAA-8D2A-4FD4-8A68-3B5D4C7F9E9C}', 'MassOperClassification', 'CLASSIFICATIONPARAMS', 'Y', 106, 260, '1, 2, 20', 'N'),
- (107, 'Добавление субъекта права', '{8D9A9CBB-9E3B-40E5-9B79-4C6E5D8A0FAD}', 'MassOperOwners', 'OWNERSPARAMS', 'Y', 107, 260, '1, 2, 20', 'N');
+ (107, 'Добавление субъекта права', '{8D9A9CBB-9E3B-40E5-9B79-4C6E5D8A0FAD}', 'MassOperOwners', 'OWNERSPARAMS', 'Y', 107, 260, '1, 2, 20', 'N'),
+ -- armed only by an outside document program through the automation object, so not in the menu
+ (108, 'Добавление документа', '{6B7AE2F7-5442-42DE-8314-8AADD1E022E3}', 'MassOperAddDocToObject', 'DOCPARAMS', 'Y', 108, 260, '1, 2, 20, 110', 'Y');
 UPDATE SpMassOper SET OrderField = ID, ParamsCardName = 'CHANGESTATE', SpRepObj_ID = 260, SpReestrIDList = '1, 2, 20, 110' WHERE ID = 2;
 UPDATE SpMassOper SET OrderField = ID WHERE ID = 1;
 INSERT INTO SpMassOperParams (ID, SpMassOper_ID, Name, WorkName, VarType, Val, ValStr, ReadOnly) VALUES

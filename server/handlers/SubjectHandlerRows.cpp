@@ -153,9 +153,55 @@ constexpr TRefCheck kUrFizRefs[] = {
     {"SpArea", "Subj_ID", "ID", "Нельзя удалить запись, так как cсылка на неё присутствует в справочнике регионов!"},
 };
 
+// What a document may still be the basis of, in the cards' order of checks; the texts are the cards'
+// own, so that a save that reaches the server past a card gets the card's answer.
+#define ORMEL_DOC_REFUSED "Удаление документа невозможно, так как "
+constexpr const char* kDocCreated
+    = ORMEL_DOC_REFUSED "он является основанием для создания объекта\r\n\r\n Удаление не выполнено!";
+constexpr const char* kDocArchived
+    = ORMEL_DOC_REFUSED "он является основанием для сдачи объекта в архив.\r\n\r\nУдаление не выполнено!";
+constexpr const char* kDocOwnerBasis
+    = ORMEL_DOC_REFUSED "на него есть ссылка в таблице субъектов права!\r\n\r\n Удаление не выполнено!";
 constexpr TRefCheck kDocsRefs[] = {
+    {"Appart", "DocsIn_ID", "ID", kDocCreated},
+    {"Land", "DocsIn_ID", "ID", kDocCreated},
+    {"UrFiz", "DocsIn_ID", "ID", kDocCreated},
+    {"Appart", "DocsOut_ID", "ID", kDocArchived},
+    {"Land", "DocsOut_ID", "ID", kDocArchived},
+    {"UrFiz", "DocsOut_ID", "ID", kDocArchived},
+    {"Appart", "DocsKNum_ID", "ID",
+        ORMEL_DOC_REFUSED "он является основанием для присвоения объекту кадастрового номера\r\n\r\n Удаление не выполнено!"},
+    {"Land", "DocsKNum_ID", "ID",
+        ORMEL_DOC_REFUSED "он является основанием для присвоения объекту кадастрового номера\r\n\r\n Удаление не выполнено!"},
+    {"CreateDocsInLink", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "он является основанием для создания объекта!\r\n\r\n Удаление не выполнено!"},
+    {"ArhDocsOutLink", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "он является основанием для сдачи объекта в архив!\r\n\r\n Удаление не выполнено!"},
+    {"Owners", "DocsOut_ID", "Key_ID", kDocOwnerBasis},
+    {"OwnersDocsLink", "Docs_ID", "ID", kDocOwnerBasis},
+    {"OwnersDocsOutLink", "Docs_ID", "ID", kDocOwnerBasis},
+    {"Owners", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице субъектов права объектов!\r\n\r\nУдаление не выполнено!"},
+    {"NReestr", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице реестровых номеров!\r\n\r\nУдаление не выполнено!"},
+    {"Koef", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице коэффициентов уровня объекта!\r\n\r\nУдаление не выполнено!"},
+    {"LKoef", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице коэффициентов уровня объекта!\r\n\r\nУдаление не выполнено!"},
+    {"Cost", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице экономических показателей!\r\n\r\nУдаление не выполнено!"},
+    {"Tel", "Docs_ID", "Key_ID", ORMEL_DOC_REFUSED "на него есть ссылка в таблице телефонов!\r\n\r\nУдаление не выполнено!"},
+    {"BankrotStep", "Docs_ID", "ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице стадий банкротства!\r\n\r\nУдаление не выполнено!"},
+    {"KatZem", "Docs_ID", "Key_ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице категорий земель!\r\n\r\nУдаление не выполнено!"},
+    {"UNachPlat", "Docs_ID", "ID", ORMEL_DOC_REFUSED "на него есть ссылка в таблице платежей!\r\n\r\nУдаление не выполнено!"},
+    {"UNachPlatDocsLink", "Docs_ID", "ID",
+        ORMEL_DOC_REFUSED "на него есть ссылка в таблице платежей!\r\n\r\nУдаление не выполнено!"},
     {"IskEtap", "Docs_ID", "ID", "Нельзя удалить документ, так как на него есть ссылка в таблице исковых этапов!"},
+    {"IskEtapDocsLink", "Docs_ID", "ID", ORMEL_DOC_REFUSED "на него есть ссылка в таблице исков\r\n\r\nУдаление не выполнено!"},
 };
+#undef ORMEL_DOC_REFUSED
 
 constexpr const char* kDocsParams
     = "@UpdateKind=:kind;@ID;@Key_ID;@QADE_ID;@Ndoc;@DDoc;@EndDat;@OutNdoc;@NKar;@SpDocNapr_ID;@SpDocType_ID;@SpDocIst_ID;"

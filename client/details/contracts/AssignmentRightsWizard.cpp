@@ -372,8 +372,8 @@ bool TAssignmentRightsWizardFrm::TransferFinances()
         ui::ShowErrorMsg(QStringLiteral("Не найдена карточка договора: финансовая информация не перенесена!"), kTitle);
         return false;
     }
-    card->PressButton(QStringLiteral("SaveBtn"));
-    if (IsDataSetModified(ArendaCDS) || IsDataSetModified(SubjCDS))
+    // no number is drawn and the tenant's name is not asked: the wizard has set them itself
+    if (!card->SaveKeepingNumbers() || IsDataSetModified(ArendaCDS) || IsDataSetModified(SubjCDS))
         return false; // the card did not save: no transfer
     Variant err {QString()};
     const int r = services::Services()

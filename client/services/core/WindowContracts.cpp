@@ -226,7 +226,6 @@ const std::vector<TWindowContract>& Table()
             {{"MsgText", Text}, {"WhereSQL", Text}, {"IsDialog", Bool}, {"Col1Caption", Text}, {"Col2Caption", Text},
                 {"Col3Caption", Text}, {"WithAdr", Bool}}},
         {"TShowQueryParamFrm", "", {{"Caption", Text}, {"Query", DataSet}, {"Params", DataSet}, {"ParamValues", DataSet}}},
-        {"TMassOperFrm", "", {{"Caption", Text}, {"ShowParamsCard", Bool}, {"CannotEditParamList", Bool}, {"Params", Value}}},
         {"TMassOperFrm", "Embedded", {{"DataSet", DataSet}}, true},
         {"TMapInfoFrm", "", {{"Objects", Value}, {"Address", Text}, {"Area", Double}}},
         {"TRosReestrLandDataFrm", "", {{"Data", Value}, {"ArObj_ID", Int}, {"Arenda_ID", Int}, {"Obj_ID", Int}}},

@@ -7,6 +7,8 @@ ORMEL_THEME_HEADER(6, "openers");
 #include "client/services/openers/WindowOpeners.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractItemView;
 
@@ -38,6 +40,18 @@ public:
     // The objects in the list, and the list emptied without a question.
     virtual int ObjCount() { return 0; }
     virtual void ClearObjects() { }
+    // Arms the operation of that code for the user to pick objects and run it (an outside program asks
+    // for it): its name's addition, whether its parameters' card shows, the parameters it may not
+    // change, and the values it is given.
+    virtual void InitAutoOper(const QString& ACode, const QString& ANameExt, bool AShowParamsCard,
+        const QString& ACannotEditParamList, const std::vector<std::pair<QString, Variant>>& AParams)
+    {
+        (void)ACode;
+        (void)ANameExt;
+        (void)AShowParamsCard;
+        (void)ACannotEditParamList;
+        (void)AParams;
+    }
 };
 
 // The main window's mass-operation list, shown; none while the program has no main window.

@@ -347,7 +347,9 @@ bool ShowConfigReestrMenu()
 void ShowGlobalSettings()
 {
     OpenServiceWindow(QStringLiteral("TSettingsFrm"));
-    ReadAppLockTimeOut();
+    const int minutes = ReadAppLockTimeOut();
+    if (AppLock().SetTimeOut)
+        AppLock().SetTimeOut(minutes);
 }
 
 void ShowZkSpEtap()

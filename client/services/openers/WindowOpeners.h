@@ -65,6 +65,7 @@ struct TAppLock {
     std::function<void()> StopTimer;
     std::function<bool()> Unlock;
     std::function<void()> Terminate;
+    std::function<void(int AMinutes)> SetTimeOut; // the idle minutes changed
 };
 TAppLock& AppLock();
 

@@ -78,8 +78,8 @@ TEST(WindowContractsTest, ArgumentsGoToTheWindowInItsOrderAndOptionalOnesAtTheEn
         {{"Caption", QStringLiteral("Все")}, {"WhereSQL", QStringLiteral("1=1")}});
     EXPECT_EQ(shorter.Values.size(), 2u);
     // a null passes any type, as the windows read it
-    EXPECT_NO_THROW(services::CheckWindowCall(QStringLiteral("TMassOperFrm"), QString(),
-        {{"Caption", Variant::Null()}, {"ShowParamsCard", true}, {"CannotEditParamList", false}, {"Params", Variant::Null()}}));
+    EXPECT_NO_THROW(services::CheckWindowCall(QStringLiteral("TMapInfoFrm"), QString(),
+        {{"Objects", Variant::Null()}, {"Address", Variant::Null()}, {"Area", Variant::Null()}}));
     // the card windows take their entry's name first
     const services::TWindowCall embedded
         = services::CheckWindowCall(QStringLiteral("TMassOperFrm"), QStringLiteral("Embedded"), {{"DataSet", &row}});

@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCursor>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -136,6 +137,49 @@ TEST_F(AdminBooksTest, NewConstantsTakeTheSequencesCodesAndAreSaved)
     ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
     EXPECT_EQ(Sql("select string_agg(WorkName || '=' || Val, ' ' order by ID) from Const where ID >= " + std::to_string(first)),
         "TestConstA=Y TestConstB=5");
+}
+
+// What is typed into a constant's editors stays with its row when the user picks another row in the
+// grid or changes the filter, and is saved; a row its checks refuse keeps the user on it with the text.
+TEST_F(AdminBooksTest, TextTypedIntoAConstantIsKeptWhenTheRowOrTheFilterChanges)
+{
+    TConstFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    ASSERT_GE(w.CDS->RecordCount(), 3);
+    auto pick = [&](int ARow) {
+        try {
+            w.Grid->setCurrentIndex(w.Grid->model()->index(ARow, 0));
+        } catch (const EAbort&) {
+        }
+        QCoreApplication::processEvents();
+    };
+    pick(0);
+    const int first = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    w.ValDBEdit->setPlainText(QStringLiteral("значение из окна"));
+    pick(1);
+    const int second = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(second, first);
+    w.PrimDBEdit->moveCursor(QTextCursor::End);
+    w.PrimDBEdit->insertPlainText(QStringLiteral(" (примечание)"));
+    w.SearchWorkNameEdit->setText(QStringLiteral("no such working name"));
+    EXPECT_EQ(w.CDS->RecordCount(), 0);
+    w.AllCategories();
+    // a row without its name is not left
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(first))));
+    // as the user's typing: the line's own edit signal
+    w.NameDBEdit->clear();
+    Q_EMIT w.NameDBEdit->textEdited(QString());
+    pick(w.Grid->model()->rowCount() - 1);
+    EXPECT_TRUE(Errors.contains(QStringLiteral("Поле НАИМЕНОВАНИЕ должно быть заполнено!"))) << Errors.join('|').toStdString();
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), first);
+    EXPECT_EQ(w.ValDBEdit->toPlainText(), QStringLiteral("значение из окна"));
+    w.NameDBEdit->setText(QStringLiteral("Константа"));
+    Q_EMIT w.NameDBEdit->textEdited(w.NameDBEdit->text());
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select Name || '|' || Val from Const where ID = " + std::to_string(first)), "Константа|значение из окна");
+    const std::string prim = Sql("select coalesce(Prim, '') from Const where ID = " + std::to_string(second));
+    EXPECT_TRUE(QString::fromStdString(prim).endsWith(QStringLiteral("(примечание)"))) << prim;
 }
 
 // A transaction of the closed period is refused by the server whoever sends it; one of the open

@@ -81,19 +81,21 @@ TEST_F(RecodeDeloDocSFormTest, TheServerReadsTheOutsideTypesOnceAndANewRecodingI
     EXPECT_EQ(w->CellText(row, QStringLiteral("OLVDocS_ID")), QStringLiteral("Администрация города"));
     EXPECT_TRUE(w->DelBtn->isEnabled());
 
-    // two new rows get consecutive codes above the table's largest
+    // two new rows get the sequence's codes, above the table's largest
     w->AddRecord();
-    EXPECT_EQ(w->NewID, 3);
+    const int first = w->NewID;
+    EXPECT_GT(first, 2);
     w->DELODocIstDBLEdit->SetKey(Variant(int32_t(3603)));
     Q_EMIT w->DELODocIstDBLEdit->currentIndexChanged(0);
     w->OLVDocIstDBLEdit->SetKey(Variant(int32_t(2)));
     Q_EMIT w->OLVDocIstDBLEdit->currentIndexChanged(0);
     EXPECT_EQ(w->RecodeDeloDocSourceCDS->FieldByName(QStringLiteral("OLVDocS_ID")).AsInteger(), 2);
     w->AddRecord();
-    EXPECT_EQ(w->NewID, 4);
+    EXPECT_GT(w->NewID, first);
     w->RecodeDeloDocSourceCDS->Cancel();
     ASSERT_TRUE(w->Save()) << Errors.join('|').toStdString();
-    EXPECT_EQ(Sql("select DELODocS_ID || '>' || OLVDocS_ID from RecodeDeloDocSource where ID = 3"), "3603>2");
+    EXPECT_EQ(
+        Sql("select DELODocS_ID || '>' || OLVDocS_ID from RecodeDeloDocSource where ID = " + std::to_string(first)), "3603>2");
 
     // opened again in the run: no second connection, the saved row shown
     w = Open();

@@ -201,3 +201,39 @@ TEST_F(SprKFormTest, ABudgetCodesSubjectIsGivenByItsCodeInTheRecordDialog)
     EXPECT_EQ(Sql("select GISGMP_Subj_ID || '|' || GISGMP_Subj_Name from SpKBK where ID = " + std::to_string(kbk)),
         "302|МУП «Горводоканал»");
 }
+
+// A budget code given its payments' register for the first time offers to give it, with its state of
+// payment documents, to every payment of the code: the book is saved first; a later change asks nothing.
+TEST_F(SprKFormTest, ABudgetCodeGivenItsPaymentsRegisterGivesItToEveryPaymentOfTheCode)
+{
+    const int kbk = std::stoi(Sql("select min(ID) from SpKBK where trim(coalesce(KBK, '')) <> ''"));
+    const std::string code = Sql("select KBK from SpKBK where ID = " + std::to_string(kbk));
+    const std::string state = Sql("select min(ID) from SpPlatState");
+    Exec("update SpKBK set SpUNPReestr2_ID = null, SpPlatState_ID = " + state + " where ID = " + std::to_string(kbk));
+    Exec("insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, PlatNum, Dat, Summa, SpBase_ID, KBK) values "
+         "(96001, null, null, '1', '2024-04-02', 10.00, 1, '"
+        + code + "'), (96002, 210, null, '2', '2024-04-03', 5.00, 1, '" + code + "')");
+    Book("SpKBKCDS").Close();
+    auto w = Open("SpKBK", "_SpKBKHistCDS", kbk);
+    ASSERT_EQ(w->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), kbk);
+    Answers = {1};
+    w->CDS->Edit();
+    w->CDS->FieldByName(QStringLiteral("SpUNPReestr2_ID")).SetAsInteger(200);
+    w->CDS->Post();
+    ASSERT_EQ(Questions.size(), 1) << Questions.join('|').toStdString();
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Проставить всем платежам с данным КБК указанный реестр")));
+    EXPECT_EQ(Sql("select SpUNPReestr2_ID from SpKBK where ID = " + std::to_string(kbk)), "200") << "the book was saved first";
+    EXPECT_EQ(Sql("select string_agg(SpUNPReestr_ID || ':' || SpPlatState_ID, ',' order by ID) from UppJournal where ID in "
+                  "(96001, 96002)"),
+        "200:" + state + ",200:" + state);
+    EXPECT_TRUE(Infos.contains(QStringLiteral("Операция выполнена!\r\nИзменено платежей: ")
+        + QString::fromStdString(Sql("select count(*) from UppJournal where KBK = '" + code + "'")) + QLatin1Char('.')))
+        << Infos.join('|').toStdString();
+    // the register changed again: no question
+    Questions.clear();
+    w->CDS->Edit();
+    w->CDS->FieldByName(QStringLiteral("SpUNPReestr2_ID")).SetAsInteger(210);
+    w->CDS->Post();
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join('|').toStdString();
+    w->DropChanges();
+}

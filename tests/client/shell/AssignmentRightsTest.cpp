@@ -186,6 +186,9 @@ TEST_F(AssignmentRightsTest, AnHeirsAssignmentSavesTheCardAndMovesTheAccrualsToT
     });
     EXPECT_TRUE(asked.join(QString()).contains(QStringLiteral("Вся финансовая информация по данному договору будет перенесена")))
         << asked.join(QStringLiteral("\n")).toStdString();
+    // the wizard saves the card without its number rules and without asking for the tenant it has just set
+    EXPECT_FALSE(asked.join(QString()).contains(QStringLiteral("Не указан субъект")))
+        << asked.join(QStringLiteral("\n")).toStdString();
     // the card was saved by the wizard, then the server moved the accruals and payments
     EXPECT_EQ(
         Sql("select SpSubjType_ID || ':' || IsTestator || ':' || EndDat::date from ArSubj where Key_ID = 1 and Subj_ID = 300"),

@@ -54,6 +54,20 @@ TEST(AttentionForm, CountdownAtTheBottomRightReusedBySecondStart)
     EXPECT_EQ(AttentionForm(), nullptr);
 }
 
+// A notice with no time left ends the client at the countdown's first tick: its owner window closes.
+TEST(AttentionForm, ANoticeWithNoTimeLeftClosesTheProgramAtItsFirstTick)
+{
+    ormel::test::EnsureWidgetApp();
+    QWidget owner;
+    owner.show();
+    DoAttentionStart(&owner, QStringLiteral("Работы начались"), 0);
+    QPointer<TAttentionForm> f = AttentionForm();
+    ASSERT_NE(f, nullptr);
+    Pump(1300);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_FALSE(owner.isVisible());
+}
+
 TEST(AppIdleLock, AKeyPressOrLeftClickRestartsTheCountdownAMoveOrWheelDoesNot)
 {
     ormel::test::EnsureWidgetApp();

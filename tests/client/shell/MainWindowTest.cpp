@@ -7,6 +7,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/BarCodeListener.h"
 #include "client/shell/Main.h"
@@ -566,6 +567,38 @@ TEST_F(MainWindowTest, TheIdleLockAsksForThePasswordAndEndsWhenTheUserGivesUp)
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(coverShown);
     EXPECT_EQ(ended, 1);
+}
+
+// The idle minutes set in the global settings window take effect when it closes, not at the next start.
+TEST_F(MainWindowTest, TheGlobalSettingsIdleMinutesTakeEffectWhenTheirWindowCloses)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update cfg.Settings set AppLockTimeOut = 5");
+    }
+    TMain main(*FDM);
+    ASSERT_EQ(main.AppLockTimer->interval(), 5 * 60000);
+    auto& settings = dynamic_cast<db::TClientDataSet&>(services::Services().DataSets().DataSet(QStringLiteral("SettingsCDS")));
+    auto closeTheWindow = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+    };
+    for (const int minutes : {9, 0}) {
+        SCOPED_TRACE(minutes);
+        // as the window saves them
+        settings.Edit();
+        settings.FieldByName(QStringLiteral("AppLockTimeOut")).SetAsInteger(minutes);
+        settings.Post();
+        settings.MergeChangeLog();
+        closeTheWindow();
+        services::ShowGlobalSettings();
+        if (minutes > 0)
+            EXPECT_EQ(main.AppLockTimer->interval(), minutes * 60000);
+        else
+            EXPECT_FALSE(main.AppLockTimer->isActive());
+    }
 }
 
 TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)

@@ -3,8 +3,12 @@
 #include "MainWindowFixture.h"
 #include "client/integrations/MapInfoWindow.h"
 #include "client/integrations/MapPointsPage.h"
+#include "client/services/core/Constants.h"
+#include "client/services/exports/MapLinks.h"
+#include "client/shell/Main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
@@ -113,6 +117,31 @@ TEST_F(MapWindowsTest, TheMapStartsInItsPanelAndSelectsTheGivenObjects)
     Selected = QStringLiteral("1");
     w.MIbtnPrivClick();
     EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Привязать можно только один объект!")));
+}
+
+// "Показать на карте" with the second GIS kind opens the program's own map window on the object.
+TEST_F(MapWindowsTest, TheObjectsMapCommandOfTheSecondGisKindOpensTheMapWindow)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = 'MAPINFO' where WorkName = 'GISName'");
+    }
+    client::services::ClearConstCache();
+    client::TMain main(*FDM);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* map = dynamic_cast<TFormMIMain*>(w); map && map->isVisible()) {
+                shown = true;
+                EXPECT_EQ(map->DataIN, (TMapInfoObjArray {{QStringLiteral("77"), QStringLiteral("66:41:0101:5")}}));
+                map->close();
+            }
+    });
+    client::services::ShowObjOnMap(
+        77, QString(), QStringLiteral("66:41:0101"), QStringLiteral("5"), QStringLiteral("66:41: 0101:5"), 12.5);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Log.contains(QStringLiteral("Run Application \"C:\\BasicMap.MBX\""))) << Log.join('|').toStdString();
 }
 
 TEST_F(MapWindowsTest, OneObjectIsWrittenIntoTheSelectionAndTheChosenOnesReadBack)

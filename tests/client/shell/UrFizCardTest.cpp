@@ -137,6 +137,10 @@ TEST_F(UrFizCardTest, TheObjectTreeCardShowsTheSubjectAndSavesAnEditThatANewCard
         EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("OGRN")).AsString(), QStringLiteral("1610600003056"));
         EXPECT_TRUE(card->OrgPanel->isVisible());
         EXPECT_FALSE(card->FIOPanel->isVisible());
+        // a legal entity's taxpayer number takes its 10 digits, no more
+        auto* inn = qobject_cast<QLineEdit*>(card->INNDBEdit->InnerWidget());
+        ASSERT_NE(inn, nullptr);
+        EXPECT_EQ(inn->maxLength(), 10);
         tree.EditBtnClick();
         ASSERT_EQ(card->Mode(), 2);
         db::TDataSet* row = card->CDS;
@@ -283,9 +287,9 @@ TEST_F(UrFizCardTest, ATypedCodeBecomesTheSubjectsCodeRowAndAWrongTaxNumberIsMar
     TUrFizCardFrm card;
     ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
     card.show();
-    // eleven digits: the editor says so and keeps them
-    Type(*card.INNDBEdit, QStringLiteral("61061030531"));
-    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("61061030531"));
+    // an organisation's number takes ten digits; a wrong check digit: the editor says so and keeps it
+    Type(*card.INNDBEdit, QStringLiteral("61061030541"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("6106103054"));
     EXPECT_TRUE(card.INNDBEdit->toolTip().contains(QStringLiteral("ИНН некорректен!")))
         << card.INNDBEdit->toolTip().toStdString();
     // a valid number of another subject: the editor names it

@@ -7,19 +7,26 @@
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/massops/MassOperForm.h"
 #include "client/objects/CardForm.h"
 #include "client/services/core/ServiceWindows.h"
+#include "client/services/openers/MassOperWindow.h"
 #include "client/shell/MainGridPopup.h"
+#include "client/shell/OrmelApplication.h"
+#include "client/startup/AppKernel.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "rpc/RpcMessage.h"
 #include "ui/Children.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
+#include <QLocalSocket>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -573,4 +580,49 @@ TEST_F(ProgramWalkTest, ACardOfEachKindSavesItsChangedNote)
         std::cout << c.Table << " " << id << ": " << card.toStdString()
                   << " :: " << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString() << "\n";
     }
+}
+
+// An outside document program asks, through the automation object the program fills, for a document to
+// be linked to objects: the main window's mass-operation panel shows and holds the operation armed,
+// with the document's values, for the user to pick objects and run it.
+TEST_F(ProgramWalkTest, AnOutsideProgramArmsTheDocumentOperationOnTheMainWindowsPanel)
+{
+    QTemporaryDir dir;
+    client::TAppKernel kernel;
+    client::FillAppKernelHooks(kernel.Hooks);
+    ASSERT_TRUE(kernel.Listen(dir.filePath(QStringLiteral("appkernel"))));
+    Main().show();
+    Main().activateWindow();
+    QApplication::setActiveWindow(&Main());
+    Settle(100);
+    QLocalSocket outside;
+    outside.connectToServer(kernel.ListeningPath());
+    ASSERT_TRUE(outside.waitForConnected(2000));
+    rpc::TRpcRequest r;
+    r.Member = QStringLiteral("MassOperAddDocToObject");
+    r.Args = {Variant(int32_t(0)), Variant(QStringLiteral("NDoc")), Variant(QStringLiteral("ВХ-15")),
+        Variant(TDateTime::EncodeDate(2026, 12, 1))};
+    outside.write(rpc::EncodeFrame(rpc::EncodeRequest(r)));
+    outside.flush();
+    FWatcher->Reset();
+    QElapsedTimer t;
+    t.start();
+    client::IMassOperWindow* panel = nullptr;
+    auto* form = static_cast<client::massops::TMassOperFrm*>(nullptr);
+    while (t.elapsed() < 5000) {
+        Settle(50);
+        panel = client::MainMassOperList() ? client::MainMassOperList()() : nullptr;
+        form = panel ? dynamic_cast<client::massops::TMassOperFrm*>(panel->Widget()) : nullptr;
+        if (form && form->RunInitOperBtn->isVisibleTo(form))
+            break;
+    }
+    ASSERT_NE(form, nullptr) << "the main window has its mass-operation panel";
+    EXPECT_TRUE(form->isVisibleTo(&Main()));
+    EXPECT_TRUE(form->RunInitOperBtn->isVisibleTo(form)) << FWatcher->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        FWatcher->Texts().join(QLatin1Char('\n')).contains(QStringLiteral("Инициирована операция:\r\n\"Добавление документа")))
+        << FWatcher->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FWatcher->Errors().isEmpty()) << FWatcher->Errors().join(QLatin1Char('\n')).toStdString();
+    form->CancelInitOperBtn->click();
+    Settle(100);
 }

@@ -444,3 +444,64 @@ TEST_F(SubjectQueueHandlersTest, ThePresetFiltersAreTheSessionUsersWhateverUserT
     ASSERT_EQ(theirs->RecordCount(), 1);
     EXPECT_EQ(theirs->FieldByName("ID").AsInteger(), 9821);
 }
+
+// A document that something still rests on is not deleted, whatever save reaches the server: the
+// objects it created, archived or numbered, the links of creation and archive, owners, register
+// numbers, coefficients, costs, telephones, bankruptcy stages, land categories, accruals and claims.
+TEST_F(SubjectQueueHandlersTest, ADocumentStillUsedIsNotDeleted)
+{
+    test::PgExec(Raw.get(), "insert into Docs (ID, Key_ID, NDoc) values (9904, 9101, 'N-4')");
+    struct TCase {
+        const char* Use;
+        const char* Undo;
+        const char* Refusal;
+    };
+    const std::vector<TCase> cases = {
+        {"update Appart set DocsIn_ID = 9904 where ID = 9201", "update Appart set DocsIn_ID = null where ID = 9201",
+            "он является основанием для создания объекта\r\n"},
+        {"update UrFiz set DocsOut_ID = 9904 where ID = 9102", "update UrFiz set DocsOut_ID = null where ID = 9102",
+            "он является основанием для сдачи объекта в архив."},
+        {"update Appart set DocsKNum_ID = 9904 where ID = 9201", "update Appart set DocsKNum_ID = null where ID = 9201",
+            "присвоения объекту кадастрового номера"},
+        {"insert into CreateDocsInLink (ID, Key_ID, Docs_ID) values (9951, 9201, 9904)",
+            "delete from CreateDocsInLink where ID = 9951", "он является основанием для создания объекта!"},
+        {"insert into ArhDocsOutLink (ID, Key_ID, Docs_ID) values (9952, 9201, 9904)",
+            "delete from ArhDocsOutLink where ID = 9952", "он является основанием для сдачи объекта в архив!"},
+        {"update Owners set DocsOut_ID = 9904 where ID = 9301", "update Owners set DocsOut_ID = null where ID = 9301",
+            "в таблице субъектов права!"},
+        {"insert into OwnersDocsLink (ID, Owners_ID, Docs_ID) values (9953, 9301, 9904)",
+            "delete from OwnersDocsLink where ID = 9953", "в таблице субъектов права!"},
+        {"update Owners set Docs_ID = 9904 where ID = 9301", "update Owners set Docs_ID = null where ID = 9301",
+            "в таблице субъектов права объектов!"},
+        {"insert into NReestr (ID, Key_ID, Docs_ID, NReestr, DReestr) values (9954, 9201, 9904, 'Р-1', '2020-01-01')",
+            "delete from NReestr where ID = 9954", "в таблице реестровых номеров!"},
+        {"insert into Koef (ID, Key_ID, Docs_ID) values (9955, 9201, 9904)", "delete from Koef where ID = 9955",
+            "в таблице коэффициентов уровня объекта!"},
+        {"insert into Cost (ID, Key_ID, Docs_ID) values (9956, 9201, 9904)", "delete from Cost where ID = 9956",
+            "в таблице экономических показателей!"},
+        {"update Tel set Docs_ID = 9904 where ID = 9401", "update Tel set Docs_ID = null where ID = 9401",
+            "в таблице телефонов!"},
+        {"update BankrotStep set Docs_ID = 9904 where ID = 9402", "update BankrotStep set Docs_ID = null where ID = 9402",
+            "в таблице стадий банкротства!"},
+        {"insert into KatZem (ID, Key_ID, Docs_ID) values (9957, 9201, 9904)", "delete from KatZem where ID = 9957",
+            "в таблице категорий земель!"},
+        {"insert into UNachPlat (ID, Docs_ID) values (9958, 9904)", "delete from UNachPlat where ID = 9958",
+            "в таблице платежей!"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Use);
+        test::PgExec(Raw.get(), c.Use);
+        auto docs = Open("DocsProv", {{"Main_ID", Variant(9101)}});
+        Delete(*docs, 9904);
+        const QString error = Save(*docs);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Удаление документа невозможно, так как "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.Refusal))) << error.toStdString();
+        EXPECT_EQ(Value("select count(*) from Docs where ID = 9904"), "1");
+        test::PgExec(Raw.get(), c.Undo);
+    }
+    // nothing rests on it any more: it goes
+    auto docs = Open("DocsProv", {{"Main_ID", Variant(9101)}});
+    Delete(*docs, 9904);
+    EXPECT_EQ(Save(*docs).toStdString(), "");
+    EXPECT_EQ(Value("select count(*) from Docs where ID = 9904"), "0");
+}
