@@ -7,6 +7,9 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ExportMenus.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
@@ -14,9 +17,10 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace ormel::client::objects {
@@ -48,10 +52,14 @@ T_ioLogObjFrm::T_ioLogObjFrm(QWidget* AParent)
     ioFullSyncBtn = new QPushButton(QStringLiteral("Проверить и загрузить изменения"), BtnPanel);
     ioFullSyncBtn->setObjectName(QStringLiteral("ioFullSyncBtn"));
     ioFullSyncBtn->setToolTip(ioFullSyncBtn->text());
+    ExportBtn = new QPushButton(QStringLiteral("Экспорт"), BtnPanel);
+    ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
+    ExportBtn->setToolTip(QStringLiteral("Экспорт (Ctrl+E)"));
     RefreshBtn = new QPushButton(QStringLiteral("Обновить"), BtnPanel);
     RefreshBtn->setObjectName(QStringLiteral("RefreshBtn"));
     RefreshBtn->setToolTip(QStringLiteral("Обновить (F5)"));
     bl->addWidget(ioFullSyncBtn);
+    bl->addWidget(ExportBtn);
     bl->addWidget(RefreshBtn);
     bl->addStretch(1);
     root->addWidget(BtnPanel);
@@ -62,11 +70,50 @@ T_ioLogObjFrm::T_ioLogObjFrm(QWidget* AParent)
     cxioLogObjDBGrid->ColumnFiltering = true;
     cxioLogObjDBGrid->CellHints = true;
     cxioLogObjDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    services::SetupGridView(*cxioLogObjDBGrid);
+    cxioLogObjDBGrid->setItemDelegate(new services::TPlusCellDelegate(cxioLogObjDBGrid));
     root->addWidget(cxDBGridContainer, 1);
     QObject::connect(ioFullSyncBtn, &QPushButton::clicked, this, [this] { ioFullSyncBtnClick(); });
     QObject::connect(RefreshBtn, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    QObject::connect(f5, &QShortcut::activated, this, [this] { RefreshBtnClick(); });
+
+    // the rows' popup: the grid's column items and the two export entries
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    GPM_cxDBGridContainer = new services::TGridPopupMenu(cxDBGridContainer, this);
+    GPM_cxDBGridContainer->setObjectName(QStringLiteral("GPM_cxDBGridContainer"));
+    GPM_cxDBGridContainer->RowsMenu = GridPopupMenu;
+    GPM_cxDBGridContainer->OnPopup = [this](int) {
+        GridPopupMenuPopup();
+        return true;
+    };
+    services::AddGridColumnMenuItems(
+        GPM_cxDBGridContainer, 0, {}, [this] { RestoreGridDefault(); }, this);
+    services::AddExportMenuItems(GridPopupMenu, OrmelProperties().DynamicMenuItems, 0);
+
+    // the button exports in the default format; its arrow offers every format of the export menu
+    if (QAction* def = services::GetDefaultMenuItem(services::GlobalExportMenu()))
+        ExportBtn->setProperty("Tag", def->data());
+    ExportBtnMenu = new QMenu(ExportBtn);
+    ExportBtnMenu->setObjectName(QStringLiteral("ExportBtnMenu"));
+    services::CopyMenuItems(
+        ExportBtnMenu, services::GlobalExportMenu(), [this](QAction* AItem) { ExportBtnClick(AItem->data().toInt()); });
+    ExportBtn->setMenu(ExportBtnMenu);
+
+    auto action = [this](QAction*& AAction, const char* AName, const QKeySequence& AKeys, std::function<void()> AHandler) {
+        AAction = new QAction(this);
+        AAction->setObjectName(QString::fromLatin1(AName));
+        AAction->setShortcut(AKeys);
+        QObject::connect(AAction, &QAction::triggered, this, std::move(AHandler));
+        addAction(AAction);
+    };
+    // the shortcut keeps the first format of the menu, whatever the button's default
+    action(ActionExport, "ActionExport", QKeySequence(QStringLiteral("Ctrl+E")), [this] { ExportBtnClick(0); });
+    action(ActionRefresh, "ActionRefresh", QKeySequence(Qt::Key_F5), [this] { RefreshBtnClick(); });
+    // embedded, the buttons show their captions as hints
+    OnEmbed = [this](ui::TOrmelCustomForm&) {
+        ExportBtn->setToolTip(ExportBtn->text());
+        RefreshBtn->setToolTip(RefreshBtn->text());
+    };
     // every user is found by the log's look-ups, also one the user list hides
     if (db::TDataSet* users = services::Services().DataSets().Find(QStringLiteral("rUsersCDS"))) {
         rUsersCDSFiltered = users->Filtered();
@@ -127,6 +174,23 @@ void T_ioLogObjFrm::RefreshBtnClick()
     services::THourGlass hg;
     const int kind = services::GetReestrQueryNameID(services::GetDataSetReestrID(CDS));
     services::RefreshDataSet(CDS_, true, kind, false);
+}
+
+void T_ioLogObjFrm::ExportBtnClick(int AFormat)
+{
+    if (!ExportBtn->isEnabled() || ExportBtn->isHidden())
+        return;
+    services::ExportGridOfForm(cxDBGridContainer, OrmelProperties().Reestr(), AFormat);
+}
+
+void T_ioLogObjFrm::GridPopupMenuPopup()
+{
+    services::UpdateExportMenuItems(OrmelProperties().DynamicMenuItems, 0, cxioLogObjDBGrid, true);
+}
+
+void T_ioLogObjFrm::RestoreGridDefault()
+{
+    cxDBGridContainer->OrmelProperties().RestoreCurrentGrid(true);
 }
 
 void ShowIoLogObj(db::TDataSet* ACDS, int AMode, const QString& ATableName, QWidget* AOwner)

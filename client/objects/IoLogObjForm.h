@@ -5,12 +5,18 @@
 
 #include <QString>
 
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace ormel::db {
 class TDataSet;
 class TDataSource;
 } // namespace ormel::db
+
+namespace ormel::client::services {
+class TGridPopupMenu;
+} // namespace ormel::client::services
 
 namespace ormel::ui {
 class TOrmelGrid;
@@ -29,6 +35,11 @@ public:
     void Init(db::TDataSet* CDS, db::TDataSet* CDS_, bool ReOpen, const QString& ATableName);
     void ioFullSyncBtnClick();
     void RefreshBtnClick();
+    // The grid as shown, in the format (the export menu's codes); nothing while the button is off.
+    void ExportBtnClick(int AFormat);
+    // Before the rows' popup opens: its export entries follow the grid.
+    void GridPopupMenuPopup();
+    void RestoreGridDefault();
 
     db::TDataSet* CDS = nullptr;
     db::TDataSet* CDS_ = nullptr;
@@ -39,7 +50,11 @@ public:
     ui::TOrmelGrid* cxDBGridContainer = nullptr;
     ui::TOrmelGridDBTableView* cxioLogObjDBGrid = nullptr;
     QWidget* BtnPanel = nullptr;
-    QPushButton *ioFullSyncBtn = nullptr, *RefreshBtn = nullptr;
+    QPushButton *ioFullSyncBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr;
+    QMenu* ExportBtnMenu = nullptr; // copies of the export menu's formats
+    QMenu* GridPopupMenu = nullptr; // the rows' popup with the export entries
+    services::TGridPopupMenu* GPM_cxDBGridContainer = nullptr;
+    QAction *ActionExport = nullptr, *ActionRefresh = nullptr;
     db::TDataSource* DS = nullptr;
 };
 

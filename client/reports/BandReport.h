@@ -115,6 +115,8 @@ public:
     std::function<bool(TBandReport& AReport)> ShowDialog;
     // Called at every preparation after the dialog stage, before the bands are laid out.
     std::function<void()> OnBeforePrint;
+    // What the preview offers besides the pages: its print and its save (the user's rights).
+    bool PreviewPrint = true, PreviewSave = true;
 
     bool HasVariable(const QString& AName) const;
     // Sets the expression of a declared variable; an undeclared name is ignored.

@@ -505,6 +505,10 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
             PrepareOtherObjects(*report, *replay, AMode, session);
         replay.reset();
         if (fileName.isEmpty()) {
+            const int theme = IntOf(FReports, "SpReportTheme_ID");
+            auto right = [&](int AOper) { return !FHooks.ReportRight || FHooks.ReportRight(theme, AOper); };
+            report->PreviewPrint = right(42);
+            report->PreviewSave = right(44);
             if (FHooks.View)
                 FHooks.View(
                     *report, TextOf(FReports, "LinkedSpReport_ID").size() > 0 || !TextOf(FReports, "ProcAfterName").isEmpty());
@@ -710,6 +714,76 @@ bool TReportRun::Chain(const std::function<bool()>& ABuildCurrent)
 bool TReportRun::View(TViewMode AMode)
 {
     return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
+}
+
+bool TReportRun::Print()
+{
+    // the outside register takes no print: no registration is prepared for one
+    SyncZEREVActive = false;
+    if (!CheckReportObject())
+        return false;
+    bool any = false;
+    Chain([&] {
+        bool printed = false;
+        const bool goOn = PrintReport(printed);
+        any = any || printed;
+        return goOn;
+    });
+    return any;
+}
+
+bool TReportRun::PrintReport(bool& APrinted)
+{
+    APrinted = false;
+    const QString name = TextOf(FReports, "Name");
+    const int format = IntOf(FReports, "SpFormatReport_ID");
+    if (format == 3 || format == 4 || format == 5) {
+        if (services::AskButtons(QStringLiteral("Формат печатной формы \"") + name
+                    + QStringLiteral("\" не поддерживает прямую печать!\r\nВывести печатную форму на экран?"),
+                3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            != 1)
+            return true; // skipped, the chain goes on
+        if (!BuildReport(vmSingle, QString(), refPDF, false))
+            return false;
+        APrinted = true;
+        return true;
+    }
+    if (format != 1 && format != 2)
+        throw EOrmelError(QStringLiteral("Формат отчета (%1) не поддерживается!").arg(format));
+    if (TextOf(FReports, "ForSyncZEREV") == QLatin1String("Y")
+        && services::AskButtons(
+               QStringLiteral("Отчет требует регистрации в VADAZ, но при печати регистрация в VADAZ не возможна! "
+                              "Продолжить печать отчета без регистрации в VADAZ?"),
+               3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            != 1)
+        return false;
+    const QString session = NewReportSessionID();
+    RunProcBeforeReport();
+    if (format == 1) {
+        // nothing is printed, so nothing is logged and no procedure follows
+        services::ShowInfo(QStringLiteral("Формат FastReport 2 больше не поддерживается."));
+        return true;
+    }
+    const int reportID = IntOf(FReports, "ID");
+    const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(reportID, ReportFormatExt(format)) : QString();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Файл отчета \"%1\" не найден!").arg(file));
+    auto report = std::make_unique<TBandReport>();
+    report->LoadFromXML(f.readAll());
+    f.close();
+    QFile::remove(file); // the private copy
+    if (!PrepareReport(*report, false, session))
+        return false;
+    // a cancelled print dialog printed nothing: the run ends there
+    if (!FHooks.Print || !FHooks.Print(*report))
+        return false;
+    APrinted = true;
+    Built << name;
+    WriteReportOper(42, QString());
+    FLast = std::move(report);
+    RunProcAfterReport(session);
+    return true;
 }
 
 bool TReportRun::Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant)

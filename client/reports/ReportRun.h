@@ -40,6 +40,8 @@ struct TReportRunHooks {
     std::function<db::TDataSet*(const QString& ASQL, const QStringList& ANames, const std::vector<Variant>& AValues)> Rows;
     // a prepared report shown to the user (modal when more follows)
     std::function<void(TBandReport& AReport, bool AModal)> View;
+    // a prepared report printed through the print dialog (false: the user cancelled it)
+    std::function<bool(TBandReport& AReport)> Print;
     std::function<bool(int AKeyID, int AOper, int AState, const QString& ATables, int AReportID)> WriteOper;
     // a server call by name: ExecProcBeforeReport / ExecProcAfterReport (AResID: the document the
     // procedure after the report made)
@@ -67,6 +69,9 @@ struct TReportRunHooks {
     std::function<bool(TBandReport& AReport)> Dialog;
     // a mass run's progress text; empty: the run is over
     std::function<void(const QString& AText)> Progress;
+    // the user's right to the operation on a report of the theme (42 print, 44 save and export), for
+    // what the preview offers; unset: allowed
+    std::function<bool(int ATheme, int AOper)> ReportRight;
     // the view of the caller's current row (operation 41 for its register)
     std::function<bool(db::TDataSet* AObjCDS)> ViewRight;
     // a built document handed to the land-lease export to the outside register (the contract, the
@@ -123,6 +128,10 @@ public:
     // to the file. Raises "Ошибка выполнения операции!\r\n" + the cause; a cycle is shown and ends
     // the chain with the reports built so far. Both variable lists are emptied at the end.
     bool View(TViewMode AMode);
+    // The current report and its linked reports printed: a band report straight to the printer (the
+    // outside register cannot take a print), another format shown instead when the user wants it.
+    // Raises as View; true when at least one report was printed or shown.
+    bool Print();
     // AVariant 2: an RTF file with every text at its place (1: the lines in order).
     bool Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
     TReportRunHooks& Hooks() { return FHooks; }
@@ -145,6 +154,8 @@ private:
     bool CheckReportObject() const;
     void PrepareOtherObjects(TBandReport& AReport, TRePrintReport& AReplay, TViewMode AMode, const QString& ASessionID);
     bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormats AFormat, bool AShowAfter);
+    // One report of a print chain; false ends the chain. APrinted: it was printed or shown.
+    bool PrintReport(bool& APrinted);
     // The templates with their own macro: the Writer template filled by the office suite and opened;
     // Word and Excel, whose macros run nowhere here, refused.
     void BuildOfficeReport(int AFormat, int AReportID);

@@ -66,6 +66,19 @@ std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer()
     return viewer;
 }
 
+std::function<bool(TBandReport& AReport)>& ReportPrinter()
+{
+    static std::function<bool(TBandReport&)> printer = [](TBandReport& AReport) {
+        QPrinter device;
+        QPrintDialog dialog(&device, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        AReport.Print(device);
+        return true;
+    };
+    return printer;
+}
+
 std::function<bool(TBandReport& AReport)>& ReportDialogAsker()
 {
     static std::function<bool(TBandReport&)> asker
@@ -124,6 +137,8 @@ TReportPreviewFrm::TReportPreviewFrm(TBandReport& AReport, QWidget* AParent)
     }
     area->setWidget(pages);
     root->addWidget(area, 1);
+    PrintBtn->setEnabled(AReport.PreviewPrint);
+    SaveBtn->setEnabled(AReport.PreviewSave);
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -132,15 +147,14 @@ TReportPreviewFrm::TReportPreviewFrm(TBandReport& AReport, QWidget* AParent)
 
 void TReportPreviewFrm::PrintBtnClick()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    FReport.Print(printer);
+    if (PrintBtn->isEnabled() && ReportPrinter())
+        ReportPrinter()(FReport);
 }
 
 void TReportPreviewFrm::SaveBtnClick()
 {
+    if (!SaveBtn->isEnabled())
+        return;
     auto& w = services::MoneyWindows();
     const QString file = w.SaveFileName ? w.SaveFileName(QStringLiteral("Сохранить отчет"), QStringLiteral("PDF (*.pdf)"),
                              QStringLiteral("pdf"), FReport.Name + QStringLiteral(".pdf"))
@@ -160,6 +174,7 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
         if (ReportViewer())
             ReportViewer()(AReport, AModal);
     };
+    Hooks.Print = [](TBandReport& AReport) { return ReportPrinter() && ReportPrinter()(AReport); };
     auto* root = new QVBoxLayout(this);
     auto* themeBar = new QHBoxLayout;
     themeBar->addWidget(new QLabel(QStringLiteral("Тема"), this));
@@ -496,6 +511,9 @@ std::unique_ptr<TReportRun> TReportsFrm::NewRun()
     const int theme = RowInt("SpReportTheme_ID");
     run->Hooks().ViewRight
         = [reestr, theme](db::TDataSet* AObjCDS) { return services::CheckReportRight(reestr, AObjCDS, theme, 41, true, false); };
+    run->Hooks().ReportRight = [reestr, objects = ObjCDS](int ATheme, int AOper) {
+        return services::CheckReportRight(reestr, objects, ATheme, AOper, true, false);
+    };
     return run;
 }
 
@@ -587,23 +605,24 @@ void TReportsFrm::PrintBtnClick()
 {
     if (!CDS || CDS->IsEmpty())
         return;
-    auto keep = Hooks.View;
-    // the print run prints what it built, through the print dialog
-    Hooks.View = [](TBandReport& AReport, bool) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer);
-        if (dialog.exec() == QDialog::Accepted)
-            AReport.Print(printer);
-    };
+    IsReportPrepare = true;
+    ButtonPanel->setEnabled(false);
+    bool ok = false;
     try {
-        auto printing = NewRun();
-        StartFlag = printing->View(vmSingle) || StartFlag;
+        services::THourGlass hourGlass;
+        auto run = NewRun();
+        FRun = run.get();
+        ok = run->Print();
+    } catch (const EAbort&) {
     } catch (const std::exception& e) {
-        Hooks.View = keep;
         services::ShowWarning(QString::fromUtf8(e.what()));
-        return;
     }
-    Hooks.View = keep;
+    FRun = nullptr;
+    IsReportPrepare = false;
+    ButtonPanel->setEnabled(true);
+    StartFlag = StartFlag || ok;
+    if (ok && FromCard)
+        close();
 }
 
 void TReportsFrm::ExportBtnClick()

@@ -42,6 +42,9 @@ QString& ReportSettingsFile();
 
 // How the program shows a built report; a test may put its own look in.
 std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer();
+// How the program prints a built report: its print dialog, then the printer (false: cancelled); a
+// test may put its own printer in.
+std::function<bool(TBandReport& AReport)>& ReportPrinter();
 // How the program asks a template's dialog page (false: cancelled).
 std::function<bool(TBandReport& AReport)>& ReportDialogAsker();
 

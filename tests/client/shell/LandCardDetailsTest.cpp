@@ -20,8 +20,10 @@
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/exports/ExportMenus.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Docking.h"
@@ -41,9 +43,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -484,6 +489,100 @@ TEST_F(LandCardDetailsTest, TheExchangeLogAsksTheSynchronisationOfThePlotItselfA
     ASSERT_EQ(messages.Texts.size(), 2) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("iofullsync"), Qt::CaseInsensitive)) << messages.Texts[0].toStdString();
     EXPECT_EQ(messages.Texts[1], QStringLiteral("Изменения в карточке будут отражены при ее повторном открытии"));
+}
+
+// The exchange log's rows go out as the grid shows them: from the button's menu of formats, from the
+// rows' popup, and by Ctrl+E as Excel 97-2003; an emptied log offers no export and writes nothing.
+TEST_F(LandCardDetailsTest, TheExchangeLogExportsItsRowsFromTheButtonsMenuThePopupAndTheShortcut)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    QMenu* menu = card.AutoBtn->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* exchange = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Информационный обмен"))
+            exchange = a;
+    ASSERT_NE(exchange, nullptr);
+
+    QTemporaryDir dir;
+    QStringList written, opened;
+    client::services::MoneyWindows().SaveFileName = [&](const QString&, const QString&, const QString&, const QString&) {
+        written << dir.filePath(QStringLiteral("log%1.txt").arg(written.size()));
+        return written.back();
+    };
+    client::services::MoneyWindows().OpenDocument = [&](const QString& AFile) {
+        opened << AFile;
+        return true;
+    };
+    auto textItem = [](QMenu* AMenu) -> QAction* {
+        for (QAction* a : AMenu->actions())
+            if (a->data().toInt() == client::services::efText)
+                return a;
+        return nullptr;
+    };
+    int rows = -1, formats = -1;
+    bool allWithRows = false, allWhenEmpty = true;
+    QWidget* popupShown = nullptr;
+    WhenModal<client::objects::T_ioLogObjFrm>([&](client::objects::T_ioLogObjFrm& w) {
+        rows = w.CDS_->RecordCount();
+        formats = int(w.ExportBtnMenu->actions().size());
+        EXPECT_EQ(w.ExportBtn->menu(), w.ExportBtnMenu);
+        if (QAction* a = textItem(w.ExportBtnMenu))
+            a->trigger();
+        // the rows' popup, as a right click opens it
+        w.GPM_cxDBGridContainer->Popup(client::services::TGridPopupMenu::htCell, QPoint(0, 0));
+        popupShown = QApplication::activePopupWidget();
+        ui::TOrmelDynMenu& entries = w.OrmelProperties().DynamicMenuItems;
+        if (entries.Count() == 1 && entries[0].ExportAll) {
+            allWithRows = entries[0].ExportAll->isEnabled();
+            if (QAction* a = textItem(entries[0].ExportAll->menu()))
+                a->trigger();
+        }
+        w.GridPopupMenu->hide();
+        EXPECT_EQ(w.ActionExport->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        w.ActionExport->trigger();
+        // an emptied log: nothing to export
+        Sql("delete from ioLogObj where Key_ID = 200; select 1");
+        w.RefreshBtnClick();
+        w.GridPopupMenuPopup();
+        if (entries.Count() == 1 && entries[0].ExportAll)
+            allWhenEmpty = entries[0].ExportAll->isEnabled();
+        if (QAction* a = textItem(w.ExportBtnMenu))
+            a->trigger();
+        w.close();
+    });
+    exchange->trigger();
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(formats, int(client::services::GlobalExportMenu()->actions().size()));
+    EXPECT_NE(popupShown, nullptr);
+    EXPECT_TRUE(allWithRows);
+    EXPECT_FALSE(allWhenEmpty);
+    ASSERT_EQ(written.size(), 2) << messages.Texts.join(QLatin1Char('|')).toStdString()
+                                 << Infos.join(QLatin1Char('|')).toStdString() << Warnings.join(QLatin1Char('|')).toStdString();
+    for (const QString& file : written) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << "the header and the three rows:\n" << lines.join(QLatin1Char('\n')).toStdString();
+        // the shown columns only, the newest row first
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("Операция")) && lines[0].contains(QStringLiteral("Таблица")))
+            << lines[0].toStdString();
+        EXPECT_FALSE(lines[0].contains(QStringLiteral("Код записи")));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("Земельные участки"))) << lines[1].toStdString();
+    }
+    // Ctrl+E: Excel 97-2003, handed to the desktop where the office suite converts it, else its refusal
+    const bool xls = opened.size() == 3 && opened[2].endsWith(QStringLiteral(".xls")) && QFileInfo(opened[2]).size() > 0;
+    const bool refused
+        = opened.size() == 2 && Warnings.size() == 1 && Warnings[0].contains(QStringLiteral("Microsoft Excel 97-2003"));
+    EXPECT_TRUE(xls || refused) << opened.join(QLatin1Char('|')).toStdString() << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Набор данных пуст")});
 }
 
 // The plot card's contracts: the land-lease contracts holding the plot; a new contract for a pledged plot

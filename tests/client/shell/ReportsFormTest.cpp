@@ -11,6 +11,8 @@
 #include "db/ClientDataSet.h"
 #include "ui/OrmelGrid.h"
 
+#include <deque>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -261,6 +264,37 @@ TEST_F(ReportsFormTest, ALinkedChainBuildsEachReportOnceAndStopsAtTheCycle)
     ASSERT_EQ(Params.size(), 1u);
     EXPECT_EQ(Params[0].AsInteger(), 7); // the object went to the dataset as its parameter
     EXPECT_EQ(cat->FieldByName(QStringLiteral("ID")).AsInteger(), 1); // the list is back on the first report
+}
+
+// The preview offers its print only with the right to print the report's theme and its save only with
+// the right to export it.
+TEST_F(ReportsFormTest, ThePreviewOffersPrintAndSaveByTheUsersRights)
+{
+    struct TCase {
+        int Refused; // the operation refused, 0 none
+        bool Print, Save;
+    };
+    for (const TCase& c : {TCase {0, true, true}, TCase {42, false, true}, TCase {44, true, false}}) {
+        SCOPED_TRACE(c.Refused);
+        auto cat = Catalogue({{1, QStringLiteral("A"), 2, 0, QStringLiteral("Y")}});
+        TReportRunHooks h = FakeHooks();
+        QList<int> asked;
+        h.ReportRight = [&](int, int AOper) {
+            asked << AOper;
+            return AOper != c.Refused;
+        };
+        bool print = !c.Print, save = !c.Save;
+        h.View = [&](TBandReport& AReport, bool) {
+            TReportPreviewFrm preview(AReport);
+            print = preview.PrintBtn->isEnabled();
+            save = preview.SaveBtn->isEnabled();
+        };
+        TReportRun run(*cat, h);
+        ASSERT_TRUE(run.View(vmSingle));
+        EXPECT_EQ(print, c.Print);
+        EXPECT_EQ(save, c.Save);
+        EXPECT_TRUE(asked.contains(42) && asked.contains(44));
+    }
 }
 
 TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing)
@@ -552,6 +586,93 @@ TEST_F(ReportsFormTest, ADocumentToRegisterInTheOutsideRegisterIsWrittenWatchedA
         }
         EXPECT_FALSE(run.SyncZEREVActive);
     }
+}
+
+// "Печать" in the main menu's reports window over the demo database: a band report goes to the
+// printer and is logged as a print; a report to register in the outside register asks first, since a
+// print cannot be registered, and is printed as it is, not written to a file; a Word template the chain
+// reaches is offered on screen and skipped on "Нет".
+TEST_F(ReportsFormTest, APrintGoesToThePrinterIsLoggedAsAPrintAndAsksForWhatItCannotPrint)
+{
+    // report 2 must be registered and is followed by the Word template 3
+    Sql("update SpReports set ForSyncZEREV = 'Y', LinkedSpReport_ID = 3 where ID = 2; select 1");
+    const std::string before = Sql("select coalesce(max(ID), 0) from UserOper");
+    QTemporaryDir dir;
+    QStringList printed, opened;
+    ReportPrinter() = [&](TBandReport& AReport) {
+        const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(printed.size()));
+        QPdfWriter writer(file);
+        AReport.Print(writer);
+        printed << AReport.Name;
+        return true;
+    };
+    services::MoneyWindows().OpenDocument = [&](const QString& AFile) {
+        opened << AFile;
+        return true;
+    };
+    const QString zerev = QStringLiteral("Отчет требует регистрации в VADAZ, но при печати регистрация в VADAZ не возможна! "
+                                         "Продолжить печать отчета без регистрации в VADAZ?");
+    const QString direct = QStringLiteral("Формат печатной формы \"Уведомление об изменении арендной платы\" не поддерживает "
+                                          "прямую печать!\r\nВывести печатную форму на экран?");
+    struct TCase {
+        int Report;
+        std::deque<int> Answers;
+        QStringList Questions, Printed;
+        bool PrintEnabled;
+    };
+    const TCase cases[] = {
+        {1, {}, {}, {QStringLiteral("Реестр договоров аренды")}, true}, {2, {2}, {zerev}, {}, true},
+        {2, {1, 2}, {zerev, direct}, {QStringLiteral("Акт сверки расчетов")}, true},
+        {3, {}, {}, {}, false}, // a Word template alone is not printed at all
+    };
+    TMain main(*FDM);
+    const TMenuCommandRow* row = nullptr;
+    for (const TMenuCommandRow& r : MainMenuCommandRows())
+        if (QLatin1String(r.Name) == QLatin1String("PrintN"))
+            row = &r;
+    ASSERT_TRUE(row);
+    bool seen = false;
+    QTimer t;
+    t.setInterval(50);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+        if (!w || seen)
+            return;
+        seen = true;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Report);
+            Questions.clear();
+            printed.clear();
+            Answers = c.Answers;
+            if (!w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(c.Report)))) {
+                ADD_FAILURE() << "no report " << c.Report;
+                continue;
+            }
+            w->CanReports();
+            EXPECT_EQ(w->PrintBtn->isEnabled(), c.PrintEnabled);
+            if (w->PrintBtn->isEnabled())
+                w->PrintBtn->click();
+            EXPECT_EQ(Questions, c.Questions);
+            EXPECT_EQ(printed, c.Printed);
+            EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), c.Report) << "back on the report pressed";
+        }
+        w->close();
+    });
+    t.start();
+    RunMenuCommand(*row, *main.Reestrs);
+    ReportPrinter() = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << "a print writes no file: " << opened.join(QLatin1Char(',')).toStdString();
+    // the two prints logged as prints with their reports, nothing logged as a view
+    EXPECT_EQ(Sql("select string_agg(Oper_ID || ' ' || SpReports_ID || ' ' || Tables, ',' order by ID) from UserOper"
+                  " where ID > "
+                  + before + " and SpReports_ID <> 0"),
+        "42 1 Реестр договоров аренды,42 2 Акт сверки расчетов");
+    QFile f(dir.filePath(QStringLiteral("print0.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }
 
 TEST_F(ReportsFormTest, TheSignerComesFromTheUsersOfTheUsersDatabaseAndIsRememberedPerReport)
