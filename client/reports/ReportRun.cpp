@@ -22,11 +22,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <QUuid>
 
 namespace ormel::client::reports {
 
 namespace {
+
+// The computer the client reaches the server on, without a port (the local one for an empty name).
+QString ServerComputer()
+{
+    TDM& dm = services::Services().DM();
+    const rpc::TDispatchConnection* c = dm.CurrentConnection();
+    if (c == &dm.WConnection)
+        return QUrl(dm.WConnection.EffectiveURL()).host();
+    const QString host = c == &dm.DConnection ? dm.DConnection.ComputerName()
+        : c == &dm.SConnection ? (dm.SConnection.Host().isEmpty() ? dm.SConnection.Address() : dm.SConnection.Host())
+                               : QString();
+    return host.section(QLatin1Char(':'), 0, 0);
+}
 
 const QString kCRLF = QStringLiteral("\r\n");
 
@@ -177,8 +191,12 @@ TReportRunHooks ProgramReportRunHooks()
     h.OpenDocument = [](const QString& AFileName) {
         return services::MoneyWindows().OpenDocument ? services::MoneyWindows().OpenDocument(AFileName) : false;
     };
-    h.ConnectionText
-        = [] { return services::Services().AppServer().Call(QStringLiteral("GetConnectionString"), true).AsString(); };
+    // the template's macro reads through the server's read port, with a login of this session's own
+    h.ConnectionText = [] {
+        const QString login = services::Services().AppServer().Call(QStringLiteral("ReportReadLogin")).AsString();
+        const QString host = ServerComputer();
+        return QStringLiteral("host=%1 ").arg(host.isEmpty() ? QStringLiteral("localhost") : host) + login;
+    };
     h.BuildOnServer = [] {
         return services::ReadConstValue(QStringLiteral("EnableBuildReportsOnServer"), QStringLiteral("N"), true).trimmed()
             == QLatin1String("Y");

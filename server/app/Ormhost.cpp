@@ -3,6 +3,7 @@
 #include "rpc/HttpGateway.h"
 #include "rpc/RpcListener.h"
 #include "server/components/DMComponents.h"
+#include "server/module/ReadFront.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
@@ -29,6 +30,7 @@ TTransportSettings ReadTransportSettings(const QString& AIniFileName)
     t.ListenAddress = ini.value(QStringLiteral("ListenAddress")).toString().trimmed();
     t.SocketPort = static_cast<int32_t>(readInt("SocketPort", t.SocketPort, 0, 65535));
     t.HttpPort = static_cast<int32_t>(readInt("HttpPort", t.HttpPort, -1, 65535));
+    t.ReadPort = static_cast<int32_t>(readInt("ReadPort", t.ReadPort, -1, 65535));
     t.MaxFrameSize = static_cast<uint32_t>(readInt("MaxFrameSize", 0, 1024, 0xFFFFFFFFLL));
     rpc::TConnectionLimits& l = t.Limits;
     l.MaxConnections = static_cast<int>(readInt("MaxConnections", l.MaxConnections, 0, 1000000));
@@ -161,6 +163,22 @@ bool TOrmhost::Start(const TTransportSettings& ASettings, QString& AError)
     }
     FEnv.Notifications = FNotifications.get();
 
+    // The read port before the modules' environment is fixed: the members tell clients where it is.
+    // Its connections come in on this thread's loop, after the environment is given.
+    FEnv.ReadFrontPort = 0;
+    if (ASettings.ReadPort != 0) {
+        FReadFront = std::make_unique<TReadFront>();
+        FReadFront->SetBudget(FBudget.get());
+        if (!FReadFront->Listen(address, static_cast<quint16>(std::max(ASettings.ReadPort, 0)))) {
+            AError
+                = QStringLiteral("Не удалось открыть порт чтения %1: %2").arg(ASettings.ReadPort).arg(FReadFront->ErrorString());
+            FReadFront.reset();
+            return false;
+        }
+        FEnv.ReadFrontPort = FReadFront->Port();
+        FReadFront->SetEnvironment(FEnv);
+    }
+
     const TDMEnvironment env = FEnv;
     auto factory = [env](const rpc::TEndpointContext& ctx) -> std::unique_ptr<rpc::IRpcEndpoint> {
         return std::make_unique<TDM>(env, ctx);
@@ -221,9 +239,12 @@ void TOrmhost::Stop()
         FSocket->Close();
     if (FHttp)
         FHttp->Close();
+    if (FReadFront)
+        FReadFront->Close();
     FManager.EndAll(10000);
     FSocket.reset();
     FHttp.reset();
+    FReadFront.reset();
     FlushWorkLogRepeats();
     if (FNotifications)
         FNotifications->Close();
@@ -239,9 +260,15 @@ quint16 TOrmhost::HttpPort() const
     return FHttp ? FHttp->Port() : 0;
 }
 
+quint16 TOrmhost::ReadPort() const
+{
+    return FReadFront ? FReadFront->Port() : 0;
+}
+
 int TOrmhost::LiveConnections() const
 {
-    return (FSocket ? FSocket->LiveConnections() : 0) + (FHttp ? FHttp->LiveModules() : 0);
+    return (FSocket ? FSocket->LiveConnections() : 0) + (FHttp ? FHttp->LiveModules() : 0)
+        + (FReadFront ? FReadFront->LiveConnections() : 0);
 }
 
 } // namespace ormel::server

@@ -18,6 +18,8 @@ class THttpGateway;
 
 namespace ormel::server {
 
+class TReadFront;
+
 // Sections [Transport] and [Database] of the server's ini file.
 struct TTransportSettings {
     QString ListenAddress; // empty: every address of the machine
@@ -44,6 +46,9 @@ struct TTransportSettings {
     // The notification centre's first port (the next ten are tried when taken); 0 picks a free port,
     // -1 switches the centre off.
     int32_t NotificationPort = 11020;
+    // The read port of the report templates' macros (the database's own protocol, read-only); 0
+    // switches it off, -1 picks a free port.
+    int32_t ReadPort = 0;
 };
 
 TTransportSettings ReadTransportSettings(const QString& AIniFileName);
@@ -73,6 +78,7 @@ public:
 
     quint16 SocketPort() const;
     quint16 HttpPort() const;
+    quint16 ReadPort() const; // 0 when switched off
     TDMManager& Manager() { return FManager; }
     TQDMManager& Store() { return *FStore; }
     int LiveConnections() const;
@@ -94,6 +100,7 @@ private:
     TDMEnvironment FEnv;
     std::unique_ptr<rpc::TRpcListener> FSocket;
     std::unique_ptr<rpc::THttpGateway> FHttp;
+    std::unique_ptr<TReadFront> FReadFront;
     std::unique_ptr<TNotificationCenter> FNotifications;
     std::unique_ptr<TLoginThrottle> FLoginThrottle;
     std::unique_ptr<TPreLoginGate> FPreLoginGate;

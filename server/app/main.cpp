@@ -126,8 +126,10 @@ int Serve(QCoreApplication& AApp, bool AGui)
         QStringLiteral("socket-port"), QStringLiteral("Порт сокетов (0 - любой свободный)"), QStringLiteral("port"));
     const QCommandLineOption httpOpt(
         QStringLiteral("http-port"), QStringLiteral("Порт HTTP (0 - любой свободный, -1 - без HTTP)"), QStringLiteral("port"));
+    const QCommandLineOption readOpt(QStringLiteral("read-port"),
+        QStringLiteral("Порт чтения данных отчетами шаблонов (0 - выключен, -1 - любой свободный)"), QStringLiteral("port"));
     const QCommandLineOption noGuiOpt(QStringLiteral("no-gui"), QStringLiteral("Без окон, для сервера без экрана"));
-    parser.addOptions({iniOpt, socketOpt, httpOpt, noGuiOpt});
+    parser.addOptions({iniOpt, socketOpt, httpOpt, readOpt, noGuiOpt});
     parser.process(AApp);
 
     const QString ini
@@ -155,7 +157,8 @@ int Serve(QCoreApplication& AApp, bool AGui)
         APort = v;
         return true;
     };
-    if (!portOption(socketOpt, transport.SocketPort, 0) || !portOption(httpOpt, transport.HttpPort, -1)) {
+    if (!portOption(socketOpt, transport.SocketPort, 0) || !portOption(httpOpt, transport.HttpPort, -1)
+        || !portOption(readOpt, transport.ReadPort, -1)) {
         ShowError(AGui, QStringLiteral("Неверный номер порта"));
         return 2;
     }
@@ -171,10 +174,13 @@ int Serve(QCoreApplication& AApp, bool AGui)
         ShowError(AGui, error);
         return 1;
     }
-    const QString ports
-        = QStringLiteral("Сервер слушает порт сокетов %1 и порт HTTP %2").arg(host.SocketPort()).arg(host.HttpPort());
+    const QString ports = QStringLiteral("Сервер слушает порт сокетов %1, порт HTTP %2 и порт чтения %3 (0 - выключен)")
+                              .arg(host.SocketPort())
+                              .arg(host.HttpPort())
+                              .arg(host.ReadPort());
     WriteWorkLog(ports);
-    std::printf("ormhost: socket port %u, http port %u\n", unsigned(host.SocketPort()), unsigned(host.HttpPort()));
+    std::printf("ormhost: socket port %u, http port %u, read port %u\n", unsigned(host.SocketPort()), unsigned(host.HttpPort()),
+        unsigned(host.ReadPort()));
     std::fflush(stdout);
 
     QuitOnSignals(AApp);

@@ -1,3 +1,4 @@
+#include "server/methods/SessionMembers.h"
 #include "core/OrmelError.h"
 #include "server/components/ClientSqlGuard.h"
 #include "server/components/DMComponents.h"
@@ -10,20 +11,9 @@
 
 namespace ormel::server {
 
-namespace {
-
-// The first row of a client's text, read for a logged-in session on a connection of the client's own
-// (the background totals of the accruals forms, which run beside the session's own calls): the
-// session's id and secret are the proof, and the text runs as every client text does, as the reader,
-// in a transaction of its own rolled back afterwards. The module's own database connection stays open
-// for the connection's next read. A cancel under the same tag stops it (CancelSessionRead).
-Variant SessionRead(TDM& ADM, const QString& ASessionID, const QString& ATag, const QString& AText, bool AWritable)
+void RunSessionRead(TDM& ADM, const TQDMItem& ASession, const QString& ATag, const QString& AText, bool AWritable,
+    const std::function<void(const sql::ISqlResult&)>& ARows)
 {
-    const TQDMItemPtr session = ADM.SessionOfCaller(ASessionID);
-    if (!session || session->UserID == 0) {
-        WriteWorkLog(QStringLiteral("DB.SessionRead отклонено: сессия не найдена или не авторизована"));
-        throw EOrmelError(NotLoggedInText());
-    }
     if (ATag.isEmpty())
         throw EOrmelError(QStringLiteral("Чтение для сессии без метки не выполняется"));
     shared::TOrmelConnection& db = ADM.OrmelDB();
@@ -36,23 +26,57 @@ Variant SessionRead(TDM& ADM, const QString& ASessionID, const QString& ATag, co
         ADM.OrmelDBAfterConnect();
     }
     sql::ISqlConnection& c = db.SqlConnection();
-    Variant answer = Variant::Null();
-    TSessionRun run(session.get(), c, ATag);
+    TSessionRun run(&ASession, c, ATag);
     RunClientRead(
-        c, AText, ADM.Components().ClientStatementTimeoutMs(),
-        [&] {
-            const auto r = c.Execute(AText);
-            if (r->RowCount() == 0)
-                return;
-            VariantArray row;
-            for (int i = 0; i < r->ColumnCount(); ++i)
-                row.push_back(r->Value(0, i));
-            answer = Variant(std::move(row));
-        },
-        true, {}, !AWritable);
+        c, AText, ADM.Components().ClientStatementTimeoutMs(), [&] { ARows(*c.Execute(AText)); }, true, {}, !AWritable);
     if (run.End())
         throw EOrmelError(QStringLiteral("Чтение прервано"));
+}
+
+namespace {
+
+// The first row of a client's text, read for a logged-in session on a connection of the client's own
+// (the background totals of the accruals forms, which run beside the session's own calls): the
+// session's id and secret are the proof. The module's own database connection stays open for the
+// connection's next read. A cancel under the same tag stops it (CancelSessionRead).
+Variant SessionRead(TDM& ADM, const QString& ASessionID, const QString& ATag, const QString& AText, bool AWritable)
+{
+    const TQDMItemPtr session = ADM.SessionOfCaller(ASessionID);
+    if (!session || session->UserID == 0) {
+        WriteWorkLog(QStringLiteral("DB.SessionRead отклонено: сессия не найдена или не авторизована"));
+        throw EOrmelError(NotLoggedInText());
+    }
+    Variant answer = Variant::Null();
+    RunSessionRead(ADM, *session, ATag, AText, AWritable, [&](const sql::ISqlResult& r) {
+        if (r.RowCount() == 0)
+            return;
+        VariantArray row;
+        for (int i = 0; i < r.ColumnCount(); ++i)
+            row.push_back(r.Value(0, i));
+        answer = Variant(std::move(row));
+    });
     return answer;
+}
+
+// A login of the session's own for the reads of a report template's macro over the database protocol
+// (the server's read port): a libpq connection text without the host, which the client adds as it
+// reaches the server. The secret is never logged.
+QString ReportReadLogin(TDM& ADM)
+{
+    const TQDMItemPtr session = ADM.Session();
+    if (!session || session->UserID == 0)
+        throw EOrmelError(NotLoggedInText());
+    if (ADM.ReadFrontPort() == 0 || !ADM.Store())
+        throw EOrmelError(QStringLiteral("Чтение данных отчетами шаблонов на сервере не включено (порт чтения не задан)"));
+    const TQDMReadLogin login = ADM.Store()->NewReadLogin(session, std::chrono::minutes(kReadLoginMinutes));
+    ADM.Log(QStringLiteral("DB.ReportReadLogin вход чтения %1 для пользователя \"%2\" (ID %3)")
+                .arg(login.Login, WorkLogText(session->UserName))
+                .arg(session->UserID));
+    QString database = ADM.Settings().DataBaseName;
+    database.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("port=%1 dbname='%2' user=%3 password=%4")
+        .arg(ADM.ReadFrontPort())
+        .arg(database, login.Login, QString::fromLatin1(login.Secret));
 }
 
 } // namespace
@@ -74,6 +98,7 @@ void BindSessionMembers(rpc::TDispatcher& d)
         const rpc::TCallContext* call = dm.CallContext();
         return CancelSessionRead(ASessionID, call ? call->Request.SessionKey : QByteArray(), ATag) ? 1 : 0;
     });
+    d.Bind("ReportReadLogin", ReportReadLogin);
     d.Bind("CloseSession", &TDM::CloseSession);
     d.Bind("InitConnection", &TDM::InitConnection);
 }

@@ -303,6 +303,39 @@ TQDMItemPtr TQDMManager::Find(const QString& ASessionID) const
     return it == FList.end() ? nullptr : *it;
 }
 
+TQDMReadLogin TQDMManager::NewReadLogin(const TQDMItemPtr& AItem, std::chrono::milliseconds ALife)
+{
+    if (!AItem)
+        throw EOrmelError(QStringLiteral("Нет сессии для входа чтения"));
+    auto random = [](int AWords) {
+        std::vector<quint32> words(static_cast<size_t>(AWords));
+        QRandomGenerator::system()->fillRange(words.data(), words.size());
+        return QByteArray(reinterpret_cast<const char*>(words.data()), static_cast<qsizetype>(words.size() * sizeof(quint32)))
+            .toHex();
+    };
+    // the name only finds the session; the secret (192 bits) is the proof
+    TQDMReadLogin r {QStringLiteral("ormread_") + QString::fromLatin1(random(3)), random(6)};
+    std::lock_guard guard(FLock);
+    if (AItem->Ended() || std::find(FList.begin(), FList.end(), AItem) == FList.end())
+        throw EOrmelError(QStringLiteral("Сессия завершена"));
+    AItem->FReadLogin = r.Login;
+    AItem->FReadSecret = r.Secret;
+    AItem->FReadDeadline = std::chrono::steady_clock::now() + ALife;
+    return r;
+}
+
+TQDMItemPtr TQDMManager::FindByReadLogin(const QString& ALogin, const std::function<bool(const QByteArray&)>& AProof) const
+{
+    if (ALogin.isEmpty())
+        return nullptr;
+    std::lock_guard guard(FLock);
+    auto it = std::find_if(FList.begin(), FList.end(), [&](const TQDMItemPtr& i) { return i->FReadLogin == ALogin; });
+    if (it == FList.end() || (*it)->Ended() || (*it)->UserID == 0 || (*it)->FReadDeadline <= std::chrono::steady_clock::now()
+        || !AProof((*it)->FReadSecret))
+        return nullptr;
+    return *it;
+}
+
 int TQDMManager::Count() const
 {
     std::lock_guard guard(FLock);

@@ -118,6 +118,11 @@ private:
     friend class TQDMManager;
     void End(); // closes the components; logged
 
+    // The read login of the session's report templates (NewReadLogin), guarded by the store's lock.
+    QString FReadLogin;
+    QByteArray FReadSecret;
+    std::chrono::steady_clock::time_point FReadDeadline;
+
     QString FSessionID;
     QByteArray FSessionKey;
     IQDMModule* FRDM = nullptr; // guarded by the store's lock
@@ -126,6 +131,12 @@ private:
     std::chrono::steady_clock::time_point FOrphanDeadline;
     std::chrono::steady_clock::time_point FOrphanedAt;
     bool FEnded = false;
+};
+
+// A session's read login as the client receives it.
+struct TQDMReadLogin {
+    QString Login;
+    QByteArray Secret; // printable
 };
 
 // The store behind one interface, so that it can later be kept elsewhere (the database).
@@ -143,6 +154,13 @@ public:
     // The module ends: its session, when still attached to it, starts its orphan time.
     virtual void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) = 0;
     virtual int Count() const = 0;
+    // A new login of the session for the database-protocol reads of its report templates: a random
+    // name and secret, kept in memory only, valid for ALife and at most while the session lives; it
+    // replaces the session's previous one.
+    virtual TQDMReadLogin NewReadLogin(const TQDMItemPtr& AItem, std::chrono::milliseconds ALife) = 0;
+    // The live session whose read login ALogin is, when AProof accepts its secret (asked under the
+    // store's lock, so that the secret never leaves it); null otherwise.
+    virtual TQDMItemPtr FindByReadLogin(const QString& ALogin, const std::function<bool(const QByteArray&)>& AProof) const = 0;
 };
 
 struct TQDMSettings {
@@ -168,6 +186,8 @@ public:
     void Remove(const TQDMItemPtr& AItem, const IQDMModule* AModule = nullptr) override;
     void Detach(IQDMModule& AModule, const TQDMItemPtr& AItem) override;
     int Count() const override;
+    TQDMReadLogin NewReadLogin(const TQDMItemPtr& AItem, std::chrono::milliseconds ALife) override;
+    TQDMItemPtr FindByReadLogin(const QString& ALogin, const std::function<bool(const QByteArray&)>& AProof) const override;
     TQDMItemPtr Find(const QString& ASessionID) const; // null when no session has that id
     // Sessions that wait for their client to come back.
     int OrphanCount() const;

@@ -55,6 +55,8 @@ struct TDMEnvironment {
     TLoginThrottle* LoginThrottle = nullptr;
     // The places for database work of connections before log-in; null: no bound.
     TPreLoginGate* PreLoginGate = nullptr;
+    // The port of the read-only database-protocol front of the report templates; 0: switched off.
+    quint16 ReadFrontPort = 0;
 };
 
 // The members a connection may call before its user has logged in. Provider calls are allowed only
@@ -100,6 +102,8 @@ public:
     TServerMain* Main() const { return FEnv.Main; }
     TNotificationCenter* Notifications() const { return FEnv.Notifications; }
     TLoginThrottle* LoginThrottle() const { return FEnv.LoginThrottle; }
+    IQDMStore* Store() const { return FEnv.Store; }
+    quint16 ReadFrontPort() const { return FEnv.ReadFrontPort; }
     // The address the connection comes from, as the transport saw it.
     const QString& PeerAddress() const { return FContext.PeerAddress; }
     // Raises while the module has no session.

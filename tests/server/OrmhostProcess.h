@@ -63,7 +63,7 @@ public:
         }
         AProcess.start(ormel::test::OrmhostPath(),
             {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
-                QStringLiteral("--http-port"), QStringLiteral("0")});
+                QStringLiteral("--http-port"), QStringLiteral("0"), QStringLiteral("--read-port"), QStringLiteral("-1")});
         AProcess.waitForStarted(10000);
     }
     // Starts the server and waits for the ports it bound; false with what it said otherwise.
@@ -89,6 +89,8 @@ public:
         }
         FSocketPort = static_cast<quint16>(m.captured(1).toUInt());
         FHttpPort = static_cast<quint16>(m.captured(2).toUInt());
+        static const QRegularExpression read(QStringLiteral("read port (\\d+)"));
+        FReadPort = static_cast<quint16>(read.match(QString::fromUtf8(out)).captured(1).toUInt());
         return true;
     }
     void Stop()
@@ -104,6 +106,7 @@ public:
 
     quint16 SocketPort() const { return FSocketPort; }
     quint16 HttpPort() const { return FHttpPort; }
+    quint16 ReadPort() const { return FReadPort; } // the report templates' read port
 
     QString LogText() const
     {
@@ -130,6 +133,7 @@ private:
     bool FWritten = false;
     quint16 FSocketPort = 0;
     quint16 FHttpPort = 0;
+    quint16 FReadPort = 0;
 };
 
 } // namespace ormel::test

@@ -73,18 +73,20 @@ TEST(IDMInterface, OrderAndCounts)
         EXPECT_EQ(members[i].Name, appServer[i]);
     // the module's own members start with Login and end with the import members, a run's cancel, the
     // batched working-copy calls, the save in one call, a card's stored main address, the test of a
-    // report procedure's condition and a session's reads on connections of their own
+    // report procedure's condition, a session's reads on connections of their own and the read login of
+    // its report templates
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members[members.size() - 9].Name, "ImportAppendRows");
-    EXPECT_EQ(members[members.size() - 8].Name, "CancelSessionRun");
-    EXPECT_EQ(members[members.size() - 7].Name, "CopyProvGetRecords");
-    EXPECT_EQ(members[members.size() - 6].Name, "FreeProvs");
-    EXPECT_EQ(members[members.size() - 5].Name, "ApplyUpdatesWithInfo");
-    EXPECT_EQ(members[members.size() - 4].Name, "ReadMainAdr");
-    EXPECT_EQ(members[members.size() - 3].Name, "CheckReportProcCondition");
-    EXPECT_EQ(members[members.size() - 2].Name, "SessionRead");
-    EXPECT_EQ(members.back().Name, "CancelSessionRead");
+    EXPECT_EQ(members[members.size() - 10].Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 9].Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 8].Name, "CopyProvGetRecords");
+    EXPECT_EQ(members[members.size() - 7].Name, "FreeProvs");
+    EXPECT_EQ(members[members.size() - 6].Name, "ApplyUpdatesWithInfo");
+    EXPECT_EQ(members[members.size() - 5].Name, "ReadMainAdr");
+    EXPECT_EQ(members[members.size() - 4].Name, "CheckReportProcCondition");
+    EXPECT_EQ(members[members.size() - 3].Name, "SessionRead");
+    EXPECT_EQ(members[members.size() - 2].Name, "CancelSessionRead");
+    EXPECT_EQ(members.back().Name, "ReportReadLogin");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
