@@ -11,6 +11,7 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/leases/ContractRules.h"
+#include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/LibQueryReestrs.h"
@@ -67,7 +68,7 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
     std::vector<TCriterionDecl> r = {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
         {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateDogMemDS"},
         {"BaseZEdit/BaseDBEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
-        {"KuratorZEdit/KuratorDBEdit", "Куратор", TOps::Refs, K::CheckList, "$M.AdmUserS_ID", "Куратор", "", "AdmUsersCDS"},
+        {"KuratorZEdit/KuratorDBEdit", "Куратор", TOps::Refs, K::CheckList, "$M.AdmUserS_ID", "Куратор", "", kUsersList},
         {"ArKBKZEdit/ArKBKDBEdit", "КБК", TOps::Refs, K::CheckList, "$M.SpKBK_ID", "КБК", "", "SpKBKCDS"},
         {"ArDogTypeZEdit/ArDogTypeDBEdit", "Вид договора", TOps::Refs, K::CheckList,
             ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID", "ВИД договора", "", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
@@ -376,6 +377,8 @@ std::vector<TCriterionDecl> Other3Rows()
         {"CardLockPrimZEdit/CardLockPrimEdit", "Примечание блокировки", TOps::Text, K::Line, "Prim", "Примечание", "cardlock"},
         {"/IsCardLockOnDatEdit", "Блокировка на дату", TOps::Fixed, K::OnDate, "", "", "cardlock"},
         // "Отсутствует" is not offered: the runs' Exists takes no presence operator
+        {"/MassOperProtocolEdit", "Журнал операций", TOps::Fixed, K::CheckList, "mo.ID", "Массовая операция", "massoper",
+            kMassOperJournal},
         {"MassOperNameZEdit/MassOperNameEdit", "Массовая операция", TOps::Refs, K::CheckList, "mo.SpMassOper_ID",
             "Массовая операция", "massoper", "SpMassOperCDS"},
         {"MassOperDatZEdit/MassOperDatEdit", "Дата операции", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
@@ -569,7 +572,8 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
                 {"EndReason", "actSpEndReason", "Справочник причин расторжения", false, "SpLEndReason"},
                 {"Prim", "actSpPrim", "Справочник шаблонов текстов примечания", false, "SpLArendaPrim"},
                 {"ArObj", "actArObj", "", false, nullptr, "sLandTable"}, {"ArSubj", "actArSubj", "", true},
-                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
+                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true},
+                {"MassOperProtocol", "actMassOperProtocol"}});
     else
         AddBookPickers(*this,
             {{"ArDogType", "actArDogType", "Классификатор ВИДОВ договоров"},
@@ -599,7 +603,8 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
                 {"Descript", "actDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
                 {"NPDescript", "actNPDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
                 {"ArObj", "actArObj", "", false, nullptr, "sAppart"}, {"ArSubj", "actArSubj", "", true},
-                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
+                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true},
+                {"MassOperProtocol", "actMassOperProtocol"}});
     // the budget code is captioned as payments register 210 captions it
     try {
         KBKLabel = services::HasServices() ? services::GetKBKLabel(210) : QString();
@@ -794,6 +799,16 @@ void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker
         if (!row->Book)
             continue;
         QString book = QString::fromLatin1(row->Book);
+        if (book == QLatin1String(kMassOperJournal)) {
+            // the run chosen in the journal of mass operations, ticked alone
+            AForm.AddChooseButton(name, p.Action, U("Выбрать из списка"), [&AForm, name] {
+                const std::vector<int> ticked = GetCheckComboIDArray(dynamic_cast<ui::TOrmelCheckComboBox*>(AForm.Editor(name)));
+                services::SprChoice().Choose = false;
+                if (services::ShowMassOperProtocol(ticked.size() == 1 ? ticked.front() : 0, true) && services::SprChoice().Choose)
+                    AForm.CheckIDs(name, {int(services::SprChoice().ID)});
+            });
+            continue;
+        }
         if (book.endsWith(QLatin1String("CDS")))
             book.chop(3);
         AForm.AddChooseButton(name, p.Action, U("Выбрать из справочника"),
@@ -940,9 +955,13 @@ void TEmbeddedParts::MakeShown(TCriteriaFilterFrm& AWindow)
                 continue;
             host->second->layout()->addWidget(part->Widget());
             part->Widget()->show();
+            if (const auto reestr = FReestrs.find(kind); reestr != FReestrs.end())
+                part->SetReestr(reestr->second);
             if (Made)
                 Made(kind, *part);
+            part->Shown(); // made while the window is shown
             FParts[kind] = std::move(part);
+            FMade.push_back(kind);
         } catch (const std::exception&) {
             // the window works without the part
         }
@@ -979,6 +998,46 @@ void TEmbeddedParts::Build(TBuildState& AState) const
     }
 }
 
+TEmbeddedParts::~TEmbeddedParts()
+{
+    // a window closed while shown gives the shared lists back all the same
+    Hidden();
+}
+
+void TEmbeddedParts::Shown()
+{
+    for (const QString& kind : FMade) {
+        try {
+            FParts.at(kind)->Shown();
+        } catch (const std::exception&) {
+            // the part's lists stay as they are
+        }
+    }
+}
+
+void TEmbeddedParts::Hidden()
+{
+    for (auto kind = FMade.rbegin(); kind != FMade.rend(); ++kind) {
+        try {
+            FParts.at(*kind)->Hidden();
+        } catch (const std::exception&) {
+            // the other parts give their lists back all the same
+        }
+    }
+}
+
+void TEmbeddedParts::SetReestr(const QString& AKind, int AReestr)
+{
+    FReestrs[AKind] = AReestr;
+    if (IEmbeddedFilterPart* part = Part(AKind)) {
+        try {
+            part->SetReestr(AReestr);
+        } catch (const std::exception&) {
+            // the extra fields stay as they were
+        }
+    }
+}
+
 QWidget* TEmbeddedParts::Host(const QString& AKind) const
 {
     const auto it = FHosts.find(AKind);
@@ -995,6 +1054,13 @@ void TContractFilterFrm::showEvent(QShowEvent* AEvent)
 {
     TCriteriaFilterFrm::showEvent(AEvent);
     FEmbedded.MakeShown(*this);
+    FEmbedded.Shown();
+}
+
+void TContractFilterFrm::hideEvent(QHideEvent* AEvent)
+{
+    FEmbedded.Hidden();
+    TCriteriaFilterFrm::hideEvent(AEvent);
 }
 
 void TContractFilterFrm::RunObjectFilter()
@@ -1079,6 +1145,11 @@ void TContractFilterFrm::ClearOwn(bool AFullClear)
 
 void TContractFilterFrm::PrepareForReestr()
 {
+    try {
+        FEmbedded.SetReestr(QStringLiteral("Adr"), ReestrMenuItem.ID != 0 ? services::GetFirstReestrID(&ReestrMenuItem) : 0);
+    } catch (const std::exception&) {
+        FEmbedded.SetReestr(QStringLiteral("Adr"), 0);
+    }
     FTaxPotential = false;
     if (ReestrMenuItem.ID != 0) {
         try {
@@ -1123,6 +1194,20 @@ void TContractFilterFrm::PrepareForReestr()
     if (land)
         SetRowVisible(QStringLiteral("FullBegSum"), ReestrMenuItem.SpQueryName_ID != 30);
     PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
+}
+
+int TContractFilterFrm::ListLevel(const QString& ACriterion) const
+{
+    if (ACriterion == QLatin1String("PenjaKoefName") || ACriterion == QLatin1String("UVKoefName"))
+        return 10;
+    if (ACriterion == QLatin1String("DogKoefName") || ACriterion == QLatin1String("ArKoefName"))
+        return 2;
+    return 0;
+}
+
+bool TContractFilterFrm::ListPerItem(const QString& ACriterion) const
+{
+    return ListLevel(ACriterion) != 0 || ACriterion == QLatin1String("CheckName");
 }
 
 bool TContractFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const

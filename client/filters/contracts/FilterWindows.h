@@ -73,6 +73,12 @@ public:
     virtual QWidget* Widget() = 0;
     virtual void Clear(bool AFullClear) = 0;
     virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
+    // The host's moments: shown and hidden, and its register. The address part keeps the shared town,
+    // street and district lists in step with its choices only while shown, and gives them back when hidden;
+    // the register decides its extra fields. The other parts need none of them.
+    virtual void Shown() { }
+    virtual void Hidden() { }
+    virtual void SetReestr(int /*AReestr*/) { }
 };
 // The payments part (accruals with their payments, and debts): told the window's register, the
 // payments register and a payment scheme (0 any), it gives the conditions on the accruals, the debt's whole condition and the
@@ -101,12 +107,19 @@ struct TEmbeddedPartDecl {
 // A part never made adds nothing.
 class TEmbeddedParts {
 public:
+    ~TEmbeddedParts();
     void AddHosts(TCriteriaFilterFrm& AWindow, std::vector<TEmbeddedPartDecl> ADecls);
     void MakeShown(TCriteriaFilterFrm& AWindow);
     void Clear(bool AFullClear);
     void Build(TBuildState& AState) const;
     IEmbeddedFilterPart* Part(const QString& AKind) const;
     QWidget* Host(const QString& AKind) const;
+    // The window's show and hide passed on to every part made; a part made while the window is shown
+    // learns it at once.
+    void Shown();
+    void Hidden();
+    // The register a part of AKind is told, now and when it is made.
+    void SetReestr(const QString& AKind, int AReestr);
     // Told of each part just made (a window's first settings of it).
     std::function<void(const QString& AKind, IEmbeddedFilterPart& APart)> Made;
 
@@ -114,6 +127,10 @@ private:
     std::vector<TEmbeddedPartDecl> FDecls;
     std::map<QString, QWidget*> FHosts;
     std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
+    std::map<QString, int> FReestrs;
+    // The parts in the order they were made: shown in it, hidden the other way round, so that the shared
+    // lists get back what the first of them found.
+    std::vector<QString> FMade;
 };
 
 // How a picker of special conditions is prepared: cleared fully first; the payments register a
@@ -201,9 +218,14 @@ protected:
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    // The rates offer the penalty and %УВ rates (level 10), the coefficients those of the object's level (2);
+    // both and the attributes are the register item's.
+    int ListLevel(const QString& ACriterion) const override;
+    bool ListPerItem(const QString& ACriterion) const override;
     void ClearOwn(bool AFullClear) override;
     void SetClearDefaults() override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;
@@ -292,9 +314,12 @@ protected:
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
     QString QuickFilterSQL(const QString& AText) const override;
+    // The sub-registers of the ticked registers, else of the item's.
+    QString TreeListFilter(const QString& ACriterion) const override;
     void SetClearDefaults() override;
     void ClearOwn(bool AFullClear) override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
     void FinishComposedWhere(QString& AWhere) override;
 
@@ -343,6 +368,8 @@ protected:
     QString QuickFilterSQL(const QString& AText) const override;
     void ClearOwn(bool AFullClear) override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+    void PrepareForReestr() override;
     TEmbeddedParts FEmbedded;
 };
 

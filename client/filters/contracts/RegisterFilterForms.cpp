@@ -357,6 +357,25 @@ void TIskReestrFilterFrm::showEvent(QShowEvent* AEvent)
 {
     TCriteriaFilterFrm::showEvent(AEvent);
     FEmbedded.MakeShown(*this);
+    FEmbedded.Shown();
+}
+
+void TIskReestrFilterFrm::hideEvent(QHideEvent* AEvent)
+{
+    FEmbedded.Hidden();
+    TCriteriaFilterFrm::hideEvent(AEvent);
+}
+
+void TIskReestrFilterFrm::PrepareForReestr()
+{
+    int reestr = 0;
+    try {
+        reestr = ReestrMenuItem.ID != 0 ? services::GetFirstReestrID(&ReestrMenuItem) : 0;
+    } catch (const std::exception&) {
+        reestr = 0;
+    }
+    for (const char* kind : {"Adr", "ObjAdr"})
+        FEmbedded.SetReestr(QString::fromLatin1(kind), reestr);
 }
 
 void TIskReestrFilterFrm::ClearOwn(bool AFullClear)

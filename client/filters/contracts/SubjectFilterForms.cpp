@@ -74,11 +74,13 @@ TFilterDecl UrFizDecl()
         .Tabs
         = {{"MainTab", "Основные данные",
                {{"KodZEdit/KodEdit", "Код субъекта", TOps::Codes, K::Codes, "$M.ID", "Код субъекта"},
-                   {"NKarZEdit/NKarEdit", "Номер карточки", TOps::Text, K::Line, "$M.NKar", "Номер карточки"},
+                   {"NKarZEdit/NKarEdit", "Номер карточки", TOps::TextEq, K::Line, "$M.NKar", "Номер карточки"},
                    {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
                        "SpStateSubjMemDS"},
                    {"INNZEdit/INNEdit", "ИНН", TOps::Text, K::Line, "$M.INN", "ИНН"},
-                   {"NameZEdit/NameEdit", "Наименование", TOps::Text, K::Line, "IsNull($M.Name,'')+'#'+IsNull($M.FullName,'')",
+                   {"NameZEdit/NameEdit", "Наименование", TOps::Text, K::Line,
+                       "IsNull($M.FullName,'')+'#'+IsNull($M.Name,'')+'#'+IsNull($M.SurName,'')+'#'+"
+                       "IsNull($M.FirstName,'')+'#'+IsNull($M.Patronymic,'')",
                        "Наименование", "names"},
                    {"FullNameZEdit/FullNameEdit", "Полное наим-ние", TOps::Text, K::Line, "$M.FullName", "Полное наименование",
                        "names"},
@@ -94,7 +96,7 @@ TFilterDecl UrFizDecl()
                    {"DeathDatZEdit/DeathDatEdit", "Дата смерти", TOps::Numbers, K::Date, "$M.DeathDat", "Дата смерти"},
                    {"PolZEdit/PolDbEdit", "Пол", TOps::Refs, K::CheckList, "$M.SpPol_ID", "Пол", "", "SpPolCDS"},
                    {"PodReestrZEdit/PodReestrDbEdit", "Подреестр", TOps::Refs, K::CheckList, "PodReestr.SpPodReestr_ID",
-                       "Подреестр", "podreestr", "SpPodReestrCDS"},
+                       "Подреестр", "podreestr", "SpPodReestrCDS", 0, "", {}, false, nullptr, "PodReestrDbTree", nullptr, true},
                    {"/PodReestrOnDatEdit", "Подреестр на дату", TOps::Fixed, K::OnDate, "", "", "podreestr"},
                    {"NReestrZEdit/NReestrEdit", "Номер в реестре", TOps::Text, K::Line, "NReestr.NReestr", "№ в реестре",
                        "nreestr"},
@@ -300,8 +302,10 @@ TFilterDecl UrFizDecl()
                     {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
                         "files"}}},
             {"Other2Tab", "Другое 2",
-                {{"MassOperNameZEdit/MassOperNameEdit", "Операция", TOps::Refs, K::CheckList, "mo.SpMassOper_ID",
-                     "Массовая операция", "massoper", "SpMassOperCDS"},
+                {{"/MassOperProtocolEdit", "Журнал операций", TOps::Fixed, K::CheckList, "mo.ID", "Массовая операция", "massoper",
+                     kMassOperJournal},
+                    {"MassOperNameZEdit/MassOperNameEdit", "Операция", TOps::Refs, K::CheckList, "mo.SpMassOper_ID",
+                        "Массовая операция", "massoper", "SpMassOperCDS"},
                     {"MassOperDatZEdit/MassOperDatEdit", "Дата", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
                         "massoper"},
                     {"MassOperDat2ZEdit/MassOperDat2Edit", "Дата", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
@@ -414,7 +418,7 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         return RunSpecialPicker(this, AClass, AWorkName, AWhere, AStr, {.FullClear = full, .UNPReestr = unp});
     };
     AddBookPickers(*this,
-        {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"},
+        {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"}, {"MassOperProtocol", "actMassOperProtocol"},
             {"PlatRai", "actPlatRai", "Справочник районов плательщиков"}, {"TelVlad", "actTelVlad", "Справочник должностей"},
             {"TelType", "actTelType", "Справочник типов телефонов"},
             {"CheckName", "actCheckName", "Классификатор наименований признаков"},
@@ -748,6 +752,12 @@ void TUrFizFilterFrm::CMCSwitched(QObject* ASender)
 
 void TUrFizFilterFrm::PrepareForReestr()
 {
+    // the subject's own address lays out its extra fields for the window's register
+    try {
+        FEmbedded.SetReestr(QStringLiteral("Adr"), ReestrMenuItem.ID != 0 ? services::GetFirstReestrID(&ReestrMenuItem) : 0);
+    } catch (const std::exception&) {
+        FEmbedded.SetReestr(QStringLiteral("Adr"), 0);
+    }
     // a tree without the item of a kind of subject shows what that kind would
     auto same = [this](const char* AItem, bool AExact, bool AUnknown) {
         if (ReestrMenuItem.ID == 0)
@@ -855,6 +865,28 @@ void TUrFizFilterFrm::showEvent(QShowEvent* AEvent)
 {
     TCriteriaFilterFrm::showEvent(AEvent);
     FEmbedded.MakeShown(*this);
+    FEmbedded.Shown();
+}
+
+QString TUrFizFilterFrm::TreeListFilter(const QString& ACriterion) const
+{
+    if (ACriterion != QLatin1String("PodReestr"))
+        return {};
+    std::vector<int> registers = GetCheckComboIDArray(dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("Reestr"))));
+    if (registers.empty())
+        registers.assign(ReestrMenuItem.ReestrIDList.begin(), ReestrMenuItem.ReestrIDList.end());
+    if (registers.empty())
+        return {};
+    QStringList ids;
+    for (int r : registers)
+        ids << QString::number(r);
+    return QStringLiteral("Reestr_ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void TUrFizFilterFrm::hideEvent(QHideEvent* AEvent)
+{
+    FEmbedded.Hidden();
+    TCriteriaFilterFrm::hideEvent(AEvent);
 }
 
 void TUrFizFilterFrm::ClearOwn(bool /*AFullClear*/)

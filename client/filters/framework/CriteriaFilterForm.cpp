@@ -69,7 +69,11 @@ template <typename TWidget> forms::TMemberRef Named(const QString& AName, std::f
 // Whether a check list gives way to its tree: the book's constant "<book>WithTree" is 'Y'.
 bool TreeWanted(const TCriterionDecl& ARow)
 {
-    if (!ARow.Tree || !ARow.Book || !services::HasServices())
+    if (!ARow.Tree || !ARow.Book)
+        return false;
+    if (ARow.TreeAlways)
+        return true;
+    if (!services::HasServices())
         return false;
     QString book = QString::fromLatin1(ARow.Book);
     if (book.endsWith(QLatin1String("CDS")))
@@ -817,12 +821,31 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
         return;
     }
     auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(it->second.Value);
-    if (!combo || combo->count() > 0 || !services::HasServices())
+    if (!combo || !services::HasServices())
         return;
+    // a list of the register item's own rows is built again when the window serves another item
+    const bool perItem = ListPerItem(AName);
+    if (combo->count() > 0) {
+        if (!perItem || combo->property("builtFor").toInt() == ReestrMenuItem.ID)
+            return;
+        combo->clear();
+    }
+    if (perItem)
+        combo->setProperty("builtFor", ReestrMenuItem.ID);
     try {
         const QString book = QString::fromLatin1(it->second.Row->Book);
-        db::TDataSet& list
-            = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
+        if (book == QLatin1String(kMassOperJournal)) {
+            // the journal of the runs, read again: a run made since the program started is offered too
+            db::TDataSet& runs = services::Services().DataSets().ClientDataSet(book);
+            if (runs.Active())
+                runs.Close();
+            runs.Open();
+            FillCheckComboBox(combo, runs);
+            return;
+        }
+        db::TDataSet& list = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book)
+            : book == QLatin1String(kUsersList)                    ? services::Services().DataSets().ClientDataSet(book)
+                                                                   : services::Services().RefBook(book);
         const QString only = it->second.Row->BookFilter ? QString::fromLatin1(it->second.Row->BookFilter) : QString();
         const QString onlyField = only.section(QLatin1Char('='), 0, 0);
         const QStringList onlyValues = only.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -841,7 +864,7 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
         if (book.endsWith(QLatin1String("MemDS")))
             fill();
         else
-            WithLookupFilter(list, {.Item = &ReestrMenuItem}, fill);
+            WithLookupFilter(list, {.Item = &ReestrMenuItem, .Ur = ListLevel(AName)}, fill);
     } catch (const std::exception&) {
         // a book that cannot be read leaves its criterion without items
     }
@@ -881,7 +904,13 @@ bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
         try {
             if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress) {
                 FillList(tree->property("criterion").toString());
-                SetTreeListComboFilter(tree, {.Item = &ReestrMenuItem});
+                // a tree with rows of its own kind (the sub-registers of the chosen registers) is narrowed by its
+                // window alone; the others as the register may use them
+                if (const QString own = TreeListFilter(tree->property("criterion").toString()); !own.isEmpty())
+                    SetListFilter(
+                        ListOf(tree), QLatin1Char('(') + own + QStringLiteral(") And ((IsDel is Null) Or (IsDel<>'Y'))"));
+                else
+                    SetTreeListComboFilter(tree, {.Item = &ReestrMenuItem});
             } else if (AEvent->type() == QEvent::FocusOut && !tree->DroppedDown()) {
                 ClearTreeListComboFilterSafe(tree);
             }

@@ -86,6 +86,12 @@ enum class TEditKind : uint8_t {
     OnDate, // the date of a part's on-date test, no condition of its own
 };
 
+// The journal of the mass operations' runs (the client's list, not a reference book) as the book of a
+// check list: its rows are the runs, named by their date and operation.
+inline constexpr const char* kMassOperJournal = "MassOperCDS";
+// The users of the client's own list, as the book of a check list of users (curators).
+inline constexpr const char* kUsersList = "rUsersCDS";
+
 struct TCriterionDecl {
     // The components: "DogNum" gives DogNumZEdit and DogNumEdit; "DatZEdit1/DatDateEdit1" names both.
     // The criterion is known by its stem ("DogNum", "Dat1": the names without ZEdit, or Edit without one),
@@ -107,6 +113,7 @@ struct TCriterionDecl {
     // ("SpNaznCDS": "SpNaznWithTree"); it gives the ticked rows, else its key.
     const char* Tree = nullptr;
     const char* TreeCaption = nullptr; // the phrase's caption while the tree is shown, when not Caption
+    bool TreeAlways = false; // the tree whatever the constant says
 };
 
 struct TTabDecl {
@@ -264,6 +271,13 @@ protected:
     }
     // Whether a row of a check list's book is offered (the rows of the window's register only).
     virtual bool BookRowOffered(const QString& /*ACriterion*/, db::TDataSet& /*ARow*/) const { return true; }
+    // The level of the coefficients a list of the coefficients' book offers (0: any).
+    virtual int ListLevel(const QString& /*ACriterion*/) const { return 0; }
+    // The condition a tree's list takes while it is edited, in place of the register's list filter (the
+    // sub-registers of the chosen registers); empty: the register's.
+    virtual QString TreeListFilter(const QString& /*ACriterion*/) const { return {}; }
+    // Whether a list holds the rows of the register item, and so is built again for another item.
+    virtual bool ListPerItem(const QString& /*ACriterion*/) const { return false; }
     // Skips a declared row (hidden for the register, handled by the window's own rules).
     virtual bool RowTakesPart(const TCriterionDecl& /*ARow*/) const { return true; }
     // The quick-search condition of the text over the ticked groups.

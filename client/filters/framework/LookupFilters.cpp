@@ -517,19 +517,22 @@ void FilterPeriodsByType(db::TDataSet* APeriods, int AType, bool AShowError)
 
 } // namespace
 
+int PeriodTypeOfTheme(int AThemeID)
+{
+    if (AThemeID == 0)
+        return 0;
+    db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpUNPThremeCDS"));
+    services::OpenDataSetIfClosed(&themes);
+    const Variant v = themes.Lookup(QStringLiteral("ID"), Variant(int32_t(AThemeID)), QStringLiteral("SpPeriodType_ID"));
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+}
+
 void FilterPeriodsByTheme(db::TDataSet* APeriods, int AThemeID, bool AShowError)
 {
     if (!APeriods)
         return;
     services::OpenDataSetIfClosed(APeriods);
-    int type = 0;
-    if (AThemeID != 0) {
-        db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpUNPThremeCDS"));
-        services::OpenDataSetIfClosed(&themes);
-        const Variant v = themes.Lookup(QStringLiteral("ID"), Variant(int32_t(AThemeID)), QStringLiteral("SpPeriodType_ID"));
-        type = v.IsEmptyOrNull() ? 0 : v.AsInteger();
-    }
-    FilterPeriodsByType(APeriods, type, AShowError);
+    FilterPeriodsByType(APeriods, PeriodTypeOfTheme(AThemeID), AShowError);
 }
 
 void FilterPeriodsBySubject(db::TDataSet* AOwner, db::TDataSet* APeriods, bool AShowError)

@@ -70,6 +70,8 @@ void FilterKBKByDogType(db::TDataSet* DataSet, int ReestrID, int DogTypeID);
 // The accrual periods of the period type of an accrual scheme, of the owner's subject, of a payment (its scheme,
 // else its contract's); without a type the error box (AShowError) and the list unfiltered.
 void FilterPeriodsByTheme(db::TDataSet* APeriods, int AThemeID, bool AShowError);
+// The period type of an accrual scheme (0: none, or no such scheme).
+int PeriodTypeOfTheme(int AThemeID);
 void FilterPeriodsBySubject(db::TDataSet* AOwner, db::TDataSet* APeriods, bool AShowError);
 void FilterPeriodsForPayment(
     db::TDataSet* APayment, db::TDataSet* AContract, db::TDataSet* APeriods, bool AShowError, int AUNPReestr);

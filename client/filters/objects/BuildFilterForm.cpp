@@ -1,6 +1,7 @@
 #include "client/filters/objects/BuildFilterForm.h"
 
 #include "client/filters/framework/FilterPanel.h"
+#include "client/filters/framework/LookupFilters.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
@@ -8,6 +9,8 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
 #include "db/DataSet.h"
@@ -149,6 +152,7 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
     Build(*this, root, this);
     AddSpecialConditions();
     AddFragmentPanels();
+    AddChooseButtons();
     FormCreate();
 }
 
@@ -528,23 +532,137 @@ void TBuildFilterFrm::hideEvent(QHideEvent* AEvent)
     ui::TOrmelForm::hideEvent(AEvent);
 }
 
+namespace {
+
+// The check lists' books: the dataset, its table and the book window's caption.
+struct TBuildList {
+    const char* DataSet;
+    const char* Table;
+    const char* Caption;
+    const char* Action;
+};
+
+} // namespace
+
+static const TBuildList* BuildListOf(const TBuildFilterFrm& AForm, const ui::TOrmelCheckComboBox* ACombo)
+{
+    static const TBuildList kLists[] = {{"SpKatBuildCDS_", "SpKatBuild", "Справочник категорий зданий", "actKatBuild"},
+        {"SpOwnerTypeCDS", "SpOwnerType", "Классификатор типов субъектов права", "actSubjType"},
+        {"SpVidSobCDS", "SpVidSob", "Справочник видов собственности", "actVidSob"},
+        {"SpHozVedCDS", "SpHozVed", "Классификатор видов права пользования", "actHozVed"},
+        {"SpCheckNameCDS", "SpCheckName", "Классификатор наименований признаков", "actCheckName"},
+        {"SpKoefCDS", "SpKoef", "Справочник коэффициентов уровня объекта", "actKoef"},
+        {"SpCostCDS", "SpCost", "Справочник экономических показателей", "actCost"},
+        {"SpCodeCDS", "SpCode", "Справочник технических показателей", "actCode"}};
+    const ui::TOrmelCheckComboBox* combos[] = {AForm.KatBuildEdit, AForm.SubjTypeDbEdit, AForm.VidSobDBEdit, AForm.HozVedDBEdit,
+        AForm.CheckNameDBEdit, AForm.KoefNameDbEdit, AForm.CostNameDbEdit, AForm.CodeNameDbEdit};
+    for (size_t i = 0; i < std::size(combos); ++i)
+        if (combos[i] == ACombo)
+            return &kLists[i];
+    return nullptr;
+}
+
+void TBuildFilterFrm::FillList(ui::TOrmelCheckComboBox* ACombo)
+{
+    const TBuildList* l = BuildListOf(*this, ACombo);
+    if (!l || ACombo->count() > 0 || !services::HasServices())
+        return;
+    try {
+        db::TDataSet& book = services::Services().RefBook(QString::fromLatin1(l->DataSet));
+        if (!book.Active())
+            book.Open();
+        // the coefficients of the objects' level and the technical indicators by a rule of their own: the
+        // book's live rows of the user's base; the others as the register may use them
+        const bool koef = ACombo == KoefNameDbEdit;
+        if (koef || ACombo == CodeNameDbEdit) {
+            const int base = services::Services().UserBaseID;
+            FillCheckComboBox(ACombo, book, [koef, base](db::TDataSet& ARow) {
+                if (koef) {
+                    const db::TField* ur = ARow.FindField(QStringLiteral("Ur"));
+                    if (!ur || ur->IsNull() || ur->AsInteger() != 2)
+                        return false;
+                }
+                const db::TField* b = ARow.FindField(QStringLiteral("SpBase_ID"));
+                return !b || b->IsNull() || b->AsInteger() == base;
+            });
+            return;
+        }
+        WithLookupFilter(book, {.Item = &ReestrMenuItem}, [&] { FillCheckComboBox(ACombo, book); });
+    } catch (const std::exception&) {
+        // a book that cannot be read leaves its criterion without items
+    }
+}
+
 void TBuildFilterFrm::FillReferenceLists()
 {
-    if (!services::HasServices())
+    for (ui::TOrmelCheckComboBox* combo : {KatBuildEdit, SubjTypeDbEdit, VidSobDBEdit, HozVedDBEdit, CheckNameDBEdit,
+             KoefNameDbEdit, CostNameDbEdit, CodeNameDbEdit})
+        FillList(combo);
+}
+
+void TBuildFilterFrm::ChooseFromBook(ui::TOrmelCheckComboBox* ACombo)
+{
+    const TBuildList* l = BuildListOf(*this, ACombo);
+    if (!l)
         return;
-    const std::pair<ui::TOrmelCheckComboBox*, const char*> lists[]
-        = {{KatBuildEdit, "SpKatBuildCDS_"}, {SubjTypeDbEdit, "SpOwnerTypeCDS"}, {VidSobDBEdit, "SpVidSobCDS"},
-            {HozVedDBEdit, "SpHozVedCDS"}, {CheckNameDBEdit, "SpCheckNameCDS"}, {KoefNameDbEdit, "SpKoefCDS"},
-            {CostNameDbEdit, "SpCostCDS"}, {CodeNameDbEdit, "SpCodeCDS"}};
-    for (const auto& [combo, book] : lists) {
-        if (combo->count() > 0)
-            continue;
-        try {
-            FillCheckComboBox(combo, services::Services().RefBook(QString::fromLatin1(book)));
-        } catch (const std::exception&) {
-            // a book that cannot be read leaves its criterion without items
-        }
-    }
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::Services().RefBook(QString::fromLatin1(l->DataSet)), QString::fromLatin1(l->Table),
+            U(l->Caption), true, this, nullptr)
+        || !services::SprChoice().Choose)
+        return;
+    FillList(ACombo);
+    SetCheckComboStates(ACombo, {int(services::SprChoice().ID)});
+}
+
+void TBuildFilterFrm::AddChooseButtons()
+{
+    const auto button = [this](QWidget* AEditor, const QString& AAction, const QString& AHint, std::function<void()> AChoose) {
+        auto* action = new QAction(QStringLiteral("..."), this);
+        action->setObjectName(AAction);
+        action->setToolTip(AHint);
+        connect(action, &QAction::triggered, this, [AChoose = std::move(AChoose)] {
+            try {
+                AChoose();
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+        QWidget* row = AEditor->parentWidget();
+        auto* b = new QToolButton(row);
+        b->setDefaultAction(action);
+        b->setObjectName(AAction + QStringLiteral("Btn"));
+        for (QBoxLayout* l : row->findChildren<QBoxLayout*>())
+            if (const int i = l->indexOf(AEditor); i >= 0) {
+                l->insertWidget(i + 1, b);
+                return;
+            }
+        if (auto* l = qobject_cast<QBoxLayout*>(row->layout()); l && l->indexOf(AEditor) >= 0)
+            l->insertWidget(l->indexOf(AEditor) + 1, b);
+    };
+    for (ui::TOrmelCheckComboBox* combo : {KatBuildEdit, SubjTypeDbEdit, VidSobDBEdit, HozVedDBEdit, CheckNameDBEdit,
+             KoefNameDbEdit, CostNameDbEdit, CodeNameDbEdit})
+        button(combo, QString::fromLatin1(BuildListOf(*this, combo)->Action), U("Выбрать из справочника"),
+            [this, combo] { ChooseFromBook(combo); });
+    // the subjects' and the premises' lists in choose mode
+    const auto chosen = [](const char* AWorkName, bool ASubjects) {
+        services::SprChoice().Choose = false;
+        const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName));
+        const bool shown = ASubjects ? services::ShowUrFizSpis(item, 0, true, QString(), QString())
+                                     : services::ShowAppartSpis(item, 0, true, QString(), QString());
+        return shown && services::SprChoice().Choose;
+    };
+    button(OwnerSubjEdit, QStringLiteral("actOwnerSubj"), U("Выбрать из списка"), [this, chosen] {
+        if (chosen("sUrFiz", true))
+            OwnerSubjEdit->setText(services::SprChoice().Name.AsString());
+    });
+    button(OwnerKodEdit, QStringLiteral("actOwnerKod"), U("Выбрать из списка"), [this, chosen] {
+        if (chosen("sUrFiz", true))
+            OwnerKodEdit->setValue(double(services::SprChoice().ID));
+    });
+    button(AppartEdit, QStringLiteral("actAppart"), U("Выбрать из списка"), [this, chosen] {
+        if (chosen("sAppart", false))
+            AppartEdit->setValue(double(services::SprChoice().ID));
+    });
 }
 
 bool TBuildFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)

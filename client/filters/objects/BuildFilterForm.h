@@ -139,6 +139,10 @@ private:
     void FormCreate();
     void AddSpecialConditions();
     void AddFragmentPanels();
+    // The "..." buttons: a book's entry ticked alone in its list, a subject's name or code, a premises' code.
+    void AddChooseButtons();
+    void FillList(ui::TOrmelCheckComboBox* ACombo);
+    void ChooseFromBook(ui::TOrmelCheckComboBox* ACombo);
     void ChooseSpecial(bool APremises);
     void FillReferenceLists();
     services::TReestrMenuItem ReestrMenuItem;

@@ -92,9 +92,11 @@ protected:
     {
         auto* editor = static_cast<ui::TOrmelLookupComboBox*>(parent());
         try {
-            if (AEvent->type() == QEvent::FocusIn)
-                SetLookupComboFilter(editor, {.Item = FSet->Item});
-            else if (AEvent->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(AEvent)->reason() != Qt::PopupFocusReason)
+            if (AEvent->type() == QEvent::FocusIn) {
+                const auto base = FSet->ListBaseFilter.find(editor->objectName());
+                SetLookupComboFilter(
+                    editor, {.Item = FSet->Item, .BaseFilter = base == FSet->ListBaseFilter.end() ? QString() : base->second()});
+            } else if (AEvent->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(AEvent)->reason() != Qt::PopupFocusReason)
                 ResetLookupComboFilter(editor);
         } catch (const std::exception&) {
             // a list that cannot be narrowed is offered whole

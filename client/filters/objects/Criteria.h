@@ -127,6 +127,8 @@ public:
     // the list's own test refuses). A list emptied again is read anew the next time.
     void FillReferenceLists();
     std::map<QString, std::function<bool(db::TDataSet&)>> ListAccept;
+    // The condition a look-up's list starts from while the editor has the focus (by the editor's name).
+    std::map<QString, std::function<QString()>> ListBaseFilter;
     // Every editor to its empty state and every combo to its first word.
     void Reset();
     // The look-up's list narrowed to the rows of Item's registers while the editor has the focus.

@@ -72,6 +72,24 @@ public:
             if (!AFullClear)
                 FPart->SetDefGorod();
     }
+    void Shown() override
+    {
+        // once per showing: a second save would keep the narrowed lists as the ones to give back
+        if constexpr (std::is_same_v<T, T_FilterAdrFrm>)
+            if (!FPart->FilterEvent)
+                FPart->SaveAdrFilters();
+    }
+    void Hidden() override
+    {
+        if constexpr (std::is_same_v<T, T_FilterAdrFrm>)
+            if (FPart->FilterEvent)
+                FPart->RestoreAdrFilters();
+    }
+    void SetReestr(int AReestr) override
+    {
+        if constexpr (std::is_same_v<T, T_FilterAdrFrm>)
+            FPart->SetReestr(AReestr);
+    }
     QString BuildFilterSQL(QString& AFilterStr) override
     {
         if constexpr (requires(T & t, QString & a) {

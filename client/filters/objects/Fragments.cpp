@@ -834,6 +834,12 @@ T_FilterUNPFrm::T_FilterUNPFrm(QWidget* AParent)
             "Litera|S|Литера"},
     };
     Chooser.AddButtons(kChoose, Criteria, this);
+    // a payment scheme told: the periods of its period type
+    Criteria.ListBaseFilter[QStringLiteral("PeriodDBEdit")] = [this] {
+        const int type = UNPThreme != 0 ? PeriodTypeOfTheme(UNPThreme) : 0;
+        return type != 0 ? QStringLiteral("SpPeriodType_ID=%1").arg(type) : QString();
+    };
+    Criteria.FilterListOnEnter(QStringLiteral("PeriodDBEdit"));
     CheckDefaultState();
 }
 
@@ -863,9 +869,12 @@ void T_FilterUNPFrm::SetUNPReestr(int AReestr, int AUNPReestr, int AUNPThreme)
         } catch (const std::exception&) {
         }
     }
-    for (const char* name : {"KBKDBEdit", "DolgKBKDBEdit"})
+    for (const char* name : {"KBKDBEdit", "DolgKBKDBEdit"}) {
         if (QWidget* e = Criteria.Editor(QString::fromLatin1(name)))
             e->setToolTip(KBKLabel);
+        if (QLabel* label = Criteria.RowLabel(QString::fromLatin1(name)))
+            label->setText(KBKLabel);
+    }
 }
 
 QString T_FilterUNPFrm::ExistsOperator() const

@@ -233,6 +233,15 @@ QString ClosedRowsCondition(db::TDataSet& ADataSet, int AQueryKind, const QStrin
 const char* const kClosedRowsCaption = "Не \"закрытые\"";
 
 // The list's query parameter Parent: 1 while it shows the children of one parent.
+// The payment journals of a department that keeps them per base show the user's base and the rows of none.
+QString UserBaseJournalCondition(db::TDataSet& ADataSet)
+{
+    if (!SystemConsts().Flag(QStringLiteral("Use_UppJournal_SpBase_ID")) || !ADataSet.FindField(QStringLiteral("SpUNPReestr_ID"))
+        || !ADataSet.FindField(QStringLiteral("SpBase_ID")))
+        return {};
+    return QStringLiteral("M.SpBase_ID is null or M.SpBase_ID = %1").arg(GetCurrentUserBaseID());
+}
+
 bool ShowsChildren(db::TDataSet& ADataSet)
 {
     if (auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet))
@@ -318,6 +327,7 @@ bool ApplyReestrMenuFilter(
         // the system conditions: the item's own, the user's restriction unless one parent's children show
         QString system;
         AddWhereAndCaption(OnMainTable(AItem->FilterSQL, field), QString(), system, caption);
+        AddWhereAndCaption(UserBaseJournalCondition(*ADataSet), QString(), system, caption);
         AddWhereAndCaption(ShowsChildren(*ADataSet) ? QString() : OnMainTable(viewFilter, field), mark, system, caption);
         if (!showClosed)
             if (const QString closed = ClosedRowsCondition(*ADataSet, kind, sql); !closed.isEmpty())
@@ -358,7 +368,8 @@ bool ApplyReestrMenuFilter(
     // only the configuration's condition, the rights' restriction (ids), the closed rows and the caller's
     // code-made text
     const QString closed = AOptions.ShowClosed ? QString() : ClosedRowsCondition(*ADataSet, kind, sql);
-    for (const QString& c : {OnMainTable(AItem->FilterSQL, field), OnMainTable(viewFilter, field), closed, AOptions.WhereSQL})
+    for (const QString& c : {OnMainTable(AItem->FilterSQL, field), UserBaseJournalCondition(*ADataSet),
+             OnMainTable(viewFilter, field), closed, AOptions.WhereSQL})
         if (!c.trimmed().isEmpty())
             sql = AddWhereToSQL(c, sql);
     SetDataSetSQL(ADataSet, sql);
@@ -465,9 +476,8 @@ QString RegisterSystemConditions(int AReestrID, int ASubReestrID, int AQueryKind
     QString w;
     if (((AQueryKind >= 1 && AQueryKind <= 4) || AQueryKind == 10) && !kNotSingle.contains(AReestrID))
         w += (payments ? QStringLiteral(" and M.SpUNPReestr_ID=") : QStringLiteral(" and M.SpReestr_ID=")) + id;
-    if (SystemConsts().Flag(QStringLiteral("Use_UppJournal_SpBase_ID")) && payments
-        && ADataSet.FindField(QStringLiteral("SpBase_ID")))
-        w += QStringLiteral(" And (M.SpBase_ID is null or M.SpBase_ID = %1)").arg(GetCurrentUserBaseID());
+    if (const QString base = UserBaseJournalCondition(ADataSet); !base.isEmpty())
+        w += QStringLiteral(" And (") + base + QLatin1Char(')');
     if (AQueryKind == 13 && AReestrID != 90)
         w += QStringLiteral(" And M.zkSpReestr_ID = ") + id;
     if (auto it = CompositeReestrs().find(AReestrID); it != CompositeReestrs().end()) {

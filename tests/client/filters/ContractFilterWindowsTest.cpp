@@ -6,6 +6,7 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/LookupFilters.h"
 #include "client/filters/objects/FilterWindow.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
@@ -13,6 +14,9 @@
 #include "client/payments/UppJournalForm.h"
 #include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -22,6 +26,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelTreeListCombo.h"
 
@@ -29,8 +34,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +49,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <set>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -1661,4 +1669,413 @@ TEST_F(ContractFilterTest, TheClaimsListIsFilteredByItsObjectBuiltInThePlotsWind
     EXPECT_EQ(ids(), std::vector<int> {900001});
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Объект("))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The rows a shared reference list shows through its filter.
+int ShownRows(db::TDataSet& AList)
+{
+    int n = 0;
+    for (AList.First(); !AList.Eof(); AList.Next())
+        ++n;
+    return n;
+}
+
+// What a user does in a look-up: picks the row of the key from its drop-down.
+void PickKey(QComboBox* ALookup, int AKey)
+{
+    auto* lookup = dynamic_cast<ui::TLookupCombo*>(ALookup);
+    ASSERT_NE(lookup, nullptr);
+    lookup->LoadList();
+    const int i = lookup->findData(AKey);
+    ASSERT_GE(i, 0) << "the list offers " << AKey;
+    lookup->setCurrentIndex(i);
+    emit lookup->activated(i);
+}
+
+// The address part of every contract, subject and claims window keeps the shared street, district and
+// settlement lists on the chosen town while its window is shown, gives them back when it hides and takes
+// them up again when shown anew; the extra address field named for the window's register shows.
+TEST_F(ContractFilterTest, TheWindowsAddressPartsNarrowTheStreetsToTheTownWhileShownAndShowTheRegistersExtraField)
+{
+    db::TDataSet& streets = Svc().RefBook(QStringLiteral("SpStreetCDS"));
+    if (!streets.Active())
+        streets.Open();
+    const int allStreets = ShownRows(streets);
+    const int town1 = std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = 1"));
+    ASSERT_GT(allStreets, town1);
+    ASSERT_GT(town1, 0);
+    struct TWindowCase {
+        const char* Name;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item;
+        const char* Tab;
+        const char* Host;
+    };
+    const TWindowCase cases[] = {
+        {"lease, the objects' address", Make<TArendaFilterFrm>(), kLeaseItem, "ObjTab", "AdrGDFormDisplay"},
+        {"land lease, the plots' address", Make<TLArendaFilterFrm>(), kLandLeaseItem, "ObjTab", "AdrGDFormDisplay"},
+        {"subjects, their own address", Make<TUrFizFilterFrm>(), kPersonsItem, "MainTab", "AdrGDFormDisplay"},
+        {"subjects, their objects' address", Make<TUrFizFilterFrm>(), kPersonsItem, "BalObjTab", "BalObjAdrGDFormDisplay"},
+        {"claims, the claim's address", Make<TIskReestrFilterFrm>(), kClaimsItem, "MainTab", "AdrGDFormDisplay"},
+        {"claims, the object's address", Make<TIskReestrFilterFrm>(), kClaimsItem, "ObjTab", "ObjAdrGDFormDisplay"},
+    };
+    for (const TWindowCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int reestr = services::GetFirstReestrID(forms::ReestrItemOfArg(c.Item));
+        Sql("update Const set Val = 'Участок|" + std::to_string(reestr) + "' where WorkName = 'AdrDopField1Show'; select 1");
+        services::ClearConstCache();
+        const QString before = streets.Filter();
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        f->show();
+        QApplication::processEvents();
+        f->PageControl->setCurrentWidget(f->Tab(QString::fromLatin1(c.Tab)));
+        QApplication::processEvents();
+        auto* host = f->findChild<QWidget*>(QString::fromLatin1(c.Host));
+        ASSERT_NE(host, nullptr);
+        auto* adr = host->findChild<objects::T_FilterAdrFrm*>();
+        ASSERT_NE(adr, nullptr) << "made when its tab is shown";
+        EXPECT_EQ(ShownRows(streets), allStreets) << "no town chosen, no default town";
+        PickKey(adr->Ed<QComboBox>(QStringLiteral("GorodDBEdit")), 1);
+        EXPECT_EQ(ShownRows(streets), town1) << "the streets follow the town";
+        const bool ownAddress
+            = QLatin1String(c.Host) == QLatin1String("AdrGDFormDisplay") || QLatin1String(c.Tab) == QLatin1String("ObjTab");
+        EXPECT_EQ(adr->Criteria.RowVisible(QStringLiteral("DopField1Edit")), ownAddress)
+            << "the extra field of the window's register";
+        if (ownAddress) {
+            EXPECT_EQ(adr->DopField1Label->text(), U("Участок"));
+        }
+        f->hide();
+        EXPECT_EQ(ShownRows(streets), allStreets) << "hidden, the list is every window's again";
+        EXPECT_EQ(streets.Filter(), before);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(ShownRows(streets), town1) << "shown again, the chosen town narrows them again";
+        f.reset();
+        EXPECT_EQ(ShownRows(streets), allStreets) << "closed while shown, the list is given back";
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The lease list filtered from its button by the town of its objects' address: every contract listed has
+// an object in that town, and the street list is whole again once the window has closed.
+TEST_F(ContractFilterTest, TheLeaseListIsFilteredByTheTownOfItsObjectsAddress)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    auto ids = [&] {
+        std::vector<int> r;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            r.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        return r;
+    };
+    const size_t all = ids().size();
+    const std::string town
+        = Sql("select Adr.SpGorod_ID from ArObj join Adr on Adr.Key_ID = ArObj.Obj_ID join Arenda a on a.Main_ID = ArObj.Key_ID "
+              "where Adr.SpGorod_ID is not null group by Adr.SpGorod_ID order by count(*) limit 1");
+    ASSERT_FALSE(town.empty()) << "the demo's leased objects have addresses";
+    db::TDataSet& streets = Svc().RefBook(QStringLiteral("SpStreetCDS"));
+    if (!streets.Active())
+        streets.Open();
+    const int allStreets = ShownRows(streets);
+    int narrowed = -1;
+    StepInModal<TArendaFilterFrm>([&](TArendaFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.PageControl->setCurrentWidget(f.Tab(QStringLiteral("ObjTab")));
+        QApplication::processEvents();
+        auto* adr = f.findChild<QWidget*>(QStringLiteral("AdrGDFormDisplay"))->findChild<objects::T_FilterAdrFrm*>();
+        ASSERT_NE(adr, nullptr);
+        PickKey(adr->Ed<QComboBox>(QStringLiteral("GorodDBEdit")), std::stoi(town));
+        narrowed = ShownRows(streets);
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(narrowed, std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = " + town)));
+    EXPECT_EQ(ShownRows(streets), allStreets);
+    const std::vector<int> found = ids();
+    ASSERT_FALSE(found.empty());
+    EXPECT_LT(found.size(), all);
+    for (int id : found)
+        EXPECT_EQ(Sql("select count(*) > 0 from ArObj join Adr on Adr.Key_ID = ArObj.Obj_ID where ArObj.Key_ID in (select "
+                      "Main_ID from Arenda where ID = "
+                      + std::to_string(id) + ") and Adr.SpGorod_ID = " + town),
+            "t")
+            << id;
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// "Журнал операций": the run of a mass operation chosen in the window finds the contracts or subjects its
+// protocol names, and nothing else; the run made after the program started is offered too.
+TEST_F(ContractFilterTest, TheOperationsJournalCriterionFindsTheCardsOfTheChosenRunsProtocol)
+{
+    struct TRunCase {
+        const char* Name;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item;
+        int QueryKind;
+    };
+    const TRunCase cases[] = {
+        {"lease contracts", Make<TArendaFilterFrm>(), kLeaseItem, 5},
+        {"land-lease contracts", Make<TLArendaFilterFrm>(), kLandLeaseItem, 8},
+        {"subjects", Make<TUrFizFilterFrm>(), kPersonsItem, 4},
+    };
+    int run = 9100;
+    for (const TRunCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // two cards of the list in a new run's protocol, one of them refused
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(c.QueryKind);
+        ASSERT_TRUE(SetDataSetWhereSQL(list.get(), QStringLiteral("1=1")));
+        std::vector<int> listed;
+        for (list->First(); !list->Eof() && listed.size() < 3; list->Next())
+            listed.push_back(list->FieldByName(QStringLiteral("ID")).AsInteger());
+        ASSERT_EQ(listed.size(), 3u) << "the demo list has three cards";
+        ++run;
+        const std::string r = std::to_string(run);
+        Sql("insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper, Dat) values (" + r
+            + ", 1, 1, now(), now()); "
+              "insert into MassOperProtocol (ID, Key_ID, SpMassOperProtocol_ID, SpOperStatus_ID, MassOper_ID, Prim) values ("
+            + r + "1, " + std::to_string(listed[0]) + ", 2, 0, " + r + ", 'x'), (" + r + "2, " + std::to_string(listed[2])
+            + ", 1, 2, " + r + ", 'y'); select 1");
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        f->ClearFilterEdits(true);
+        auto* runs = dynamic_cast<ui::TOrmelCheckComboBox*>(f->Editor(QStringLiteral("MassOperProtocol")));
+        ASSERT_NE(runs, nullptr);
+        ASSERT_NE(f->findChild<QAction*>(QStringLiteral("actMassOperProtocol")), nullptr) << "chosen from the journal too";
+        f->CheckIDs(QStringLiteral("MassOperProtocol"), {run});
+        ASSERT_EQ(GetCheckComboIDArray(runs), std::vector<int> {run}) << "the new run is offered";
+        ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(f->FilterStr.contains(U("Массовая операция"))) << f->FilterStr.toStdString();
+        std::vector<int> expected = {listed[0], listed[2]};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(
+            IdsOnServer(c.QueryKind, f->FinalWhereFilterSQL), std::to_string(expected[0]) + "," + std::to_string(expected[1]))
+            << f->FinalWhereFilterSQL.toStdString();
+    }
+}
+
+// The rate lists of the contract windows offer the penalty and %УВ rates (level 10), the coefficient lists
+// the object's coefficients (level 2); a kept window serving another register item builds them again; the
+// curators are the base's active users, not its groups.
+TEST_F(ContractFilterTest, TheRateAndCoefficientListsOfferTheirLevelAndTheCuratorsTheBasesActiveUsers)
+{
+    // a user gone inactive and one of another base are no curators
+    Sql("insert into AdmUsers (ID, Name, FullName, IsUser, SpBase_ID, IsActive) values (9001, 'sidorov', 'Сидоров', 'Y', 1, "
+        "'N'), (9002, 'kuznetsov', 'Кузнецов', 'Y', 2, 'Y'); select 1");
+    auto levels = [&](TCriteriaFilterFrm& f, const char* ACriterion) {
+        f.CheckIDs(QString::fromLatin1(ACriterion), {});
+        std::set<std::string> r;
+        auto* list = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor(QString::fromLatin1(ACriterion)));
+        if (!list) {
+            ADD_FAILURE() << ACriterion;
+            return r;
+        }
+        for (int i = 0; i < list->count(); ++i)
+            r.insert(Sql("select Ur from SpKoef where ID = " + std::to_string(CheckComboTag(list, i))));
+        return r;
+    };
+    ASSERT_GT(std::stoi(Sql("select count(distinct Ur) from SpKoef")), 2) << "the demo has coefficients of several levels";
+    struct TListCase {
+        const char* Criterion;
+        std::set<std::string> Levels;
+    };
+    const TListCase land[] = {{"PenjaKoefName", {"10"}}, {"UVKoefName", {"10"}}, {"DogKoefName", {"2"}}};
+    const TListCase lease[] = {{"PenjaKoefName", {"10"}}, {"UVKoefName", {"10"}}, {"DogKoefName", {"2"}}, {"ArKoefName", {"2"}}};
+    TLArendaFilterFrm l;
+    l.Init(kLandLeaseItem);
+    for (const TListCase& c : land)
+        EXPECT_EQ(levels(l, c.Criterion), c.Levels) << "land " << c.Criterion;
+    TArendaFilterFrm a;
+    a.Init(kLeaseItem);
+    for (const TListCase& c : lease)
+        EXPECT_EQ(levels(a, c.Criterion), c.Levels) << "lease " << c.Criterion;
+
+    // the window kept for another item: a rate added since is offered, the states list keeps its items
+    auto* rates = dynamic_cast<ui::TOrmelCheckComboBox*>(l.Editor(QStringLiteral("PenjaKoefName")));
+    const int before = rates->count();
+    Sql("insert into SpKoef (ID, Name, Ur) values (9003, 'Ставка пени 2', 10); select 1");
+    db::TDataSet& book = Svc().RefBook(QStringLiteral("SpKoefCDS"));
+    book.Close();
+    book.Open();
+    l.CheckIDs(QStringLiteral("PenjaKoefName"), {});
+    EXPECT_EQ(rates->count(), before) << "the same item keeps the list it built";
+    l.Init(965005); // "Налоговый потенциал ЗУ" of the demo tree
+    l.CheckIDs(QStringLiteral("PenjaKoefName"), {9003});
+    EXPECT_EQ(rates->count(), before + 1) << "another item builds it again";
+    EXPECT_EQ(GetCheckComboIDArray(rates), std::vector<int> {9003});
+
+    // the curators
+    a.CheckIDs(QStringLiteral("Kurator"), {});
+    auto* curators = dynamic_cast<ui::TOrmelCheckComboBox*>(a.Editor(QStringLiteral("Kurator")));
+    ASSERT_NE(curators, nullptr);
+    std::vector<int> offered;
+    for (int i = 0; i < curators->count(); ++i)
+        offered.push_back(CheckComboTag(curators, i));
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<int> {1, 3, 4})) << "the active users of base 1, without its group";
+}
+
+// The subjects' "Наименование" finds a person by surname, first name or patronymic too; "Номер карточки"
+// starts on "Равно", so a number finds its own card and not every card whose number holds it.
+TEST_F(ContractFilterTest, TheSubjectsNameFindsThePersonsNamesAndTheCardNumberIsComparedWhole)
+{
+    const std::string id = Sql("select min(ID) from UrFiz where SurName is not null");
+    ASSERT_FALSE(id.empty());
+    Sql("update UrFiz set SurName = 'Зябликова', FirstName = 'Ульяна', Patronymic = 'Эдуардовна', NKar = '97531' where ID = " + id
+        + "; update UrFiz set NKar = '197531' where ID = (select min(ID) from UrFiz where SurName is not null and ID <> " + id
+        + "); select 1");
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    auto found = [&](const char* ACriterion, const char* AOp, const char* AText) {
+        f.ClearFilterEdits(true);
+        if (AOp)
+            f.SetOp(QString::fromLatin1(ACriterion), U(AOp));
+        f.SetText(QString::fromLatin1(ACriterion), U(AText));
+        if (!f.BuildFilterProc(TFilterType::FilterNone)) {
+            ADD_FAILURE() << LastFilterMessage().toStdString();
+            return std::string("-");
+        }
+        return IdsOnServer(4, f.FinalWhereFilterSQL);
+    };
+    for (const char* part : {"зяблик", "Ульяна", "эдуардовна"}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(found("Name", nullptr, part), id);
+    }
+    f.ClearFilterEdits(true);
+    EXPECT_EQ(f.OpText(QStringLiteral("NKar")), U("Равно"));
+    EXPECT_EQ(found("NKar", nullptr, "97531"), id) << "the card 197531 is not the card 97531";
+    EXPECT_NE(found("NKar", "Содержит", "97531"), id) << "with \"Содержит\" both are found";
+}
+
+// The payments part of a contract window, told one ticked scheme, offers the periods of that scheme's period
+// type; its two budget-code rows are captioned as the payments register captions the code.
+TEST_F(ContractFilterTest, ThePaymentsPartOffersTheSchemesPeriodsAndCaptionsTheBudgetCodeRows)
+{
+    Sql("update SpUNPReestr set KBKLabel = 'Код дохода'; select 1");
+    TArendaFilterFrm f;
+    f.Init(kLeaseItem);
+    f.show();
+    QApplication::processEvents();
+    f.PageControl->setCurrentWidget(f.Tab("UNachPlatTab"));
+    QApplication::processEvents();
+    objects::T_FilterUNPFrm* part = nullptr;
+    for (QWidget* w : f.findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<objects::T_FilterUNPFrm*>(w))
+            part = p;
+    ASSERT_NE(part, nullptr);
+    for (const char* row : {"KBKDBEdit", "DolgKBKDBEdit"}) {
+        SCOPED_TRACE(row);
+        ASSERT_NE(part->Criteria.RowLabel(QString::fromLatin1(row)), nullptr);
+        EXPECT_EQ(part->Criteria.RowLabel(QString::fromLatin1(row))->text(), U("Код дохода"));
+    }
+    auto* periods = part->Criteria.Ed<ui::TOrmelLookupComboBox>(QStringLiteral("PeriodDBEdit"));
+    ASSERT_NE(periods, nullptr);
+    // what the drop-down shows while the editor has the focus
+    auto offered = [&] {
+        periods->LoadList();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(periods, &in);
+        auto* view = qobject_cast<QListView*>(periods->view());
+        std::vector<int> r;
+        for (int i = 0; i < periods->count(); ++i)
+            if (periods->itemData(i).isValid() && !periods->itemData(i).isNull() && !(view && view->isRowHidden(i)))
+                r.push_back(periods->itemData(i).toInt());
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(periods, &out);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    EXPECT_EQ(int(offered().size()), std::stoi(Sql("select count(*) from SpPeriod"))) << "no scheme: every period";
+    f.CheckIDs("UNPThreme", {2});
+    ASSERT_EQ(part->UNPThreme, 2);
+    EXPECT_EQ(offered(), (std::vector<int> {13, 14, 15, 16})) << "the quarterly scheme's quarters";
+    f.CheckIDs("UNPThreme", {1, 2});
+    EXPECT_EQ(int(offered().size()), std::stoi(Sql("select count(*) from SpPeriod"))) << "several schemes: every period";
+    f.hide();
+}
+
+// With the constant Use_UppJournal_SpBase_ID a payment-documents list opened from its register-tree item shows
+// the user's base and the documents of none; without it, every base's.
+TEST_F(ContractFilterTest, APaymentJournalOpenedFromItsItemShowsTheUsersBaseWhenTheConstantSaysSo)
+{
+    // the payments register most of the demo's documents are in
+    const int reestr = std::stoi(Sql("select SpUNPReestr_ID from UppJournal group by 1 order by count(*) desc limit 1"));
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(reestr, QString(), item);
+    ASSERT_EQ(item.SpQueryName_ID, 10);
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(10);
+    ASSERT_NE(data->FindField(QStringLiteral("SpBase_ID")), nullptr);
+    auto rows = [&] {
+        QString text;
+        services::TReestrFilterOptions direct;
+        direct.NewFilterStr = U("Нет");
+        EXPECT_TRUE(services::ApplyReestrMenuFilter(&item, data.get(), text, direct));
+        int n = 0;
+        for (data->First(); !data->Eof(); data->Next())
+            ++n;
+        return n;
+    };
+    const int all = rows();
+    ASSERT_GT(all, 1) << services::GetDataSetSQL(data.get()).toStdString() << " | "
+                      << Warnings.join(QLatin1Char('|')).toStdString() << " | " << Errors.join(QLatin1Char('|')).toStdString();
+    const int own = services::GetCurrentUserBaseID();
+    Sql("update UppJournal set SpBase_ID = " + std::to_string(own + 1)
+        + " where ID = (select min(ID) from UppJournal where SpUNPReestr_ID = " + std::to_string(reestr) + "); select 1");
+    EXPECT_EQ(rows(), all) << "the constant off: every base";
+    services::SystemConsts().Flags[QStringLiteral("USE_UPPJOURNAL_SPBASE_ID")] = true;
+    EXPECT_EQ(rows(), all - 1) << "another base's document is left out";
+    services::SystemConsts().Flags.remove(QStringLiteral("USE_UPPJOURNAL_SPBASE_ID"));
+}
+
+// The subjects' "Подреестр" is a tree of the sub-registers of the window's registers, and the sub-register
+// chosen in it finds the subjects entered in it.
+TEST_F(ContractFilterTest, TheSubjectsSubRegisterIsATreeOfTheirRegistersAndFindsItsSubjects)
+{
+    const int reestr = services::GetFirstReestrID(forms::ReestrItemOfArg(kPersonsItem));
+    const std::string r = std::to_string(reestr);
+    const std::string person = Sql("select min(ID) from UrFiz where SpReestr_ID = " + r);
+    ASSERT_FALSE(person.empty());
+    Sql("insert into SpReestr (ID, Reestr_ID, Parent_ID, Name, FullName, WorkName, MenuName, CanModify) values (9501, " + r + ", "
+        + r
+        + ", 'Льготники', 'Льготники', 'Privileged', 'Льготники', 'Y'); insert into PodReestr (ID, Key_ID, "
+          "SpPodReestr_ID, BegDat) values (9501, "
+        + person + ", 9501, '2020-01-01'); select 1");
+    db::TDataSet& book = Svc().RefBook(QStringLiteral("SpPodReestrCDS"));
+    if (book.Active())
+        book.Close();
+    book.Open();
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    f.show();
+    QApplication::processEvents();
+    ui::TOrmelDBTreeListCombo* tree = f.ShownTree(QStringLiteral("PodReestr"));
+    ASSERT_NE(tree, nullptr) << "a tree, not a check list";
+    EXPECT_TRUE(f.Editor(QStringLiteral("PodReestr"))->isHidden());
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(tree, &in);
+    db::TDataSet* list = ListOf(tree);
+    ASSERT_NE(list, nullptr);
+    std::set<int> owners, rows;
+    const QString narrowed = list->Filter();
+    for (list->First(); !list->Eof(); list->Next()) {
+        owners.insert(list->FieldByName(QStringLiteral("Reestr_ID")).AsInteger());
+        rows.insert(list->FieldByName(QStringLiteral("ID")).AsInteger());
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(tree, &out);
+    EXPECT_TRUE(rows.count(9501)) << "the persons' sub-register; " << rows.size() << " rows through " << narrowed.toStdString();
+    EXPECT_FALSE(rows.count(61)) << "not the premises' one";
+    for (int o : owners)
+        EXPECT_NE(std::find(f.ReestrItem().ReestrIDList.begin(), f.ReestrItem().ReestrIDList.end(), o),
+            f.ReestrItem().ReestrIDList.end())
+            << o;
+    f.CheckIDs(QStringLiteral("PodReestr"), {9501});
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_EQ(IdsOnServer(4, f.FinalWhereFilterSQL), person) << f.FinalWhereFilterSQL.toStdString();
+    f.hide();
 }

@@ -9,6 +9,7 @@
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/filters/objects/BuildFilterForm.h"
 #include "client/filters/objects/Fragments.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -19,6 +20,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DBMemoForm.h"
@@ -35,6 +37,7 @@
 #include <QToolButton>
 #include <functional>
 #include <ostream>
+#include <set>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -601,4 +604,62 @@ TEST_F(FilterWindowTest, TheCodeListIsEditedInItsOwnWindow)
     emit f.KodZEdit->activated(group);
     EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("100"));
     f.close();
+}
+
+// The buildings window's "..." buttons and lists, from the main window's list: the coefficients offer the
+// object's level alone; a category chosen in its book is ticked alone; the subject's name and code come from
+// the subjects' list; and the buildings found are those of the chosen category.
+TEST_F(FilterWindowTest, TheBuildingsWindowsButtonsFillTheirCriteriaFromTheBooksAndLists)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = BuildingsList(main);
+    ASSERT_NE(page, nullptr);
+    const std::string category = Sql("select SpKatBuild_ID from Build where SpKatBuild_ID is not null order by ID limit 1");
+    ASSERT_FALSE(category.empty()) << "a demo building has a category";
+    const std::string subject = Sql("select min(ID) from UrFiz where Name is not null");
+    const QString subjectName = QString::fromStdString(Sql("select Name from UrFiz where ID = " + subject));
+    std::set<std::string> levels;
+    QString ticked, name;
+    double code = 0;
+    InWindow([&](TBuildFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.PageControl->setCurrentWidget(f.OtherTab);
+        for (int i = 0; i < f.KoefNameDbEdit->count(); ++i)
+            levels.insert(Sql("select Ur from SpKoef where ID = " + std::to_string(filters::CheckComboTag(f.KoefNameDbEdit, i))));
+        const struct {
+            const char* Action;
+            ui::TOrmelCheckComboBox* List;
+        } books[] = {{"actKatBuild", f.KatBuildEdit}, {"actVidSob", f.VidSobDBEdit}, {"actCheckName", f.CheckNameDBEdit}};
+        for (const auto& b : books)
+            ASSERT_NE(f.findChild<QAction*>(QString::fromLatin1(b.Action)), nullptr) << b.Action;
+        filters::SetCheckComboStates(f.KatBuildEdit, {1, 2, 3});
+        StepInModal<refbooks::TSprFrm>([&](refbooks::TSprFrm& s) {
+            ASSERT_TRUE(s.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(std::stoi(category)))));
+            s.actSelect->trigger();
+        });
+        f.findChild<QAction*>(QStringLiteral("actKatBuild"))->trigger();
+        ticked = filters::GetCheckComboIDs(f.KatBuildEdit);
+        for (const char* action : {"actOwnerSubj", "actOwnerKod"}) {
+            StepInModal<subjects::TUrFizSpisFrm>([&](subjects::TUrFizSpisFrm& w) {
+                w.ClearFilterBtnClick();
+                ASSERT_TRUE(w.CDS && w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(std::stoi(subject)))));
+                w.OkBtnClick();
+            });
+            ASSERT_NE(f.findChild<QAction*>(QString::fromLatin1(action)), nullptr) << action;
+            f.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        }
+        name = f.OwnerSubjEdit->text();
+        code = f.OwnerKodEdit->value();
+        EXPECT_NE(f.findChild<QAction*>(QStringLiteral("actAppart")), nullptr);
+        f.OwnerSubjEdit->clear();
+        f.OwnerKodEdit->setValue(0);
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(levels, (std::set<std::string> {"2"})) << "the coefficients of the objects' level";
+    EXPECT_EQ(ticked, QString::fromStdString(category)) << "the chosen category alone";
+    EXPECT_EQ(name, subjectName);
+    EXPECT_EQ(code, std::stod(subject));
+    EXPECT_EQ(Rows(*page->CDS), std::stoi(Sql("select count(*) from Build where SpKatBuild_ID = " + category)));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
