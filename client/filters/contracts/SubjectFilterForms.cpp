@@ -129,7 +129,7 @@ TFilterDecl UrFizDecl()
                     {"DeloNumZEdit/DeloNumEdit", "Номер дела", TOps::Text, K::Line, "BankrotMain.DeloNum",
                         "Номер дела банкротства", "bankrot"},
                     {"BankrotResponsibleZEdit/BankrotResponsibleEdit", "Отв.спец.", TOps::Refs, K::CheckList,
-                        "BankrotMain.AdmUser_ID_Responsible", "Отв.спец.", "bankrot", "AdmUsersCDS"},
+                        "BankrotMain.AdmUser_ID_Responsible", "Отв.спец.", "bankrot", "rUsersCDS"},
                     {"BankrotZEdit/BankrotEdit", "Стадия банкр-ва", TOps::Refs, K::CheckList, "BankrotStep.SpBankrot_ID",
                         "Стадия банкротства", "bankrotstep", "SpBankrotCDS"},
                     {"OrgZEdit/OrgEdit", "СРО", TOps::Text, K::Line, "u1.name", "СРО", "bankrotstep"},

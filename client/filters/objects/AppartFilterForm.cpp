@@ -164,7 +164,7 @@ const TCriterion kCriteria[] = {
     {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@owners"},
     {"Переводы", "Тип перевода", "TransferGNGTypeEdit", TKind::Check, "TransferGNGTypeZEdit", TOps::R, "t.TransferType", "Тип перевода", "transfer", "SpTransferGNGTypeCDS", 0, ""},
     {"Переводы", "Состояние", "TransferGNGStateEdit", TKind::Check, "TransferGNGStateZEdit", TOps::R, "t.SpTransferGNGState_ID", "Состояние", "transfer", "SpTransferGNGStateCDS", 0, ""},
-    {"Переводы", "Куратор", "TransferGNGAdmUserEdit", TKind::Check, "TransferGNGAdmUserZEdit", TOps::R, "t.AdmUsers_ID", "Куратор", "transfer", "AdmUsersCDS", 0, ""},
+    {"Переводы", "Куратор", "TransferGNGAdmUserEdit", TKind::Check, "TransferGNGAdmUserZEdit", TOps::R, "t.AdmUsers_ID", "Куратор", "transfer", "rUsersCDS", 0, ""},
     {"Переводы", "Собственник", "TransferGNGUrFizEdit", TKind::Text, "TransferGNGUrFizZEdit", TOps::TPlus, "t.UrFizName", "Собственник", "transfer", "", 0, ""},
     {"Переводы", "Предполагаемое использование", "TransferGNGDescriptEdit", TKind::Text, "TransferGNGDescriptZEdit", TOps::T, "t.Descript", "Предполагаемое использование", "transfer", "", 0, ""},
     {"Переводы", "Номер нежилого помещения", "TransferGNGNGNumEdit", TKind::Text, "TransferGNGNGNumZEdit", TOps::T, "t.NGNum", "Номер нежилого помещения", "transfer", "", 0, ""},

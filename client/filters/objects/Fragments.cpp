@@ -74,7 +74,7 @@ const TCriterion kDoc[] = {
     {"Документы", "Состояние", "DocStateDBEdit", TKind::Check, "DocStateZEdit", TOps::R, "SpDocState_ID", "Состояние док-та", "D", "SpDocStateCDS"},
     {"Документы", "Наименование", "DocNameEdit", TKind::Text, "DocNameZEdit", TOps::T, "Name", "Наим. док-та", "D"},
     {"Документы", "Примечание", "DocPrimEdit", TKind::Text, "DocPrimZEdit", TOps::T, "Prim", "Примечание док-та", "D"},
-    {"Документы", "Исполнитель", "AdmUserEdit", TKind::Check, "AdmUserZEdit", TOps::R, "AddUser_ID", "Исполнитель", "D", "AdmUsersCDS"},
+    {"Документы", "Исполнитель", "AdmUserEdit", TKind::Check, "AdmUserZEdit", TOps::R, "AddUser_ID", "Исполнитель", "D", "rUsersCDS"},
     {"Документы", "Дата добавлен.", "DocDateAddEdit", TKind::Date, "DocDateAddZEdit", TOps::N, "AddDat", "Дата добавления документа", "D"},
 };
 
@@ -114,7 +114,7 @@ const TCriterion kUserOper[] = {
     {"Журнал операций", "Дата операции", "DatOperEdit", TKind::Date, "DatOperZEdit", TOps::N, "dbo.GetOnlyDat(Dat)", "Дата операции", "D"},
     {"Журнал операций", "Дата операции", "DatOperEdit1", TKind::Date, "DatOperZEdit1", TOps::N, "dbo.GetOnlyDat(Dat)", "Дата операции", "D"},
     {"Журнал операций", "Информация", "TableEdit", TKind::Text, "TableZEdit", TOps::T, "Tables", "Информация изменений", "D"},
-    {"Журнал операций", "Пользователь", "UserNameEdit", TKind::Check, "UserNameZEdit", TOps::R, "User_ID", "Пользователь", "D", "AdmUsersCDS"},
+    {"Журнал операций", "Пользователь", "UserNameEdit", TKind::Check, "UserNameZEdit", TOps::R, "User_ID", "Пользователь", "D", "rUsersCDS"},
     {"Журнал операций", "Операция", "OperEdit", TKind::Check, "OperZEdit", TOps::RPlus, "Oper_ID", "Операция", "D", "SpUserOperTypeCDS"},
     {"Журнал операций", "Состояние", "StateEdit", TKind::Check, "StateZEdit", TOps::R, "SpState_ID", "Состояние", "D", "SpUNPStateCDS"},
 };
@@ -199,7 +199,7 @@ const TCriterion kUNP[] = {
     {"Начисления/Платежи", "КБК", "KBKDBEdit", TKind::Check, "KBKZEdit", TOps::R, "SpKBK_ID", "КБК", "K", "SpKBKCDS"},
     {"Начисления/Платежи", "Примечание", "PlatPrimEdit", TKind::Text, "PlatPrimZEdit", TOps::T, "Prim", "Примечание начисления/Платежа", "D"},
     {"Начисления/Платежи", "Дата изменения", "ChangeDatEdit", TKind::Date, "ChangeDatZEdit", TOps::N, "ChangeDat", "Дата изменения начисления/платежа", "D"},
-    {"Начисления/Платежи", "Пользователь", "PlatUserDBEdit", TKind::Check, "PlatUserZEdit", TOps::R, "User_ID", "Изменение (пользователь) начисления платежа", "D", "AdmUsersCDS"},
+    {"Начисления/Платежи", "Пользователь", "PlatUserDBEdit", TKind::Check, "PlatUserZEdit", TOps::R, "User_ID", "Изменение (пользователь) начисления платежа", "D", "rUsersCDS"},
     {"Начисления/Платежи", "% на реш. суда", "", TKind::Flag, "UseProcentEdit", TOps::F, "Case UseProcent When 'Y' Then 'Y' Else Null End", "% на реш. суда", "D"},
     {"Начисления/Платежи", "ПЕ на реш. суда", "", TKind::Flag, "UsePenjaEdit", TOps::F, "Case UsePenja When 'Y' Then 'Y' Else Null End", "ПЕ на реш. суда", "D"},
     {"Начисления/Платежи", "Начисление %/ПЕ с даты", "UsePenjaStartDatEdit", TKind::Date, "UsePenjaStartDatZEdit", TOps::N, "UsePenjaStartDat", "Начисление %/ПЕ с даты", "D"},
