@@ -398,6 +398,10 @@ void TCardForm::ReInitCanCard(bool AFullReInit)
     DelBtn->setEnabled(FCanEditCard && !locked && rights.OperRight(*this, 5));
     PrintBtn->setEnabled(view && rights.OperRight(*this, 6));
     CancelBtn->setEnabled(SaveBtn->isEnabled());
+    // in view mode there is nothing to cancel: the button that ends the card closes it
+    const QString exit = !edit && FDecl.Buttons.Exit == TCardButtons().Exit ? QStringLiteral("Закрыть") : FDecl.Buttons.Exit;
+    ExitBtn->setText(exit);
+    ActionExit->setText(exit);
     const std::pair<QAction*, QPushButton*> follow[]
         = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};
     for (const auto& [a, b] : follow)

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::client::objects {
 
@@ -184,7 +185,8 @@ TCardFrm::TCardFrm(QWidget* AParent)
     NoCardLabel->setWordWrap(true);
     TreeDBGrid->OrmelProperties().StorageName = QStringLiteral("Карточка объекта - дерево подобъектов");
     services::ApplyMainTreeListStyles(*TreeDBGrid);
-    LPanel->setMinimumWidth(280);
+    // never narrower than its row of buttons: a width of its own below theirs cut them to "Добавит"
+    LPanel->setMinimumWidth(std::max(280, LPanel->layout() ? LPanel->layout()->minimumSize().width() : 0));
     HelpBtn->setEnabled(false);
     HelpMenu = new QMenu(HelpBtn);
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
@@ -414,6 +416,12 @@ void TCardFrm::ReOpenTree(int MainID, int TekID)
             c >= 0)
             TreeDBGrid->header()->setSectionHidden(c, true);
     TreeDBGrid->expandAll();
+    // the record located above is the tree's selected row again: the read reset the tree's rows
+    if (ui::TDataSetTreeModel* rows = TreeDBGrid->TreeModel())
+        if (const QModelIndex current = rows->IndexOfSourceRow(rows->Source()->CurrentRow()); current.isValid()) {
+            const TFlagScope quiet(FIsEvent, false);
+            TreeDBGrid->setCurrentIndex(current);
+        }
     // the tree's moves, unless the data module's rules of the dataset already make them
     if (!TreeCDS->BeforeScroll)
         TreeCDS->BeforeScroll = [this](db::TDataSet&) {

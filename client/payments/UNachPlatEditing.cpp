@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
@@ -198,6 +199,9 @@ void T_UNachPlatFrm::RefreshCourtDate()
         const db::TField* f = FieldOf(CDS_, AField);
         return f && !f->IsNull() && f->AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     };
+    for (ui::TOrmelDataEditor* box : {UseProcentDBEdit, UsePenjaDBEdit})
+        if (auto* check = qobject_cast<QCheckBox*>(box->InnerWidget()); check && check->text().isEmpty())
+            check->setText(box->property("FlagCaption").toString());
     const bool boxes = UseProcentDBEdit->isEnabled() && UsePenjaDBEdit->isEnabled();
     UsePenjaStartDatDBEdit->SetReadOnly(!(boxes && CDS_ && CDS_->Active() && (on("UseProcent") || on("UsePenja"))));
 }

@@ -455,7 +455,14 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(ProcentPrimDBEdit), "ProcentPrim", QStringLiteral("Расшифровка")).ReadOnly(),
                 }),
         });
-    Build(*this, layout, EditPanel, DS);
+    const forms::TBuiltForm built = Build(*this, layout, EditPanel, DS);
+    // the court-decision boxes carry their captions at their right, as check boxes do: a caption to the
+    // left of a box read as the caption of the box before it, and "с даты" as the ticked one
+    for (ui::TOrmelDataEditor* box : {UseProcentDBEdit, UsePenjaDBEdit})
+        if (QLabel* caption = built.CaptionOf(box)) {
+            box->setProperty("FlagCaption", caption->text());
+            caption->hide();
+        }
     UNPTypeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValid || AValue.IsEmptyOrNull() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
             return;

@@ -479,6 +479,9 @@ bool ShowUserCard(int AMode, db::TDataSet* ADataSet, int AUserID)
         ADataSet->FieldByName(QStringLiteral("IsUser")).SetAsString(QStringLiteral("Y"));
         ADataSet->FieldByName(QStringLiteral("cfgSpMenuGroup_ID")).SetAsInteger(101);
         ADataSet->FieldByName(QStringLiteral("SpBase_ID")).SetAsInteger(services::GetCurrentUserBaseID());
+        // a new account is active, as the server stores it
+        if (db::TField* active = ADataSet->FindField(QStringLiteral("IsActive")))
+            active->SetAsString(QStringLiteral("Y"));
     }
     card.InitUserCard(AMode, ADataSet);
     const bool confirmed = card.ShowModal() == QDialog::Accepted || card.Mode == 2;
@@ -489,7 +492,8 @@ bool ShowUserCard(int AMode, db::TDataSet* ADataSet, int AUserID)
             cds->SetSavePoint(savePoint);
         return false;
     }
-    if (AUserID != 0 && card.Mode != 2 && cds)
+    // a new account is stored by its card's "Сохранить"; a failed save keeps the row for the journal's save
+    if ((AUserID != 0 || AMode == 0) && card.Mode != 2 && cds)
         return services::ApplyCDS(cds);
     return true;
 }

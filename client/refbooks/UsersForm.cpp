@@ -489,6 +489,7 @@ void TUsersFrm::AddBtnClick()
 {
     if (IsUser) {
         ShowUserCard(0, CDS, 0);
+        ShowRow();
         return;
     }
     const int32_t id = services::GetGenValue(QStringLiteral("AdmUsers"));

@@ -293,7 +293,14 @@ void DesignMainGridView(ui::TOrmelGridDBTableView& AView)
             model.Field(c)->SetDisplayLabel(QString::fromUtf8(col.Caption));
         header.setSectionHidden(c, false);
         header.moveSection(header.visualIndex(c), visual++);
-        header.resizeSection(c, col.Width);
+        // as wide as its caption and the values read so far (a code of nine digits was cut to "7000…"), a text
+        // column at most twice its width: a long name stays cut rather than pushing the others away
+        int values = 0;
+        const QAbstractItemModel& shown = *AView.model();
+        for (int r = 0; r < std::min(shown.rowCount(), 200); ++r)
+            values = std::max(values, AView.fontMetrics().horizontalAdvance(shown.index(r, c).data().toString()));
+        const int fit = std::max(values + 16, header.sectionSizeHint(c));
+        header.resizeSection(c, std::max(col.Width, std::min(fit, 2 * col.Width)));
     }
 }
 

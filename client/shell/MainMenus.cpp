@@ -1,5 +1,7 @@
 #include "client/shell/MainMenus.h"
 
+#include "client/shell/MainMenuCommands.h"
+
 #include "client/integrations/ZerevSync.h"
 
 #include "client/services/core/Constants.h"
@@ -276,6 +278,33 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         if (r.Image)
             a->setData(a->isEnabled() ? 45 : 50);
     }
+    // the journals the commands put into this menu and its submenus
+    std::function<void(QMenu*)> walk = [&](QMenu* AIn) {
+        for (QAction* a : AIn->actions()) {
+            if (a->menu() && a->menu() != AIn)
+                walk(a->menu());
+            const int reestr = PayJournalItemReestr(a->objectName());
+            if (reestr == 0)
+                continue;
+            const bool may = IsAdministrator(C) || (C.PayJournalRight && C.PayJournalRight(reestr));
+            a->setEnabled(may);
+            a->setStatusTip(may ? QString() : QStringLiteral("У Вас нет прав на просмотр журнала платежных документов"));
+        }
+    };
+    if (QMenu* menu = FMenus.value(AMenu))
+        walk(menu);
+}
+
+int PayJournalItemReestr(const QString& AItemName)
+{
+    if (AItemName.isEmpty())
+        return 0;
+    if (AItemName == QLatin1String("AllPlatItem") || AItemName == QLatin1String("NImportPlat"))
+        return 240;
+    for (const TPayCommandRow& row : PayCommandRows())
+        if (row.Command == TPayCommand::J && AItemName == QLatin1String(row.Name))
+            return row.Reestr;
+    return 0;
 }
 
 bool QuietReestrRight(int AReestr, int AMainOper, int AOperation)
@@ -349,6 +378,18 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
         }
     };
     c.ReportRight = QuietReportRight;
+    // as the journal's opener asks, without its message
+    c.PayJournalRight = [](int AReestr) {
+        try {
+            if (AReestr == 240) {
+                QString filter, mark;
+                return services::GetReestrViewRights(240, false, filter, mark);
+            }
+            return services::CheckUNPReestrRight(nullptr, AReestr, -1, false, QStringLiteral("ppJournal"), 1);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     c.QueryLibRight = QuietQueryLibRight;
     c.ReestrEnabled = [](int AReestr) {
         try {

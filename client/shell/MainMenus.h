@@ -68,7 +68,13 @@ struct TMenuContext {
     std::function<bool(int AReestr)> ReestrEnabled;
     // The capital-repair register's name; empty when it is deleted or missing.
     std::function<QString(int AReestr)> KrReestrName;
+    // May the user open the journal of payment documents of the payment register (240: of all)?
+    std::function<bool(int AReestr)> PayJournalRight;
 };
+
+// The commands' items that open a payment register's journal of payment documents, by name, with
+// their register: off for a user whose rights refuse that journal.
+int PayJournalItemReestr(const QString& AItemName);
 
 const TMenuItemRow* MainMenuRows(int* ACount);
 // Whether the menu applies its rules only at its first opening in a run.

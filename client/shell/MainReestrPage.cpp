@@ -80,6 +80,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace ormel::client {
 
@@ -488,6 +489,8 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
                       return;
                   }
           };
+    // before any register opens (a user who may open none) the buttons are off and say why
+    UpdateRegisterButtons();
 }
 
 // the grids are the window's widgets and go with it
@@ -580,12 +583,30 @@ void TMainReestrPage::RebuildReestrMenu(int ASelectID)
                 node = *it;
                 break;
             }
+    FStartNode = nullptr;
     if (node) {
         ReestrMenu->setCurrentItem(node);
-        InitReestrMenuNode(node);
+        if (StartRegisterAfterShow() && !FMain.isVisible())
+            FStartNode = node;
+        else
+            InitReestrMenuNode(node);
     } else {
         Init(nullptr);
     }
+}
+
+bool& TMainReestrPage::StartRegisterAfterShow()
+{
+    static bool after = false;
+    return after;
+}
+
+void TMainReestrPage::OpenStartRegister()
+{
+    QTreeWidgetItem* node = std::exchange(FStartNode, nullptr);
+    // a tree rebuilt meanwhile has opened its own
+    if (node && ReestrMenu->currentItem() == node && !ReestrMenuItem)
+        InitReestrMenuNode(node);
 }
 
 bool TMainReestrPage::BuildLevel(QTreeWidgetItem* AParent, int AParentID, const std::vector<TReestrMenuItem>& ARows)
@@ -1238,16 +1259,33 @@ void TMainReestrPage::UpdateRegisterButtons()
     const int kind = ReestrMenuItem ? ReestrMenuItem->SpQueryName_ID : 0;
     const bool single = !cxDBGrid || SelectedRowCount() <= 1;
     const bool open = kind != 0 && CDS && CDS->Active();
-    ActionClearFilter->setEnabled(open && kind != kMapPageKind);
     const bool mapPage = kind == kMapPageKind;
-    ActionRefresh->setEnabled(open || mapPage);
-    ActionTree->setEnabled(single && open && kind != 11 && kind != 14 && kind != 15 && CanActOnCurrentRecord());
-    ActionFilter->setEnabled(kind != 0);
-    ActionCard->setEnabled(CanActOnCurrentRecord());
-    ActionAdd->setEnabled(kind != 0 && cxDBGrid && open && CanAdmReestrAdd);
-    ActionAddAs->setEnabled(CanAdmReestrAdd && open && cxDBGrid && (CanActOnCurrentRecord() || CDS->IsEmpty()));
-    ActionPrint->setEnabled(CanActOnRegister() || (mapPage && MapFrm));
-    ActionExport->setEnabled(CanActOnRegister() && CanAdmReestrExport);
+    // a button that cannot act says why in its hint: no register open, no rows, several rows, or no right
+    const QString noReestr = QStringLiteral("Откройте реестр в дереве реестров слева");
+    const QString noRows = open ? QStringLiteral("В списке нет записей") : noReestr;
+    const QString oneRow = CanActOnRegister() ? QStringLiteral("Выделите одну запись списка") : noRows;
+    const QString noRight = QStringLiteral("У Вас нет прав на эту операцию в реестре. Обратитесь к администратору!");
+    auto set = [](QAction* AAction, bool AOn, const QString& AWhy) {
+        if (!AAction->property("OwnHint").isValid())
+            AAction->setProperty("OwnHint", AAction->toolTip());
+        AAction->setEnabled(AOn);
+        const QString own = AAction->property("OwnHint").toString();
+        AAction->setToolTip(AOn ? own : own + QStringLiteral(" — ") + AWhy);
+        AAction->setStatusTip(AOn ? QString() : AWhy);
+    };
+    set(ActionClearFilter, open && kind != kMapPageKind, noReestr);
+    set(ActionRefresh, open || mapPage, noReestr);
+    set(ActionTree, single && open && kind != 11 && kind != 14 && kind != 15 && CanActOnCurrentRecord(),
+        open && (kind == 11 || kind == 14 || kind == 15) ? QStringLiteral("У записей этого реестра нет подобъектов") : oneRow);
+    set(ActionFilter, kind != 0, noReestr);
+    set(ActionCard, CanActOnCurrentRecord(), oneRow);
+    set(ActionAdd, kind != 0 && cxDBGrid && open && CanAdmReestrAdd, open && cxDBGrid ? noRight : noReestr);
+    set(ActionAddAs, CanAdmReestrAdd && open && cxDBGrid && (CanActOnCurrentRecord() || CDS->IsEmpty()),
+        !open || !cxDBGrid     ? noReestr
+            : !CanAdmReestrAdd ? noRight
+                               : oneRow);
+    set(ActionPrint, CanActOnRegister() || (mapPage && MapFrm), noRows);
+    set(ActionExport, CanActOnRegister() && CanAdmReestrExport, CanActOnRegister() ? noRight : noRows);
     // the map page's buttons act on the map window's page, and say which window they wait for
     const bool map = MapFrm && MapFrm->Widget();
     for (QToolButton* b : {MapPrintBtn, MapRefreshBtn}) {
@@ -1467,9 +1505,9 @@ void TMain::CreateReestrPage()
     installEventFilter(new TCloseWatcher(*Reestrs, Reestrs));
     if (services::SystemConsts().Flag(QStringLiteral("WithBarCode")))
         Reestrs->BarCode = std::make_unique<TBarCodeListener>([this](const QString& ACode) { Reestrs->GetBarCode(ACode); });
-    // the rights-driven items keep their state for the run
-    Reestrs->Menus->ApplyOnceMenus(Reestrs->Menus->Context());
+    // the rights-driven items keep their state for the run, the commands' own items among them
     ConnectMenuCommands();
+    Reestrs->Menus->ApplyOnceMenus(Reestrs->Menus->Context());
     try {
         SetBootProgress(QStringLiteral("Построение дерева реестров"), 80);
         Reestrs->RebuildReestrMenu();

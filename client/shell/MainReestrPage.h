@@ -117,6 +117,10 @@ public:
 
     void RebuildReestrMenu(int ASelectID = 0);
     bool Rebuilding() const { return FRebuilding; }
+    // While set, the tree built at the window's creation only selects the start register; it opens
+    // (with its filter window) by OpenStartRegister once the main window is on the screen.
+    static bool& StartRegisterAfterShow();
+    void OpenStartRegister();
     TReestrMenuItem* NodeItem(QTreeWidgetItem* ANode) const;
     QTreeWidgetItem* FindNode(int AItemID) const;
     void InitReestrMenuNode(QTreeWidgetItem* ANode, const QString& ASavedFilterSQL = {}, const QString& ASavedFilterSTR = {},
@@ -198,6 +202,7 @@ private:
 
     TMain& FMain;
     bool FRebuilding = false;
+    QTreeWidgetItem* FStartNode = nullptr; // selected at creation, opened by OpenStartRegister
     std::map<QTreeWidgetItem*, std::unique_ptr<TReestrMenuItem>> FItems;
     std::map<QString, ui::TOrmelGrid*> FGrids;
     std::set<ui::TOrmelGridDBTableView*> FDesigned;

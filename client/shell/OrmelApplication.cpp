@@ -30,6 +30,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPlugins.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/AppKernel.h"
 #include "client/startup/BootProcessForm.h"
@@ -49,6 +50,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <memory>
@@ -317,6 +319,8 @@ TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
         // the address columns keep their own captions
     }
     SetBootProgress(QStringLiteral("Создание главной формы"), 5);
+    // the start register's filter window comes over the main window, not over the splash
+    TMainReestrPage::StartRegisterAfterShow() = true;
     F->Main = std::make_unique<TMain>(ADM);
     // the main window offers itself to the plug-ins; no connection text reaches them
     InstallPluginWindowServices();
@@ -326,6 +330,10 @@ TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
     F->Main->ShowAsStored();
     F->Kernel = StartAppKernel();
     SetBootProcessFrm(nullptr);
+    QTimer::singleShot(0, F->Main.get(), [main = F->Main.get()] {
+        if (main->Reestrs)
+            main->Reestrs->OpenStartRegister();
+    });
 }
 
 TOrmdeskSession::~TOrmdeskSession()

@@ -779,8 +779,19 @@ void TUrFizFilterFrm::PrepareForReestr()
         }
     };
     const bool persons = same("rSpFiz", false, true) || same("rSpIP", false, true);
-    for (const char* row : {"SurName", "FirstName", "Patronymic", "Pol"})
-        SetRowVisible(QString::fromLatin1(row), persons);
+    // a person's rows (the birth and death dates among them) are not an organisation's: where the
+    // register holds organisations and of persons only the entrepreneurs, they say whose they are
+    const bool entrepreneursOnly = persons && !same("rSpFiz", false, true) && same("rSpUr", false, false);
+    for (const char* row : {"SurName", "FirstName", "Patronymic", "Pol", "DatR", "DeathDat"}) {
+        const QString name = QString::fromLatin1(row);
+        SetRowVisible(name, persons);
+        if (QLabel* label = RowLabel(name)) {
+            if (!label->property("OwnCaption").isValid())
+                label->setProperty("OwnCaption", label->text());
+            const QString own = label->property("OwnCaption").toString();
+            label->setText(entrepreneursOnly ? own + QStringLiteral(" (ИП)") : own);
+        }
+    }
     if (QCheckBox* pasp = QuickGroupCBs.count(QStringLiteral("InPasp")) ? QuickGroupCBs.at(QStringLiteral("InPasp")) : nullptr)
         pasp->setVisible(persons);
     // the financial results are the organisations': hidden where the register is known to hold persons

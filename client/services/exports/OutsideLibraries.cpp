@@ -444,7 +444,8 @@ void ImportFromArcView()
     const TArcViewSettings s = ReadArcViewSettings();
     const QString defArea = ReadConstValue(QStringLiteral("DefArea"));
     if (defArea.isEmpty()) {
-        ShowError(QStringLiteral("Необходимо указать кадастровый район по умолчанию в настройках программы!"));
+        ShowError(QStringLiteral("Необходимо указать кадастровый район по умолчанию (например, 61:44:): меню «Настройка» → "
+                                 "«Константы», константа «DefArea»!"));
         return;
     }
     if (s.InFile.isEmpty()) {

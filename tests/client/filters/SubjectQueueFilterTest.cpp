@@ -209,7 +209,8 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndThe
 
 // The rows of the kinds of subject a register holds: an organisations' register shows no name rows, keeps the
 // financial results and offers the transfers of property; a persons' register captions its names as a person's;
-// a register that also holds the entrepreneurs (the demo's "Юридические лица") keeps the name rows.
+// a register that also holds the entrepreneurs (the demo's "Юридические лица") keeps the name rows and the
+// dates of birth and death, each captioned as the entrepreneurs'.
 TEST_F(SubjectQueueFilterTest, TheSubjectWindowShowsTheRowsOfTheKindsOfSubjectItsRegisterHolds)
 {
     const int organisations = std::stoi(Sql("select ID from cfg.SpMenu where WorkName = 'rSpUr'"));
@@ -218,9 +219,10 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowShowsTheRowsOfTheKindsOfSubjectIt
         int Item;
         bool Names, Balans, Transfer;
         const char* FullName;
-    } cases[] = {{"organisations", organisations, false, true, true, "Полное наим-ние"},
-        {"persons", kPersonsItem, true, false, false, "ФИО полностью"},
-        {"organisations and entrepreneurs", 7, true, false, false, "Полное наим-ние"}};
+        const char* Whose; // what the person's rows add to their captions
+    } cases[] = {{"organisations", organisations, false, true, true, "Полное наим-ние", ""},
+        {"persons", kPersonsItem, true, false, false, "ФИО полностью", ""},
+        {"organisations and entrepreneurs", 7, true, false, false, "Полное наим-ние", " (ИП)"}};
     // shown on its page, whichever page is current
     auto shown = [](QWidget* AWidget) {
         QWidget* page = AWidget;
@@ -232,8 +234,13 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowShowsTheRowsOfTheKindsOfSubjectIt
         SCOPED_TRACE(c.Name);
         TUrFizFilterFrm f;
         f.Init(c.Item);
-        for (const char* row : {"SurName", "FirstName", "Patronymic"})
+        for (const char* row : {"SurName", "FirstName", "Patronymic", "DatR"})
             EXPECT_EQ(shown(f.Editor(QString::fromLatin1(row))), c.Names) << row;
+        for (auto [row, caption] : {std::pair {"SurName", "Фамилия"}, std::pair {"DatR", "Дата рождения"}}) {
+            QLabel* label = f.RowLabel(QString::fromLatin1(row));
+            ASSERT_NE(label, nullptr) << row;
+            EXPECT_EQ(label->text(), U(caption) + U(c.Whose)) << row;
+        }
         EXPECT_EQ(shown(f.Op(QStringLiteral("Balans"))), c.Balans);
         EXPECT_EQ(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab(QStringLiteral("TransferEstateTab")))), c.Transfer);
         auto* full = f.findChild<QLabel*>(QStringLiteral("FullNameLabel"));

@@ -364,3 +364,51 @@ TEST_F(UsersFormTest, TheCardsConfigurationListOffersTheUsersOwnAndAMemoOpensInI
     EXPECT_EQ(
         card.PreambleTextDBEdit->toPlainText(), QStringLiteral("директора Иванова И. И.,\nдействующего на основании Устава"));
 }
+
+// A user added through the journal's "Добавить" is stored by the card's "Сохранить", active, and the
+// journal has nothing left to save; a card given up stores nothing.
+TEST_F(UsersFormTest, ANewUserIsStoredActiveByTheCardsSave)
+{
+    Exec("delete from AdmUsers where Name in ('clerk7', 'clerk8')");
+    auto w = Open(true);
+    ASSERT_TRUE(w);
+    for (const bool save : {false, true}) {
+        const char* name = save ? "clerk8" : "clerk7";
+        SCOPED_TRACE(name);
+        QTimer step;
+        step.setInterval(20);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            auto* card = dynamic_cast<TUserCardFrm*>(QApplication::activeModalWidget());
+            if (!card)
+                return;
+            step.stop();
+            EXPECT_EQ(card->windowTitle(), QStringLiteral("Добавление учетной записи пользователя"));
+            card->NameDBEdit1->setText(QString::fromLatin1(name));
+            card->FullNameDBEdit1->setText(QStringLiteral("Новый сотрудник"));
+            card->PassEdit->setText(QStringLiteral("Пароль-2027"));
+            card->RePassEdit->setText(QStringLiteral("Пароль-2027"));
+            (save ? card->OkBtn : card->CancelBtn)->click();
+        });
+        step.start();
+        w->AddBtn->click();
+        EXPECT_FALSE(step.isActive()) << "the card did not open";
+        const std::string stored
+            = Sql(std::string("select coalesce(max(IsActive), '-') from AdmUsers where Name = '") + name + "'");
+        EXPECT_EQ(stored, save ? "Y" : "-");
+        EXPECT_EQ(w->CDS->ChangeCount(), 0) << "nothing left for the journal's save";
+        if (save) {
+            // the journal shows the row as the database has it: active, to be deactivated
+            EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("Name")).AsString(), QString::fromLatin1(name));
+            EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("IsActive")).AsString(), QStringLiteral("Y"));
+            EXPECT_EQ(w->ActivateBtn->text(), QStringLiteral("Деактивировать"));
+            Variant err;
+            EXPECT_EQ(FDM->GetDMAppServer()
+                          .Call(QStringLiteral("CheckUserPassword"), QStringLiteral("clerk8"), QStringLiteral("Пароль-2027"), err)
+                          .AsInteger(),
+                0)
+                << err.AsString().toStdString();
+        }
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    Exec("delete from AdmUsers where Name in ('clerk7', 'clerk8')");
+}

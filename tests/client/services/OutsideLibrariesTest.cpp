@@ -256,7 +256,9 @@ TEST_F(OutsideExportTest, ArcViewImportAsksForItsSettingsFirst)
 {
     ArcViewSettings(FWork.filePath(QStringLiteral("out.dbf")), QString());
     ImportFromArcView();
-    EXPECT_EQ(Errors, QStringList {QStringLiteral("Необходимо указать кадастровый район по умолчанию в настройках программы!")});
+    EXPECT_EQ(Errors,
+        QStringList {QStringLiteral("Необходимо указать кадастровый район по умолчанию (например, 61:44:): меню «Настройка» → "
+                                    "«Константы», константа «DefArea»!")});
     Errors.clear();
     {
         PgConn c = Db();

@@ -23,6 +23,8 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetTreeModel.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelPageControl.h"
@@ -115,6 +117,43 @@ TEST_F(ObjectTreeCardTest, ABuildingShowsItsWholeTreeAndHousingPremisesByFlat)
         card.show();
         card.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/CardFrm-house.png"));
     }
+}
+
+// After a save the tree stays on the sub-object saved: its row is the tree's current and selected one.
+TEST_F(ObjectTreeCardTest, TheTreeKeepsTheSavedSubObjectSelected)
+{
+    db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = 160"));
+    ASSERT_EQ(houses->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    ASSERT_NE(card.TreeCDS, nullptr);
+    // the user picks flat 1 in the house's tree
+    const QModelIndex flat = card.TreeDBGrid->TreeModel()->IndexOfKey(Variant(int32_t(162)));
+    ASSERT_TRUE(flat.isValid());
+    card.TreeDBGrid->setCurrentIndex(flat);
+    ASSERT_NE(card.EmbeddedForm, nullptr);
+    ASSERT_EQ(card.EmbeddedForm->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 162);
+    auto selectedID = [&] {
+        const QModelIndex current = card.TreeDBGrid->currentIndex();
+        if (!current.isValid() || !card.TreeDBGrid->selectionModel()->isRowSelected(current.row(), current.parent()))
+            return 0;
+        const int column = card.TreeDBGrid->TreeModel()->Source()->ColumnOfField(QStringLiteral("ID"));
+        return current.siblingAtColumn(column).data(Qt::EditRole).toInt();
+    };
+    EXPECT_EQ(selectedID(), 162) << "the picked flat";
+    MessageLog messages;
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* row = card.EmbeddedForm->CDS;
+    if (row->State() != db::dsEdit)
+        row->Edit();
+    row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Квартира осмотрена"));
+    card.SaveBtnClick();
+    ASSERT_EQ(card.Mode(), 1) << (messages.Texts + ClientFixture::Errors + Errors).join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Value("select Prim from Appart where ID = 162"), "Квартира осмотрена");
+    EXPECT_EQ(card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 162);
+    EXPECT_EQ(selectedID(), 162) << "the saved flat is still the tree's selected row";
 }
 
 // The page of included objects lists every object its caption counts, whether the object names the card's record

@@ -590,3 +590,32 @@ TEST_F(QueueLandCardsTest, TheQueueCardsFamilyPageNamesTheMembersTypedByHand)
         QString::fromStdString(Sql("select FullName from UrFiz where ID = 309")));
     EXPECT_FALSE(family->CDS_->FieldByName(QStringLiteral("Adr")).AsString().isEmpty());
 }
+
+// The queue card viewed closes with "Закрыть"; in the change mode the same button cancels ("Отменить"),
+// and it closes with "Закрыть" again after the save.
+TEST_F(QueueLandCardsTest, TheQueueCardClosesInViewAndCancelsInEdit)
+{
+    TMainReestrPage* page = List(28, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+    auto visibleTexts = [&] {
+        QStringList r;
+        for (QPushButton* b : card.BtnPanel->findChildren<QPushButton*>())
+            if (b->isVisible())
+                r << b->text();
+        return r;
+    };
+    EXPECT_TRUE(visibleTexts().contains(QStringLiteral("Закрыть"))) << visibleTexts().join('|').toStdString();
+    EXPECT_FALSE(visibleTexts().contains(QStringLiteral("Отменить"))) << visibleTexts().join('|').toStdString();
+    EXPECT_TRUE(card.ExitBtn->isEnabled());
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    EXPECT_EQ(card.ExitBtn->text(), QStringLiteral("Отменить"));
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.ExitBtn->text(), QStringLiteral("Закрыть"));
+    card.Press(card.ExitBtn);
+    EXPECT_FALSE(card.isVisible());
+}

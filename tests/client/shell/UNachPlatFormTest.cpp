@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -1349,6 +1350,19 @@ TEST_F(UNachPlatFormTest, ANewOperationIsShownAtOnceItsPickedTypeFillsItsDatesAn
     QApplication::processEvents();
     ASSERT_EQ(grid->rowCount(), before + 1) << "the new row is in the grid before it is saved";
     EXPECT_EQ(form->Grid->currentIndex().row(), grid->rowCount() - 1) << "and it is the current row";
+    // the court-decision boxes of the new row say at their own right which is ticked, and "с даты" follows
+    // the tick: a row charges penalties on the court decision from that date
+    for (auto [editor, caption, on] : {std::tuple {form->UseProcentDBEdit, "% на решение суда", false},
+             std::tuple {form->UsePenjaDBEdit, "ПЕ на решение суда", true}}) {
+        auto* box = qobject_cast<QCheckBox*>(editor->InnerWidget());
+        ASSERT_NE(box, nullptr) << caption;
+        EXPECT_EQ(box->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(box->isChecked(), on) << caption;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            EXPECT_FALSE(l->isVisible() && l->text() == QString::fromUtf8(caption))
+                << "a caption apart from its box: " << caption;
+    }
+    EXPECT_FALSE(form->UsePenjaStartDatDBEdit->ReadOnly());
 
     auto* edit = dynamic_cast<ui::TOrmelDBLookupComboBox*>(form->UNPTypeDBLEdit);
     ASSERT_NE(edit, nullptr);

@@ -1,0 +1,66 @@
+// The start of a session as the user sees it: the start register's filter window comes up over the
+// main window once it is on the screen, with the start splash gone, and its rows are in the list after it.
+#include "WalkFixture.h"
+#include "client/startup/BootProcessForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+// Notes, as each filter window shows, whether the main window and the splash were on the screen.
+class FilterShowSpy : public QObject {
+public:
+    int Shown = 0;
+    bool MainVisible = false, SplashVisible = false;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        auto* w = qobject_cast<QWidget*>(AObject);
+        if (AEvent->type() == QEvent::Show && w && w->isWindow()
+            && w->findChild<QAbstractButton*>(QStringLiteral("OkFilterBtn"))) {
+            ++Shown;
+            MainVisible = MainForm() && MainForm()->isVisible();
+            SplashVisible = false;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (dynamic_cast<TBootProcessFrm*>(top) && top->isVisible())
+                    SplashVisible = true;
+        }
+        return false;
+    }
+};
+
+class StartOfSessionTest : public ProgramWalkFixture {
+protected:
+    void SetUp() override
+    {
+        EnsureProgramApp();
+        qApp->installEventFilter(&FSpy);
+        ProgramWalkFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&FSpy);
+        ProgramWalkFixture::TearDown();
+    }
+    FilterShowSpy FSpy;
+};
+
+TEST_F(StartOfSessionTest, TheStartFilterComesOverTheShownMainWindow)
+{
+    Settle(300);
+    ASSERT_EQ(FSpy.Shown, 1) << "the start register's filter window";
+    EXPECT_TRUE(FSpy.MainVisible) << "the main window was not on the screen under the filter window";
+    EXPECT_FALSE(FSpy.SplashVisible) << "the filter window came over the start splash";
+    // the filter ran: the start register is open with its rows
+    ASSERT_NE(Page().ReestrMenuItem, nullptr);
+    ASSERT_NE(Page().CDS, nullptr);
+    EXPECT_TRUE(Page().CDS->Active());
+    EXPECT_GT(Page().CDS->RecordCount(), 0);
+}
+
+} // namespace
