@@ -403,7 +403,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                     Field(ORMEL_MEMBER(MCNameDBEdit), "MCName").ReadOnly().WithStretch(1),
                                     Button(ORMEL_MEMBER(MCCardBtn), QStringLiteral("Карточка")),
                                 }),
-                            Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
+                            Field(ORMEL_MEMBER(ArIDDBEdit), "ArName", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                             Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
                             Row(QStringLiteral("Расположение/Литеры/Номера на плане"),
                                 {

@@ -201,7 +201,7 @@ const TCardDecl& TLandCardFrm::Declaration()
                             Button(ORMEL_MEMBER(actShowOwnersForm), QStringLiteral("≡"))
                                 .WithHint(QStringLiteral("Открыть в отдельном окне")),
                         }),
-                    Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ArIDDBEdit), "ArName", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArSubjNameDbEdit), "ArName").ReadOnly(),
                     Field(ORMEL_MEMBER(DogStrEdit), "DogNum").ReadOnly(),
                     Row(QStringLiteral("Разрешенное использование"),

@@ -337,8 +337,8 @@ void TUPlatOperFrm::ShowCurrent()
     EndPeriodLabel->setText(
         Text(CDS, "EndPeriod") + (endGod.isEmpty() ? QString() : QLatin1Char(' ') + endGod + QStringLiteral(" г.")));
     PrimLabel->setText(Text(CDS, "Prim"));
-    StateLabel->setText(Text(CDS, "SpUNPState_ID"));
-    ThemeLabel->setText(Text(CDS, "SpUNPThreme_ID"));
+    StateLabel->setText(Text(CDS, "UNPState"));
+    ThemeLabel->setText(Text(CDS, "UNPThreme"));
     ArNameLabel->setText(Int(CDS, "Arenda_ID") != 0 ? Text(CDS, "ArName") : QString());
     SubjLabel->setText(Int(CDS, "Subj_ID") != 0 ? Text(CDS, "ArName") : QString());
     ArBtn->setEnabled(Int(CDS, "Arenda_ID") != 0);

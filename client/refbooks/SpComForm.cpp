@@ -131,8 +131,9 @@ bool TSpComFrm::Init(bool AForChoose)
     ui::TDataSetModel* model = &GridComDBTableView1->Model();
     const int col = model->ColumnOfField(QStringLiteral("IsDel"));
     if (col >= 0)
-        GridComDBTableView1->DataController().SetColumnFilter(
-            col, [](QStringView AShown) { return AShown.trimmed().compare(u"Y", Qt::CaseInsensitive) != 0; });
+        GridComDBTableView1->DataController().SetRowFilter([model, col](int ARow) {
+            return model->Value(ARow, col).AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0;
+        });
     FPrevComChange = SpComDS->OnDataChange;
     SpComDS->OnDataChange = [this](db::TDataSource& ASource, db::TField* AField) {
         if (FPrevComChange)

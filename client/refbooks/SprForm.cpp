@@ -599,6 +599,9 @@ void TSprFrm::ApplyColumns()
             continue;
         if (Same(field, "WithSum") && f->FieldKind() != db::TFieldKind::fkData)
             continue;
+        // the program's own name of a row (what its code looks the row up by) means nothing to a clerk
+        if (Same(field, "WorkName"))
+            continue;
         FColumnNames.push_back(f->FieldName().toLatin1());
         QString caption;
         int width = 0;
@@ -790,8 +793,10 @@ void TSprFrm::SetDeletedRowsHidden(bool AHide)
         return;
     const int col = Grid->Model().ColumnOfField(QStringLiteral("IsDel"));
     if (AHide && col >= 0) {
-        Grid->DataController().SetColumnFilter(
-            col, [](QStringView AShown) { return AShown.compare(u"Y", Qt::CaseInsensitive) != 0; });
+        // by the stored mark: the column shows a box, not the letter
+        Grid->DataController().SetRowFilter([this, col](int ARow) {
+            return Grid->Model().Value(ARow, col).AsString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0;
+        });
     } else {
         Grid->DataController().SetRowFilter({});
     }

@@ -1,6 +1,7 @@
 #include "client/reports/BandReport.h"
 
 #include "core/OrmelError.h"
+#include "db/FieldFormat.h"
 
 #include <QDateTime>
 #include <QDomDocument>
@@ -99,13 +100,13 @@ QString ValueText(const Variant& V)
 {
     if (V.IsEmptyOrNull())
         return {};
-    if (V.Type() == VarType::Double || V.Type() == VarType::Currency || V.Type() == VarType::Decimal)
-        return QString::number(V.AsFloat(), 'f', 2);
-    if (V.Type() == VarType::DateTime) {
-        const QDateTime dt = V.AsDateTime().ToQDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                        : dt.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    }
+    // sums as the grids and cards show them, exact to the kopeck
+    if (V.Type() == VarType::Currency || V.Type() == VarType::Decimal)
+        return db::MoneyText(V.AsDecimal());
+    if (V.Type() == VarType::Double)
+        return db::MoneyText(Decimal::FromDouble(V.AsFloat(), 4));
+    if (V.Type() == VarType::DateTime)
+        return db::DateText(V.AsDateTime());
     return V.AsString();
 }
 

@@ -23,6 +23,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "shared/catalogue/Catalogue.h"
 #include "ui/FileDialogs.h"
 #include "ui/OrmelGrid.h"
 
@@ -160,6 +161,28 @@ TQueryResultFrm::~TQueryResultFrm()
         services::FreeCDS(QueryCDS);
 }
 
+namespace {
+
+// The query's own captions ("{[Field]=Caption}" in its text), else the program's own caption of the field.
+void CaptionResultFields(db::TDataSet& ADataSet, const QString& AQueryText)
+{
+    for (db::TField* f : ADataSet.Fields()) {
+        const QString marker = QStringLiteral("{[") + f->FieldName() + QStringLiteral("]=");
+        QString caption;
+        if (const qsizetype at = AQueryText.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0) {
+            const qsizetype from = at + marker.size();
+            const qsizetype close = AQueryText.indexOf(QLatin1Char('}'), from);
+            caption = AQueryText.mid(from, close < 0 ? -1 : close - from).trimmed();
+        }
+        if (caption.isEmpty())
+            caption = client::datasets::FieldCaption(f->FieldName());
+        if (!caption.isEmpty())
+            f->SetDisplayLabel(caption);
+    }
+}
+
+} // namespace
+
 bool TQueryResultFrm::Init(QString SQL, QString IDFieldName, bool, QString Caption)
 {
     QueryID = 0;
@@ -231,6 +254,7 @@ void TQueryResultFrm::TimerTimer()
         // a read only: reader role, read-only transaction, time-out on the server
         QueryCDS = services::CreateTempDataSet(FSQL);
         QtyLbl->setText(QString::number(QueryCDS->RecordCount()));
+        CaptionResultFields(*QueryCDS, ManualSQL.isEmpty() ? RowText(QueryEdit(), "Body") : ManualSQL);
         ResultTableView->SetDataSet(QueryCDS.get());
         ResultTableView->Loaded();
         if (QueryID > 0) {

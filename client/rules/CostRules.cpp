@@ -5,6 +5,7 @@
 #include "client/rules/AllRules.h"
 #include "client/rules/CommonRoutines.h"
 #include "client/rules/RuleTools.h"
+#include "db/FieldFormat.h"
 #include "shared/CommonUnit.h"
 
 #include <cmath>
@@ -498,13 +499,32 @@ void AttributeCDSAfterDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         form->CalcAllEndDatForCost();
 }
 
+// An attribute's value as grids and cards show values: a number with its decimals that are not zeros ("64,20", not
+// "64,20000000"), a date without a time at midnight.
+QString ShownValue(const db::TField& AValue)
+{
+    if (AValue.IsNull())
+        return {};
+    switch (AValue.DataType()) {
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: return db::NumberText(AValue.AsBCD());
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTimeStamp: return db::DateText(AValue.AsDateTime());
+    default: return AValue.AsString();
+    }
+}
+
 void AttributeCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
         if (db::TField* display = ADataSet.FindField(L("DisplayVal"))) {
             const int32_t kind = FieldInt(ADataSet, "sysSpAttributesKind_ID");
             const char* field = kind == akClassification ? "ClassificationName" : ValueField(kind);
-            display->SetAsString(field ? FieldText(ADataSet, field) : QString());
+            const db::TField* value = field ? ADataSet.FindField(L(field)) : nullptr;
+            display->SetAsString(value ? ShownValue(*value) : QString());
         }
         if (db::TField* current = ADataSet.FindField(L("IsCurrent"))) {
             const TDateTime today = TDateTime::Today();

@@ -3,10 +3,12 @@
 #include "core/FormatSettings.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace ormel::db {
 
 namespace {
+
 // The Russian thousands separator is a no-break space.
 const QChar kThousandSeparator(0x00A0);
 
@@ -186,6 +188,28 @@ QString FormatDateTime(const QString& format, TDateTime value)
         i += n;
     }
     return r;
+}
+
+QString MoneyText(const ormel::Decimal& value)
+{
+    return FormatFloat(QStringLiteral("#,##0.00"), value);
+}
+
+QString NumberText(const ormel::Decimal& value)
+{
+    // two decimals at least where the value has them, more only where they are not zeros
+    const int scale = std::max(0, value.Scale());
+    const int fixed = std::min(scale, 2);
+    QString format = QStringLiteral("0");
+    if (scale > 0)
+        format += QLatin1Char('.') + QString(fixed, QLatin1Char('0')) + QString(scale - fixed, QLatin1Char('#'));
+    return FormatFloat(format, value);
+}
+
+QString DateText(TDateTime value)
+{
+    // a moment at midnight is a date: no "00:00" after it
+    return FormatDateTime(value.TimeOfDayMs() != 0 ? QStringLiteral("dd.mm.yyyy hh:nn") : QStringLiteral("dd.mm.yyyy"), value);
 }
 
 } // namespace ormel::db

@@ -66,18 +66,43 @@ void TDataSetModel::SetFieldKind(const QString& AFieldName, TValueKind AKind)
         }
 }
 
+namespace {
+
+// The look-up field of the dataset over AKey alone: a column of the key shows its name, not its number. The
+// record's own code is shown as it is.
+db::TField* NameFieldOf(const db::TDataSet& ADataSet, const db::TField& AKey)
+{
+    if (AKey.FieldKind() != db::TFieldKind::fkData || db::SameName(AKey.FieldName(), QLatin1StringView("ID")))
+        return nullptr;
+    switch (AKey.DataType()) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint: break;
+    default: return nullptr;
+    }
+    for (db::TField* f : ADataSet.Fields())
+        if (f->Lookup() && f->LookupDataSet() && db::SameName(f->KeyFields().trimmed(), AKey.FieldName()))
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
 void TDataSetModel::Rebuild()
 {
     beginResetModel();
     FColumns.clear();
     FFactories.clear();
     FColumnNames.clear();
+    FNameFields.clear();
     if (db::TDataSet* ds = DataSet(); ds && ds->Active())
         for (db::TField* f : ds->Fields())
             if (f->Visible()) {
                 FColumns.push_back(f);
                 FFactories.push_back(&FactoryOf(FieldKind(*f)));
                 FColumnNames.push_back(f->FieldName());
+                FNameFields.push_back(NameFieldOf(*ds, *f));
             }
     endResetModel();
 }
@@ -161,6 +186,22 @@ Variant TDataSetModel::Value(int ARow, int AColumn) const
 
 QString TDataSetModel::DisplayText(int ARow, int AColumn) const
 {
+    if (db::TField* name = AColumn >= 0 && AColumn < int(FNameFields.size()) ? FNameFields[size_t(AColumn)] : nullptr) {
+        const Variant key = Value(ARow, AColumn);
+        if (key.IsEmptyOrNull())
+            return {};
+        db::TDataSet* ds = DataSet();
+        const db::TRecordId id = RecordId(ARow);
+        // the record being edited or inserted reads its look-up as the field does
+        const bool current
+            = (ds->State() == db::dsEdit || ds->State() == db::dsInsert) && (id == db::kNoRecord || ds->CurrentRecordId() == id);
+        const QString text = (current ? name->Value()
+                : id == db::kNoRecord ? Variant::Null()
+                                      : ds->RecordValue(id, *name))
+                                 .AsString();
+        // a key its book lacks is shown as it is
+        return text.isEmpty() ? key.AsString() : text;
+    }
     return Factory(AColumn).DisplayText(Field(AColumn), Value(ARow, AColumn));
 }
 
@@ -175,6 +216,15 @@ int TDataSetModel::CurrentRow() const
 }
 
 namespace {
+bool OtherLetter(const Variant& v)
+{
+    if (!v.IsString())
+        return false;
+    const QString t = v.AsString().trimmed();
+    return !t.isEmpty() && t.compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0
+        && t.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+}
+
 QVariant ToQVariant(const Variant& v)
 {
     switch (v.Type()) {
@@ -198,8 +248,9 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
     const int col = AIndex.column();
     switch (ARole) {
     case Qt::DisplayRole:
+        // a box has no text beside it; a letter other than "Y"/"N" shows as it is
         if (Factory(col).Kind() == TValueKind::vkFlag)
-            return {};
+            return OtherLetter(Value(AIndex.row(), col)) ? QVariant(Value(AIndex.row(), col).AsString()) : QVariant();
         return DisplayText(AIndex.row(), col);
     case Qt::EditRole:
     case ValueRole: return ToQVariant(Value(AIndex.row(), col));
@@ -207,11 +258,16 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
         if (Factory(col).Kind() != TValueKind::vkFlag)
             return {};
         const Variant v = Value(AIndex.row(), col);
+        if (OtherLetter(v))
+            return {};
         const bool on = !v.IsEmptyOrNull()
             && (v.IsString() ? v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 : v.AsBoolean());
         return on ? Qt::Checked : Qt::Unchecked;
     }
-    case Qt::TextAlignmentRole: return Factory(col).RightAligned() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (col < int(FNameFields.size()) && FNameFields[size_t(col)])
+            return {};
+        return Factory(col).RightAligned() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case RecordIdRole: return static_cast<qulonglong>(RecordId(AIndex.row()));
     case FieldNameRole: return Field(col)->FieldName();
     default: return {};

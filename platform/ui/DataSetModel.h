@@ -61,6 +61,8 @@ private:
     // new fields already when the views ask for the old columns' headers before the reset
     std::vector<QString> FColumnNames;
     std::vector<const TValueKindFactory*> FFactories;
+    // per column: the look-up field that names the column's key (its book's name for it), or none
+    std::vector<db::TField*> FNameFields;
     std::vector<std::pair<QString, TValueKind>> FFieldKinds;
     bool FShowsInserted = false;
 };

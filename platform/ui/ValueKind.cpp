@@ -17,10 +17,30 @@ namespace ormel::ui {
 
 using db::TField;
 
+namespace {
+
+// The database keeps its yes/no flags as one-letter texts "Y"/"N" and has next to no other one-letter column;
+// these few hold a character of their own.
+bool IsYesNoText(const TField& AField)
+{
+    static const char* const kCharacters[] = {"Delimiter"};
+    if (AField.FieldKind() != db::TFieldKind::fkData || AField.Size() != 1
+        || (AField.DataType() != TFieldType::ftString && AField.DataType() != TFieldType::ftWideString))
+        return false;
+    for (const char* name : kCharacters)
+        if (db::SameName(AField.FieldName(), QLatin1StringView(name)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 TValueKind ValueKindOf(const TField& AField)
 {
     if (AField.Lookup())
         return TValueKind::vkLookup;
+    if (IsYesNoText(AField))
+        return TValueKind::vkFlag;
     switch (AField.DataType()) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -167,10 +187,11 @@ public:
         if (v.IsEmptyOrNull())
             return {};
         if (FCurrency)
-            return Formatted(f, QStringLiteral("#,##0.00"), v.AsDecimal());
+            return f && !f->DisplayFormat().isEmpty() ? db::FormatFloat(f->DisplayFormat(), v.AsDecimal())
+                                                      : db::MoneyText(v.AsDecimal());
         if (f && !f->DisplayFormat().isEmpty())
             return db::FormatFloat(f->DisplayFormat(), Exact(v));
-        return Exact(v).ToString(QLatin1Char(','));
+        return db::NumberText(Exact(v));
     }
 
 protected:
@@ -208,7 +229,7 @@ protected:
         // money as it is written: two decimals, more only when there are more
         if (FCurrency)
             return db::FormatFloat(QStringLiteral("0.00##"), v.AsDecimal());
-        return Exact(v).ToString(QLatin1Char(','));
+        return db::NumberText(Exact(v));
     }
 
 private:
@@ -235,9 +256,7 @@ public:
             return {};
         if (f && !f->DisplayFormat().isEmpty())
             return db::FormatDateTime(f->DisplayFormat(), v.AsDateTime());
-        // a moment at midnight is a date: no "00:00" after it
-        const TDateTime d = v.AsDateTime();
-        return db::FormatDateTime(FWithTime && d.TimeOfDayMs() != 0 ? DefaultFormat() : QStringLiteral("dd.mm.yyyy"), d);
+        return FWithTime ? db::DateText(v.AsDateTime()) : db::FormatDateTime(QStringLiteral("dd.mm.yyyy"), v.AsDateTime());
     }
 
 protected:
@@ -252,7 +271,11 @@ protected:
             BadValue(t);
         return Variant(FWithTime ? d : d.DateOf());
     }
-    QString EditText(const Variant& v) const override { return db::FormatDateTime(DefaultFormat(), v.AsDateTime()); }
+    // a moment at midnight is edited as the date it is
+    QString EditText(const Variant& v) const override
+    {
+        return FWithTime ? db::DateText(v.AsDateTime()) : db::FormatDateTime(DefaultFormat(), v.AsDateTime());
+    }
 
 private:
     QString DefaultFormat() const { return FWithTime ? QStringLiteral("dd.mm.yyyy hh:nn") : QStringLiteral("dd.mm.yyyy"); }
@@ -305,11 +328,20 @@ public:
     {
         if (v.IsEmptyOrNull())
             return {};
+        // a letter other than the two is shown as it is rather than read as "no"
+        if (v.IsString() && !IsYesNo(v.AsString()))
+            return v.AsString();
         if (f && !f->DisplayFormat().isEmpty()) {
             const QStringList parts = f->DisplayFormat().split(QLatin1Char(';'));
             return IsOn(v) ? parts.value(0) : parts.value(1);
         }
         return IsOn(v) ? QStringLiteral("Да") : QStringLiteral("Нет");
+    }
+    static bool IsYesNo(const QString& t)
+    {
+        const QString u = t.trimmed();
+        return u.isEmpty() || u.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+            || u.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
     }
     static bool IsOn(const Variant& v)
     {

@@ -17,6 +17,9 @@ std::span<const TFieldRow> FieldRows(const QString& ADataSet);
 // The check rows of a dataset in the order they run; empty for an unknown name.
 std::span<const TCheckRow> CheckRows(const QString& ADataSet);
 
+// The caption the program gives a field of that name wherever it shows one; empty for a field it has none for.
+QString FieldCaption(const QString& AField);
+
 struct TParamDefault {
     QString Name;
     QString Default; // as written

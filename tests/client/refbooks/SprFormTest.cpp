@@ -163,6 +163,20 @@ TEST_F(SprFormTest, ChoosingARowTheBookForbidsOrALogicallyDeletedOne)
     }
 }
 
+TEST_F(SprFormTest, TheRowsSystemNameIsNoColumnOfTheBook)
+{
+    // the archive reasons carry the names the program finds them by (WriteDown, Privat, …): no word for a clerk
+    auto w = Open("SpArhReason");
+    ASSERT_TRUE(w->CDS->FindField(QStringLiteral("WorkName")));
+    QStringList captions;
+    for (int c = 0; c < w->Grid->model()->columnCount(); ++c)
+        if (!w->Grid->isColumnHidden(c))
+            captions << w->Grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Наименование"))) << captions.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Системное наименование"))) << captions.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("WorkName")));
+}
+
 TEST_F(SprFormTest, TheOpenerOfTheServiceLayerReachesTheWindow)
 {
     // the window the menus and look-up editors open by its contract, closed at once

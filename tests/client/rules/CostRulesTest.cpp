@@ -442,7 +442,16 @@ TEST_F(AttributeRules, AttributeTexts)
         Variant Value;
         QString Shown;
     } kinds[] = {{2, "CodeVal", QStringLiteral("А-17"), QStringLiteral("А-17")}, {5, "CheckVal", "Y", "Y"},
-        {1, "KoefVal", Variant(), QString()}};
+        {1, "KoefVal", Variant(), QString()},
+        // a number with the decimals that are not zeros, as grids show it; a date without a time at midnight
+        {1, "KoefVal",
+            [] {
+                Decimal d;
+                Decimal::TryParse(QStringLiteral("64.20000000"), d);
+                return Variant(d);
+            }(),
+            QStringLiteral("64,20")},
+        {4, "Dat", Variant(TDateTime::EncodeDate(2024, 1, 2)), QStringLiteral("02.01.2024")}};
     int32_t id = 0;
     for (const auto& k : kinds) {
         Row(++id, k.Kind);

@@ -1,5 +1,6 @@
 // The premises card's commands over a real ormhost on the demo database: the number parts pasted into the editor
-// the menu was opened on, the whole number copied, and the operations and history menus by register and user.
+// the menu was opened on, the whole number copied, and the operations and history menus by register and user; the
+// tenant shown by its name and the yes/no fields as check boxes.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
 #include "client/details/attributes/ObjLandForm.h"
@@ -10,12 +11,17 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "db/Field.h"
+#include "ui/Children.h"
+#include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -267,3 +273,29 @@ TEST_F(AppartCardCommandsTest, TheObjectsMainPlotFollowsItsLandLinksAndIsSavedWi
 }
 
 } // namespace
+
+TEST_F(AppartCardCommandsTest, TheTenantIsShownByItsNameAndTheFlagsAsCheckBoxes)
+{
+    MessageLog messages;
+    FCard = OpenAppartCard(125, 1, FList);
+    ASSERT_TRUE(FCard);
+    // the demo's premises 125 is let to subject 301: the clerk reads its name, not its code
+    const QString tenant = FCard->CDS->FieldByName(QStringLiteral("ArName")).AsString();
+    ASSERT_EQ(FCard->CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 301);
+    ASSERT_FALSE(tenant.trimmed().isEmpty());
+    auto* line = qobject_cast<QLineEdit*>(FCard->ArIDDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), tenant);
+    // every editor of a one-letter yes/no field of the card is a check box
+    int flags = 0;
+    for (ui::TOrmelDataEditor* e : ui::ChildrenOf<ui::TOrmelDataEditor>(*FCard)) {
+        const db::TField* f = e->Field();
+        if (!f || f->DataType() != TFieldType::ftString || f->Size() != 1 || f->FieldKind() != db::TFieldKind::fkData)
+            continue;
+        SCOPED_TRACE(f->FieldName().toStdString());
+        EXPECT_EQ(e->Kind(), ui::TValueKind::vkFlag);
+        EXPECT_NE(qobject_cast<QCheckBox*>(e->InnerWidget()), nullptr);
+        ++flags;
+    }
+    EXPECT_GT(flags, 0);
+}

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QToolButton>
 
 using namespace ormel;
@@ -74,6 +75,11 @@ TEST_F(ArCardHeaderTest, TheMainSubjectIsChangedFromTheGeneralPageWithItsBasisDo
         EXPECT_TRUE(express->isVisibleTo(&card));
         EXPECT_EQ(express->ArIDDBEdit->EditValue().AsString(), QStringLiteral("301"));
         EXPECT_FALSE(express->ArNameDBEdit->EditValue().AsString().isEmpty());
+        // the small-business mark is a box, not "N"/"Y"
+        EXPECT_EQ(express->SMBusinessDBEdit->Kind(), ui::TValueKind::vkFlag);
+        auto* smb = qobject_cast<QCheckBox*>(express->SMBusinessDBEdit->InnerWidget());
+        ASSERT_NE(smb, nullptr);
+        EXPECT_EQ(smb->isChecked(), card.CDS->FieldByName(QStringLiteral("ArIsSMBusiness")).AsString() == QStringLiteral("Y"));
         EXPECT_TRUE(express->SubjBtn->isEnabled()) << "the subject's card opens when viewing";
         EXPECT_TRUE(express->TelBtn->isEnabled());
         express->RefreshControls();

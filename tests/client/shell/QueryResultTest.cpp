@@ -7,6 +7,7 @@
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/ReportFiles.h"
 #include "db/ClientDataSet.h"
+#include "ui/OrmelGrid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -214,4 +215,34 @@ TEST_F(QueryResultTest, TheRowsGoToAMassOperationOfTheirOwnAndTheWindowCloses)
         });
     EXPECT_EQ(std::to_string(listed), Sql("select count(*) from AllArendaTableView where IsDopSogl = 0"));
     EXPECT_TRUE(closed);
+}
+
+TEST_F(QueryResultTest, TheColumnsAreCaptionedByTheQueryOrByTheProgramsOwnCaptionsNotByTheirSqlNames)
+{
+    auto headers = [](TQueryResultFrm& r) {
+        QStringList h;
+        for (int c = 0; c < r.ResultTableView->model()->columnCount(); ++c)
+            h << r.ResultTableView->model()->headerData(c, Qt::Horizontal).toString();
+        return h;
+    };
+    // the demo's query of contracts in debt names none of its columns
+    QStringList demo;
+    WithResult([&] { services::ShowQueryResultByID(3); },
+        [&](TQueryResultFrm& r) {
+            r.TimerTimer();
+            demo = headers(r);
+        });
+    EXPECT_EQ(demo,
+        (QStringList {QStringLiteral("Код"), QStringLiteral("Номер договора"), QStringLiteral("Дата договора"),
+            QStringLiteral("Примечание к задолженности")}));
+    // a query's own caption comes first; a column the program has no caption for keeps its name
+    AddQuery(900004, "select 1 as ID, 'a' as DogNum, 2 as Zz /* {[DogNum]=№ договора} */", "");
+    QStringList own;
+    WithResult([&] { services::ShowQueryResultByID(900004); },
+        [&](TQueryResultFrm& r) {
+            r.TimerTimer();
+            own = headers(r);
+        });
+    EXPECT_EQ(own, (QStringList {QStringLiteral("Код"), QStringLiteral("№ договора"), QStringLiteral("zz")}));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }

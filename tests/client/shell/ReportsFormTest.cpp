@@ -119,8 +119,8 @@ TEST(BandReport, PagesBandsExpressionsAndTotals)
     // 60 mm high, 5 mm margins, a 5 mm footer: title 10 + header 5, then 10 mm rows: 3 on page 1
     ASSERT_EQ(r.Prepared().size(), 2u);
     EXPECT_EQ(
-        r.Prepared()[0].PlainText(), QStringLiteral("Заголовок О'Хара\nНомер\n1. N-1\t1.50\n2. N-2\t3.00\n3. N-3\t4.50\n1/2"));
-    EXPECT_EQ(r.Prepared()[1].PlainText(), QStringLiteral("Номер\n4. N-4\t6.00\n5. N-5\t7.50\nИтого 5: 22.50\n2/2"));
+        r.Prepared()[0].PlainText(), QStringLiteral("Заголовок О'Хара\nНомер\n1. N-1\t1,50\n2. N-2\t3,00\n3. N-3\t4,50\n1/2"));
+    EXPECT_EQ(r.Prepared()[1].PlainText(), QStringLiteral("Номер\n4. N-4\t6,00\n5. N-5\t7,50\nИтого 5: 22,50\n2/2"));
     // a mass run appends its pages; numbering is per object
     r.Prepare(true);
     EXPECT_EQ(r.Prepared().size(), 4u);
@@ -138,7 +138,7 @@ TEST(BandReport, PagesBandsExpressionsAndTotals)
     r.ExportToRTF(rtf);
     QFile g(rtf);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(g.readAll().contains("N-5\\tab 7.50"));
+    EXPECT_TRUE(g.readAll().contains("N-5\\tab 7,50"));
     g.close();
     // the fixed variant: every text in a frame at its place on the page (the title at the 5 mm margin)
     r.ExportToRTF(rtf, true);
@@ -362,6 +362,14 @@ TEST_F(ReportsFormTest, VariablesOfTheRunAndOfTheCardReachTheTemplate)
 
 TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoContracts)
 {
+    // "87837.16" as a clerk reads a sum: "87 837,16" with a no-break space
+    const auto Grouped = [](const std::string& ASum) {
+        QString whole = QString::fromStdString(ASum).section(QLatin1Char('.'), 0, 0);
+        const QString cents = QString::fromStdString(ASum).section(QLatin1Char('.'), 1);
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QChar(0x00A0));
+        return whole + QLatin1Char(',') + cents;
+    };
     TMain main(*FDM);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
@@ -423,7 +431,9 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
     // the demo contracts on the preview and in the file
     EXPECT_TRUE(text.contains(QStringLiteral("130/2022-001"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("12345.67")));
+    // sums as grids and cards show them: a comma and grouped thousands
+    EXPECT_TRUE(text.contains(QStringLiteral("12\u00A0345,67"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("12345.67")));
     const std::string count = [this] {
         PgConn c = Db();
         return PgValue(c.get(), "select count(*) from AllArendaTableView where IsDopSogl = 0 and IsLand = 'N'");
@@ -434,8 +444,7 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
             "select to_char(sum((select max(s.ArSum) from ArSum s where s.Arenda_ID = a.ID)), 'FM999999990.00')"
             " from AllArendaTableView a where a.IsDopSogl = 0 and a.IsLand = 'N'");
     }();
-    EXPECT_TRUE(
-        text.contains(QStringLiteral("Всего договоров: %1\t%2").arg(QString::fromStdString(count), QString::fromStdString(sum))))
+    EXPECT_TRUE(text.contains(QStringLiteral("Всего договоров: %1\t%2").arg(QString::fromStdString(count), Grouped(sum))))
         << text.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

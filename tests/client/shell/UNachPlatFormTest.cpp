@@ -32,7 +32,9 @@
 #include "ui/OrmelGridCellDelegate.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <QAction>
@@ -217,6 +219,45 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_GT(penalty, 0.0);
             EXPECT_EQ(form->Itog[5].Value, Currency::FromDouble(penalty));
         }
+    }
+}
+
+// The clerk reads words: the manual-entry mark of an operation is a check box (it is stored as "Y"/"N"), the state
+// and the scheme columns show their names, and a date at midnight carries no time.
+TEST_F(UNachPlatFormTest, TheOperationsShowTheirManualMarkAsACheckBoxAndTheirKeysAsNames)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_TRUE(form && form->CDS_ && form->CDS_->Active());
+    ASSERT_TRUE(WaitItog(*form));
+    for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next()) {
+        const QString manual = form->CDS_->FieldByName(QStringLiteral("IsManual")).AsString();
+        SCOPED_TRACE(manual.toStdString());
+        EXPECT_EQ(form->IsManualDBEdit->Kind(), ui::TValueKind::vkFlag);
+        auto* box = qobject_cast<QCheckBox*>(form->IsManualDBEdit->InnerWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), manual == QStringLiteral("Y"));
+        // the due date is a date: the editor shows no "00:00"
+        auto* due = qobject_cast<QLineEdit*>(form->DatDBEdit->InnerWidget());
+        ASSERT_NE(due, nullptr);
+        EXPECT_EQ(due->text(),
+            form->CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDateTime().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    // no column of the grid shows a bare "Y"/"N" or a state's number
+    const ui::TDataSetModel& model = form->Grid->Model();
+    for (int c = 0; c < model.columnCount(); ++c)
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QString text = model.data(model.index(r, c)).toString();
+            EXPECT_TRUE(text != QStringLiteral("Y") && text != QStringLiteral("N")) << model.Field(c)->FieldName().toStdString();
+        }
+    const int state = model.ColumnOfField(QStringLiteral("SpUNPState_ID"));
+    if (state >= 0) {
+        EXPECT_EQ(model.data(model.index(0, state)).toString(), QStringLiteral("Текущая"));
     }
 }
 

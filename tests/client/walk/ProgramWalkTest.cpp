@@ -1,8 +1,8 @@
 // The real program walked as a user walks it, over ormhost on the demo database: every register of the
 // tree opened with its filter window's defaults, the card of its first row with each of its pages; every
 // item of the main menu and every button of the list triggered, with what it did; and a note changed and
-// saved in the cards of premises, a land plot, a subject and a property lease. The tables of what each
-// item did are printed.
+// saved in the cards of premises, a land plot, a subject and a property lease; no grid of a list or a card page
+// shows a bare "Y"/"N" or a key's number where its name is known. The tables of what each item did are printed.
 #include "WalkFixture.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardForm.h"
@@ -18,6 +18,8 @@
 #include "db/Field.h"
 #include "rpc/RpcMessage.h"
 #include "ui/Children.h"
+#include "ui/DataSetModel.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -90,8 +92,64 @@ bool Unbuilt(const QString& AText)
         || AText.contains(QStringLiteral("не передается"));
 }
 
+// What a grid column shows that a clerk cannot read: a yes/no field's bare "Y"/"N", or the number of a key where the
+// dataset has the look-up of its name. Empty when every column shows words. Each kind of column is a row of the table.
+QStringList RawCells(QWidget& AWindow, const QString& APlace)
+{
+    struct TRule {
+        const char* What;
+        std::function<bool(const db::TField&, const QString& AText, const Variant& AValue, const QString& AName)> Raw;
+    };
+    static const TRule kRules[] = {
+        {"флаг Y/N",
+            [](const db::TField& f, const QString& t, const Variant&, const QString&) {
+                return f.FieldKind() == db::TFieldKind::fkData && f.DataType() == TFieldType::ftString && f.Size() == 1
+                    && (t == QLatin1String("Y") || t == QLatin1String("N"));
+            }},
+        {"код вместо наименования",
+            [](const db::TField&, const QString& t, const Variant& v, const QString& name) {
+                return !name.isEmpty() && !v.IsEmptyOrNull() && t == v.AsString();
+            }},
+    };
+    QStringList r;
+    for (ui::TOrmelGridDBTableView* view : ui::ChildrenOf<ui::TOrmelGridDBTableView>(AWindow)) {
+        if (!view->isVisible())
+            continue;
+        ui::TDataSetModel& m = view->Model();
+        db::TDataSet* ds = m.DataSet();
+        if (!ds || !ds->Active())
+            continue;
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const db::TField* f = m.Field(c);
+            if (!f || view->isColumnHidden(c))
+                continue;
+            // the look-up of the column's key, when the dataset has one
+            const db::TField* look = nullptr;
+            if (f->FieldKind() == db::TFieldKind::fkData && !db::SameName(f->FieldName(), QLatin1StringView("ID")))
+                for (const db::TField* g : ds->Fields())
+                    if (g->Lookup() && g->LookupDataSet() && db::SameName(g->KeyFields().trimmed(), f->FieldName()))
+                        look = g;
+            for (int row = 0; row < std::min(m.rowCount(), 20); ++row) {
+                const QString text = m.data(m.index(row, c)).toString().trimmed();
+                const QString name = look && m.RecordId(row) != db::kNoRecord
+                    ? ds->RecordValue(m.RecordId(row), *look).AsString().trimmed()
+                    : QString();
+                for (const TRule& rule : kRules)
+                    if (rule.Raw(*f, text, m.Value(row, c), name)) {
+                        r << QStringLiteral("%1: %2 %3 \"%4\": %5")
+                                 .arg(APlace, WindowClass(view), f->FieldName(), text, QString::fromUtf8(rule.What));
+                        row = m.rowCount(); // one line per column
+                        break;
+                    }
+            }
+        }
+    }
+    return r;
+}
+
 class ProgramWalkTest : public ProgramWalkFixture {
 protected:
+    QStringList FRawCells; // what the grids of the pages visited showed raw
     // The leaves of the register tree, in its order.
     std::vector<QTreeWidgetItem*> Registers()
     {
@@ -122,6 +180,8 @@ protected:
                     pc->setCurrentIndex(i);
                     ++APages;
                     Settle(20);
+                    if (w)
+                        FRawCells << RawCells(*w, WindowClass(w) + QLatin1Char('/') + pc->tabText(i));
                 }
                 if (!w)
                     return;
@@ -206,6 +266,8 @@ protected:
             }
             const int rows = Page().CDS->RecordCount();
             o.Detail += QStringLiteral("строк %1").arg(rows);
+            for (const QString& raw : RawCells(Main(), path))
+                faults << raw;
             if (const QString problem = RowsProblem(*item); !problem.isEmpty())
                 faults << path + QStringLiteral(": ") + problem;
             for (const QString& e : FWatcher->Errors())
@@ -238,6 +300,7 @@ protected:
             }
             int pages = 0;
             QString cardClass;
+            FRawCells.clear();
             FWatcher->OnWindow = [&](QWidget* AWindow) {
                 if (cardClass.isEmpty()) {
                     cardClass = WindowClass(AWindow);
@@ -260,6 +323,8 @@ protected:
                 o.Detail += QStringLiteral("; сообщение карточки: ") + texts.join(QStringLiteral(" / "));
             for (const QString& e : FWatcher->Errors())
                 faults << path + QStringLiteral(": ошибка в карточке: ") + e;
+            for (const QString& raw : FRawCells)
+                faults << path + QStringLiteral(": ") + raw;
             for (const QString& t : opened + texts)
                 if (Unbuilt(t))
                     faults << path + QStringLiteral(": ") + t;

@@ -325,6 +325,57 @@ TEST(DataSetModelFlags, AYesNoTextShownAsAFlagIsACheckBoxAndKeepsItsValue)
     EXPECT_EQ(model.index(0, model.ColumnOfField(QStringLiteral("Name"))).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
+// A clerk reads words without a window saying so: a stored one-letter text is a yes/no box, but for the column
+// separator a character; a letter other than the two is shown as it is; a key column shows the name its look-up
+// gives, or the key where the book lacks it; the record's own code stays a number.
+TEST(DataSetModelFlags, OneLetterTextsAreFlagsAndKeysShowTheirLookupNames)
+{
+    test::EnsureWidgetApp();
+    db::TMemDataSet kinds;
+    kinds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    kinds.AddField(QStringLiteral("Name"), TFieldType::ftString, 20);
+    kinds.Open();
+    kinds.AppendRecord({2, QStringLiteral("Текущая")});
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("IsManual"), TFieldType::ftString, 1);
+    ds.AddField(QStringLiteral("Delimiter"), TFieldType::ftString, 1);
+    ds.AddField(QStringLiteral("State_ID"), TFieldType::ftInteger);
+    db::TField& state = ds.AddField(QStringLiteral("State"), TFieldType::ftString, 20, db::TFieldKind::fkLookup);
+    state.SetLookupDataSet(&kinds);
+    state.SetLookupKeyFields(QStringLiteral("ID"));
+    state.SetKeyFields(QStringLiteral("State_ID"));
+    state.SetLookupResultField(QStringLiteral("Name"));
+    ds.Open();
+    ds.AppendRecord({1, "Y", ";", 2});
+    ds.AppendRecord({7, "X", "N", 5});
+    TDataSetModel model(&ds);
+    const auto col = [&](const char* AName) { return model.ColumnOfField(QString::fromLatin1(AName)); };
+    struct TCase {
+        int Row;
+        const char* Field;
+        TValueKind Kind;
+        const char* Shown; // the text a grid shows (none beside a box) and what exports read
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {0, "IsManual", TValueKind::vkFlag, "", "Да"},
+        {1, "IsManual", TValueKind::vkFlag, "X", "X"},
+        {0, "Delimiter", TValueKind::vkText, ";", ";"},
+        {1, "Delimiter", TValueKind::vkText, "N", "N"},
+        {0, "State_ID", TValueKind::vkInteger, "Текущая", "Текущая"},
+        {1, "State_ID", TValueKind::vkInteger, "5", "5"},
+        {1, "ID", TValueKind::vkInteger, "7", "7"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + std::to_string(c.Row));
+        EXPECT_EQ(model.Factory(col(c.Field)).Kind(), c.Kind);
+        EXPECT_EQ(model.index(c.Row, col(c.Field)).data().toString(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(model.DisplayText(c.Row, col(c.Field)), QString::fromUtf8(c.Text));
+    }
+    EXPECT_EQ(model.index(0, col("IsManual")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
 // A tree over the rows shows a flag column's boxes too, beside the check groups' own boxes when it has them.
 TEST(DataSetModelFlags, ATreeShowsTheRowsFlagsBesideItsCheckGroups)
 {
