@@ -2372,3 +2372,30 @@ TEST_F(LArCardTest, AContractContinuedOnDelimitationSaysItWasDelimited)
         "1");
     EXPECT_EQ(labels, (QStringList {QStringLiteral("РАЗГРАНИЧЕНО"), QStringLiteral("Расторжение")}));
 }
+
+// The land contract's subjects list says which party has a representative today.
+TEST_F(LArCardTest, TheSubjectsListSaysWhichPartyHasARepresentative)
+{
+    Sql("insert into Representative (ID, Key_ID, SpRepresentativeType_ID, UrFiz_ID, BegDat) values "
+        "(990104, 11, null, 310, '2024-01-01'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    QString caption, value;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        const int column = ui::FindColumnIndexByFieldName(*subjects->Grid, QStringLiteral("RepresentativeExists"));
+        ASSERT_GE(column, 0);
+        caption = subjects->Grid->model()->headerData(column, Qt::Horizontal).toString();
+        value = subjects->CDS_->FieldByName(QStringLiteral("RepresentativeExists")).AsString();
+    }
+    Sql("delete from Representative where ID = 990104; select 1");
+    EXPECT_EQ(caption, QStringLiteral("Есть представитель"));
+    EXPECT_EQ(value, QStringLiteral("Y"));
+}
