@@ -32,6 +32,7 @@
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/rights/ReestrFilter.h"
+#include "client/subjects/UrFizCardForm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -2398,4 +2399,29 @@ TEST_F(LArCardTest, TheSubjectsListSaysWhichPartyHasARepresentative)
     Sql("delete from Representative where ID = 990104; select 1");
     EXPECT_EQ(caption, QStringLiteral("Есть представитель"));
     EXPECT_EQ(value, QStringLiteral("Y"));
+}
+
+// A land contract added while a subject's card is open takes that subject as its tenant.
+TEST_F(LArCardTest, ANewLandContractOverAnOpenSubjectCardTakesTheSubjectAsItsTenant)
+{
+    TMain subjects(*FDM);
+    TMainReestrPage* persons = subjects.Reestrs;
+    QTreeWidgetItem* node = persons ? persons->FindNode(7) : nullptr;
+    ASSERT_NE(node, nullptr);
+    persons->InitReestrMenuNode(node);
+    ASSERT_TRUE(persons->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(313))));
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(persons->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 3)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    auto* tenants = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(tenants, nullptr) << "the subjects page is built for the tenant";
+    ASSERT_EQ(tenants->CDS_->RecordCount(), 1);
+    EXPECT_EQ(tenants->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 313);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 313);
+    card.CancelUpdatesCDS();
 }
