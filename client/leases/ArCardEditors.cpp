@@ -314,6 +314,29 @@ void TArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
         Put(CDS, "DeliveryDat", AValue);
         OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
     }
+    // the subjects and planned sums carry the contract's number and date
+    for (const char* alias : {"ArSubj", "ArSum"})
+        if (db::TDataSet* rows = DetailDataSet(QString::fromLatin1(alias)); rows && rows->Active())
+            services::PropagateArDogNumDat(CDS, rows, CDS->FieldByName(QStringLiteral("DogNum")).Value(), AValue);
+    // an actual or archived contract's start is offered the contract's new date
+    const int state = IntOf(CDS, "SpState_ID");
+    const int reestr = services::GetDataSetReestrID(CDS, Reestr());
+    const Variant beg = CDS->FieldByName(QStringLiteral("BegDat")).Value();
+    if (IntOf(CDS, "IsDopSogl") == 1 || reestr == 127 || reestr == 183 || !Const("NFChangeBegDatFromDogDat", "N")
+        || (state != 2 && state != 3 && state != 21) || DateText(beg) == DateText(AValue))
+        return;
+    const QString text = QStringLiteral("Дата договора (%1) не соответствует дате начала договора (%2)!\r\n")
+                             .arg(DateText(AValue), DateText(beg));
+    if (BegDatDBEdit->ReadOnly()) {
+        ui::ShowWarningMsg(text + QStringLiteral("У Вас нет прав на смену даты начала договора. "));
+        return;
+    }
+    if (ui::MessageDlgButtons(text + QStringLiteral("Сменить дату начала договора на дату договора?"), ui::miShieldWarning,
+            {QStringLiteral("Да"), QStringLiteral("Пропустить")}, 1, QStringLiteral("Предупреждение"))
+        == 1) {
+        EditRow(CDS);
+        Put(CDS, "BegDat", Variant(AValue.AsDateTime().DateOf()));
+    }
 }
 
 void TArCardFrm::BegDatValidate(Variant& AValue, QString&, bool& AValid)
@@ -395,9 +418,40 @@ bool TArCardFrm::CanChangeState(int ANewState)
     if (!services::CheckStateChangeRight(CDS, Reestr(), ANewState, false))
         return false;
     if (state != 2 && state != 21 && (ANewState == 2 || ANewState == 21)) {
+        // a tenant in debt, or one who has had a privatisation already, does not make a contract actual
         const int subject = IntOf(CDS, "ArID");
-        if (subject != 0 && !services::CheckSubjDolg(subject, false, QStringLiteral("Актуализация договора невозможна!")))
+        if (subject != 0 && services::CheckSubjDolg(subject, false, QStringLiteral("Актуализация договора невозможна!")))
             return false;
+        const int reestr = services::GetDataSetReestrID(CDS, Reestr());
+        auto in
+            = [reestr](std::initializer_list<int> AList) { return std::find(AList.begin(), AList.end(), reestr) != AList.end(); };
+        if (in({131, 162, 188}) && !services::CanChooseUrFizForGPrivat(CDS, subject, false))
+            return false;
+        const int object = IntOf(CDS, "Obj_ID");
+        if (object != 0) {
+            const Variant signedOn = CDS->FindField(QStringLiteral("DeliveryDat"))
+                ? CDS->FieldByName(QStringLiteral("DeliveryDat")).Value()
+                : Variant();
+            const TDateTime on = IsEmptyDate(signedOn) ? TDateTime() : signedOn.AsDateTime();
+            const QString what = QStringLiteral("Объект договора с кодом ") + QString::number(object);
+            if (in({131, 162, 182, 188})) {
+                if (services::IsObjEmergency(object, on)) {
+                    ui::ShowErrorMsg(what + QStringLiteral(" является аварийным!\r\nАктуализация договора невозможна!"));
+                    return false;
+                }
+                if (services::IsObjUninhabitable(object, on)) {
+                    ui::ShowErrorMsg(
+                        what + QStringLiteral(" является непригодным для проживания!\r\nАктуализация договора невозможна!"));
+                    return false;
+                }
+            }
+            if (in({131, 132, 162, 188}) && services::IsObjSpecFond(object, on)) {
+                ui::ShowErrorMsg(what
+                    + QStringLiteral(" принадлежит к реестру специализированного фонда!\r\nАктуализация договора приватизации "
+                                     "невозможна!"));
+                return false;
+            }
+        }
     }
     return true;
 }

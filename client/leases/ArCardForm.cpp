@@ -19,6 +19,7 @@
 #include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
@@ -31,6 +32,7 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
+#include "client/services/leases/LeaseServices.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/CardOpeners.h"
@@ -802,18 +804,21 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     // a closed contract is only looked at
     if (!empty && services::IsDogClosed(ds) && mode != 3 && mode != 4)
         mode = 1;
-    // the register a new contract is added in
+    // the register a new contract is added in, by where it is added from
     if (mode == 3) {
-        if (reestr == 176)
-            reestr = 154;
-        else if (BuildCDS) {
-            for (int r : {161, 131, 159, 132})
-                if (services::CheckReestrOperRight(ds, r, 3, -1, false, false)) {
-                    reestr = r;
-                    break;
-                }
-        } else
-            reestr = services::ResolveAddReestr(reestr, mode);
+        TAddOrigin origin;
+        origin.FromBuilding = BuildCDS != nullptr;
+        if (datasets::IOwningWindow* card
+            = services::HasServices() ? services::Services().Windows().Find(QStringLiteral("Tek_AppartCardFrm")) : nullptr)
+            if (db::TDataSet* object = card->DataSet(QStringLiteral("CDS"));
+                object && object != ds && !IsDataSetEmpty(object) && (empty || IntOf(ds, "IsDopSogl") != 1)) {
+                origin.FromObjectCard = true;
+                origin.ObjectState = IntOf(object, "SpState_ID");
+                origin.ObjectReestr = services::GetDataSetReestrID(object, 0);
+            }
+        reestr = AddReestr(
+            reestr, origin, [ds](int AReestr) { return services::CheckReestrOperRight(ds, AReestr, 3, -1, false, false); },
+            [](int AReestr) { return services::ResolveAddReestr(AReestr, 3); });
     }
     if (mode != 3 && mode != 4 && !empty)
         reestr = services::GetDataSetReestrID(ds, reestr);
@@ -837,6 +842,10 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
                                  .arg(next)))
                 return false;
 
+    // a tax-potential card's next one starts where this one went to the archive
+    if (AddNext && mode == 4 && !empty && FSysQueryID == Table().TaxQuery && !ArchiveBeforeNextCard(ds))
+        return false;
+
     if (mode == 3 && AddNext)
         mode = 4;
     if (mode == 4 && IsDopSogl == 1)
@@ -846,6 +855,84 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     if (mode == 4 && empty)
         mode = 3;
     return OpenCard(ds, reestr, mode, AReestrMenuItem, ShowButtons, CanEditCard, ReInit, IsDopSogl);
+}
+
+int TArCardFrm::AddReestr(
+    int AReestr, const TAddOrigin& AOrigin, const std::function<bool(int)>& AMayAdd, const std::function<int(int)>& AResolve)
+{
+    if (AReestr == 176)
+        return 154;
+    if (AOrigin.FromObjectCard && AOrigin.ObjectState == 5 && AMayAdd(154))
+        return 154;
+    if (AOrigin.FromBuilding
+        || (AOrigin.FromObjectCard && (AOrigin.ObjectReestr == 1 || AOrigin.ObjectReestr == 21 || AOrigin.ObjectReestr == 61))) {
+        for (int r : {161, 131, 159, 132})
+            if (AMayAdd(r))
+                return r;
+        return AReestr;
+    }
+    return AResolve(AReestr);
+}
+
+bool TArCardFrm::ArchiveBeforeNextCard(db::TDataSet* ADataSet)
+{
+    CDS = ADataSet;
+    if (!services::ShowNPArhReasonFrm(ADataSet))
+        return false;
+    try {
+        return Save(false, false);
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TArCardFrm::AddSubjectOfOpenCard()
+{
+    if (Mode() != 3 || FIsDopSogl == 1 || IntOf(CDS, "IsDopSogl") == 1 || !services::HasServices())
+        return;
+    datasets::IOwningWindow* card = services::Services().Windows().Find(QStringLiteral("Tek_UrFizCardFrm"));
+    db::TDataSet* subject = card ? card->DataSet(QStringLiteral("CDS")) : nullptr;
+    if (!subject || subject == CDS || IsDataSetEmpty(subject))
+        return;
+    const int id = IntOf(subject, "ID");
+    // the contract opens all the same: the tenant is then chosen on the subjects page
+    try {
+        if (id == 0
+            || services::CheckSubjDolg(
+                id, Table().Land, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
+            return;
+        CreateArSubjTab(false);
+        auto* subjects = dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj")));
+        db::TDataSet* rows = subjects ? subjects->CDS_ : nullptr;
+        if (!rows || !rows->Active() || !rows->IsEmpty())
+            return;
+        const QString full = TextOf(subject, "FullName");
+        if (!subjects->AddSubject(id, full.isEmpty() ? TextOf(subject, "Name") : full))
+            return;
+        EditRow(CDS);
+        Put(CDS, "LastAccess", Variant(TDateTime::Now()));
+        subjects->RefreshControls();
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+    }
+}
+
+void TArCardFrm::LogOpeningAndCheckSubject()
+{
+    if (!FirstInit() || !services::HasServices() || IsDataSetEmpty(CDS))
+        return;
+    try {
+        services::WriteDataSetUserOper(CDS, ReestrMenuItem, 0, 0, QString());
+    } catch (const std::exception&) {
+        // the log of openings is no reason to keep the card closed
+    }
+    try {
+        services::CheckDogMainSubjData(CDS);
+    } catch (const std::exception&) {
+    }
 }
 
 bool TArCardFrm::OpenCard(db::TDataSet* ADataSet, int AReestr, int AMode, int AReestrMenuItem, bool ShowButtons, bool CanEditCard,
@@ -1136,6 +1223,9 @@ void TArCardFrm::AfterInit()
         RefreshDogNumColor();
     if (mode == 3 && FirstInit())
         AddObjectOfOpenCard();
+    if (mode == 3)
+        AddSubjectOfOpenCard();
+    LogOpeningAndCheckSubject();
     CreateExpressArObjForm();
     CreateExpressArSubjForm();
     if (TekPartsS < 0)

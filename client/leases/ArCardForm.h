@@ -103,6 +103,15 @@ public:
     static QString NextDogNum(const QString& ADogNum, const QString& APostfix);
     // The refusal of a years value, empty when it is accepted (an empty text is).
     static QString YearsRefusal(const QString& AText);
+    // The register a contract added in AReestr goes to: 176 is 154; over an object's card, 154 for an
+    // object in state 5; over a building's contracts page or an object card of register 1, 21 or 61 the first
+    // of 161, 131, 159, 132 the user may add in (AReestr when none); else AResolve's answer.
+    struct TAddOrigin {
+        bool FromObjectCard = false, FromBuilding = false;
+        int ObjectState = 0, ObjectReestr = 0;
+    };
+    static int AddReestr(
+        int AReestr, const TAddOrigin& AOrigin, const std::function<bool(int)>& AMayAdd, const std::function<int(int)>& AResolve);
     // The state change the user may make now (rights, and the checks of making a contract actual).
     bool CanChangeState(int ANewState);
 
@@ -253,6 +262,14 @@ public:
     void CreateExpressArSubjForm();
     // A new contract opened over an object's (a land card: a plot's) card takes that object as its main object.
     void AddObjectOfOpenCard();
+    // A new contract opened over a subject's card takes that subject as its tenant, unless the subject owes.
+    void AddSubjectOfOpenCard();
+    // Before a tax-potential card's next one: the card goes to the archive with its end and reason and is
+    // saved; false when the user cancels or the save fails.
+    bool ArchiveBeforeNextCard(db::TDataSet* ADataSet);
+    // The opening's own steps the property and the land card share: the log of the opening and the main
+    // subject's missing data, at the first opening.
+    void LogOpeningAndCheckSubject();
     QWidget* ArSubjExpressPanel = nullptr;
     QWidget *npArObjExpressPanel = nullptr, *npArSubjExpressPanel = nullptr; // a tax-potential card's twins
     TArSubjExpressFrm* ArSubjExpressFrm = nullptr;

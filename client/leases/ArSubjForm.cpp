@@ -451,6 +451,8 @@ void T_ArSubjFrm::ApplyColumns()
             d.Columns.push_back({"Dolja", QStringLiteral("Доля"), 6});
         d.Columns.insert(
             d.Columns.end(), {{"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}});
+        if (FLand)
+            d.Columns.push_back({"RepresentativeExists", QStringLiteral("Есть представитель"), 4, true});
     }
     if (WithDolja)
         d.Columns.insert(d.Columns.end(),

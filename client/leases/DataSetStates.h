@@ -29,10 +29,12 @@ inline bool ViewMode(int AMode)
     return AMode == 1 || AMode == 7;
 }
 
-// AValue into the field when the dataset has it; a dataset without the field is left as it is
+// AValue into the field when the dataset has it as a field of its own; a dataset without the field, or one that
+// computes it (a register's read-only figures), is left as it is
 inline void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+        f && !f->ReadOnly() && f->FieldKind() != db::TFieldKind::fkCalculated && f->FieldKind() != db::TFieldKind::fkLookup)
         f->SetValue(AValue);
 }
 

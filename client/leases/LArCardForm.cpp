@@ -438,18 +438,18 @@ int TLArCardFrm::NextContractReestr(int AReestr, bool AAddNext, bool AAddNextM, 
 {
     if (!AAddNext && !AAddNextM)
         return 0;
-    int target = 0;
-    if (AReestr == 128 || AReestr == 148)
-        target = 168;
-    else if (AReestr == 152)
-        target = 167;
-    else if (AReestr == 173)
-        target = 174;
-    else if (AAddNext && !AAddNextM && AReestr == 135)
-        target = 168;
-    else if (AAddNextM && AReestr != 143 && AReestr != 174)
-        target = 167;
-    return target != 0 && AMayAdd(target) ? target : 0;
+    // the rules in their order; one whose register the user may not add in gives way to the next
+    const std::pair<bool, int> rules[] = {
+        {AReestr == 128 || AReestr == 148, 168},
+        {AReestr == 152, 167},
+        {AReestr == 173, 174},
+        {AAddNext && !AAddNextM && AReestr == 135, 168},
+        {AAddNextM && AReestr != 143 && AReestr != 174, 167},
+    };
+    for (const auto& [applies, target] : rules)
+        if (applies && AMayAdd(target))
+            return target;
+    return 0;
 }
 
 QString TLArCardFrm::DeliveryDatConstSuffix(int AReestr)
@@ -538,6 +538,9 @@ bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int ARees
     if (this->AddNext && !empty)
         if (const int next = services::FindNextDogIDOfCDS(ds, false); next != 0 && !reissued(next))
             return false;
+    // a tax-potential card's next one starts where this one went to the archive
+    if (this->AddNext && mode == 4 && !empty && FSysQueryID == Table().TaxQuery && !ArchiveBeforeNextCard(ds))
+        return false;
 
     // an agreement takes the purpose and type of the contract's latest signed one, read before the new row
     FLastDSDescript.clear();
@@ -639,6 +642,15 @@ void TLArCardFrm::AfterInit()
             BegDatLabel->setText(delimited ? QStringLiteral("Разграничение") : QStringLiteral("Начало"));
             BegDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
         }
+        // a contract a delimitation contract continues ended by the delimitation
+        FEndedByDelimitation = false;
+        if (!agreement && FIsDopSogl != 1 && services::HasServices() && !IsDataSetEmpty(CDS)
+            && In(services::GetDataSetReestrID(CDS, Reestr()), {114, 143, 168, 173}))
+            if (const int next = services::FindNextDogIDOfCDS(CDS, false); next != 0) {
+                services::tSprCommonRecord successor;
+                FEndedByDelimitation = services::FindLArendaByID(next, successor, false)
+                    && In(successor.SpArDogType_ID.IsEmptyOrNull() ? 0 : successor.SpArDogType_ID.AsInteger(), {157, 167, 174});
+            }
     }
     NachPerPanel->setVisible(!agreement);
     LimitationDBEdit->setVisible(!agreement);
@@ -650,8 +662,13 @@ void TLArCardFrm::AfterInit()
     for (QWidget* e : {static_cast<QWidget*>(DescriptDBEdit), static_cast<QWidget*>(TekDescriptDBEdit)})
         if (e)
             e->setFixedHeight(descript);
-    if (EndDatLabel)
-        EndDatLabel->setText(agreement ? QStringLiteral("Фактическое окончание") : QStringLiteral("Расторжение"));
+    if (EndDatLabel) {
+        const bool delimited = !agreement && FEndedByDelimitation;
+        EndDatLabel->setText(agreement ? QStringLiteral("Фактическое окончание")
+                : delimited            ? QStringLiteral("РАЗГРАНИЧЕНО")
+                                       : QStringLiteral("Расторжение"));
+        EndDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
+    }
     if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
         g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocName.left(1).toUpper() + DocName.mid(1));
     if (auto* g = dynamic_cast<QGroupBox*>(PeriodBox))

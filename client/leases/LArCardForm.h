@@ -121,6 +121,7 @@ public:
 
     bool AddNextM = false, AddPred = false;
     bool FSwitchedTo168 = false;
+    bool FEndedByDelimitation = false; // a delimitation contract continues this one
     TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)
     int LinkedArendaID = 0;
 

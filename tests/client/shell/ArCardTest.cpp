@@ -12,12 +12,14 @@
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArendaCardForm.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -1672,4 +1675,164 @@ TEST_F(ArCardTest, RecipientsAndCommissionsAreEditedOnTheirPagesAndSavedWithTheC
     EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Sql("select string_agg(Num || ':' || to_char(Dat, 'YYYY-MM-DD'), ',' order by Dat) from Com where Key_ID = 6"),
         "12:2023-12-20,15:2025-03-12");
+}
+
+// The register a new contract goes to by where it is added from: an object card's object in state 5 or of a
+// register the property-lease kinds start from, a building's contracts page, or neither.
+TEST(ArCardRules, TheRegisterOfANewContractFollowsWhereItIsAddedFrom)
+{
+    using O = TArCardFrm::TAddOrigin;
+    const auto resolve = [](int AReestr) { return AReestr + 1000; };
+    struct Case {
+        const char* Name;
+        int Reestr;
+        O Origin;
+        std::vector<int> MayAdd;
+        int Expected;
+    } cases[] = {
+        {"176 is always 154", 176, O {true, false, 5, 1}, {}, 154},
+        {"an object in state 5 gives 154", 113, O {true, false, 5, 21}, {154, 161}, 154},
+        {"state 5 without the right there: by the object's register", 113, O {true, false, 5, 21}, {131, 159}, 131},
+        {"an object of register 1: the first of the use kinds", 113, O {true, false, 2, 1}, {159, 132}, 159},
+        {"an object of register 61 with no right anywhere keeps the register", 113, O {true, false, 2, 61}, {}, 113},
+        {"an object of another register: the register's own rule", 113, O {true, false, 2, 30}, {161}, 1113},
+        {"a building's contracts page", 113, O {false, true, 0, 0}, {132, 161}, 161},
+        {"from a list", 113, O {}, {161}, 1113},
+    };
+    for (const Case& c : cases) {
+        const auto may = [&c](int AReestr) { return std::find(c.MayAdd.begin(), c.MayAdd.end(), AReestr) != c.MayAdd.end(); };
+        EXPECT_EQ(TArCardFrm::AddReestr(c.Reestr, c.Origin, may, resolve), c.Expected) << c.Name;
+    }
+}
+
+// A contract added while a subject's card is open takes that subject as its tenant, mirrored into the contract
+// row and saved with the card; with no subject card open the new contract has no tenant.
+TEST_F(ArCardTest, ANewContractOverAnOpenSubjectCardTakesTheSubjectAsItsTenant)
+{
+    TMain subjects(*FDM);
+    TMainReestrPage* persons = subjects.Reestrs;
+    QTreeWidgetItem* node = persons ? persons->FindNode(7) : nullptr;
+    ASSERT_NE(node, nullptr);
+    persons->InitReestrMenuNode(node);
+    ASSERT_TRUE(persons->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(313))));
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm plain;
+        ASSERT_TRUE(Open(plain, page, 3)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(plain.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 0) << "no subject card, no tenant";
+        plain.CancelUpdatesCDS();
+    }
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(persons->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    auto* tenants = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(tenants, nullptr) << "the subjects page is built for the tenant";
+    ASSERT_EQ(tenants->CDS_->RecordCount(), 1);
+    EXPECT_EQ(tenants->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 313);
+    EXPECT_EQ(tenants->CDS_->FieldByName(QStringLiteral("SpSubjType_ID")).AsInteger(), 1);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 313);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArName")).AsString(),
+        QStringLiteral("Акционерное общество «Заречноводские тепловые сети»"));
+    card.CancelUpdatesCDS();
+}
+
+// Opening a contract writes the opening into the users' log once, and an actual contract whose main subject lacks
+// what the department asks for says so.
+TEST_F(ArCardTest, OpeningAContractIsLoggedAndAMainSubjectWithoutItsTaxNumberIsReported)
+{
+    Sql("update UrFiz set INN = null where ID = 301; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    auto& settings = client::services::CheckSettings();
+    const bool was = settings.CheckFilledArSubjINN;
+    settings.CheckFilledArSubjINN = true;
+    const std::string before = Sql("select count(*) from UserOper where Key_ID = 2 and Oper_ID = 0");
+    QStringList said;
+    auto& info = client::services::Services().UI.Info;
+    const auto shown = info;
+    info = [&said](const QString& AText) { said << AText; };
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        ASSERT_TRUE(Open(card, page, 1)); // the same card opened again is no new opening
+    }
+    info = shown;
+    settings.CheckFilledArSubjINN = was;
+    Sql("update UrFiz set INN = '6102103013' where ID = 301; select 1");
+    EXPECT_EQ(std::stoi(Sql("select count(*) from UserOper where Key_ID = 2 and Oper_ID = 0")), std::stoi(before) + 1);
+    EXPECT_EQ(said,
+        QStringList {QStringLiteral("У основного субъекта договора \"")
+            + page->CDS->FieldByName(QStringLiteral("ArName")).AsString()
+            + QStringLiteral("\"\r\nне указаны следующие данные:\r\n  - ИНН.")});
+}
+
+// Making a contract actual: a tenant in debt refuses it with the server's words and the note; a tenant who owes
+// nothing may.
+TEST_F(ArCardTest, MakingAContractActualIsRefusedForATenantInDebtOnly)
+{
+    const std::string was = Sql("select coalesce(NIsDolg, '') from UrFiz where ID = 301");
+    Sql("update Arenda set SpState_ID = 1 where ID = 2; select 1");
+    for (const bool debt : {false, true}) {
+        SCOPED_TRACE(debt ? "in debt" : "no debt");
+        Sql(std::string("update UrFiz set NIsDolg = '") + (debt ? "Y" : "N") + "' where ID = 301; select 1");
+        TMain main(*FDM);
+        TMainReestrPage* page = LeaseList(main, 2);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        QStringList warned;
+        auto& warning = client::services::Services().UI.Warning;
+        const auto shown = warning;
+        warning = [&warned](const QString& AText) { warned << AText; };
+        const bool may = card.CanChangeState(2);
+        warning = shown;
+        EXPECT_EQ(may, !debt);
+        EXPECT_EQ(warned.size() == 1 && warned[0].endsWith(QStringLiteral("\r\n\r\nАктуализация договора невозможна!")), debt)
+            << warned.join(QLatin1Char('|')).toStdString();
+        card.CancelUpdatesCDS();
+    }
+    Sql("update Arenda set SpState_ID = 2 where ID = 2; update UrFiz set NIsDolg = nullif('" + was
+        + "', '') where ID = 301; select 1");
+}
+
+// A new date of an actual contract reaches the rows of its subjects and offers itself as the start; "Да" takes it.
+TEST_F(ArCardTest, ANewContractDateReachesTheSubjectsAndOffersItselfAsTheStart)
+{
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) values "
+        "(9902, 1, 'NFChangeBegDatFromDogDat', 'NFChangeBegDatFromDogDat', 'Y', 'Y'); select 1");
+    client::services::ClearConstCache();
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // every question takes its first answer
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.CreateArSubjTab(false);
+    db::TDataSet* subjects = card.DetailDataSet(QStringLiteral("ArSubj"));
+    ASSERT_TRUE(subjects && subjects->Active() && !subjects->IsEmpty());
+    ui::TOrmelDataEditor* editor = card.DogDatDBEdit;
+    ASSERT_TRUE(editor && editor->OnValidate);
+    if (card.CDS->State() == db::dsBrowse)
+        card.CDS->Edit();
+    Variant value {TDateTime::EncodeDate(2023, 6, 20)};
+    QString error;
+    bool valid = true;
+    editor->OnValidate(editor, value, error, valid);
+    EXPECT_TRUE(valid) << error.toStdString();
+    EXPECT_EQ(messages.Texts,
+        QStringList {QStringLiteral("Дата договора (20.06.2023) не соответствует дате начала договора (01.07.2023)!\r\n"
+                                    "Сменить дату начала договора на дату договора?")});
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate(), QDate(2023, 6, 20));
+    subjects->First();
+    EXPECT_EQ(subjects->FieldByName(QStringLiteral("DogDat")).AsDateTime().ToQDate(), QDate(2023, 6, 20));
+    card.CancelUpdatesCDS();
+    Sql("delete from Const where ID = 9902; select 1");
+    client::services::ClearConstCache();
 }

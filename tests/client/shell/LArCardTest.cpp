@@ -8,6 +8,7 @@
 #include "client/details/attributes/ChecklistForms.h"
 #include "client/details/attributes/LNaznForm.h"
 #include "client/details/contracts/_LArKoefForm.h"
+#include "client/details/records/RecordDialogs.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/integrations/ZerevSync.h"
@@ -31,6 +32,7 @@
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/rights/ReestrFilter.h"
+#include "client/subjects/UrFizCardForm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -120,6 +122,11 @@ TEST(LArCardRules, TheRegisterOfANextContract)
     for (const Case& c : cases)
         EXPECT_EQ(TLArCardFrm::NextContractReestr(c.Reestr, c.Next, c.Delimitation, all), c.Expected) << c.Reestr;
     EXPECT_EQ(TLArCardFrm::NextContractReestr(128, true, false, none), 0) << "without the right to add there";
+    // a rule whose register the user may not add in gives way to the next rule that applies
+    const auto only167 = [](int AReestr) { return AReestr == 167; };
+    EXPECT_EQ(TLArCardFrm::NextContractReestr(128, false, true, only167), 167) << "delimitation without the right in 168";
+    EXPECT_EQ(TLArCardFrm::NextContractReestr(173, false, true, only167), 167) << "delimitation without the right in 174";
+    EXPECT_EQ(TLArCardFrm::NextContractReestr(128, true, false, only167), 0) << "a next contract has no further rule";
     EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(148), QStringLiteral("168"));
     EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(178), QStringLiteral("179"));
     EXPECT_EQ(TLArCardFrm::DeliveryDatConstSuffix(157), QString());
@@ -2277,4 +2284,144 @@ TEST_F(LArCardTest, TheDocumentSystemsItemsFollowTheSendingTheStateTheAdministra
         (QStringList {QStringLiteral("Договор не найден в ЕГРН по номеру регистрации"),
             QStringLiteral("Сведения о договоре переданы после регистрации")}));
     settings.ZEREVExchangeDirectory = oldDir;
+}
+
+// A tax-potential card's next card, asked for on its block card: the current card first goes to the archive with the
+// end and the reason the user gives, saved before the next card opens from that end; a cancelled dialog opens nothing
+// and changes nothing.
+TEST_F(LArCardTest, ANextTaxPotentialCardFirstSendsTheCurrentOneToTheArchive)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(965005) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    MessageLog messages;
+    for (const bool ok : {false, true}) {
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700007700))));
+        bool shown = false, next = false;
+        int pred = 0;
+        QDate beg;
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* block = dynamic_cast<client::leases::TContractBlockCardForm*>(QApplication::activeModalWidget());
+            if (!block || !block->LArCardFrm)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            WhenModalOf<client::details::T_NPArhReasonFrm> dialog([&](client::details::T_NPArhReasonFrm& d) {
+                db::TDataSet* r = d.DS->DataSet();
+                r->Edit();
+                r->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::EncodeDate(2025, 12, 31)));
+                r->FieldByName(QStringLiteral("SpArhReason_ID")).SetAsInteger(5);
+                (ok ? d.OkBtn : d.CancelBtn)->click();
+            });
+            ASSERT_TRUE(block->NPAddNextBtn->isEnabled());
+            block->NPAddNextBtn->click();
+            shown = dialog.Shown;
+            TLArCardFrm& card = *block->LArCardFrm;
+            next = card.Mode() == 3 && card.CDS->FieldByName(QStringLiteral("ID")).AsInteger() != 700007700;
+            pred = card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger();
+            beg = card.CDS->FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate();
+            if (next)
+                card.CancelUpdatesCDS();
+            block->close();
+        });
+        timer->start();
+        page->ShowCard(1);
+        EXPECT_TRUE(shown) << ok;
+        EXPECT_EQ(next, ok) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        if (!ok) {
+            EXPECT_EQ(Sql("select SpState_ID || ':' || coalesce(EndDat::text, '-') from LArenda where ID = 700007700"), "2:-");
+            continue;
+        }
+        EXPECT_EQ(Sql("select SpState_ID || ':' || EndDat::date || ':' || SpArhReason_ID from LArenda where ID = 700007700"),
+            "3:2025-12-31:5");
+        EXPECT_EQ(pred, 700007700);
+        EXPECT_EQ(beg, QDate(2025, 12, 31));
+    }
+    Sql("update LArenda set SpState_ID = 2, EndDat = null, SpArhReason_ID = null where ID = 700007700; select 1");
+}
+
+// A land contract continued by a contract made on the delimitation of ownership reads "РАЗГРАНИЧЕНО" for its
+// termination; continued by an ordinary lease it reads "Расторжение".
+TEST_F(LArCardTest, AContractContinuedOnDelimitationSaysItWasDelimited)
+{
+    Sql("update LArenda set SpLArDogType_ID = 168 where ID = 700000004; "
+        "insert into cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModify) values (168, "
+        "'Договоры аренды ЗУ до разграничения', 8, 5, 'N') on conflict do nothing; "
+        "insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values (990104, 11, 168, 9); select 1");
+    QStringList labels;
+    for (const char* kind : {"167", "135"}) {
+        Sql(std::string("insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, SpState_ID, "
+                        "SpLArDogType_ID, DogNum, DogDat, BegDat, SpBase_ID, IsDolg, IsClosed, NoPenja, AutoProlong) values "
+                        "(990104, 990104, 990104, null, 0, 700000004, 2, ")
+            + kind + ", '1/2023', '2023-04-02', '2023-04-02', 1, 'N', 'N', 'N', 'N'); select 1");
+        {
+            TMain main(*FDM);
+            TMainReestrPage* page = LandList(main, 700000004);
+            ASSERT_NE(page, nullptr);
+            MessageLog messages;
+            TLArCardFrm card;
+            ASSERT_TRUE(OpenLand(card, page, 1));
+            labels << (card.EndDatLabel ? card.EndDatLabel->text() : QString());
+        }
+        Sql("delete from LArenda where ID = 990104; select 1");
+    }
+    Sql("delete from cfg.SpMenuReestr where ID = 990104; update LArenda set SpLArDogType_ID = 157 where ID = 700000004; select "
+        "1");
+    EXPECT_EQ(labels, (QStringList {QStringLiteral("РАЗГРАНИЧЕНО"), QStringLiteral("Расторжение")}));
+}
+
+// The land contract's subjects list says which party has a representative today.
+TEST_F(LArCardTest, TheSubjectsListSaysWhichPartyHasARepresentative)
+{
+    Sql("insert into Representative (ID, Key_ID, SpRepresentativeType_ID, UrFiz_ID, BegDat) values "
+        "(990104, 11, null, 310, '2024-01-01'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    QString caption, value;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::TArDetailForm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        const int column = ui::FindColumnIndexByFieldName(*subjects->Grid, QStringLiteral("RepresentativeExists"));
+        ASSERT_GE(column, 0);
+        caption = subjects->Grid->model()->headerData(column, Qt::Horizontal).toString();
+        value = subjects->CDS_->FieldByName(QStringLiteral("RepresentativeExists")).AsString();
+    }
+    Sql("delete from Representative where ID = 990104; select 1");
+    EXPECT_EQ(caption, QStringLiteral("Есть представитель"));
+    EXPECT_EQ(value, QStringLiteral("Y"));
+}
+
+// A land contract added while a subject's card is open takes that subject as its tenant.
+TEST_F(LArCardTest, ANewLandContractOverAnOpenSubjectCardTakesTheSubjectAsItsTenant)
+{
+    TMain subjects(*FDM);
+    TMainReestrPage* persons = subjects.Reestrs;
+    QTreeWidgetItem* node = persons ? persons->FindNode(7) : nullptr;
+    ASSERT_NE(node, nullptr);
+    persons->InitReestrMenuNode(node);
+    ASSERT_TRUE(persons->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(313))));
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(persons->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 3)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    auto* tenants = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(tenants, nullptr) << "the subjects page is built for the tenant";
+    ASSERT_EQ(tenants->CDS_->RecordCount(), 1);
+    EXPECT_EQ(tenants->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 313);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 313);
+    card.CancelUpdatesCDS();
 }
