@@ -16,6 +16,7 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
@@ -30,12 +31,15 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -174,7 +178,12 @@ const TCardDecl& TIskCardFrm::Declaration()
                             Field(ORMEL_MEMBER(VeryImpCB), "VeryImp", QStringLiteral("Особо важный этап")),
                             Stretch(),
                         }),
-                    Field(ORMEL_MEMBER(NameDBMemo), "Name", QStringLiteral("Описание процесса")),
+                    Row(QStringLiteral("Описание процесса"),
+                        {
+                            Field(ORMEL_MEMBER(NameDBMemo), "Name").WithStretch(1),
+                            Button(ORMEL_MEMBER(NameSprBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Row(QStringLiteral("Номер  дела"),
                         {
                             Field(ORMEL_MEMBER(DeloNumDBEdit), "DeloNum").WithStretch(1),
@@ -187,9 +196,24 @@ const TCardDecl& TIskCardFrm::Declaration()
                             Label(QStringLiteral("Дата окончания")),
                             Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
                         }),
-                    Field(ORMEL_MEMBER(StateDBLEdit), "SpIskState_ID", QStringLiteral("Состояние")).List("SpIskStateCDS"),
-                    Field(ORMEL_MEMBER(ResultDBLEdit), "SpIskResult_ID", QStringLiteral("Результат")).List("SpIskResultCDS"),
-                    Field(ORMEL_MEMBER(KatDBLEdit), "SpIskKat_id", QStringLiteral("Категория")).List("SpIskKatCDS"),
+                    Row(QStringLiteral("Состояние"),
+                        {
+                            Field(ORMEL_MEMBER(StateDBLEdit), "SpIskState_ID").List("SpIskStateCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(StateSprBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("Результат"),
+                        {
+                            Field(ORMEL_MEMBER(ResultDBLEdit), "SpIskResult_ID").List("SpIskResultCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(ResultSprBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("Категория"),
+                        {
+                            Field(ORMEL_MEMBER(KatDBLEdit), "SpIskKat_id").List("SpIskKatCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(KatSprBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Row(QStringLiteral("Истец []"),
                         {
                             Field(ORMEL_MEMBER(PlaintiffEdit), "Subj_ID"),
@@ -222,11 +246,15 @@ const TCardDecl& TIskCardFrm::Declaration()
                     Row(QStringLiteral("Договор"),
                         {
                             Field(ORMEL_MEMBER(ArendaIDDBEdit), "arenda_id"),
+                            Button(ORMEL_MEMBER(ArendaBtn), QStringLiteral("Договор")),
                             Field(ORMEL_MEMBER(DogNumDBEdit), "DogNum").ReadOnly().WithStretch(1),
                         }),
                     Row(QStringLiteral("Объект"),
                         {
                             Field(ORMEL_MEMBER(ObjIDDBEdit), "Obj_ID"),
+                            Button(ORMEL_MEMBER(ChooseObjBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из списка")),
+                            Button(ORMEL_MEMBER(ObjCardBtn), QStringLiteral("Карточка объекта")),
                             Field(ORMEL_MEMBER(ObjNameDBEdit), "ObjName").ReadOnly().WithStretch(1),
                         }),
                     Field(ORMEL_MEMBER(ObjAdrDBMemo), "ObjAdr", QStringLiteral("Адрес")).ReadOnly(),
@@ -314,6 +342,136 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ContractCodeValidate(AValue, AError, AValid); };
     ObjIDDBEdit->OnValidate
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ObjCodeValidate(AValue, AError, AValid); };
+    QObject::connect(NameSprBtn, &QPushButton::clicked, this, [this] { NameSprBtnClick(); });
+    QObject::connect(StateSprBtn, &QPushButton::clicked, this, [this] { BookBtnClick(StateSprBtn); });
+    QObject::connect(ResultSprBtn, &QPushButton::clicked, this, [this] { BookBtnClick(ResultSprBtn); });
+    QObject::connect(KatSprBtn, &QPushButton::clicked, this, [this] { BookBtnClick(KatSprBtn); });
+    // without a contract the button offers the three kinds of contract to choose from
+    ContractKindMenu = new QMenu(this);
+    for (const auto& [caption, reestr] : {std::pair {"Недвижимость", 115}, {"Земля", 170}, {"Прочие доходы", 145}})
+        QObject::connect(ContractKindMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+            [this, r = reestr] { ChooseContract(r); });
+    QObject::connect(ArendaBtn, &QPushButton::clicked, this, [this] { ArendaBtnClick(); });
+    ObjKindMenu = new QMenu(this);
+    for (const auto& [caption, premises] : {std::pair {"Недвижимость", true}, {"Земля", false}})
+        QObject::connect(ObjKindMenu->addAction(QString::fromUtf8(caption)), &QAction::triggered, this,
+            [this, p = premises] { ChooseObject(p); });
+    QObject::connect(ChooseObjBtn, &QPushButton::clicked, this, [this] {
+        if (!ChooseObjBtn->isEnabled())
+            return;
+        if (const int id = IntOf(CDS, "Obj_ID"); id != 0)
+            ChooseObject(
+                services::ReestrQueryKind(
+                    services::Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(id)).AsInteger())
+                == 2);
+        else
+            ObjKindMenu->popup(QCursor::pos());
+    });
+    QObject::connect(ObjCardBtn, &QPushButton::clicked, this, [this] {
+        if (const int id = IntOf(CDS, "Obj_ID"); id != 0 && ObjCardBtn->isEnabled())
+            services::ShowObjectCard(id, 0, 1);
+    });
+}
+
+void TIskCardFrm::NameSprBtnClick()
+{
+    if (!NameSprBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpIskNameCDS")), QStringLiteral("SpIskName"),
+            QStringLiteral("Шаблоны описаний исковых процессов"), true, this, nullptr)
+        || !services::SprChoice().Choose)
+        return;
+    const Variant name = services::SprChoice().Name;
+    EnsureEdit(CDS);
+    CDS->FieldByName(QStringLiteral("Name")).SetValue(name);
+    NameDBMemo->setFocus();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(NameDBMemo->InnerWidget()))
+        text->selectAll();
+}
+
+void TIskCardFrm::BookBtnClick(QPushButton* AButton)
+{
+    if (!AButton->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    struct Book {
+        QPushButton* Button;
+        ui::TOrmelDBLookupComboBox* Editor;
+        const char *DataSet, *Table, *Caption;
+    } const books[] = {
+        {StateSprBtn, StateDBLEdit, "SpIskStateCDS", "SpIskState", "Классификатор состояний искового процесса"},
+        {ResultSprBtn, ResultDBLEdit, "SpIskResultCDS", "SpIskResult", "Классификатор результатов исковых процессов"},
+        {KatSprBtn, KatDBLEdit, "SpIskKatCDS", "SpIskKat", "Категории исковых процессов"},
+    };
+    for (const Book& b : books) {
+        if (b.Button != AButton)
+            continue;
+        services::SprChoice().Choose = false;
+        if (!services::ShowSpr(&services::RefBookDataSet(QString::fromLatin1(b.DataSet)), QString::fromLatin1(b.Table),
+                QString::fromUtf8(b.Caption), true, this, b.Editor)
+            || !services::SprChoice().Choose)
+            return;
+        if (AButton == StateSprBtn)
+            CheckFinalState(services::SprChoice().ID, DayOf(*CDS, "EndDat"));
+        else if (AButton == KatSprBtn)
+            SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
+        return;
+    }
+}
+
+void TIskCardFrm::ArendaBtnClick()
+{
+    if (!ArendaBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const int id = IntOf(CDS, "arenda_id");
+    if (id == 0) {
+        ContractKindMenu->popup(ArendaBtn->mapToGlobal(QPoint(0, ArendaBtn->height())));
+        return;
+    }
+    const int mode = Mode();
+    if (mode == 1 || mode == 7) {
+        services::ShowObjectCard(id, 0, 1);
+        return;
+    }
+    ChooseContract(services::Services().AppServer().Call(QStringLiteral("GetReestrByObjectID"), int32_t(id)).AsInteger());
+}
+
+void TIskCardFrm::ChooseContract(int AReestr)
+{
+    if (AReestr == 0 || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const int current = IntOf(CDS, "arenda_id");
+    const bool choose = Mode() != 1 && Mode() != 7;
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(AReestr, QString(), item);
+    services::SprChoice().Choose = false;
+    // with a contract the list shows that contract alone, under its code; only its key goes into the text
+    const QString where = current != 0 ? QStringLiteral("M.ID = ") + QString::number(current) : QString();
+    const QString filter = current != 0 ? QStringLiteral("Код") : QString();
+    services::ShowUArendaSpis(&item, current, choose, where, filter);
+    if (choose && services::SprChoice().Choose && services::SprChoice().ID != 0)
+        TakeContract(services::SprChoice());
+    SetControlsEditable();
+}
+
+void TIskCardFrm::ChooseObject(bool APremises)
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const bool choose = Mode() != 1 && Mode() != 7;
+    const int current = IntOf(CDS, "Obj_ID");
+    services::SprChoice().Choose = false;
+    if (APremises)
+        services::ShowAppartSpis(
+            services::GetReestrItemByWorkName(QStringLiteral("sAppart")), current, choose, QString(), QString());
+    else
+        services::ShowLandSpis(services::GetReestrItemByWorkName(QStringLiteral("sLand")), current, choose, QString(), QString());
+    if (!choose || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return;
+    EnsureEdit(CDS);
+    CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(services::SprChoice().ID);
+    RefreshObjInfo();
+    SetControlsEditable();
 }
 
 TIskCardFrm::~TIskCardFrm() = default;
@@ -480,6 +638,13 @@ void TIskCardFrm::SetControlsEditable()
     // a typed code is looked up in an edit mode only
     ArendaIDDBEdit->SetReadOnly(!edit);
     ObjIDDBEdit->SetReadOnly(!edit);
+    for (QPushButton* b : {NameSprBtn, StateSprBtn, ResultSprBtn, KatSprBtn})
+        b->setEnabled(edit);
+    const bool shown = CDS && CDS->Active() && !CDS->IsEmpty();
+    const bool open = shown && mode != 1 && mode != 7;
+    ArendaBtn->setEnabled(open || (shown && IntOf(CDS, "arenda_id") != 0));
+    ChooseObjBtn->setEnabled(open || (shown && IntOf(CDS, "Obj_ID") != 0));
+    ObjCardBtn->setEnabled(shown && IntOf(CDS, "Obj_ID") != 0);
 }
 
 void TIskCardFrm::RefreshSubjCount()

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QMenu;
 
 namespace ormel::db {
 class TDataSource;
@@ -122,6 +123,19 @@ public:
     QLabel *PlaintiffLabel = nullptr, *RespondentLabel = nullptr, *ThirdSideLabel = nullptr;
     QPushButton *PlaintiffCardBtn = nullptr, *RespondentCardBtn = nullptr, *ThirdSideCardBtn = nullptr;
     QPushButton* ZkCardBtn = nullptr; // "Открыть карточку МЗК"
+    // the books' choices, the contract ("Договор") and the object
+    QPushButton *NameSprBtn = nullptr, *StateSprBtn = nullptr, *ResultSprBtn = nullptr, *KatSprBtn = nullptr;
+    QPushButton *ArendaBtn = nullptr, *ChooseObjBtn = nullptr, *ObjCardBtn = nullptr;
+    QMenu* ContractKindMenu = nullptr; // "Недвижимость", "Земля", "Прочие доходы"
+    QMenu* ObjKindMenu = nullptr; // "Недвижимость", "Земля"
+    void NameSprBtnClick();
+    void BookBtnClick(QPushButton* AButton);
+    // Without a contract the kinds to choose from; with one its card (view) or its register's list.
+    void ArendaBtnClick();
+    // The contract list of the register, in choose mode outside the view modes.
+    void ChooseContract(int AReestr);
+    // The premises list or the land list, in choose mode outside the view modes.
+    void ChooseObject(bool APremises);
     QLabel* ZkLabel = nullptr;
     // The inspection the claim arose from, in its card.
     void ZkCardBtnClick();

@@ -27,6 +27,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -730,14 +731,17 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                             Field(ORMEL_MEMBER(FReestrNumDBEdit), "FReestrNum").WithStretch(1),
                         }),
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "zkSpReestr_ID", QStringLiteral("Реестр")).List("zkSpReestrCDS"),
-                    Field(ORMEL_MEMBER(StateDBLEdit), "zkSpState_ID", QStringLiteral("Состояние"))
-                        .List("zkSpStateCDS")
-                        .ReadOnly(),
+                    Field(ORMEL_MEMBER(StateDBLEdit), "zkSpState_ID", QStringLiteral("Состояние")).List("zkSpStateCDS"),
                     Field(ORMEL_MEMBER(FormDBLEdit), "zkSpForm_ID", QStringLiteral("Форма")).List("zkSpFormCDS"),
                     Field(ORMEL_MEMBER(KatDBLEdit), "zkSpKat_ID", QStringLiteral("Категория")).List("zkSpKatCDS"),
-                    Row(QStringLiteral("Субъект"),
+                    Row(QStringLiteral("Субъект проверки"),
                         {
                             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID"),
+                            Button(ORMEL_MEMBER(ChooseSubjBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из списка")),
+                            Button(ORMEL_MEMBER(SubjCardBtn), QStringLiteral("Открыть карточку")),
+                            Button(ORMEL_MEMBER(SubjTelBtn), QStringLiteral("Контакты"))
+                                .WithHint(QStringLiteral("Контактная информация субъекта")),
                             Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly().WithStretch(1),
                         }),
                     Field(ORMEL_MEMBER(DescriptDBMemo), "Descript", QStringLiteral("Цель проверки")),
@@ -802,6 +806,176 @@ TzkMainCardFrm::TzkMainCardFrm(QWidget* AParent)
     CrossOrgGrid->setMaximumHeight(110);
     QObject::connect(AddCrossOrgBtn, &QPushButton::clicked, this, [this] { AddCrossOrgBtnClick(); });
     QObject::connect(DelCrossOrgBtn, &QPushButton::clicked, this, [this] { DelCrossOrgBtnClick(); });
+    QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjBtnClick(); });
+    QObject::connect(SubjCardBtn, &QPushButton::clicked, this, [this] {
+        if (const int id = IntOf(CDS, "Subj_ID"); id != 0)
+            services::ShowObjectCardForView(id);
+    });
+    QObject::connect(SubjTelBtn, &QPushButton::clicked, this, [this] {
+        if (const int id = IntOf(CDS, "Subj_ID"); id != 0)
+            services::ShowUrFizTel(id, IsEditMode() ? 2 : 1);
+    });
+    // a typed subject code must name a subject: the card takes its name, tax number and address
+    SubjIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValid)
+            return;
+        const QString code = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();
+        if (code.isEmpty()) {
+            AValid = false;
+            AError = QStringLiteral("Субъект проверки обязательно должен быть указан!");
+            return;
+        }
+        bool number = false;
+        const int id = code.toInt(&number);
+        if (!number || id <= 0 || !SetSubject(id)) {
+            AValid = false;
+            AError = QStringLiteral("Для отмены нажмите ESC!");
+            return;
+        }
+        AValue = Variant(int32_t(id));
+    };
+    DS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField || FFieldFollowing || !IsEditMode())
+            return;
+        FFieldFollowing = true;
+        try {
+            FieldChanged(AField->FieldName());
+        } catch (...) {
+            FFieldFollowing = false;
+            throw;
+        }
+        FFieldFollowing = false;
+    };
+    for (ui::TOrmelDBMemo* m : {DescriptDBMemo, ResultTextDBMemo, PrimDBMemo})
+        ui::EditDBMemoOnDoubleClick(*m, QStringLiteral("Текст"));
+}
+
+void TzkMainCardFrm::FieldChanged(const QString& AField)
+{
+    if (AField.compare(QLatin1String("BegDat"), Qt::CaseInsensitive) == 0
+        || AField.compare(QLatin1String("EndDat"), Qt::CaseInsensitive) == 0
+        || AField.compare(QLatin1String("zkSpResult_ID"), Qt::CaseInsensitive) == 0) {
+        // the actual dates and the result move the state at once, in either direction
+        const int state = InspectionState(DayOf(CDS, "BegDat"), DayOf(CDS, "EndDat"), IntOf(CDS, "zkSpResult_ID"));
+        if (state != IntOf(CDS, "zkSpState_ID"))
+            SetInt(CDS, "zkSpState_ID", state);
+    } else if (AField.compare(QLatin1String("PlanBegDat"), Qt::CaseInsensitive) == 0) {
+        if (const double day = DayOf(CDS, "PlanBegDat"); day != 0)
+            SetInt(CDS, "SpMonth_ID", TDateTime(day).ToQDate().month());
+    } else if (AField.compare(QLatin1String("zkSpReestr_ID"), Qt::CaseInsensitive) == 0) {
+        const int old = OrmelProperties().Reestr(), chosen = IntOf(CDS, "zkSpReestr_ID");
+        if (chosen == 0 || chosen == old)
+            return;
+        OrmelProperties().SetReestr(chosen);
+        const Variant form = services::GetSQLValue(QStringLiteral("select DefZkSpForm_ID from zkSpReestr where ID = :R"),
+            {{QStringLiteral("R"), Variant(int32_t(chosen))}});
+        CDS->FieldByName(QStringLiteral("zkSpForm_ID")).SetValue(form);
+        if (IsPlanReestr(old) && IsPlanReestr(chosen))
+            SetInt(CDS, "Year", PlanYearOf(chosen));
+    } else if (AField.compare(QLatin1String("Subj_ID"), Qt::CaseInsensitive) == 0
+        || AField.compare(QLatin1String("SubjName"), Qt::CaseInsensitive) == 0) {
+        UpdateHints();
+    }
+}
+
+bool TzkMainCardFrm::IsPlanReestr(int AReestr)
+{
+    return AReestr != 0 && (WithinItem(AReestr, "rMZKPlanAll") || WithinItem(AReestr, "rMIKPlanAll"));
+}
+
+int TzkMainCardFrm::PlanYearOf(int AReestr)
+{
+    const bool plan = IsPlanReestr(AReestr);
+    const int planYear = plan
+        ? services::GetSQLInt(QStringLiteral("select max(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
+            {{QStringLiteral("R"), Variant(int32_t(AReestr))}})
+        : 0;
+    return GetPlanYear(plan, planYear, TDateTime::Today().ToQDate().year());
+}
+
+bool TzkMainCardFrm::SetSubject(int ASubjID)
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    const auto row = services::ReadRows(
+        QStringLiteral("select u.FullName, u.INN, cast(left(RepGetAdrStrEx(u.ID, 0, 0), 2048) as varchar(2048)) as Adr, "
+                       "r.zkSpReestr_ID from UrFiz u left join SpReestr r on r.ID = u.SpReestr_ID where u.ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(ASubjID))}});
+    if (!row || !row->Active() || row->IsEmpty())
+        return false;
+    EditRecord(CDS);
+    SetInt(CDS, "Subj_ID", ASubjID);
+    for (const auto& [field, from] : {std::pair {"SubjName", "FullName"}, {"SubjINN", "INN"}, {"SubjAdr", "Adr"}})
+        if (db::TField* f = CDS->FindField(QString::fromLatin1(field)))
+            f->SetValue(row->FieldByName(QString::fromLatin1(from)).Value());
+    if (IntOf(CDS, "Year") == 0) {
+        if (IsPlanReestr(OrmelProperties().Reestr())) {
+            // the earliest open plan of the control register the subject's own register is tied to
+            const int subjectReestr = IntOf(row.get(), "zkSpReestr_ID");
+            const int year = subjectReestr == 0
+                ? 0
+                : services::GetSQLInt(
+                    QStringLiteral("select min(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
+                    {{QStringLiteral("R"), Variant(int32_t(subjectReestr))}});
+            if (year != 0)
+                SetInt(CDS, "Year", year);
+        } else
+            SetInt(CDS, "Year", TDateTime::Today().ToQDate().year());
+    }
+    ReInitCanCard(false);
+    return true;
+}
+
+void TzkMainCardFrm::ChooseSubjBtnClick()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || !ChooseSubjBtn->isEnabled())
+        return;
+    services::SprChoice().Choose = false;
+    services::ShowUrFizSpis(
+        services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS, "Subj_ID"), true, QString(), QString());
+    if (const services::tSprCommonRecord& c = services::SprChoice(); c.Choose && c.ID != 0)
+        SetSubject(c.ID);
+}
+
+void TzkMainCardFrm::UpdateHints()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    SubjIDDBEdit->setToolTip(
+        QStringLiteral("ИНН: ") + TextOf(CDS, "SubjINN") + crlf + QStringLiteral("Адрес: ") + TextOf(CDS, "SubjAdr"));
+    SubjNameDBEdit->setToolTip(SubjIDDBEdit->toolTip());
+    auto dateText = [this](const char* AField) {
+        const double day = DayOf(CDS, AField);
+        return day == 0 ? QString() : TDateTime(day).ToQDate().toString(QStringLiteral("dd.MM.yyyy"));
+    };
+    auto lookupText = [this](const char* ATable, const char* AKeyField, const char* ANameField) {
+        const int id = IntOf(CDS, AKeyField);
+        if (id == 0)
+            return QString();
+        const Variant v = services::SprValue(QString::fromLatin1(ATable), id, QString::fromLatin1(ANameField));
+        return v.IsEmptyOrNull() ? QString() : v.AsString();
+    };
+    QString planBeg = dateText("PlanBegDat");
+    if (planBeg.isEmpty())
+        planBeg = lookupText("SpMonth", "SpMonth_ID", "Name");
+    const QString hint = QStringList {QStringLiteral("Инспектор: ") + KuratorInspectorName(IntOf(CDS, "Inspector_ID")),
+        QStringLiteral("Планируемое начало: ") + planBeg, QStringLiteral("Планируемое окончание: ") + dateText("PlanEndDat"),
+        QStringLiteral("Срок проведения: ") + lookupText("zkSpPlanDuration", "zkSpPlanDuration_ID", "Name"),
+        QStringLiteral("Вид отправки уведомления: ") + lookupText("zkSpNoticeType", "zkSpNoticeType_ID", "Name"),
+        QStringLiteral("Дата отправки уведомления: ") + dateText("NoticePostDat"),
+        QStringLiteral("Дата вручения уведомления: ") + dateText("NoticeHandingDat")}
+                             .join(crlf);
+    ResultDBLEdit->setToolTip(hint);
+    PrimDBMemo->setToolTip(hint);
+}
+
+QString TzkMainCardFrm::KuratorInspectorName(int AUserID) const
+{
+    if (AUserID == 0)
+        return QString();
+    db::TDataSet& users = services::RefBookDataSet(QStringLiteral("rUsersCDS"));
+    QString name;
+    services::GetFieldTextByID(&users, AUserID, QStringLiteral("FullName"), name);
+    return name;
 }
 
 TzkMainCardFrm::~TzkMainCardFrm()
@@ -872,12 +1046,12 @@ void TzkMainCardFrm::InitNewRecord()
     const int reestr = OrmelProperties().Reestr();
     if (reestr != 0)
         SetInt(CDS, "zkSpReestr_ID", reestr);
-    const bool plan = reestr != 0 && (WithinItem(reestr, "rMZKPlanAll") || WithinItem(reestr, "rMIKPlanAll"));
-    const int planYear = plan
-        ? services::GetSQLInt(QStringLiteral("select max(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
-            {{QStringLiteral("R"), Variant(int32_t(reestr))}})
-        : 0;
-    SetInt(CDS, "Year", GetPlanYear(plan, planYear, TDateTime::Today().ToQDate().year()));
+    SetInt(CDS, "Year", PlanYearOf(reestr));
+    // the register's own default form, none when the register has no row of its own
+    CDS->FieldByName(QStringLiteral("zkSpForm_ID"))
+        .SetValue(reestr == 0 ? Variant::Null()
+                              : services::GetSQLValue(QStringLiteral("select DefZkSpForm_ID from zkSpReestr where ID = :R"),
+                                  {{QStringLiteral("R"), Variant(int32_t(reestr))}}));
     if (const int period = GetPlanPeriod(reestr); period != 0)
         SetInt(CDS, "SpPeriod_ID", period);
     SetInt(CDS, "zkSpState_ID", 1);
@@ -962,6 +1136,10 @@ void TzkMainCardFrm::AddAutomaticStages()
 void TzkMainCardFrm::AfterReInitCanCard(bool)
 {
     const bool editable = IsEditMode() && IsCuratorOrAdmin();
+    ChooseSubjBtn->setEnabled(editable);
+    SubjCardBtn->setEnabled(IntOf(CDS, "Subj_ID") != 0);
+    SubjTelBtn->setEnabled(IntOf(CDS, "Subj_ID") != 0);
+    UpdateHints();
     AddCrossOrgBtn->setEnabled(editable && CrossOrgCDS);
     DelCrossOrgBtn->setEnabled(editable && CrossOrgCDS && CrossOrgCDS->Active() && !CrossOrgCDS->IsEmpty());
     // the rights of someone else's inspection leave it to be read: the editors say so, nothing typed is lost
@@ -980,11 +1158,16 @@ void TzkMainCardFrm::AfterReInitCanCard(bool)
 void TzkMainCardFrm::UpdateCardState()
 {
     const int state = InspectionState(DayOf(CDS, "BegDat"), DayOf(CDS, "EndDat"), IntOf(CDS, "zkSpResult_ID"));
-    if (state != IntOf(CDS, "zkSpState_ID")) {
-        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-            CDS->Edit();
-        CDS->FieldByName(QStringLiteral("zkSpState_ID")).SetAsInteger(state);
-    }
+    if (state == IntOf(CDS, "zkSpState_ID"))
+        return;
+    const Variant name = services::SprValue(QStringLiteral("zkSpState"), state, QStringLiteral("Name"));
+    if (ui::MessageDlgButtons(QStringLiteral("Изменить состояние карточки на \"")
+                + (name.IsEmptyOrNull() ? QString::number(state) : name.AsString().toUpper()) + QStringLiteral("\"?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+        != 1)
+        return;
+    EditRecord(CDS);
+    SetInt(CDS, "zkSpState_ID", state);
 }
 
 bool TzkMainCardFrm::Save()
@@ -995,7 +1178,12 @@ bool TzkMainCardFrm::Save()
         ui::ShowErrorMsg(QStringLiteral("Изменять карточку проверки может только её куратор!"));
         return false;
     }
-    // the state follows the actual dates and the result
+    ui::FinishFocusedEditing(*this);
+    PostCDS();
+    // nothing changed: nothing to save
+    if (!IsChangeCard())
+        return true;
+    // a state chosen by hand stays unless the user takes the one the dates and the result give
     UpdateCardState();
     if (services::HasServices() && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)) {
         SetInt(CDS, "ChangeUser_ID", services::Services().UserID);

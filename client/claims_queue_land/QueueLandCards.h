@@ -124,6 +124,11 @@ public:
     db::TDataSet* CrossOrgCDS = nullptr;
     void AddCrossOrgBtnClick();
     void DelCrossOrgBtnClick();
+    QPushButton *ChooseSubjBtn = nullptr, *SubjCardBtn = nullptr, *SubjTelBtn = nullptr;
+    // The subject's name, tax number and address into the record, and the year when it has none; false when
+    // there is no such subject.
+    bool SetSubject(int ASubjID);
+    void ChooseSubjBtnClick();
 
 protected:
     QString CardCaption() const override;
@@ -132,9 +137,16 @@ protected:
     void AfterReInitCanCard(bool AFullReInit) override;
 
 private:
+    // On save: the state the dates and the result give, written when the user agrees.
     void UpdateCardState();
     void AddAutomaticStages();
-    bool FHooked = false;
+    // What follows a field the user changed: the state, the planned month, the register's form and year.
+    void FieldChanged(const QString& AField);
+    void UpdateHints();
+    QString KuratorInspectorName(int AUserID) const;
+    static bool IsPlanReestr(int AReestr);
+    static int PlanYearOf(int AReestr);
+    bool FHooked = false, FFieldFollowing = false;
 };
 
 } // namespace ormel::client::claims

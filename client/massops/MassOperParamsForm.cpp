@@ -455,7 +455,19 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         lay->addWidget(text, 1);
         lay->addWidget(edit);
         DocDescription.push_back(text);
-        form->addRow(i == 0 ? QStringLiteral("Документ") : QStringLiteral("Доп. документ"), row);
+        // the transfer and write-off cards name what each document founds
+        const QString card = CardName(ADecl.Code);
+        QString caption = i == 0 ? QStringLiteral("Документ") : QStringLiteral("Доп. документ");
+        if (card == QLatin1String("SETTLEDESTATEINTENTION"))
+            caption = QStringLiteral("Документ-основание");
+        else if (card == QLatin1String("SETTLEDESTATEFACT")) {
+            caption = i == 0 ? QStringLiteral("Документ-основание исключения текущего")
+                             : QStringLiteral("Документ-основание включения нового");
+            if (i == 1)
+                text->setToolTip(QStringLiteral("Если не указан, то берется документ-онование исключения текущего"));
+        } else if (card == QLatin1String("WRITEDOWNESTATE"))
+            caption = i == 0 ? QStringLiteral("Док.-основание") : QStringLiteral("Доп. док.-основание");
+        form->addRow(caption, row);
         connect(edit, &QPushButton::clicked, this, [this, i] { EditDocument(i); });
     }
     auto* body = new QHBoxLayout;
@@ -980,7 +992,9 @@ bool TMassOperParamsFrm::EditDocument(int AIndex)
     oper.Params = card.ResultParamList;
     ShowDocDescription(AIndex);
     const Variant ddoc = GetMassOperParamValue(oper.Params, QStringLiteral("DDoc"));
-    if (Decl.DocDateField && !ddoc.IsEmptyOrNull() && Value(QString::fromLatin1(Decl.DocDateField)).IsEmptyOrNull())
+    // only the base document dates the card; the additional one changes its own description alone
+    if (AIndex == 0 && Decl.DocDateField && !ddoc.IsEmptyOrNull()
+        && Value(QString::fromLatin1(Decl.DocDateField)).IsEmptyOrNull())
         SetValue(QString::fromLatin1(Decl.DocDateField), ddoc);
     return true;
 }

@@ -582,8 +582,11 @@ void TReportRun::BuildOfficeReport(int AFormat, int AReportID)
             QStringLiteral("./Standard.Common.Quorvan_ShowReport(") + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
         WriteReportOper(41, QString());
         SyncZEREVFileName = office.Document();
-        if (FHooks.OpenDocument)
-            FHooks.OpenDocument(office.Document());
+        // without a program for the document the user still learns where it was written
+        if (!FHooks.OpenDocument || !FHooks.OpenDocument(office.Document()))
+            services::ShowInfo(QStringLiteral("Документ сформирован и сохранен в файле:") + kCRLF
+                + QDir::toNativeSeparators(office.Document()) + kCRLF + kCRLF
+                + QStringLiteral("Программа для его открытия на этом рабочем месте не найдена."));
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -26,6 +26,8 @@ INSERT INTO SpCMCStageResult (ID, Name, WorkName, CanModify) VALUES (1, 'Сог�
 INSERT INTO zkSpForm (ID, Name) VALUES (1, 'Плановая проверка'), (2, 'Внеплановая проверка');
 INSERT INTO zkSpReestr (ID, Name, zkSpForm_ID, CanModify) VALUES (195, 'Муниципальный земельный контроль', 1, 'N'),
  (198, 'Муниципальный имущественный контроль', 2, 'N');
+-- a new inspection of a register takes its form
+UPDATE zkSpReestr SET DefZkSpForm_ID = zkSpForm_ID;
 INSERT INTO zkSpPlanState (ID, Name, WorkName) VALUES (1, 'Подготовка', 'Prepare'), (2, 'Утвержден', 'Approved');
 INSERT INTO zkSpState (ID, Name) VALUES (1, 'Запланирована'), (2, 'Проводится'), (3, 'Завершена');
 INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное занятие участка'), (2, 'Использование не по назначению');

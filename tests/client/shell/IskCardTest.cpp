@@ -11,9 +11,13 @@
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/details/documents/DocForm.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/leases/ArSpisForm.h"
+#include "client/objects/AppartSpisForm.h"
+#include "client/objects/LandSpisForm.h"
 #include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceWindows.h"
@@ -1150,4 +1154,95 @@ TEST_F(IskCardTest, ANewStageAsksForItsBasisDocumentAtOnceAndADeletedClaimTakesI
                   "where Isk_ID = 900001) + (select count(*) from IskThirdSide where Isk_ID = 900001)"),
         "0");
     EXPECT_EQ(Sql("select count(*) from IskEtapDocsLink where ID = 6102"), "0");
+}
+
+TEST_F(IskCardTest, TheBooksTheContractAndTheObjectAreChosenFromTheirListsIntoTheClaim)
+{
+    TMainReestrPage* page = Claims(900001); // a plot's claim without a contract
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 900001, nullptr, 0, false));
+    card.show();
+    for (QPushButton* b : {card.NameSprBtn, card.StateSprBtn, card.ResultSprBtn, card.KatSprBtn, card.ArendaBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << ": view mode, no contract";
+    EXPECT_TRUE(card.ChooseObjBtn->isEnabled()) << "the object is there to be looked at";
+    EXPECT_TRUE(card.ObjCardBtn->isEnabled());
+
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    // each book opens under its caption in choose mode and its choice goes into the claim
+    struct Book {
+        QPushButton* Button;
+        const char *Caption, *Table, *Field;
+        int Chosen;
+    } books[] = {
+        {card.NameSprBtn, "Шаблоны описаний исковых процессов", "SpIskName", nullptr, 7701},
+        {card.ResultSprBtn, "Классификатор результатов исковых процессов", "SpIskResult", "SpIskResult_ID", 0},
+        {card.KatSprBtn, "Категории исковых процессов", "SpIskKat", "SpIskKat_id", 2},
+    };
+    for (Book& b : books) {
+        if (b.Chosen == 0)
+            b.Chosen = std::stoi(Sql(std::string("select min(ID) from ") + b.Table));
+        QString caption;
+        StepInModal<client::refbooks::TSprFrm>([&](client::refbooks::TSprFrm& w) {
+            caption = w.windowTitle();
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(b.Chosen))));
+            w.actSelect->trigger();
+        });
+        ASSERT_TRUE(b.Button->isEnabled());
+        b.Button->click();
+        EXPECT_TRUE(caption.contains(QString::fromUtf8(b.Caption))) << caption.toStdString();
+        if (b.Field) {
+            EXPECT_EQ(card.CDS->FieldByName(QString::fromLatin1(b.Field)).AsInteger(), b.Chosen) << b.Table;
+        }
+    }
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Name")).AsString(),
+        QStringLiteral("О расторжении договора аренды и освобождении помещения"));
+
+    // without a contract the button offers the kinds; a land lease is taken with its number
+    ASSERT_TRUE(card.ArendaBtn->isEnabled());
+    QStringList kinds;
+    for (QAction* a : card.ContractKindMenu->actions())
+        kinds << a->text();
+    EXPECT_EQ(kinds, (QStringList {QStringLiteral("Недвижимость"), QStringLiteral("Земля"), QStringLiteral("Прочие доходы")}));
+    bool choosing = false;
+    // the list opens on its register's filter window, run as it stands
+    StepInModal<client::filters::TCriteriaFilterFrm>([](client::filters::TCriteriaFilterFrm& f) { f.OkFilterBtn->click(); });
+    StepInModal<client::leases::TLArSpisFrm>([&](client::leases::TLArSpisFrm& w) {
+        choosing = !w.OkBtn->isHidden();
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        w.OkBtnClick();
+    });
+    card.ContractKindMenu->actions()[1]->trigger();
+    EXPECT_TRUE(choosing);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("arenda_id")).AsInteger(), 700000001);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("157/2020-012"));
+
+    // with an object the button opens the object's own list; the chosen plot brings its address
+    StepInModal<client::objects::TLandSpisFrm>([&](client::objects::TLandSpisFrm& w) {
+        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 200) << "on the claim's plot";
+        w.ClearFilterBtnClick();
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(202))));
+        w.OkBtnClick();
+    });
+    card.ChooseObjBtn->click();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 202);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ObjAdr")).AsString(),
+        QString::fromStdString(Sql("select core.ObjAdrStr(202, 0, 0)")));
+    // the premises kind opens the premises list
+    StepInModal<client::objects::TAppartSpisFrm>([&](client::objects::TAppartSpisFrm& w) {
+        w.ClearFilterBtnClick();
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
+        w.OkBtnClick();
+    });
+    card.ObjKindMenu->actions()[0]->trigger();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 126);
+
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select Arenda_ID || '|' || Obj_ID || '|' || SpIskKat_ID || '|' || Name from Isk where ID = 900001"),
+        "700000001|126|2|О расторжении договора аренды и освобождении помещения");
+    // with a contract, in view mode, the button opens the contract's card
+    EXPECT_TRUE(card.ArendaBtn->isEnabled());
+    EXPECT_FALSE(card.NameSprBtn->isEnabled());
 }

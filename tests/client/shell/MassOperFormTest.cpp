@@ -1719,3 +1719,40 @@ TEST_F(MassOperTest, TheLandDataImportReadsThePlotFromTheMapLibraryOrRecordsWhyN
 }
 
 } // namespace
+
+TEST_F(MassOperTest, TheFactCardsAdditionalDocumentLeavesTheCardsDateAndEachDocumentIsNamedForWhatItFounds)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SETTLEDESTATEFACT")));
+    card.Init(o, 2);
+    auto* form = card.findChild<QLabel*>(QStringLiteral("DopDocDescription"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->toolTip(), QStringLiteral("Если не указан, то берется документ-онование исключения текущего"));
+    QStringList captions;
+    for (QLabel* l : card.findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Документ-основание")))
+            captions << l->text();
+    captions.sort();
+    EXPECT_EQ(captions,
+        (QStringList {
+            QStringLiteral("Документ-основание включения нового"), QStringLiteral("Документ-основание исключения текущего")}));
+    card.SetValue(QStringLiteral("Dat"), Variant());
+    struct Case {
+        const char* Button;
+        bool Dated; // the card's date taken from the document
+    } cases[] = {{"DopDocBtn", false}, {"DocBtn", true}};
+    for (const Case& c : cases) {
+        StepInModal<TMassOperParamsFrm>([](TMassOperParamsFrm& doc) {
+            doc.SetValue(QStringLiteral("NDoc"), Variant(QStringLiteral("12")));
+            doc.SetValue(QStringLiteral("DDoc"), Variant(TDateTime::EncodeDate(2026, 3, 4)));
+            doc.FillResultParamList();
+            doc.accept();
+        });
+        auto* button = card.findChild<QPushButton*>(QString::fromLatin1(c.Button));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(card.Value(QStringLiteral("Dat")).IsEmptyOrNull(), !c.Dated) << c.Button;
+    }
+    EXPECT_EQ(card.Value(QStringLiteral("Dat")).AsDateTime(), TDateTime::EncodeDate(2026, 3, 4));
+}

@@ -9,7 +9,9 @@
 #include "db/ClientDataSet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -201,4 +203,45 @@ TEST_F(OfficeReportTest, TheDemosWriterTemplateIsFilledByItsMacroForTheContractA
     EXPECT_TRUE(text.startsWith(QStringLiteral("Справка по договору аренды с кодом 1\nПодготовил: "))) << text.toStdString();
     EXPECT_EQ(loggedViews(), before + 1);
     QFile::remove(opened);
+}
+
+TEST_F(OfficeReportTest, AFilledDocumentWithoutAProgramToOpenItTellsWhereItWasWritten)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        << "LibreOffice is missing: run ./ormel setup";
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_TRUE(page);
+    QString handed;
+    bool seen = false;
+    QTimer t;
+    t.setInterval(50);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+        if (!w || seen)
+            return;
+        seen = true;
+        if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(11600)))) {
+            // the desktop has no program for the document
+            w->Hooks.OpenDocument = [&](const QString& AFileName) {
+                handed = AFileName;
+                return false;
+            };
+            w->CanReports();
+            w->ViewBtn->click();
+        }
+        w->close();
+    });
+    t.start();
+    page->PrintBtnClick();
+    t.stop();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(handed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(handed));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Infos,
+        QStringList {QStringLiteral("Документ сформирован и сохранен в файле:\r\n") + QDir::toNativeSeparators(handed)
+            + QStringLiteral("\r\n\r\nПрограмма для его открытия на этом рабочем месте не найдена.")});
+    QFile::remove(handed);
 }

@@ -17,6 +17,7 @@
 #include "client/shell/MainTreePopup.h"
 #include "client/shell/MainWindows.h"
 #include "client/subjects/UrFizCardForm.h"
+#include "client/subjects/UrFizSpisForm.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
@@ -618,4 +619,147 @@ TEST_F(QueueLandCardsTest, TheQueueCardClosesInViewAndCancelsInEdit)
     EXPECT_EQ(card.ExitBtn->text(), QStringLiteral("Закрыть"));
     card.Press(card.ExitBtn);
     EXPECT_FALSE(card.isVisible());
+}
+
+TEST_F(QueueLandCardsTest, TheInspectionsSubjectIsChosenOrTypedAndBringsItsNameTaxNumberAndAddress)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    auto subject = [this](int AID) {
+        return QString::fromStdString(Sql("select FullName || '|' || coalesce(INN, '') || '|' || "
+                                          "left(RepGetAdrStrEx(ID, 0, 0), 2048) from UrFiz where ID = "
+            + std::to_string(AID)));
+    };
+    auto shown = [](client::claims::TzkMainCardFrm& ACard) {
+        auto text = [&ACard](const char* AField) { return ACard.CDS->FieldByName(QString::fromLatin1(AField)).AsString(); };
+        return QStringList {text("SubjName"), text("SubjINN"), text("SubjAdr")}.join(u'|');
+    };
+
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    EXPECT_FALSE(card.ChooseSubjBtn->isEnabled()) << "read only in view mode";
+    EXPECT_TRUE(card.SubjCardBtn->isEnabled());
+    EXPECT_TRUE(card.SubjTelBtn->isEnabled());
+    EXPECT_EQ(card.SubjIDDBEdit->toolTip(),
+        QStringLiteral("ИНН: ") + subject(309).section(u'|', 1, 1) + QStringLiteral("\r\nАдрес: ")
+            + subject(309).section(u'|', 2));
+
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    ASSERT_TRUE(card.ChooseSubjBtn->isEnabled());
+    StepInModal<client::subjects::TUrFizSpisFrm>([](client::subjects::TUrFizSpisFrm& w) {
+        w.ClearFilterBtnClick();
+        ASSERT_TRUE(w.CDS && w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(306))));
+        w.OkBtnClick();
+    });
+    card.ChooseSubjBtn->click();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 306);
+    EXPECT_EQ(shown(card), subject(306));
+
+    // a typed code: blank and unknown codes are refused, a subject's code brings its name
+    struct Case {
+        const char* Code;
+        bool Valid;
+        const char* Error;
+        int Subject;
+    } cases[] = {
+        {"", false, "Субъект проверки обязательно должен быть указан!", 306},
+        {"987654", false, "Для отмены нажмите ESC!", 306},
+        {"3o2", false, "Для отмены нажмите ESC!", 306},
+        {" 302 ", true, "", 302},
+    };
+    for (const Case& c : cases) {
+        Variant code {QString::fromUtf8(c.Code)};
+        QString error;
+        bool valid = true;
+        card.SubjIDDBEdit->OnValidate(card.SubjIDDBEdit, code, error, valid);
+        EXPECT_EQ(valid, c.Valid) << c.Code;
+        EXPECT_EQ(error, QString::fromUtf8(c.Error)) << c.Code;
+        if (valid)
+            card.CDS->FieldByName(QStringLiteral("Subj_ID")).SetValue(code);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), c.Subject) << c.Code;
+        EXPECT_EQ(shown(card), subject(c.Subject)) << c.Code;
+    }
+    // the demo's inspection has begun although its state says not: the save offers the state its dates give
+    card.SaveBtnClick();
+    EXPECT_EQ(Boxes->Texts, QStringList {QStringLiteral("Изменить состояние карточки на \"ПРОВОДИТСЯ\"?")});
+    EXPECT_EQ(Sql("select Subj_ID || '|' || zkSpState_ID from zkMain where ID = 1"), "302|2");
+}
+
+TEST_F(QueueLandCardsTest, AnInspectionsStateChosenByHandIsKeptUnlessTheSaveIsToldOtherwise)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    Sql("update zkMain set zkSpState_ID = 2 where ID = 1 returning ID"); // begun, as its start date says
+    struct Case {
+        int Hand; // the state chosen by hand
+        int Button; // 0 "Да", 1 "Нет"
+        const char* Saved;
+    } cases[] = {{3, 1, "3"}, {1, 0, "2"}};
+    for (const Case& c : cases) {
+        TMainReestrPage* page = List(29, 1);
+        ASSERT_NE(page, nullptr);
+        client::claims::TzkMainCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, 29, 2, false, Variant::Null(), Variant::Null()));
+        card.show();
+        ASSERT_FALSE(card.StateDBLEdit->ReadOnly());
+        Boxes->Texts.clear();
+        Boxes->Button = [&c](const QString&) { return c.Button; };
+        if (card.CDS->State() != db::dsEdit)
+            card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("zkSpState_ID")).SetAsInteger(c.Hand);
+        card.SaveBtnClick();
+        EXPECT_EQ(Said(), QStringList {QStringLiteral("Изменить состояние карточки на \"ПРОВОДИТСЯ\"?")}) << c.Hand;
+        EXPECT_EQ(Sql("select zkSpState_ID from zkMain where ID = 1"), c.Saved) << c.Hand;
+    }
+    Boxes->Button = nullptr;
+
+    // the actual dates move the state at once, without a question; the planned start names its month
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 2, false, Variant::Null(), Variant::Null()));
+    card.show();
+    if (card.CDS->State() != db::dsEdit)
+        card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 5, 24)));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpState_ID")).AsInteger(), 3);
+    card.CDS->FieldByName(QStringLiteral("EndDat")).Clear();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpState_ID")).AsInteger(), 2) << "the start is still set";
+    card.CDS->FieldByName(QStringLiteral("PlanBegDat")).SetAsDateTime(TDateTime(Day(2025, 9, 10)));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpMonth_ID")).AsInteger(), 9);
+    // another register brings its own default form
+    card.CDS->FieldByName(QStringLiteral("zkSpReestr_ID")).SetAsInteger(198);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpForm_ID")).AsInteger(), 2);
+    card.CancelBtnClick();
+}
+
+TEST_F(QueueLandCardsTest, ANewInspectionTakesItsRegistersFormAndTheYearOfTheSubjectsPlanWhenItHasNone)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        bool Linked; // the subject's register is tied to the plan register
+        int Year; // 0: left empty
+    } cases[] = {{false, 0}, {true, 2024}};
+    for (const Case& c : cases) {
+        Sql(std::string("update SpReestr set zkSpReestr_ID = ") + (c.Linked ? "195" : "null")
+            + " where ID = (select SpReestr_ID from UrFiz where ID = 302) returning ID");
+        client::claims::TzkMainCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, 29, 3, false, Variant::Null(), Variant::Null()));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpForm_ID")).AsInteger(), 1) << "the register's default form";
+        card.CDS->FieldByName(QStringLiteral("Year")).Clear();
+        ASSERT_TRUE(card.SetSubject(302));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), c.Year) << c.Linked;
+        EXPECT_FALSE(card.SetSubject(987654)) << "no such subject";
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 302);
+    }
 }
