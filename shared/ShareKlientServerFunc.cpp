@@ -1,5 +1,7 @@
 #include "shared/ShareKlientServerFunc.h"
 
+#include "db/DataPacket.h"
+
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 
@@ -767,23 +769,46 @@ int GetAttributeGroupByAlias(const QString& AAlias)
     }
 }
 
-void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet)
+namespace {
+
+bool IsStandardCardsField(const QString& AName)
 {
-    using namespace ormel::db;
     static const QString kStandard = QStringLiteral("[ID],[Main_ID],[Parent_ID],[SpCardsType_ID],[SpBase_ID],[SpState_ID],[Name],"
                                                     "[FullName],[BegDat],[EndDat],[Prim],[LastAccess]")
                                          .toUpper();
+    return kStandard.contains(QLatin1Char('[') + AName.toUpper() + QLatin1Char(']'));
+}
+
+ormel::TProviderFlags CardsFieldFlags(const QString& AName, ormel::TProviderFlags AFlags)
+{
+    const bool standard = IsStandardCardsField(AName);
+    if (!standard)
+        AFlags &= static_cast<TProviderFlags>(~pfInUpdate);
+    if (!standard || AName.compare(QLatin1String("LastAccess"), Qt::CaseInsensitive) == 0)
+        AFlags &= static_cast<TProviderFlags>(~pfInWhere);
+    return AFlags;
+}
+
+} // namespace
+
+void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet)
+{
+    using namespace ormel::db;
     for (TField* f : ADataSet.Fields()) {
         f->SetReadOnly(false);
-        const bool standard = kStandard.contains(QLatin1Char('[') + f->FieldName().toUpper() + QLatin1Char(']'));
-        TProviderFlags flags = f->ProviderFlags();
-        if (!standard) {
-            flags &= static_cast<TProviderFlags>(~pfInUpdate);
+        if (!IsStandardCardsField(f->FieldName()))
             f->SetRequired(false);
-        }
-        if (!standard || f->FieldName().compare(QLatin1String("LastAccess"), Qt::CaseInsensitive) == 0)
-            flags &= static_cast<TProviderFlags>(~pfInWhere);
-        f->SetProviderFlags(flags);
+        f->SetProviderFlags(CardsFieldFlags(f->FieldName(), f->ProviderFlags()));
+    }
+}
+
+void PrepareSprCardsFields(std::vector<ormel::db::TPacketFieldDef>& AFieldDefs)
+{
+    for (ormel::db::TPacketFieldDef& d : AFieldDefs) {
+        d.ReadOnly = false;
+        if (!IsStandardCardsField(d.Name))
+            d.Required = false;
+        d.ProviderFlags = CardsFieldFlags(d.Name, d.ProviderFlags);
     }
 }
 

@@ -4,10 +4,12 @@
 // "/*End_X*/") that filter and paging code reads and replaces without parsing the SQL, the Boolean
 // literal of the target dialect, and the names of attribute-group forms.
 #include <QString>
+#include <vector>
 
 namespace ormel::db {
 class TDataSet;
-}
+struct TPacketFieldDef;
+} // namespace ormel::db
 
 namespace ormel::shared {
 
@@ -61,5 +63,7 @@ bool TryConvertTopToLimitOnePass(const QString& ASQL, QString& AResult);
 // After a reference book of the universal editor is opened: every field becomes writable; only the
 // standard reference-book columns are written back, and all of them but LastAccess find the record.
 void PrepareSprCardsFields(ormel::db::TDataSet& ADataSet);
+// The same for the fields a server's list sends its clients.
+void PrepareSprCardsFields(std::vector<ormel::db::TPacketFieldDef>& AFieldDefs);
 
 } // namespace ormel::shared

@@ -13,6 +13,7 @@
 #include "client/leases/LArCardForm.h"
 #include "client/leases/_ArObjDoljaForm.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -242,6 +244,13 @@ void T_ArSumFrm::InitNeedUNachPlatCB()
                 ticked = true;
     const QSignalBlocker quiet(NeedUNachPlatCB);
     NeedUNachPlatCB->setChecked(ticked);
+    // a mark set or taken off elsewhere shows here
+    services::OpenCards().SetNeedUNachPlatCB = [box = QPointer<QCheckBox>(NeedUNachPlatCB)](bool AOn) {
+        if (!box)
+            return;
+        const QSignalBlocker quiet(box.data());
+        box->setChecked(AOn);
+    };
 }
 
 bool T_ArSumFrm::ContinuesEarliestSum() const

@@ -7,8 +7,10 @@
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/refbooks/SpCatalogue.h"
 #include "client/refbooks/SpRules.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/rights/StateLists.h"
 #include "core/OrmelError.h"
 #include "db/DataSource.h"
@@ -421,12 +423,22 @@ void TSPDM::Hook(db::TDataSet& ADataSet)
         ShowValuesPlainly(ADS);
         for (const TSpOpenFirstRow* r : after)
             OpenChain(*this, *r);
-        if (Same(name, "SpUNPReestrCDS"))
+        if (Same(name, "SpUNPReestrCDS")) {
+            if (MainWindowExists)
+                services::FillUNPReestrLinks();
             FillUNPReestrCopy();
+        }
     };
     ADataSet.AfterScroll = [this](db::TDataSet& ADS) { SpAfterScroll(*this, ADS); };
-    ADataSet.BeforePost = [this](db::TDataSet& ADS) { SpBeforePost(*this, ADS); };
-    ADataSet.AfterPost = [this](db::TDataSet& ADS) { SpAfterPost(*this, ADS); };
+    // rows the program writes itself with the events off (the registers' default types) are not a user's edit
+    ADataSet.BeforePost = [this](db::TDataSet& ADS) {
+        if (!services::EventsSwitchedOff(&ADS))
+            SpBeforePost(*this, ADS);
+    };
+    ADataSet.AfterPost = [this](db::TDataSet& ADS) {
+        if (!services::EventsSwitchedOff(&ADS))
+            SpAfterPost(*this, ADS);
+    };
     ADataSet.BeforeDelete = [this](db::TDataSet& ADS) { SpBeforeDelete(*this, ADS); };
     ADataSet.AfterDelete = [this](db::TDataSet& ADS) { SpAfterDelete(*this, ADS); };
 }

@@ -74,6 +74,9 @@ public:
     void RefreshDetail(db::TDataSet& ADetail);
     // The copy list of the payment registers, refilled from SpUNPReestrCDS.
     void FillUNPReestrCopy();
+    // Once the main window knows its user, the payment registers' default lease types are filled in
+    // each time their book opens (the user's rights choose among several types).
+    bool MainWindowExists = false;
 
     services::TClientServices& Services() { return FServices; }
 

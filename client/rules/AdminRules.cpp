@@ -1,8 +1,10 @@
 // Administration and catalogue datasets: linked reports, additional fields, users and groups,
 // menu and mass-operation journal texts.
+#include "client/foundation/DSUnit.h"
 #include "client/rules/AllRules.h"
 #include "client/rules/RuleTools.h"
 #include "shared/OrmelBaseDataSet.h"
+#include "shared/ShareKlientServerFunc.h"
 
 namespace ormel::client::datasets {
 
@@ -214,10 +216,45 @@ void MassOperCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
         FieldText(ADataSet, "DatOper") + QLatin1Char(' ') + FieldText(ADataSet, "OperName"));
 }
 
+// The card kinds' own columns are shown, not written: only the standard columns of a card are saved.
+void CardsCDSAfterOpen(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    shared::PrepareSprCardsFields(ADataSet);
+}
+
+void SpQueryEditCDSAfterOpen(TRuleEnvironment&, db::TDataSet& ADataSet)
+{
+    OpenDetailDataSets(&ADataSet);
+}
+
+// The SQL format of a data type is the one of the database the server runs on.
+void SpMoreFieldsCDSBeforeOpen(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (db::TField* f = ADataSet.FindField(L("SQLFormat")); f && shared::UsePostgreSQL())
+        f->SetLookupResultField(L("PostgreSQLFormat"));
+    for (const char* name : {"SpDataTypeCDS", "SpColumnKindCDS"}) {
+        db::TDataSet& book = AEnv.DataSets.ClientDataSet(L(name));
+        if (!book.Active())
+            book.Open();
+        OpenDetailDataSets(&book);
+    }
+}
+
+// A change's own rows go with it.
+void ChangesCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    AEnv.DeleteDetails(ADataSet);
+}
+
 } // namespace
 
 void RegisterAdminRules(TRuleRegistry& ARegistry)
 {
+    ARegistry.Own("CardsCDS", deAfterOpen, "CardsCDSAfterOpen", &CardsCDSAfterOpen);
+    ARegistry.Own("SpQueryEditCDS", deAfterOpen, "SpQueryEditCDSAfterOpen", &SpQueryEditCDSAfterOpen);
+    ARegistry.Own("SpMoreFieldsCDS", deBeforeOpen, "SpMoreFieldsCDSBeforeOpen", &SpMoreFieldsCDSBeforeOpen);
+    ARegistry.Own("ChangesCDS_", deBeforeDelete, "ChangesCDS_BeforeDelete", &ChangesCDS_BeforeDelete);
+
     ARegistry.Own("SpReportsCDS", deBeforePost, "SpReportsCDSBeforePost", &SpReportsCDSBeforePost);
     ARegistry.Own("SpReportsCDS", deAfterPost, "SpReportsCDSAfterPost", &SpReportsCDSAfterPost);
     ARegistry.Own("SpReportsCDS", deAfterScroll, "SpReportsCDSAfterScroll", &SpReportsCDSAfterScroll);

@@ -93,6 +93,8 @@ const TOpening kOpenings[] = {
         {{"rUsersCDS", false, true}, {"SpStateCDS"}, {"SpUserOperTypeCDS"}}},
     {"SpMenuCDSBeforeOpen", {"SpMenuCDS"}, true, {{"SpMenuGroupCDS"}}},
     {"rUsersCDSBeforeOpen", {"rUsersCDS"}, true, {{"SpUserOtdelCDS"}, {"SpMenuGroupCDS"}}},
+    {"CardsCDSBeforeOpen", {"CardsCDS"}, true, {{"SpCardsTypeCDS"}}},
+    {"DescCDS_BeforeOpen", {"DescCDS_"}, true, {{"SpPartsTypeHarCDS"}}},
     {"UNachPlatCDS_BeforeOpen", {"UNachPlatCDS_", "UserLogsCDS"}, false,
         {{"SpUNPStateCDS"}, {"SpUNPTypeCDS"}, {"SpUNPReestrCDS"}, {"SpPlatDocTypeCDS"}, {"SpPeriodCDS"}, {"buhSpTransCDS"}}},
     {"UPlatOperCDSBeforeOpen", {"UPlatOperCDS", "krPlatOperCDS", "krFixOperCDS"}, true,

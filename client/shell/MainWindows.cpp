@@ -1,5 +1,6 @@
 #include "client/shell/MainWindows.h"
 
+#include "client/datamodule/OwningWindows.h"
 #include "client/details/documents/DocumentSystemLink.h"
 #include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/filters/framework/LookupFilters.h"
@@ -15,6 +16,7 @@
 #include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginSpisForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/KBKLists.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
@@ -26,6 +28,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QMenu>
 #include <memory>
@@ -104,6 +107,15 @@ void InstallWindowHooks()
         }
     });
     services::KBKListHooks().FilterKBKByDogType = filters::FilterKBKByDogType;
+    // the record a detail's rows belong to: the record of the open form that shows those rows
+    services::OpenCards().FormCDSOf = [](db::TDataSet* ADataSet) -> db::TDataSet* {
+        if (!ADataSet || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* form = dynamic_cast<datasets::IOwningWindow*>(w); form && form->DataSet(QStringLiteral("CDS_")) == ADataSet)
+                return form->DataSet(QStringLiteral("CDS"));
+        return nullptr;
+    };
     services::LookupListHooks().SetLookupFilter
         = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr, const QString& ABaseFilter) {
               filters::TLookupFilterArgs args;

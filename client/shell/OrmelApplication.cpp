@@ -22,6 +22,7 @@
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/MassOperWindow.h"
@@ -43,6 +44,7 @@
 #include "core/OrmelVersion.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelPaintStyle.h"
+#include "ui/OrmelStyle.h"
 #include "ui/Settings.h"
 #include <QMenuBar>
 
@@ -198,6 +200,13 @@ void InstallPluginWindowServices()
         return svc.UserID == 1 || svc.UserGrandAdmin;
     };
     s.ShowFilterSQL = [] { return services::SystemConsts().CanManageReports; };
+    // the look of the program, as its own forms take it
+    s.SkinNativeStyle = [] { return StyleHub().NativeStyle(); };
+    s.RefreshSkin = [] { StyleHub().RefreshSkin(); };
+    s.ApplyStyles = [](QObject* AObject) {
+        if (auto* w = qobject_cast<QWidget*>(AObject))
+            ui::ApplyControlStyle(*w, StyleHub().DefaultStyleContainer);
+    };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
         services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
             {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}});
@@ -322,6 +331,13 @@ TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
     // the start register's filter window comes over the main window, not over the splash
     TMainReestrPage::StartRegisterAfterShow() = true;
     F->Main = std::make_unique<TMain>(ADM);
+    // the payment registers' book was opened before the main window knew its user
+    F->SpDM->MainWindowExists = true;
+    try {
+        services::FillUNPReestrLinks();
+    } catch (const std::exception&) {
+        // the links are filled again when the book is next opened
+    }
     // the main window offers itself to the plug-ins; no connection text reaches them
     InstallPluginWindowServices();
     F->PluginHost = CreateMainPluginHost(*F->Main);
@@ -341,6 +357,7 @@ TOrmdeskSession::~TOrmdeskSession()
     F->Kernel.reset();
     FreePluginForms();
     plugins::GetPluginManager().UnInitFormPlugins(F->Main.get());
+    F->SpDM->MainWindowExists = false;
     F->Main.reset();
     F->PluginHost.reset();
     plugins::GetPluginManager().UnloadAll();

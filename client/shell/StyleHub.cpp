@@ -96,6 +96,7 @@ void TStyleHub::ApplySkin(bool ANativeStyle, const QString& AFileName, const QSt
         else
             ui::ShowWarningMsg(text);
     }
+    FNativeStyle = ANativeStyle;
     FSkinName = ANativeStyle ? QString() : name;
     DefaultStyleContainer.SkinName = FSkinName;
     FSkinPath = !ANativeStyle && !file.isEmpty() ? skins.filePath(file) : QString();
@@ -114,6 +115,15 @@ void TStyleHub::ApplySkin(bool ANativeStyle, const QString& AFileName, const QSt
     SetAppStyleSheet();
     InitColors();
     plugins::GetPluginManager().SendGlobalNotification(QStringLiteral("CHANGE_SKIN"));
+}
+
+void TStyleHub::RefreshSkin()
+{
+    SetAppStyleSheet();
+    ForceUpdateComponents();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->update();
 }
 
 void TStyleHub::SetAppStyleSheet() const

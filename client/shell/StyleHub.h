@@ -39,6 +39,10 @@ public:
     // The skin file in use (empty for the built-in look), as plug-ins ask for it.
     const QString& SkinPath() const { return FSkinPath; }
     const QString& SkinName() const { return FSkinName; }
+    // Whether the platform's own look is drawn rather than a skin.
+    bool NativeStyle() const { return FNativeStyle; }
+    // Every window drawn again in the look there is (a plug-in asks it after changing its own).
+    void RefreshSkin();
     std::function<void(const QString& AText)> Warning;
 
     // The look every form takes when it is loaded (the forms' style pass), from the Style* settings.
@@ -67,6 +71,7 @@ private:
     void SetAppStyleSheet() const;
     QString FSkinPath, FSkinName, FStyleSheet, FScrollBarSheet;
     int FScrollBarMode = 0;
+    bool FNativeStyle = true; // until a skin is applied
     int FContentColor = -1, FSpreadSheetColor = -1;
 };
 

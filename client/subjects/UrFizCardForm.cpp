@@ -308,6 +308,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
             {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")},
             {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
             {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
+            {QStringLiteral("Hist"), QStringLiteral("T_HistFrm"), QStringLiteral("Hist")},
             {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
@@ -1252,7 +1253,7 @@ void TUrFizCardFrm::ShowDerivedSubjects()
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     const QString id = QString::number(IntOf(CDS, "ID"));
-    const bool multi = Yes("UseUrFizMultiHist");
+    const bool multi = Yes("UseUrFizMultiHist", "Y");
     const QString where = multi
         ? QStringLiteral("Exists(select ID From Hist Where Key_ID=M.ID And Hist_ID=") + id + QStringLiteral(")")
         : QStringLiteral("M.Hist_ID=") + id;
@@ -1384,8 +1385,11 @@ void TUrFizCardFrm::ShowHist()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
-    // several predecessors are kept in the history table, whose window is not in the program yet: the
-    // predecessor of the record itself is what the card can show
+    // several predecessors are rows of the history table, edited in its own window and kept on OK only
+    if (Yes("UseUrFizMultiHist", "Y")) {
+        forms::EditSubFormRows(*this, QStringLiteral("Hist"));
+        return;
+    }
     const Variant oldID = CDS->FieldByName(QStringLiteral("Hist_ID")).Value();
     const Variant oldName = CDS->FieldByName(QStringLiteral("Hist_Name")).Value();
     TUrFizHistFrm dialog(this);

@@ -281,6 +281,12 @@ void UpdateComponentsStyle(QWidget& AForm, const TOrmelStyleContainer& AStyle)
     StyleChildren(AForm, AStyle);
 }
 
+void ApplyControlStyle(QWidget& AControl, const TOrmelStyleContainer& AStyle)
+{
+    if (!StyleOne(AControl, AStyle))
+        StyleChildren(AControl, AStyle);
+}
+
 void CorrectGridColumnProperties(QWidget& AForm)
 {
     // our classes carry no meta-object of their own, so the search is by QWidget

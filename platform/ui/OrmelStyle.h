@@ -38,6 +38,8 @@ TLookAndFeelKind LookKind(const QWidget& AWidget);
 inline const QString kGridMoneyFormat = QStringLiteral(",0.00;-,0.00;");
 
 void UpdateComponentsStyle(QWidget& AForm, const TOrmelStyleContainer& AStyle);
+// One control takes the look of its kind; any other widget has the controls it holds styled.
+void ApplyControlStyle(QWidget& AControl, const TOrmelStyleContainer& AStyle);
 // Under a skin, controls of the flat look take the skin's frame: buttons shrink by a pixel on each
 // side, editors grow by one (once per control).
 void UpdateComponentsSkinSize(QWidget& AForm, const TOrmelStyleContainer& AStyle);

@@ -48,7 +48,7 @@ constexpr std::array kProviders {
     TProviderRow {.Provider = "AppartProv", .Query = "AppartQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {.Provider = "LandProv", .Query = "LandQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {.Provider = "BuildProv", .Query = "BuildQry", .ViewQueryKind = 14},
-    TProviderRow {.Provider = "CardsProv", .Query = "CardsQry", .ViewRightsField = "SpCardsType_ID"},
+    TProviderRow {.Provider = "CardsProv", .Query = "CardsQry", .ViewRightsField = "SpCardsType_ID", .SprCardsFields = true},
     // premises and land plots in one list; the cards write them
     TProviderRow {.Provider = "AppartLandProv", .Query = "AppartLandQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {"_PartsKoefProv", "_PartsKoefQry"},

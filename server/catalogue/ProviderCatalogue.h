@@ -44,6 +44,9 @@ struct TProviderRow {
     // payment register asked by the payment journals' right. Without it, the list has no register
     // column and answers only a user who may view a register of that kind.
     int ViewQueryKind = 0;
+    // A list of cards of the user's own kinds: the columns outside a card's standard ones are sent as
+    // neither written nor required.
+    bool SprCardsFields = false;
 };
 
 // A parameter whose type the query declares; the others are untyped (a value sent gives them none).

@@ -293,6 +293,13 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
                             d.Origin = f.Origin;
                     }
         };
+    if (ARow.SprCardsFields)
+        p.Provider->Events.OnGetFieldDefs
+            = [declared = p.Provider->Events.OnGetFieldDefs](db::TDataSetProvider& AProvider, db::TPacketFieldDefs& ADefs) {
+                  if (declared)
+                      declared(AProvider, ADefs);
+                  shared::PrepareSprCardsFields(ADefs);
+              };
     if (ARow.SessionUserParam) {
         const QString param = QString::fromLatin1(ARow.SessionUserParam);
         p.Provider->Events.OnClientParams = [this, param](db::TDataSetProvider&, db::TParams& AParams) {

@@ -149,9 +149,15 @@ T_AdrExFrm::T_AdrExFrm(QWidget* AParent)
         = {{AreaDBLEdit, &T_AdrExFrm::AreaStep}, {GorodDBLEdit, &T_AdrExFrm::TownStep}, {RaiDBLEdit, &T_AdrExFrm::RaiStep},
             {NpDBLEdit, &T_AdrExFrm::NpStep}, {StreetDBLEdit, &T_AdrExFrm::StreetStep}};
     for (const auto& [editor, step] : steps)
-        editor->OnValidate = [this, step](QObject*, Variant&, QString&, bool&) {
+        editor->OnValidate = [this, step, street = editor == StreetDBLEdit](QObject*, Variant&, QString&, bool&) {
             QMetaObject::invokeMethod(
-                this, [this, step] { (this->*step)(); }, Qt::QueuedConnection);
+                this,
+                [this, step, street] {
+                    (this->*step)();
+                    if (street)
+                        MatchRaiToStreet();
+                },
+                Qt::QueuedConnection);
         };
     const std::pair<QPushButton*, void (T_AdrExFrm::*)()> books[] = {{SprAreaBtn, &T_AdrExFrm::actSprAreaExecute},
         {SprGorodBtn, &T_AdrExFrm::actSprGorodExecute}, {SprRaiBtn, &T_AdrExFrm::actSprRaiExecute},
@@ -536,6 +542,7 @@ void T_AdrExFrm::actSprStreetExecute()
         CDS_->Edit();
     CDS_->FieldByName(QStringLiteral("SpStreet_ID")).SetAsInteger(street);
     StreetStep();
+    MatchRaiToStreet();
 }
 
 } // namespace ormel::client::details

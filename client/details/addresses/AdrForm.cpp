@@ -7,6 +7,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Adm.h"
 #include "db/DataSet.h"
@@ -159,6 +160,18 @@ void T_AdrFrm::BuildAdrRows(const forms::TNode& ARows)
             AError = QStringLiteral("Почтовый индекс должен состоять из 6 цифр!");
         }
     };
+    // once the chosen street is in the row
+    StreetDBLEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
+        QMetaObject::invokeMethod(
+            this, [this] { MatchRaiToStreet(); }, Qt::QueuedConnection);
+    };
+}
+
+void T_AdrFrm::MatchRaiToStreet()
+{
+    if (ViewMode() || !InEdit(CDS_) || IntOf(CDS_, QStringLiteral("SpStreet_ID")) == 0)
+        return;
+    services::AutoFillRaiByStreet(CDS_);
 }
 
 bool T_AdrFrm::EditorReadOnly(const QString& AName) const

@@ -52,6 +52,8 @@ protected:
     // editors with BuildAdrRows (the plain ones among them).
     T_AdrFrm(const TTimeSlicedDecl& ADecl, bool AAllLevels, QWidget* AParent);
     void BuildAdrRows(const forms::TNode& ARows);
+    // The district of the row matched to its street (the user is asked before one is replaced).
+    void MatchRaiToStreet();
     void AfterOpen() override;
     void FillNewRow(bool AWasEmpty) override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;

@@ -5,6 +5,7 @@
 #include "client/details/costs/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
@@ -125,6 +127,9 @@ T_PartsFrm::T_PartsFrm(QWidget* AParent)
 {
     using Self = T_PartsFrm;
     setObjectName(QStringLiteral("_PartsFrm"));
+    // the parts form opened last is the one whose record owns the rows of its tabs
+    services::OpenCards().PartsFormCDS
+        = [form = QPointer<T_PartsFrm>(this)]() -> db::TDataSet* { return form ? form->CDS : nullptr; };
     static const TNode layout = Panel(TLayout::Form,
         {
             Row(QStringLiteral("Часть"),

@@ -6,6 +6,7 @@
 #include "core/OpenableUrl.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace ormel::client::services {
@@ -20,6 +21,11 @@ TCheckSettings& CheckSettings()
 {
     static TCheckSettings settings = [] {
         TCheckSettings s;
+        // the keyboard as it is now, not as the last event saw it: a post may come from a timer
+        s.ShiftDown = [] {
+            return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                && QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        };
         s.OpenWithDefaultApp = [](const QString& ATarget) {
             // an address of another scheme would start whatever program claims it
             if (const auto url = OpenableUrl(ATarget))

@@ -133,11 +133,12 @@ public:
 // The open cards and the check settings back as they were after the test.
 struct OpenCardsReset {
     client::services::TOpenCards Cards = client::services::OpenCards();
+    std::function<bool()> ShiftDown = client::services::CheckSettings().ShiftDown; // the program's keyboard
     ~OpenCardsReset()
     {
         client::services::OpenCards() = Cards;
         client::services::CheckSettings().AutoCorrectCrossPeriods = true;
-        client::services::CheckSettings().ShiftDown = nullptr;
+        client::services::CheckSettings().ShiftDown = ShiftDown;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/OrmelCardForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QDialog>
 #include <QPushButton>
@@ -187,6 +188,27 @@ TEST_F(ArSumFormTest, TheContractEditsOnlyItsOwnSumsAndATypedSumIsMarkedManual)
     EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArDatSum")).AsDateTime(), TDateTime::Today());
     sums->CDS_->FieldByName(QStringLiteral("ArLgotSum")).SetAsFloat(14000);
     EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArSum")).AsFloat(), 15000) << "a sum already there stays";
+    card.CancelUpdatesCDS();
+}
+
+// The rent-sum form's box "Требует администрирование поступлений" follows the mark the card sets on its
+// own (a new payment scheme of an actual contract), and a click on it takes the mark off again.
+TEST_F(ArSumFormTest, TheReceiptsBoxFollowsTheMarkTheCardSets)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    T_ArSumFrm* sums = OpenSums(card, main, 2, 2);
+    ASSERT_NE(sums, nullptr);
+    ASSERT_FALSE(sums->NeedUNachPlatCB->isHidden()) << "the mark is kept for property leases";
+    EXPECT_FALSE(sums->NeedUNachPlatCB->isChecked());
+    PickScheme(card, QStringLiteral("Ежегодно"));
+    EXPECT_TRUE(sums->NeedUNachPlatCB->isChecked()) << "the scheme's change marked the receipts";
+    sums->NeedUNachPlatCB->click();
+    EXPECT_FALSE(sums->NeedUNachPlatCB->isChecked());
+    db::TDataSet* checks = card.GetChecksCDSForUNachPlatAdmin();
+    ASSERT_NE(checks, nullptr);
+    EXPECT_FALSE(checks->Locate(QStringLiteral("SpCheckName_ID"), Variant(int32_t(1)))) << "the mark went with the tick";
     card.CancelUpdatesCDS();
 }
 

@@ -40,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
@@ -366,6 +367,52 @@ TEST_F(KoefPeriodTest, AddressesTheMainOneAndTheTextComposedFromTheRowsAsTheyAre
     EXPECT_EQ(again->OsnAdr->ID, mainID);
 }
 
+namespace {
+
+// A street chosen in the address form's street list: the row takes it, then the editor's check runs as it
+// does once the user leaves the list.
+void PickStreet(client::details::T_AdrFrm& AForm, int AStreet)
+{
+    AForm.CDS_->FieldByName(QStringLiteral("SpStreet_ID")).SetAsInteger(AStreet);
+    Variant value {int32_t(AStreet)};
+    QString error;
+    bool valid = true;
+    ASSERT_TRUE(AForm.StreetDBLEdit->OnValidate);
+    AForm.StreetDBLEdit->OnValidate(AForm.StreetDBLEdit, value, error, valid);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(); // the district is matched once the street is in the row
+}
+
+} // namespace
+
+// A street chosen in the address list has its district matched: a row without one takes the street's,
+// another one is replaced only when the user agrees.
+TEST_F(KoefPeriodTest, AChosenStreetBringsItsDistrictOrAsksBeforeReplacingOne)
+{
+    MessageLog messages;
+    Sql("delete from Adr where Key_ID = 127; select 1");
+    auto* form = OpenPage<client::details::T_AdrFrm>(127, 2, nullptr);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    form->AddBtnClick();
+    rows->FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(1);
+    Questions.clear();
+    PickStreet(*form, 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpRai_ID")).AsInteger(), 1) << "the street's district, unasked";
+    EXPECT_TRUE(Questions.isEmpty());
+    rows->FieldByName(QStringLiteral("SpRai_ID")).SetAsInteger(3);
+    Answers = {2};
+    PickStreet(*form, 2);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Указанный район \"Заводской\" не соответствует выбранной улице!")))
+        << Questions[0].toStdString();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpRai_ID")).AsInteger(), 3) << "\"Нет\" keeps it";
+    Answers = {1};
+    PickStreet(*form, 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpRai_ID")).AsInteger(), 1) << "\"Да\" takes the street's";
+    rows->Cancel();
+}
+
 // The address form with the area and the settlement, where the department keeps addresses so.
 class AdrExFormTest : public KoefPeriodTest {
 protected:
@@ -467,6 +514,23 @@ TEST_F(AdrExFormTest, ALowerLevelFillsTheLevelsAboveAndAHigherOneClearsWhatIsNot
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->CDS_->RecordCount(), 1);
     EXPECT_EQ(Levels(again->CDS_), "2|2||2|9402");
+}
+
+// In the form with the area and the settlement the street's district is matched after the street's step.
+TEST_F(AdrExFormTest, AChosenStreetBringsItsTownAndDistrict)
+{
+    MessageLog messages;
+    Sql("delete from Adr where Key_ID = 127; select 1");
+    auto* form = OpenEx(127, 2);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    form->AddBtnClick();
+    rows->FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(1);
+    form->TownStep();
+    PickStreet(*form, 6);
+    EXPECT_EQ(Levels(rows), "1|1|1||6") << "the town's area, the street's district by its code";
+    EXPECT_FALSE(messages.Texts.join(QLatin1Char('|')).contains(QStringLiteral("район"))) << "nothing to replace";
+    rows->Cancel();
 }
 
 TEST_F(AdrExFormTest, TheExtraFieldsShowForTheRegistersTheirSettingNames)

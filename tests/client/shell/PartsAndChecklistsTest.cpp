@@ -12,8 +12,10 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/payments/krObjForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/shell/Main.h"
@@ -180,6 +182,26 @@ TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPa
     EXPECT_EQ(Sql("select SpPartsName_ID from Parts where ID = " + std::to_string(part)), "3");
     EXPECT_EQ(Sql("select SpNazn_ID || '/' || Val from PartsNazn where Parts_ID = " + std::to_string(part)), "3/0.80");
     EXPECT_EQ(Sql("select string_agg(SpPartsHar_ID::text, ',') from PartsDesc where Parts_ID = 140"), "2");
+}
+
+// The coefficients of a part belong to the record of the open parts form, and a form's rows to the record it shows
+// them for: the rights of those rows are asked on that record.
+TEST_F(PartsAndChecklistsTest, APartsCoefficientsBelongToTheRecordOfTheOpenPartsForm)
+{
+    MessageLog messages;
+    auto* f = OpenPage<client::details::T_PartsFrm>(121, &TAppartCardFrm::PartsTab);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->_PartsKCDS, nullptr);
+    ASSERT_EQ(client::services::GetMasterDataSet(f->_PartsKCDS), f->CDS_) << "the coefficients follow the part shown";
+    client::TOrmelClientDataSet other;
+    EXPECT_EQ(client::services::GetKoefOwnerDataSet(&other, f->_PartsKCDS), f->CDS);
+    EXPECT_EQ(f->CDS, FCard->CDS);
+    ASSERT_TRUE(client::services::OpenCards().FormCDSOf);
+    EXPECT_EQ(client::services::OpenCards().FormCDSOf(f->CDS_), FCard->CDS);
+    EXPECT_EQ(client::services::OpenCards().FormCDSOf(&other), nullptr) << "rows no form shows";
+    FCard->CancelUpdatesCDS();
+    FCard.reset();
+    EXPECT_EQ(client::services::OpenCards().PartsFormCDS(), nullptr) << "the form is gone";
 }
 
 TEST_F(PartsAndChecklistsTest, ACopiedObjectsPartsComeWithTheirPurposesCharacteristicsAndCoefficients)

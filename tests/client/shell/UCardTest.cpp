@@ -14,10 +14,12 @@
 #include "client/shell/MainSysQueries.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "db/Field.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -360,4 +362,29 @@ TEST_F(UCardAloneTest, DesignModeLeavesOnlyTheLayoutsCommands)
     card.dsgnactDelDock->trigger();
     EXPECT_EQ(card.InnerCurrentDock, nullptr);
     EXPECT_FALSE(card.dsgnSetupDock->isEnabled());
+}
+
+// A list of the user's cards with a column of its kind beside the card's own: only the card's standard columns are
+// written back (LastAccess without finding the record), the kind's column is neither written nor required.
+TEST_F(UCardTest, TheCardsListWritesOnlyTheStandardCardColumns)
+{
+    TOrmelClientDataSet& cards = Svc().DataSets().ClientDataSet(QStringLiteral("CardsCDS"));
+    cards.Close();
+    services::SetDataSetSQL(&cards,
+        QStringLiteral("select M.ID, M.Name, M.LastAccess, T.Name as KindName from Cards M"
+                       " join SpCardsType T on T.ID = M.SpCardsType_ID where M.SpCardsType_ID = 301"
+                       " /*Begin_Where*/ /*End_Where*/ order by M.ID"));
+    cards.Open();
+    ASSERT_FALSE(cards.IsEmpty());
+    EXPECT_TRUE(Svc().RefBook(QStringLiteral("SpCardsTypeCDS")).Active()) << "the kinds' book opens with the list";
+    const auto flags = [&](const char* AName) { return cards.FieldByName(QString::fromLatin1(AName)).ProviderFlags(); };
+    EXPECT_TRUE(flags("Name") & pfInUpdate);
+    EXPECT_TRUE(flags("Name") & pfInWhere);
+    EXPECT_TRUE(flags("LastAccess") & pfInUpdate);
+    EXPECT_FALSE(flags("LastAccess") & pfInWhere);
+    EXPECT_FALSE(flags("KindName") & pfInUpdate);
+    EXPECT_FALSE(flags("KindName") & pfInWhere);
+    EXPECT_FALSE(cards.FieldByName(QStringLiteral("KindName")).Required());
+    EXPECT_FALSE(cards.FieldByName(QStringLiteral("KindName")).ReadOnly());
+    cards.Close();
 }

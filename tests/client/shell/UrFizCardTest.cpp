@@ -5,7 +5,9 @@
 #include "MainWindowFixture.h"
 #include "client/details/attributes/FragmentForms.h"
 #include "client/objects/CardForm.h"
+#include "client/objects/HistForm.h"
 #include "client/refbooks/_BankForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -520,7 +523,9 @@ TEST_F(UrFizCardTest, ThePredecessorIsChosenByCodeOrWrittenAndACancelPutsItBack)
     EXPECT_EQ(
         r.FieldByName(QStringLiteral("Hist_Name")).AsString(), QStringLiteral("Северское городское потребительское общество"));
 
-    // a long name typed and the dialog cancelled: the name comes back whole
+    // a long name typed and the dialog cancelled: the name comes back whole (one predecessor kept per subject)
+    Sql("update Const set Val = 'N' where WorkName = 'UseUrFizMultiHist'; select 1");
+    client::services::ClearConstCache();
     const QString longName = QString(QStringLiteral("Товарищество ")).repeated(30).trimmed();
     r.FieldByName(QStringLiteral("Hist_Name")).SetAsString(longName);
     QTimer::singleShot(50, [] {
@@ -534,6 +539,34 @@ TEST_F(UrFizCardTest, ThePredecessorIsChosenByCodeOrWrittenAndACancelPutsItBack)
     card.ShowHist();
     EXPECT_TRUE(r.FieldByName(QStringLiteral("Hist_ID")).IsNull());
     EXPECT_EQ(r.FieldByName(QStringLiteral("Hist_Name")).AsString(), longName);
+    Sql("update Const set Val = 'Y' where WorkName = 'UseUrFizMultiHist'; select 1");
+    client::services::ClearConstCache();
+    MessageLog boxes;
+    card.CancelUpdatesCDS();
+}
+
+// With several predecessors kept (the demo's setting) "Открыть историю" opens the subject's history rows in their
+// own window; what is done there and cancelled is taken back.
+TEST_F(UrFizCardTest, TheHistoryItemOpensTheHistoryRowsWhenSeveralPredecessorsAreKept)
+{
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    QString shown;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* h = dynamic_cast<client::objects::T_HistFrm*>(QApplication::activeModalWidget())) {
+            watch.stop();
+            shown = h->windowTitle();
+            h->reject();
+        }
+    });
+    watch.start();
+    card.ShowHist();
+    EXPECT_FALSE(shown.isEmpty()) << "the history window was shown";
     MessageLog boxes;
     card.CancelUpdatesCDS();
 }
