@@ -232,12 +232,15 @@ void SpMoreFieldsCDSBeforeOpen(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     if (db::TField* f = ADataSet.FindField(L("SQLFormat")); f && shared::UsePostgreSQL())
         f->SetLookupResultField(L("PostgreSQLFormat"));
-    for (const char* name : {"SpDataTypeCDS", "SpColumnKindCDS"}) {
-        db::TDataSet& book = AEnv.DataSets.ClientDataSet(L(name));
-        if (!book.Active())
-            book.Open();
-        OpenDetailDataSets(&book);
-    }
+    // a book that cannot open leaves its look-up column empty; the list of extra fields still opens
+    for (const char* name : {"SpDataTypeCDS", "SpColumnKindCDS"})
+        try {
+            db::TDataSet& book = AEnv.DataSets.ClientDataSet(L(name));
+            if (!book.Active())
+                book.Open();
+            OpenDetailDataSets(&book);
+        } catch (const std::exception&) {
+        }
 }
 
 // A change's own rows go with it.

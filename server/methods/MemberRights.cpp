@@ -43,17 +43,16 @@ QString BudgetOperationRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TM
     return Refused(AdmUserCanMain(ADB, AUser, q) == 1);
 }
 
-// a mass operation's run: its right in one of the registers it is meant for, as its window asks before
-// the journal row is made (each step then asks for its object's own register)
+// a mass operation's run: the operation's right in some register, as its window asks before the journal
+// row is made (each step then asks for its object's own register and whether the operation is meant for it)
 QString MassOperRunRefusal(sql::ISqlConnection& ADB, int32_t AUser, const TMemberArgs& AArgs, QString& AWhat)
 {
     const int32_t oper = AArgs.Int("SpMassOper_ID");
     AWhat = QStringLiteral("массовая операция %1").arg(oper);
     const auto r = ADB.Execute(QStringLiteral("select case when core.AdmIsGrandAdmin(:User) or exists ("
-                                              " select 1 from SpMassOper m, unnest(string_to_array(replace(coalesce("
-                                              "  m.SpReestrIDList, ''), ' ', ''), ',')) x(r)"
-                                              " where m.ID = :Oper and x.r ~ '^[0-9]+$' and core.AdmUserHasGrant(:User, -1,"
-                                              "  x.r::int, -1, -1, -1, '', 'SpMassOper', m.ID, false, true)) then 1 else 0 end"),
+                                              " select 1 from SpMassOper m, cfg.SpType t"
+                                              " where m.ID = :Oper and core.AdmUserHasGrant(:User, -1,"
+                                              "  t.ID, -1, -1, -1, '', 'SpMassOper', m.ID, false, true)) then 1 else 0 end"),
         {{QStringLiteral("User"), Variant(AUser), TFieldType::ftInteger},
             {QStringLiteral("Oper"), Variant(oper), TFieldType::ftInteger}});
     return Refused(r->RowCount() > 0 && r->Value(0, 0).AsInteger() == 1);

@@ -669,26 +669,26 @@ void TCriteriaFilterFrm::SetLabelsAction(std::initializer_list<const char*> ANam
         }
 }
 
-QToolButton* TCriteriaFilterFrm::AddChooseButton(
-    const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
+QToolButton* AddChooseButtonBeside(
+    QWidget& AOwner, QWidget* AEditor, const QString& AActionName, const QString& AHint, std::function<void()> AChoose)
 {
-    QWidget* w = Editor(AName);
-    if (!w || !w->parentWidget())
+    if (!AEditor || !AEditor->parentWidget())
         return nullptr;
-    auto* action = new QAction(U("..."), this);
+    auto* action = new QAction(U("..."), &AOwner);
     action->setIconText(action->text()); // the button shows the dots, which an icon text would drop
-    action->setObjectName(QString::fromLatin1(AActionName));
+    action->setObjectName(AActionName);
     action->setToolTip(AHint);
-    connect(action, &QAction::triggered, this, [AChoose = std::move(AChoose)] {
+    QObject::connect(action, &QAction::triggered, &AOwner, [AChoose = std::move(AChoose)] {
         try {
             AChoose();
         } catch (const std::exception& e) {
             services::ShowError(QString::fromUtf8(e.what()));
         }
     });
+    QWidget* w = AEditor;
     auto* button = new QToolButton(w->parentWidget());
     button->setDefaultAction(action);
-    button->setObjectName(QString::fromLatin1(AActionName) + QStringLiteral("Btn"));
+    button->setObjectName(AActionName + QStringLiteral("Btn"));
     // beside the editor in its row, whatever layout the row is
     for (QBoxLayout* l : w->parentWidget()->findChildren<QBoxLayout*>())
         if (const int i = l->indexOf(w); i >= 0) {
@@ -699,7 +699,7 @@ QToolButton* TCriteriaFilterFrm::AddChooseButton(
         l->insertWidget(l->indexOf(w) + 1, button);
         return button;
     }
-    for (QFormLayout* f : findChildren<QFormLayout*>())
+    for (QFormLayout* f : AOwner.findChildren<QFormLayout*>())
         for (int i = 0; i < f->rowCount(); ++i)
             if (f->itemAt(i, QFormLayout::FieldRole) && f->itemAt(i, QFormLayout::FieldRole)->widget() == w) {
                 auto* holder = new QWidget(w->parentWidget());
@@ -712,6 +712,12 @@ QToolButton* TCriteriaFilterFrm::AddChooseButton(
                 return button;
             }
     return button;
+}
+
+QToolButton* TCriteriaFilterFrm::AddChooseButton(
+    const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
+{
+    return AddChooseButtonBeside(*this, Editor(AName), QString::fromLatin1(AActionName), AHint, std::move(AChoose));
 }
 
 void TCriteriaFilterFrm::ChooseSubjectName(const QString& AName)

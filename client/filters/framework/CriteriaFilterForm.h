@@ -168,6 +168,11 @@ struct TBuildState {
     bool Aborted = false;
 };
 
+// A button right of AEditor (its action named AActionName, owned by AOwner) that fills it by a choice;
+// null for an editor outside any row.
+QToolButton* AddChooseButtonBeside(
+    QWidget& AOwner, QWidget* AEditor, const QString& AActionName, const QString& AHint, std::function<void()> AChoose);
+
 class TCriteriaFilterFrm : public ui::TOrmelForm, public services::IFilterWindow {
 public:
     TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParent = nullptr);

@@ -1,5 +1,6 @@
 #include "client/filters/objects/BuildFilterForm.h"
 
+#include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/filters/framework/FilterPanel.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "client/forms/FormDecl.h"
@@ -617,27 +618,7 @@ void TBuildFilterFrm::ChooseFromBook(ui::TOrmelCheckComboBox* ACombo)
 void TBuildFilterFrm::AddChooseButtons()
 {
     const auto button = [this](QWidget* AEditor, const QString& AAction, const QString& AHint, std::function<void()> AChoose) {
-        auto* action = new QAction(QStringLiteral("..."), this);
-        action->setObjectName(AAction);
-        action->setToolTip(AHint);
-        connect(action, &QAction::triggered, this, [AChoose = std::move(AChoose)] {
-            try {
-                AChoose();
-            } catch (const std::exception& e) {
-                services::ShowError(QString::fromUtf8(e.what()));
-            }
-        });
-        QWidget* row = AEditor->parentWidget();
-        auto* b = new QToolButton(row);
-        b->setDefaultAction(action);
-        b->setObjectName(AAction + QStringLiteral("Btn"));
-        for (QBoxLayout* l : row->findChildren<QBoxLayout*>())
-            if (const int i = l->indexOf(AEditor); i >= 0) {
-                l->insertWidget(i + 1, b);
-                return;
-            }
-        if (auto* l = qobject_cast<QBoxLayout*>(row->layout()); l && l->indexOf(AEditor) >= 0)
-            l->insertWidget(l->indexOf(AEditor) + 1, b);
+        AddChooseButtonBeside(*this, AEditor, AAction, AHint, std::move(AChoose));
     };
     for (ui::TOrmelCheckComboBox* combo : {KatBuildEdit, SubjTypeDbEdit, VidSobDBEdit, HozVedDBEdit, CheckNameDBEdit,
              KoefNameDbEdit, CostNameDbEdit, CodeNameDbEdit})

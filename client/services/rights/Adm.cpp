@@ -77,6 +77,13 @@ void ShowNoRightsMessage(bool AShow, const QString& AText)
 void InitRightsCache()
 {
     RightsSettings().Cache.clear();
+    // the registers' view answers are rights too: asked again after the rights are read anew
+    if (HasServices())
+        if (db::TDataSet* views = Services().DataSets().Find(QStringLiteral("AdmReestrMDS")); views && views->Active())
+            while (!views->IsEmpty()) {
+                views->First();
+                views->Delete();
+            }
 }
 
 bool HasBaseReestrRight(int ASpBase_ID, int ASpReestr_ID)

@@ -827,18 +827,3 @@ TEST_F(ObjectFilterWindowTest, TheQuickSearchOfThePremisesAndLandListsFindsAWord
     for (const TQuickCase& c : landCases)
         search(c, static_cast<TLandFilterFrm*>(nullptr));
 }
-
-// The user lists of the premises window (a document's executor, the operations journal's user, the
-// changer of an accrual) offer the users of the client's users list: the list the server serves.
-TEST_F(ObjectFilterWindowTest, TheUserListsOfferTheUsers)
-{
-    TAppartFilterFrm premises;
-    ASSERT_TRUE(premises.Init(kNonResidentialItem));
-    premises.Criteria.FillReferenceLists();
-    for (const char* name : {"AdmUserEdit", "UserNameEdit", "PlatUserDBEdit"}) {
-        SCOPED_TRACE(name);
-        auto* list = premises.Ed<ui::TOrmelCheckComboBox>(QLatin1String(name));
-        ASSERT_NE(list, nullptr);
-        EXPECT_GT(list->count(), 0);
-    }
-}

@@ -207,12 +207,12 @@ TEST_F(OperationRightsTest, AMassOperationStepAsksTheOperationsRightAndRegister)
     auto marked = [&](int32_t AObject) {
         return V("select count(*) from Checks where Key_ID = " + std::to_string(AObject) + " and SpCheckName_ID = 900001");
     };
-    // without the operation's right: refused before the procedure, which would let her mark it
+    // without the operation's right: refused before the run's journal row, and so before the procedure
     qsizetype mark = FHost.LogText().size();
     EXPECT_THROW(step(*FClerk, 9501), std::exception);
     EXPECT_EQ(marked(9501), "0");
     const QString lines = ClerkLines(mark);
-    EXPECT_TRUE(lines.contains(QStringLiteral("Отсутствуют права на операцию"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("DB.MassOperInsert отклонен: нет прав"))) << lines.toStdString();
     // with the right in register 110, which the operation is not meant for
     test::PgExec(Raw.get(), QString::fromLatin1(kMassOperRight).arg(110).toStdString());
     mark = FHost.LogText().size();
