@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,21 @@ QString DocumentText(const QString& AFileName)
 }
 
 class OfficeReportTest : public LeaseCardTest { };
+
+// The tests that start the office suite take turns across the test processes: two office starts at
+// once under a full parallel run outlast the build's time.
+class OfficeTurn {
+public:
+    OfficeTurn()
+        : FLock(QDir::temp().filePath(QStringLiteral("ormel-office-tests.lock")))
+    {
+        FLock.setStaleLockTime(0);
+        FLock.lock();
+    }
+
+private:
+    QLockFile FLock;
+};
 
 } // namespace
 
@@ -157,6 +173,7 @@ TEST_F(OfficeReportTest, AWordOrExcelTemplateIsRefusedAndAFailedWordBuildRunsNoP
 
 TEST_F(OfficeReportTest, TheDemosWriterTemplateIsFilledByItsMacroForTheContractAndOpened)
 {
+    const OfficeTurn turn;
     // no skip: the office suite is one of the packages ./ormel setup installs
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         << "LibreOffice is missing: run ./ormel setup";
@@ -207,6 +224,7 @@ TEST_F(OfficeReportTest, TheDemosWriterTemplateIsFilledByItsMacroForTheContractA
 
 TEST_F(OfficeReportTest, AFilledDocumentWithoutAProgramToOpenItTellsWhereItWasWritten)
 {
+    const OfficeTurn turn;
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         << "LibreOffice is missing: run ./ormel setup";
     TMain main(*FDM);
