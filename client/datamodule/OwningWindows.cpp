@@ -23,6 +23,15 @@ void TOwningWindows::Unregister(const QString& AReference, IOwningWindow* AWindo
         std::erase(it->second, AWindow);
 }
 
+void TOwningWindows::UnregisterEverywhere(IOwningWindow* AWindow)
+{
+    if (!AWindow)
+        return;
+    for (auto& [reference, open] : FWindows)
+        std::erase(open, AWindow);
+    std::erase_if(FForms, [AWindow](const auto& AEntry) { return AEntry.second == AWindow; });
+}
+
 IOwningWindow* TOwningWindows::Find(const QString& AReference) const
 {
     auto it = FWindows.find(AReference);

@@ -147,6 +147,8 @@ public:
     // latest one still open.
     IOwningWindow* Register(const QString& AReference, IOwningWindow* AWindow);
     void Unregister(const QString& AReference, IOwningWindow* AWindow);
+    // A window that goes: under every name it was made current, and as any dataset's form.
+    void UnregisterEverywhere(IOwningWindow* AWindow);
     IOwningWindow* Find(const QString& AReference) const;
     void Clear()
     {

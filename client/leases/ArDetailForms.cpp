@@ -86,10 +86,9 @@ TArDetailForm::TArDetailForm(QWidget* AParent, const char* AName, const QString&
 
 TArDetailForm::~TArDetailForm()
 {
-    if (FCurrentName && services::HasServices()) {
-        const QString name = QString::fromLatin1(FCurrentName);
-        services::Services().Windows().Unregister(name, this);
-    }
+    // the card may have made the form current under other names too (the land card's focus)
+    if (services::HasServices())
+        services::Services().Windows().UnregisterEverywhere(this);
     delete DS;
 }
 

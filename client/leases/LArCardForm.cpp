@@ -414,6 +414,12 @@ TLArCardFrm::~TLArCardFrm()
 {
     // the window's own closing moves the focus while its members are gone
     QObject::disconnect(FFocusConnection);
+    // the forms the focus made current go with the card
+    if (services::HasServices())
+        for (QObject* form : std::initializer_list<QObject*> {
+                 KFrm.data(), PenjaKFrm.data(), UVKFrm.data(), ArFFrm.data(), ArSumFrm.data(), ServitudeFrm.data()})
+            if (auto* window = dynamic_cast<datasets::IOwningWindow*>(form))
+                services::Services().Windows().UnregisterEverywhere(window);
     FormDestroy();
 }
 
