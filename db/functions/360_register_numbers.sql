@@ -1,15 +1,14 @@
--- Register numbers of objects: drawn from the counter of the register category (freed numbers first),
--- reserved for the drawing database session, built from the category's template.
-
 -- The database session as reservations name it: the client's address and the session's start (in UTC,
--- so that every session writes another's name alike).
-create function core.SessionIdOf(v_addr inet, v_start timestamptz) returns varchar
+-- so that every session writes another's name alike), then its server process, since two connections
+-- of one address can start within the same microsecond.
+create function core.SessionIdOf(v_addr inet, v_start timestamptz, v_pid integer) returns varchar
   language sql immutable
-  as $$ select coalesce(host(v_addr), 'local') || ' ' || to_char(v_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US') $$;
+  as $$ select coalesce(host(v_addr), 'local') || ' ' || to_char(v_start at time zone 'UTC', 'YYYY-MM-DD HH24:MI:SS.US')
+               || ' ' || v_pid $$;
 
 create function public.GetSessionID() returns varchar
   language sql stable
-  as $$ select core.SessionIdOf(a.client_addr, a.backend_start) from pg_stat_activity a where a.pid = pg_backend_pid() $$;
+  as $$ select core.SessionIdOf(a.client_addr, a.backend_start, a.pid) from pg_stat_activity a where a.pid = pg_backend_pid() $$;
 
 -- Reservations of database sessions that have ended. Nothing goes while some session cannot be seen
 -- whole (a role without the right to read every session's start): its reservations may be live. A role
@@ -18,7 +17,7 @@ create function public.GetSessionID() returns varchar
 create function core.ClearEndedSessionLocks() returns void
   language sql
 as $$
-  with live as (select array_agg(core.SessionIdOf(a.client_addr, a.backend_start)) filter (where a.backend_start is not null) as ids,
+  with live as (select array_agg(core.SessionIdOf(a.client_addr, a.backend_start, a.pid)) filter (where a.backend_start is not null) as ids,
                        bool_or(a.backend_type = 'client backend' and a.backend_start is null)
                          and not pg_has_role(current_user, 'pg_read_all_stats', 'USAGE') as hidden
                   from pg_stat_activity a)

@@ -89,7 +89,10 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
     PgExec(other.get(),
         "insert into ObjectLock (ID, Object, Session_ID) values"
         " (9901, 'ReestrCategorySimpleNumber-9001-5', GetSessionID()),"
-        " (9902, 'ReestrCategorySimpleNumber-9001-8', 'local 2020-01-01 00:00:00.000000')");
+        " (9902, 'ReestrCategorySimpleNumber-9001-8', 'local 2020-01-01 00:00:00.000000 7'),"
+        // an ended session that started within the same microsecond as a live one
+        " (9903, 'ReestrCategorySimpleNumber-9001-9', (select core.SessionIdOf(a.client_addr, a.backend_start, 0)"
+        " from pg_stat_activity a where a.pid = pg_backend_pid()))");
     PgExec(Conn->get(),
         "select RemoveReestrCategoryNumLock(9001, 42, 0), RemoveReestrCategoryNumLock(9001, 43, 1);"
         " insert into ReestrCategoryNumHole (ID, SpReestrCategoryNum_ID, SimpleNumber) values"
@@ -97,7 +100,7 @@ TEST_F(RegisterNumbers, TemplatesHolesAndReservations)
         " insert into NReestr (ID, Key_ID, NReestr, DReestr, SimpleNumber, SpReestrCategoryNum_ID)"
         " values (9901, 9103, 'x', '2020-01-01', 3, 9001)");
     EXPECT_EQ(Draw("9101, 0"), "ПК-00007|7|0|");
-    EXPECT_EQ(V("select string_agg(Object, ' ' order by Object) from ObjectLock where ID in (9901, 9902)"),
+    EXPECT_EQ(V("select string_agg(Object, ' ' order by Object) from ObjectLock where ID in (9901, 9902, 9903)"),
         "ReestrCategorySimpleNumber-9001-5");
     const std::string otherPid = PgValue(other.get(), "select pg_backend_pid()");
     PgExec(Conn->get(), "select pg_terminate_backend(" + otherPid + ")");
