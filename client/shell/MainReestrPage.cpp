@@ -12,6 +12,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
@@ -21,6 +22,7 @@
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/LibQueryReestrs.h"
 #include "client/services/openers/ListCount.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
@@ -908,7 +910,7 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
             P->Panels->Refresh(0);
         }
     } end {this};
-    if (cxDBGrid && ReestrMenuItem && ReestrMenuItem->SpQueryName_ID != 26)
+    if (cxDBGrid && ReestrMenuItem)
         StoreGridLayout(cxDBGrid, ReestrMenuItem);
     // the count of the list shown so far is not this one's
     FCount->Cancel();
@@ -998,6 +1000,16 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
         condition = ASavedFilterSQL;
         description = ASavedFilterSTR;
     }
+    if (!isReturn && kind == 26) {
+        // a register of the query library lists by its own query, the user giving its values
+        QString own;
+        services::GetReestrQueryText(ARM, false, own);
+        if (own.trimmed().isEmpty()) {
+            SetFilterStatus(QStringLiteral("Отменен "));
+            return;
+        }
+        services::SetDataSetSQL(CDS, own);
+    }
     if (!isReturn)
         OpenWithFilter(condition, description);
     // the view's design once, then the user's layout of it for this item
@@ -1005,6 +1017,10 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
         DesignMainGridView(*cxDBGrid);
         cxDBGrid->Loaded();
         FDesigned.insert(cxDBGrid);
+    }
+    if (kind == 26 && !isReturn) {
+        services::BuildQueryGridColumns(ARM, CDS, cxDBGrid);
+        RestoreGridLayout(cxDBGrid, ARM, false);
     }
     // another item of the view starts from the design, then takes its own stored layout
     if (kind != 26) {
@@ -1453,7 +1469,7 @@ void TMainReestrPage::StoreActiveReestr()
 {
     if (!ReestrMenuItem)
         return;
-    if (cxDBGrid && ReestrMenuItem->SpQueryName_ID != 26) {
+    if (cxDBGrid) {
         try {
             StoreGridLayout(cxDBGrid, ReestrMenuItem);
         } catch (const std::exception& e) {

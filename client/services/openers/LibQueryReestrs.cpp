@@ -167,16 +167,28 @@ void BuildQueryGridColumns(const TReestrMenuItem* AItem, db::TDataSet* ADataSet,
         return;
     QString sql;
     GetReestrQueryText(AItem, true, sql);
-    QString fields = shared::GetSQLSection(QStringLiteral("Fields"), sql);
+    QString fields;
+    try {
+        fields = shared::GetSQLSection(QStringLiteral("Fields"), sql);
+    } catch (const std::exception&) {
+        // a query written without the section markers, whose field list cannot be told apart
+    }
     if (fields.trimmed().isEmpty())
         fields = sql;
     ApplyQueryFieldCaptions(fields, ADataSet);
     if (!AView)
         return;
     AView->SetDataSet(ADataSet);
+    // the view's columns anew: one per named field in the fields' order, whatever a design or another
+    // register of the view left
+    QHeaderView* header = AView->header();
     for (int c = 0; c < AView->model()->columnCount(); ++c) {
-        AView->header()->resizeSection(c, 150);
-        AView->SetColumnAvailable(c, !AView->isColumnHidden(c));
+        const db::TField* field = AView->Model().Field(c);
+        const bool shown = field && field->Visible();
+        header->moveSection(header->visualIndex(c), c);
+        header->setSectionHidden(c, !shown);
+        header->resizeSection(c, 150);
+        AView->SetColumnAvailable(c, shown);
     }
     AView->GroupByBoxVisible = false;
 }

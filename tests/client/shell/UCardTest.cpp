@@ -21,7 +21,9 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -387,4 +389,35 @@ TEST_F(UCardTest, TheCardsListWritesOnlyTheStandardCardColumns)
     EXPECT_FALSE(cards.FieldByName(QStringLiteral("KindName")).Required());
     EXPECT_FALSE(cards.FieldByName(QStringLiteral("KindName")).ReadOnly());
     cards.Close();
+}
+
+// The register of the query library lists by its own query: the rows its text selects, a column for each field a
+// line of the query names, under that line's caption and in the query's order, and none for the fields it leaves
+// out, whatever the view's design shows for the other registers of its kind.
+TEST_F(UCardTest, TheOtherPropertyListShowsTheColumnsItsLibraryQueryNames)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* node = page->FindNode(kOtherPropertyNode);
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active()) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(std::to_string(page->CDS->RecordCount()), Sql("select count(*) from Cards where SpCardsType_ID = 301"));
+    EXPECT_TRUE(services::GetDataSetSQL(page->CDS).contains(QStringLiteral("{[FULLNAME]=Полное наименование}")))
+        << services::GetDataSetSQL(page->CDS).toStdString();
+    ASSERT_NE(page->cxDBGrid, nullptr);
+    QStringList shown;
+    QAbstractItemModel* model = page->cxDBGrid->model();
+    QHeaderView* header = page->cxDBGrid->header();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (!header->isSectionHidden(c))
+            shown << model->headerData(c, Qt::Horizontal).toString();
+    }
+
+    EXPECT_EQ(
+        shown.join(QLatin1Char('|')).toStdString(), "Код|Наименование|Полное наименование|Дата начала|Дата окончания|Состояние");
+    EXPECT_TRUE(page->CDS->FindField(QStringLiteral("Main_ID")) != nullptr);
 }
