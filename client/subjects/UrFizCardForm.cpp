@@ -11,6 +11,7 @@
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/subjects/BalObjINCounterForm.h"
 
@@ -18,6 +19,7 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
@@ -26,6 +28,7 @@
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -537,12 +540,32 @@ bool TUrFizCardFrm::InitInHost(const forms::TCardInit& AInit)
         if (own != 16 && own != 17 && own != 18 && (state == 2 || state == 3 || state == 21)
             && services::GetSQLStr(QStringLiteral("select coalesce(NotNeedChangeDocsID, 'N') from SpReestr where ID = :R"),
                    {{QStringLiteral("R"), Variant(int32_t(own != 0 ? own : init.Reestr))}})
-                != QLatin1String("Y")
-            // the subject's documents form is not in the program: there is nothing to choose from, only the question
-            && services::AskButtons(QStringLiteral("Необходимо указать (выбрать) документ на изменение!"), ui::miWarning,
-                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
-                != 1)
-            return false;
+                != QLatin1String("Y")) {
+            // the card has no documents of its own yet: the subject's documents are chosen from a copy of their
+            // list, a document added there saved at once
+            auto docs = std::make_unique<TOrmelClientDataSet>();
+            services::TChooseDocument args;
+            args.Owner = init.CDS;
+            args.Docs = docs.get();
+            args.Reestr = own != 0 ? own : init.Reestr;
+            args.TypeField = QStringLiteral("DocType");
+            args.DateField = QStringLiteral("DDoc");
+            args.NumberField = QStringLiteral("NDoc");
+            args.IDField = QStringLiteral("Docs_ID");
+            args.AutoSave = true;
+            try {
+                TekEditDocID = services::ChooseDocument(args);
+            } catch (...) {
+                services::FreeCDS(docs);
+                throw;
+            }
+            services::FreeCDS(docs);
+            if (TekEditDocID == 0
+                && services::AskButtons(QStringLiteral("Необходимо указать (выбрать) документ на изменение!"), ui::miWarning,
+                       {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+                    != 1)
+                return false;
+        }
     }
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (p->inherits("ormel::client::objects::TCardFrm") || p->objectName() == QLatin1String("CardFrm")) {

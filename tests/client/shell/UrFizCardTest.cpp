@@ -4,6 +4,7 @@
 // subject starts the day after it left; a save with nothing changed asks the server nothing.
 #include "MainWindowFixture.h"
 #include "client/details/attributes/FragmentForms.h"
+#include "client/details/documents/DocForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/HistForm.h"
 #include "client/refbooks/_BankForm.h"
@@ -692,16 +693,33 @@ TEST_F(UrFizCardTest, AMunicipalEnterpriseNeedsItsMainAddressUnlessItIsSubordina
     EXPECT_TRUE(card.Save());
     EXPECT_EQ(Sql("select SpReestr_ID || '|' || coalesce(Parent_ID, 0) from UrFiz where ID = 303"), "11|300");
 
-    // a change of the registered enterprise asks for its document; "Отмена" leaves the card unopened
+    // a change of the registered enterprise is made on one of its documents, chosen among them; none chosen, the
+    // card asks, and "Отмена" leaves it unopened
+    const auto closeChooser = [](client::details::T_DocFrm& ADocs) { ADocs.reject(); };
     Questions.clear();
     Answers = {2};
+    StepInModal<client::details::T_DocFrm>(closeChooser);
     TUrFizCardFrm again;
     EXPECT_FALSE(again.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
     EXPECT_EQ(Questions, QStringList {QStringLiteral("Необходимо указать (выбрать) документ на изменение!")});
     Answers = {1};
+    StepInModal<client::details::T_DocFrm>(closeChooser);
     TUrFizCardFrm knowingly;
     EXPECT_TRUE(knowingly.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
     EXPECT_EQ(knowingly.Mode(), 2);
+    EXPECT_EQ(knowingly.TekEditDocID, 0);
+    Questions.clear();
+    bool listed = false;
+    StepInModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& ADocs) {
+        listed = ADocs.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("303-уст")));
+        ASSERT_TRUE(listed);
+        ADocs.ChooseBtn->click();
+    });
+    TUrFizCardFrm onDocument;
+    EXPECT_TRUE(onDocument.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    EXPECT_TRUE(listed) << "the chooser lists the subject's documents";
+    EXPECT_EQ(onDocument.TekEditDocID, 70);
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(QStringLiteral("\n")).toStdString();
 }
 
 // "Показать объекты, ссылающиеся на данный" with one predecessor kept per subject: the subjects list over those
