@@ -13,6 +13,7 @@
 #include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/OrmelCardForm.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -113,9 +114,8 @@ TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
     ExtPanel->setObjectName(QStringLiteral("ExtPanel"));
     auto* ext = new QVBoxLayout(ExtPanel);
     ext->setContentsMargins(0, 0, 0, 0);
-    ExtFormDisplay = new QWidget(ExtPanel);
+    ExtFormDisplay = new ui::TOrmelEmbeddedFormPanel(ExtPanel);
     ExtFormDisplay->setObjectName(QStringLiteral("ExtFormDisplay"));
-    new QVBoxLayout(ExtFormDisplay);
     ext->addWidget(ExtFormDisplay);
     SplitterReestrExtPanel->addWidget(PreviewSplitter);
     SplitterReestrExtPanel->addWidget(ExtPanel);
@@ -176,7 +176,9 @@ void TMainPanels::SetMainMassOperVisible(bool AValue)
             w.release();
             FMassOper.reset(m);
             services::InitServiceWindow(*m, kMassOperClass, entry, {{"DataSet", ShownDataSet ? ShownDataSet() : nullptr}});
-            if (QWidget* widget = m->Widget()) {
+            if (auto* form = dynamic_cast<ui::TOrmelCustomForm*>(m->Widget()))
+                ExtFormDisplay->SetForm(form);
+            else if (QWidget* widget = m->Widget()) {
                 widget->setParent(ExtFormDisplay);
                 widget->setWindowFlags(Qt::Widget);
                 ExtFormDisplay->layout()->addWidget(widget);

@@ -19,6 +19,10 @@ class QStackedWidget;
 class QTimer;
 class QWidget;
 
+namespace ormel::ui {
+class TOrmelEmbeddedFormPanel;
+}
+
 namespace ormel::db {
 class TDataSet;
 }
@@ -53,7 +57,7 @@ public:
 
     QSplitter* SplitterReestrExtPanel;
     QWidget* ExtPanel;
-    QWidget* ExtFormDisplay;
+    ui::TOrmelEmbeddedFormPanel* ExtFormDisplay; // hosts the mass-operation window
     QSplitter* PreviewSplitter;
     QWidget* PreviewPanel;
     QComboBox* SpPreviewEdit;

@@ -31,6 +31,7 @@
 #include "rpc/InterfaceDesc.h"
 #include "shared/interface/IDMInterface.h"
 #include "ui/LookupCombo.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 #include <QProgressBar>
 
@@ -1415,6 +1416,8 @@ TEST_F(MassOperTest, TheMainWindowsListRunsAnOperationOnTwoObjects)
     ASSERT_NE(window, nullptr);
     auto* form = dynamic_cast<TMassOperFrm*>(window->Widget());
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(page->Panels->ExtFormDisplay->Form(), form) << "the panel under the list hosts the operation's window";
+    EXPECT_FALSE(form->isHidden());
     std::vector<int> ids;
     for (page->CDS->First(); ids.size() < 2; page->CDS->Next()) {
         ids.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
