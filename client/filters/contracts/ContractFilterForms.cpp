@@ -1464,7 +1464,7 @@ void TContractFilterFrm::BuildFlags(TBuildState& AState)
     const QString t = QString::fromLatin1(ContractTable());
     auto flag = [&](const char* ARow, const QString& AYes, const QString& ANo, const QString& AYesStr = {},
                     const QString& ANoStr = {}) {
-        if (!Op(QString::fromLatin1(ARow)))
+        if (!Op(QString::fromLatin1(ARow)) || !RowShown(QString::fromLatin1(ARow)))
             return false;
         const QString op = OpText(QString::fromLatin1(ARow));
         if (op != U("Да") && op != U("Нет"))
