@@ -711,9 +711,9 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         connect(schemes->model(), &QAbstractItemModel::dataChanged, this, [this] { UNPThremeDBEditPropertiesChange(); });
     SubObjEdit->installEventFilter(this);
     SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
-    // a window shown without a register item (the previous and follow-up contracts') follows the constants
+    // a window shown without a register item (the previous and follow-up contracts') follows the constants alone
     if (services::HasServices())
-        ApplyRowRules(false);
+        ApplyRowRules(false, true);
 }
 
 void TContractFilterFrm::UNPThremeDBEditPropertiesChange()
@@ -1206,7 +1206,7 @@ void TContractFilterFrm::ClearOwn(bool AFullClear)
     UNPThremeDBEditPropertiesChange();
 }
 
-void TContractFilterFrm::ApplyRowRules(bool APledge)
+void TContractFilterFrm::ApplyRowRules(bool APledge, bool AConstantsOnly)
 {
     // the declaration's, since the constructor runs this before the window's own table is known
     const bool land = QString::fromLatin1(Decl().ChainTable) == QLatin1String("LArenda");
@@ -1234,7 +1234,7 @@ void TContractFilterFrm::ApplyRowRules(bool APledge)
     };
     std::set<QString> rows, hidden;
     for (const TRowRule& r : kRowRules) {
-        if (r.Window && r.Window != (land ? 'L' : 'A'))
+        if ((r.Window && r.Window != (land ? 'L' : 'A')) || (AConstantsOnly && r.When != TShownWhen::Constant))
             continue;
         const bool show = shown(r);
         for (const char* row : r.Rows) {
@@ -1307,7 +1307,7 @@ void TContractFilterFrm::PrepareForReestr()
         showTab(money, !noMoney);
     // the land window's auctions whatever the money; the property window's only with the payments
     showTab("AuctionTab", !FTaxPotential && (land || !noMoney));
-    ApplyRowRules(pledge);
+    ApplyRowRules(pledge, false);
     if (QWidget* com = FEmbedded.Host(QStringLiteral("Com")))
         com->setVisible(!pledge);
     if (QWidget* docs = Tab(QStringLiteral("DocComTab")))

@@ -251,7 +251,8 @@ protected:
     bool FTaxPotential = false;
     // The rows the register item or the system constants hide: they add nothing to the filter.
     std::set<QString> FHiddenRows;
-    void ApplyRowRules(bool APledge);
+    // With AConstantsOnly the system constants' rules alone (a window without a register item).
+    void ApplyRowRules(bool APledge, bool AConstantsOnly);
     bool RowShown(const QString& AName) const { return !FHiddenRows.count(AName); }
     // The embedded part's own options of its Exists (the classification's).
     void SubqueryOptions(const TExistsDecl& AQuery, QString& APresence, TDateTime& AOnDate) const override;

@@ -2230,6 +2230,19 @@ TEST_F(ContractFilterTest, TheLeaseWindowsRowsAndCaptionsFollowTheRegisterItem)
     EXPECT_FALSE(pledge.WhereFilterSQL.contains(QLatin1String("SpArDogType_ID"))) << pledge.WhereFilterSQL.toStdString();
     EXPECT_TRUE(pledge.WhereFilterSQL.contains(QLatin1String("M.InvestProjName"))) << pledge.WhereFilterSQL.toStdString();
     EXPECT_GE(RunsOnServer(7, pledge.FinalWhereFilterSQL), 0);
+    // the previous contract's window, opened without an item, follows the constants alone
+    TArendaFilterFrm lease;
+    lease.Init(-131);
+    bool nestedShown = false;
+    StepInModal<TArendaFilterFrm>([&](TArendaFilterFrm& nested) {
+        nestedShown = true;
+        EXPECT_TRUE(RowShownIn(nested, "StrahDat"));
+        EXPECT_FALSE(RowShownIn(nested, "TehDat"));
+        EXPECT_TRUE(RowShownIn(nested, "ArCreditSum")) << "no item hides the credits";
+        nested.reject();
+    });
+    lease.PredArendaFilterBtn->click();
+    EXPECT_TRUE(nestedShown);
     // a pledge keeps its coefficients only where the department keeps them
     SetConst("EnableArKoef", "N");
     TArendaFilterFrm without;
