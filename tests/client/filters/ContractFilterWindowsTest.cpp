@@ -2224,6 +2224,14 @@ TEST_F(ContractFilterTest, TheLeaseWindowsRowsAndCaptionsFollowTheRegisterItem)
     TArendaFilterFrm pledge;
     pledge.Init(-127);
     EXPECT_EQ(pledge.PageControl->tabText(pledge.PageControl->indexOf(pledge.Tab("DocComTab"))), U("Документы"));
+    pledge.show();
+    QApplication::processEvents();
+    for (const char* pick : {"actArDogTypeBtn", "actPredArDogTypeBtn", "actNextArDogTypeBtn"}) {
+        auto* button = pledge.findChild<QToolButton*>(QString::fromLatin1(pick));
+        ASSERT_NE(button, nullptr) << pick;
+        EXPECT_FALSE(button->isVisible()) << pick << ": its book is not offered with its row hidden";
+    }
+    pledge.hide();
     CheckFirst(pledge, "ArDogType");
     pledge.SetText("InvProjName", U("парк"));
     ASSERT_TRUE(pledge.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
