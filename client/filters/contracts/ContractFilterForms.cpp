@@ -4,6 +4,7 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -53,7 +54,9 @@ const QString CRLF = QStringLiteral("\r\n");
 // The contract windows' embedded parts.
 const std::vector<TEmbeddedPartDecl> kContractParts = {{"Adr", "ObjTab", "AdrGDFormDisplay", "Адрес объекта", "arobj"},
     {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
+    {"Classification", "OtherTab", "ClassificationGDFormDisplay", "Классификация", "@classification"},
     {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
+    {"Auction", "AuctionTab", "AuctionGDFormDisplay", "Аукционы", "@auction"},
     {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
     {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"},
     {"UNP", "UNachPlatTab", "UNPGDFormDisplay", "Начисления/Платежи", nullptr}};
@@ -61,6 +64,54 @@ const std::vector<TEmbeddedPartDecl> kContractParts = {{"Adr", "ObjTab", "AdrGDF
 // The number of a contract's objects as the contract lists count them, when the list query names none.
 constexpr const char* kObjCountColumn
     = "(Select Count(*) From ArObj x Where x.Key_ID = M.Main_ID And IsNull(x.IsDel, 'N') <> 'Y')";
+
+// When a group of rows is shown for the window's register item; a row is shown when every rule naming it says so.
+enum class TShownWhen : uint8_t {
+    Constant, // the system constant is "Y" (its default when the database has none)
+    NotPledge, // the item is not a pledge item (all its registers among the pledges)
+    Pledge,
+    TaxPotential, // the item shares a register with the tax potential's
+    NotTaxPotential,
+    NotQueryKind, // the item's list is not of query kind QueryKind
+    CreditRegisters, // a register of the item is one whose contracts carry credits (164, 113, 115)
+    ReceiptMarks, // the receipt-administration mark applies to the item's first register
+};
+struct TRowRule {
+    char Window; // 'A' the property window, 'L' the land window, 0 both
+    TShownWhen When;
+    std::vector<const char*> Rows;
+    const char* Constant = nullptr;
+    const char* Default = "N";
+    int QueryKind = 0;
+};
+const std::vector<TRowRule> kRowRules = {
+    {'A', TShownWhen::Constant, {"StrahDat"}, "IsStrahDatVisible"},
+    {'A', TShownWhen::Constant, {"TehDat"}, "IsTehDatVisible"},
+    {'A', TShownWhen::Constant, {"Kurator"}, "ShowArKurator"},
+    {'A', TShownWhen::Constant, {"UstRegNum", "UstRegDat", "UstRegDat1"}, "ShowArUstInfo"}, // "Гос. регистрация"
+    {'A', TShownWhen::Constant, {"FactEndDat", "FactEndDat1"}, "ShowFactEndDat"},
+    {'L', TShownWhen::Constant, {"RegNum", "RegDat", "RegDat1"}, "ShowLArRegInfo", "Y"}, // "Регистрация"
+    {'L', TShownWhen::Constant, {"FactEndDat"}, "ShowFactEndDat"},
+    {'L', TShownWhen::Constant, {"Kurator"}, "ShowLArKurator"},
+    {'L', TShownWhen::Constant, {"AutoProlongEdit"}, "LAutoProlongVisible"},
+    {0, TShownWhen::Pledge, {"InvProjName"}},
+    // a pledge has no kind, budget code, type, form, direction or purpose of its own, no insurance,
+    // technical passport or curator, and no kinds of the contracts before and after it
+    {'A', TShownWhen::NotPledge,
+        {"ArDogType", "ArKBK", "ArType", "ArForm", "Napr", "Nazn", "StrahDat", "TehDat", "Kurator", "PredArDogType",
+            "NextArDogType"}},
+    {'L', TShownWhen::NotPledge, {"Kurator", "PredArDogType", "NextArDogType"}},
+    {0, TShownWhen::TaxPotential, {"NPSpVidSob", "NPSpHozVed"}},
+    {0, TShownWhen::NotTaxPotential, {"SubjType"}},
+    // "Плата за начальный период", "Настройки", the individual penalty and %УВ rates: the pledges' list has none
+    {'A', TShownWhen::NotQueryKind,
+        {"FullBegSum", "BegMoment", "NachBegDat", "FirstDayPenja", "PenjaKoefName", "PenjaKoef", "PenjaKoefOnDat", "UVKoefName",
+            "UVKoef", "UVKoefOnDat"},
+        nullptr, "N", 7},
+    {'L', TShownWhen::NotQueryKind, {"FullBegSum", "LBegMoment"}, nullptr, "N", 30},
+    {'A', TShownWhen::CreditRegisters, {"ArCreditSum", "ArCreditPrim", "ArCreditPercentVal", "ArCreditOnPeriod"}}, // "Зачеты"
+    {0, TShownWhen::ReceiptMarks, {"NeedUNachPlatCB", "DoneUnachPlatCB"}},
+};
 
 // The rows of the contract row every contract window has, over its own table's columns.
 std::vector<TCriterionDecl> MainRows(bool ALand)
@@ -404,7 +455,7 @@ std::vector<TTabDecl> ContractTabs(bool ALand)
         {"TabSheet2", "Субъекты", SubjectRows()}, {"ServitudeTab", "Обременения", {}}, {"ArSumTab", "Планируемая плата", sums},
         {"UNachPlatTab", "Платежи", PaymentRows()}, {"PPJournalTab", "Поступления", ReceiptRows()},
         {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору ", TOps::PresenceLast, K::OperatorOnly, "", ""}}},
-        {"OtherTab", "Другое", OtherRows(ALand)}, {"Other2Tab", "Другое 2", ChainRows(ALand)},
+        {"AuctionTab", "Аукционы", {}}, {"OtherTab", "Другое", OtherRows(ALand)}, {"Other2Tab", "Другое 2", ChainRows(ALand)},
         {"Other3Tab", "Другое 3", Other3Rows()}};
     if (!ALand)
         tabs.insert(tabs.begin() + 9, TTabDecl {"KoefTab", "Коэффициенты", KoefRows(false)});
@@ -429,6 +480,9 @@ std::vector<TExistsDecl> ContractSubqueries(bool ALand)
         {"credit", "ArCreditSum Left Outer Join ArCreditPeriod On ArCreditPeriod.ArCreditSum_ID=ArCreditSum.ID", "Key_ID",
             "$M.Main_ID", "Зачет", "ArCreditSum", "ArCreditOnPeriod", "ArCreditSum", "ArCreditPeriod"},
         {"unpthreme", "UNPThreme", "Key_ID", "$M.ID", "Схема начисления", "UNPThreme", "UNPThremeOnDat"},
+        // its category operator and on-date are the part's own
+        {"@classification", "sysClassificationView Classification", "Key_ID", "$M.ID", "Классификация", nullptr, nullptr,
+            "Classification"},
         {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
         {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"},
         {"arsum", ALand ? "LArSum" : "ArSum", "Key_ID", "$M.Main_ID",
@@ -443,7 +497,11 @@ std::vector<TExistsDecl> ContractSubqueries(bool ALand)
         {"@dates", "Dates", "Key_ID", "$M.ID"},
         {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs", nullptr, kSharedCardDocs},
         {"@com", "Com", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
-        {"@servitude", "Servitude", "Arenda_ID", "$M.ID"}};
+        {"@servitude", "Servitude", "Arenda_ID", "$M.ID"},
+        {"@auction",
+            "Auction Left Outer Join UrFiz On UrFiz.ID=Auction.StartSumComp_ID Left Outer Join AuctionBidder On "
+            "AuctionBidder.Auction_ID=Auction.ID Left Outer Join UrFiz abUrFiz On abUrFiz.ID=AuctionBidder.Bidder_ID",
+            "Key_ID", "$M.ID", "Аукцион"}};
     return q;
 }
 
@@ -641,6 +699,8 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
     FEmbedded.Made = [this](const QString& AKind, IEmbeddedFilterPart& APart) {
         if (AKind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
             APart.Clear(true); // a preset chosen: the address starts empty
+        if (AKind == QLatin1String("Classification"))
+            APart.SetReestrItem(ReestrMenuItem); // its categories are the register item's
     };
     // the payments part learns the register and the scheme on every visit of its tab and every change of the schemes
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
@@ -651,6 +711,9 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         connect(schemes->model(), &QAbstractItemModel::dataChanged, this, [this] { UNPThremeDBEditPropertiesChange(); });
     SubObjEdit->installEventFilter(this);
     SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
+    // a window shown without a register item (the previous and follow-up contracts') follows the constants alone
+    if (services::HasServices())
+        ApplyRowRules(false, true);
 }
 
 void TContractFilterFrm::UNPThremeDBEditPropertiesChange()
@@ -1143,12 +1206,58 @@ void TContractFilterFrm::ClearOwn(bool AFullClear)
     UNPThremeDBEditPropertiesChange();
 }
 
+void TContractFilterFrm::ApplyRowRules(bool APledge, bool AConstantsOnly)
+{
+    // the declaration's, since the constructor runs this before the window's own table is known
+    const bool land = QString::fromLatin1(Decl().ChainTable) == QLatin1String("LArenda");
+    const int first = services::GetFirstReestrID(&ReestrMenuItem);
+    auto shown = [&](const TRowRule& ARule) {
+        try {
+            switch (ARule.When) {
+            case TShownWhen::Constant:
+                return services::ReadConstValue(QString::fromLatin1(ARule.Constant), QString::fromLatin1(ARule.Default), true)
+                    == QLatin1String("Y");
+            case TShownWhen::NotPledge: return !APledge;
+            case TShownWhen::Pledge: return APledge;
+            case TShownWhen::TaxPotential: return FTaxPotential;
+            case TShownWhen::NotTaxPotential: return !FTaxPotential;
+            case TShownWhen::NotQueryKind: return ReestrMenuItem.SpQueryName_ID != ARule.QueryKind;
+            case TShownWhen::CreditRegisters: return services::ReestrIDListsOverlap(ReestrMenuItem.ReestrIDList, {164, 113, 115});
+            case TShownWhen::ReceiptMarks: return services::NeedUNachPlatApplies(first);
+            }
+        } catch (const std::exception&) {
+            // the constant or the register cannot be read: the default
+            return ARule.When == TShownWhen::Constant ? QLatin1String(ARule.Default) == QLatin1String("Y")
+                                                      : ARule.When != TShownWhen::CreditRegisters;
+        }
+        return true;
+    };
+    std::set<QString> rows, hidden;
+    for (const TRowRule& r : kRowRules) {
+        if ((r.Window && r.Window != (land ? 'L' : 'A')) || (AConstantsOnly && r.When != TShownWhen::Constant))
+            continue;
+        const bool show = shown(r);
+        for (const char* row : r.Rows) {
+            rows.insert(QString::fromLatin1(row));
+            if (!show)
+                hidden.insert(QString::fromLatin1(row));
+        }
+    }
+    for (const QString& row : rows)
+        SetRowVisible(row, !hidden.count(row));
+    FHiddenRows = std::move(hidden);
+}
+
 void TContractFilterFrm::PrepareForReestr()
 {
-    try {
-        FEmbedded.SetReestr(QStringLiteral("Adr"), ReestrMenuItem.ID != 0 ? services::GetFirstReestrID(&ReestrMenuItem) : 0);
-    } catch (const std::exception&) {
-        FEmbedded.SetReestr(QStringLiteral("Adr"), 0);
+    const int first = ReestrMenuItem.ID != 0 ? services::GetFirstReestrID(&ReestrMenuItem) : 0;
+    FEmbedded.SetReestr(QStringLiteral("Adr"), first);
+    if (IEmbeddedFilterPart* classification = FEmbedded.Part(QStringLiteral("Classification"))) {
+        try {
+            classification->SetReestrItem(ReestrMenuItem);
+        } catch (const std::exception&) {
+            // the categories stay those of the item before
+        }
     }
     FTaxPotential = false;
     if (ReestrMenuItem.ID != 0) {
@@ -1170,30 +1279,72 @@ void TContractFilterFrm::PrepareForReestr()
         }
         noMoney = services::ReestrMenuItemAllWithoutMoney(ReestrMenuItem.ReestrIDList);
     }
+    // the payments part follows the register's payments register and the one ticked scheme
+    try {
+        UNPReestr = services::GetUNPReestrForArDogType(first);
+    } catch (const std::exception&) {
+        UNPReestr = 210;
+    }
+    UNPThremeDBEditPropertiesChange();
     auto showTab = [this](const char* AName, bool AVisible) {
         if (QWidget* t = Tab(QString::fromLatin1(AName)))
             PageControl->setTabVisible(PageControl->indexOf(t), AVisible);
     };
     showTab("NPMainTab", FTaxPotential);
     showTab("MainTab", !FTaxPotential);
-    showTab("KoefTab", !FTaxPotential);
+    // the property window's coefficients: a pledge has them only where the department keeps them
+    bool koef = !pledge;
+    if (!koef) {
+        try {
+            koef = services::ReadConstValue(QStringLiteral("EnableArKoef"), QStringLiteral("N"), true) == QLatin1String("Y");
+        } catch (const std::exception&) {
+            koef = false;
+        }
+    }
+    showTab("KoefTab", koef && !FTaxPotential);
     showTab("ServitudeTab", FTaxPotential);
     for (const char* money : {"UNachPlatTab", "ArSumTab", "PPJournalTab"})
         showTab(money, !noMoney);
-    SetRowVisible(QStringLiteral("InvProjName"), pledge);
+    // the land window's auctions whatever the money; the property window's only with the payments
+    showTab("AuctionTab", !FTaxPotential && (land || !noMoney));
+    ApplyRowRules(pledge, false);
     if (QWidget* com = FEmbedded.Host(QStringLiteral("Com")))
         com->setVisible(!pledge);
     if (QWidget* docs = Tab(QStringLiteral("DocComTab")))
         PageControl->setTabText(PageControl->indexOf(docs), pledge ? U("Документы") : U("Документы и комиссии"));
-    for (const char* row : {"Kurator", "PredArDogType", "NextArDogType"})
-        SetRowVisible(QString::fromLatin1(row), !pledge);
-    for (const char* row : {"NPSpVidSob", "NPSpHozVed"})
-        SetRowVisible(QString::fromLatin1(row), FTaxPotential);
-    SetRowVisible(QStringLiteral("SubjType"), !FTaxPotential);
-    // the land pledges' list has no payment for the initial period
-    if (land)
-        SetRowVisible(QStringLiteral("FullBegSum"), ReestrMenuItem.SpQueryName_ID != 30);
+    if (!land) {
+        // register 166 keeps the premises' numbers on the plan where others keep their location
+        if (QLabel* location = RowLabel(QStringLiteral("ObjLocation")))
+            location->setText(first == 166 ? U("Номера на плане") : U("Расположение"));
+        // the contracts of register 150 alone run for a term rather than end on a date
+        bool term = false;
+        try {
+            term = first == 150 && !services::IsCompositeReestr(&ReestrMenuItem);
+        } catch (const std::exception&) {
+            term = false;
+        }
+        for (const char* row : {"PlanEndDat", "PlanEndDat1"})
+            if (QLabel* l = RowLabel(QString::fromLatin1(row)))
+                l->setText(term ? U("Срок исполнения") : U("План. окончание"));
+        for (const char* row : {"EndDat", "EndDat1"})
+            if (QLabel* l = RowLabel(QString::fromLatin1(row)))
+                l->setText(term ? U("Срок действия") : U("Расторжение"));
+    }
     PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
+}
+
+void TContractFilterFrm::SubqueryOptions(const TExistsDecl& AQuery, QString& APresence, TDateTime& AOnDate) const
+{
+    if (QString::fromLatin1(AQuery.Part) != QLatin1String("@classification"))
+        return;
+    if (const IEmbeddedFilterPart* part = FEmbedded.Part(QStringLiteral("Classification"))) {
+        try {
+            APresence = part->ExistsOperator();
+            AOnDate = part->OnDate();
+        } catch (const std::exception&) {
+            // the Exists without the part's options
+        }
+    }
 }
 
 int TContractFilterFrm::ListLevel(const QString& ACriterion) const
@@ -1212,6 +1363,8 @@ bool TContractFilterFrm::ListPerItem(const QString& ACriterion) const
 
 bool TContractFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
 {
+    if (!RowShown(CriterionNames(ARow.Name).Key))
+        return false;
     // the hidden general tab's editors add nothing
     for (const TTabDecl& t : Decl().Tabs) {
         const bool np = QString::fromLatin1(t.Name) == QLatin1String("NPMainTab");
@@ -1311,7 +1464,7 @@ void TContractFilterFrm::BuildFlags(TBuildState& AState)
     const QString t = QString::fromLatin1(ContractTable());
     auto flag = [&](const char* ARow, const QString& AYes, const QString& ANo, const QString& AYesStr = {},
                     const QString& ANoStr = {}) {
-        if (!Op(QString::fromLatin1(ARow)))
+        if (!Op(QString::fromLatin1(ARow)) || !RowShown(QString::fromLatin1(ARow)))
             return false;
         const QString op = OpText(QString::fromLatin1(ARow));
         if (op != U("Да") && op != U("Нет"))
@@ -1394,7 +1547,7 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
         {std::tuple {"NeedUNachPlatCB", "NeedUNachPlat", "Требует администрирование поступлений"},
             std::tuple {"DoneUnachPlatCB", "DoneUnachPlat", "Администрирование поступлений проведено"}}) {
         const QString op = OpText(QString::fromLatin1(row));
-        if (op != U("Да") && op != U("Нет"))
+        if ((op != U("Да") && op != U("Нет")) || !RowShown(QString::fromLatin1(row)))
             continue;
         const QString mark = U(caption) + QStringLiteral(" (") + op + QLatin1Char(')');
         AppendDirect(AState.Where,

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -79,6 +80,12 @@ public:
     virtual void Shown() { }
     virtual void Hidden() { }
     virtual void SetReestr(int /*AReestr*/) { }
+    // The register-tree item a part's lists follow (the classification's categories).
+    virtual void SetReestrItem(const services::TReestrMenuItem& /*AItem*/) { }
+    // What the host's Exists over the part's rows takes from the part: the presence operator and the date
+    // the rows must be in force on (the classification's category operator and its on-date); none by default.
+    virtual QString ExistsOperator() const { return {}; }
+    virtual TDateTime OnDate() const { return TDateTime(); }
 };
 // The payments part (accruals with their payments, and debts): told the window's register, the
 // payments register and a payment scheme (0 any), it gives the conditions on the accruals, the debt's whole condition and the
@@ -87,7 +94,7 @@ class IEmbeddedPaymentsPart : public IEmbeddedFilterPart {
 public:
     virtual void SetUNPReestr(int AReestr, int AUNPReestr, int AUNPThreme) = 0;
     virtual void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) = 0;
-    virtual QString ExistsOperator() const = 0;
+    QString ExistsOperator() const override = 0;
 };
 using TEmbeddedPartMaker = std::function<std::unique_ptr<IEmbeddedFilterPart>(const QString& AKind, QWidget* AParent)>;
 void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker);
@@ -242,6 +249,13 @@ protected:
     void BuildPaymentsConditions(TBuildState& AState, bool ADebts);
     TEmbeddedParts FEmbedded;
     bool FTaxPotential = false;
+    // The rows the register item or the system constants hide: they add nothing to the filter.
+    std::set<QString> FHiddenRows;
+    // With AConstantsOnly the system constants' rules alone (a window without a register item).
+    void ApplyRowRules(bool APledge, bool AConstantsOnly);
+    bool RowShown(const QString& AName) const { return !FHiddenRows.count(AName); }
+    // The embedded part's own options of its Exists (the classification's).
+    void SubqueryOptions(const TExistsDecl& AQuery, QString& APresence, TDateTime& AOnDate) const override;
 };
 
 // Property lease and other incomes, pledges, tax potential (query kinds 5, 6, 7).

@@ -1023,10 +1023,11 @@ bool TCriteriaFilterFrm::BuildFilterProc(TFilterType FilterType)
         s.Where = services::CutTrailingAnd(s.Main);
     for (const TExistsDecl& q : FDecl.Subqueries) {
         QString part = s.Parts[QString::fromLatin1(q.Part)];
-        const QString presence = q.PresenceRow ? OpText(QString::fromLatin1(q.PresenceRow)) : QString();
+        QString presence = q.PresenceRow ? OpText(QString::fromLatin1(q.PresenceRow)) : QString();
         if (q.Prefix && !part.trimmed().isEmpty())
             part = QString::fromUtf8(q.Prefix) + part;
-        const TDateTime onDate = q.OnDateRow ? DateOf(QString::fromLatin1(q.OnDateRow)) : TDateTime();
+        TDateTime onDate = q.OnDateRow ? DateOf(QString::fromLatin1(q.OnDateRow)) : TDateTime();
+        SubqueryOptions(q, presence, onDate);
         AddExistsCondition(part, QString::fromUtf8(q.Table), s.Where, s.FilterStr, U(q.Caption), presence, onDate,
             QString::fromLatin1(q.MainKey), q.DateAlias ? QString::fromLatin1(q.DateAlias) : QString(), QString(),
             QString::fromLatin1(q.LinkField), q.LinkField2 ? QString::fromLatin1(q.LinkField2) : QString(),

@@ -285,6 +285,9 @@ protected:
     virtual bool ListPerItem(const QString& /*ACriterion*/) const { return false; }
     // Skips a declared row (hidden for the register, handled by the window's own rules).
     virtual bool RowTakesPart(const TCriterionDecl& /*ARow*/) const { return true; }
+    // The presence operator and the on-date of a declared Exists that the window's rows do not hold (an
+    // embedded part's own); left as they are by default.
+    virtual void SubqueryOptions(const TExistsDecl& /*AQuery*/, QString& /*APresence*/, TDateTime& /*AOnDate*/) const { }
     // The quick-search condition of the text over the ticked groups.
     virtual QString QuickFilterSQL(const QString& /*AText*/) const { return {}; }
     // Defaults after a plain clear (no preset chosen).

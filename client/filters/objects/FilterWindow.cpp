@@ -90,6 +90,26 @@ public:
         if constexpr (std::is_same_v<T, T_FilterAdrFrm>)
             FPart->SetReestr(AReestr);
     }
+    void SetReestrItem(const services::TReestrMenuItem& AItem) override
+    {
+        if constexpr (std::is_same_v<T, T_FilterClassificationFrm>) {
+            FItem = AItem;
+            FPart->Criteria.Item = &FItem;
+            FPart->Init(FItem, false);
+        }
+    }
+    QString ExistsOperator() const override
+    {
+        if constexpr (std::is_same_v<T, T_FilterClassificationFrm>)
+            return FPart->ExistsOperator();
+        return {};
+    }
+    TDateTime OnDate() const override
+    {
+        if constexpr (std::is_same_v<T, T_FilterClassificationFrm>)
+            return FPart->OnDate();
+        return TDateTime();
+    }
     QString BuildFilterSQL(QString& AFilterStr) override
     {
         if constexpr (requires(T & t, QString & a) {
@@ -107,6 +127,7 @@ public:
 
 private:
     T* FPart; // owned by its host panel
+    services::TReestrMenuItem FItem; // the item the part's lists follow
 };
 
 // The payments part of this library embedded in a subject window.
@@ -159,6 +180,10 @@ const bool kContractWindowHooksSet = [] {
             return std::make_unique<TEmbeddedPart<T_FilterUserOperFrm>>(AParent);
         if (AKind == QLatin1String("Servitude"))
             return std::make_unique<TEmbeddedPart<TServitudeFilterFrm>>(AParent);
+        if (AKind == QLatin1String("Classification"))
+            return std::make_unique<TEmbeddedPart<T_FilterClassificationFrm>>(AParent);
+        if (AKind == QLatin1String("Auction"))
+            return std::make_unique<TEmbeddedPart<T_FilterAuctionFrm>>(AParent);
         return nullptr;
     });
     return true;

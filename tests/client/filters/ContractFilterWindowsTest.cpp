@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
@@ -113,6 +115,14 @@ protected:
             ++n;
         return n;
     }
+    // A system constant as the department sets it, read anew by the client.
+    void SetConst(const char* AName, const char* AValue)
+    {
+        Sql(std::string("delete from Const where lower(WorkName) = lower('") + AName
+            + "'); insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '" + AName + "', '"
+            + AValue + "'); select 1");
+        services::ClearConstCache();
+    }
     // The IDs of those rows, in order, joined by commas.
     std::string IdsOnServer(int AQueryKind, const QString& AWhere)
     {
@@ -161,6 +171,7 @@ void CheckFirst(TCriteriaFilterFrm& f, const char* AName)
 
 TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
 {
+    SetConst("LAutoProlongVisible", "Y"); // the land window's prolongation row is shown
     const TCase cases[] = {
         {"number contains, negated", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
@@ -2078,4 +2089,282 @@ TEST_F(ContractFilterTest, TheSubjectsSubRegisterIsATreeOfTheirRegistersAndFinds
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
     EXPECT_EQ(IdsOnServer(4, f.FinalWhereFilterSQL), person) << f.FinalWhereFilterSQL.toStdString();
     f.hide();
+}
+
+namespace {
+
+// Whether a criterion's row is on screen for its window (hidden rows are hidden explicitly).
+bool RowShownIn(TCriteriaFilterFrm& f, const char* AName)
+{
+    QLabel* label = f.RowLabel(QString::fromLatin1(AName));
+    EXPECT_NE(label, nullptr) << AName;
+    return label && !label->isHidden();
+}
+
+// An embedded part of the window (the parts have no meta-object of their own to find them by).
+template <class T> T* PartIn(QWidget* AHost)
+{
+    for (QWidget* w : AHost ? AHost->findChildren<QWidget*>() : QList<QWidget*>())
+        if (auto* part = dynamic_cast<T*>(w))
+            return part;
+    return nullptr;
+}
+
+bool TabShownIn(TCriteriaFilterFrm& f, const char* AName)
+{
+    return f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab(QString::fromLatin1(AName))));
+}
+
+// A register-tree item of the given registers, as a department's tree holds it.
+int AddTreeItem(int AID, const char* AWorkName, std::vector<int32_t> AReestrs, int AQueryKind)
+{
+    auto item = std::make_unique<services::TReestrMenuItem>();
+    item->ID = AID;
+    item->WorkName = QString::fromLatin1(AWorkName);
+    item->MenuName = item->WorkName;
+    item->ReestrIDList = std::move(AReestrs);
+    item->SpQueryName_ID = AQueryKind;
+    item->SpTableName_ID = 4;
+    services::ReestrMenuItems().push_back(std::move(item));
+    return AID;
+}
+
+} // namespace
+
+// The lease window opened from the list's button shows the rows its system constants ask for and
+// hides the others, and its auctions part finds the contract whose auction has the lot asked for.
+TEST_F(ContractFilterTest, TheLeaseWindowShowsTheRowsItsConstantsAskForAndFindsAContractByItsAuction)
+{
+    SetConst("IsStrahDatVisible", "Y"); // the others stay as the demo has them: "N"
+    const std::string contract
+        = Sql("select min(ID) from Arenda where Parent_ID is null and SpArDogType_ID = 113 and coalesce(IsClosed,'N') <> 'Y'");
+    ASSERT_FALSE(contract.empty());
+    Sql("insert into Auction (ID, Key_ID, LotNum, AuctionNum) values (990001, " + contract
+        + ", 77, 'А-77'), (990002, 0, 77, 'А-78'); select 1");
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    StepInModal<TArendaFilterFrm>([&](TArendaFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        const struct {
+            const char* Row;
+            bool Shown;
+        } rows[] = {{"StrahDat", true}, {"TehDat", false}, {"Kurator", false}, {"UstRegNum", false}, {"UstRegDat1", false},
+            {"FactEndDat", false}, {"FactEndDat1", false}, {"ArCreditSum", true}, {"ArCreditOnPeriod", true},
+            {"NeedUNachPlatCB", true}, {"FullBegSum", true}, {"PenjaKoefName", true}, {"ArDogType", true},
+            {"InvProjName", false}};
+        for (const auto& r : rows)
+            EXPECT_EQ(RowShownIn(f, r.Row), r.Shown) << r.Row;
+        EXPECT_EQ(f.RowLabel("ObjLocation")->text(), U("Расположение"));
+        EXPECT_EQ(f.RowLabel("PlanEndDat")->text(), U("План. окончание"));
+        EXPECT_EQ(f.RowLabel("EndDat1")->text(), U("Расторжение"));
+        ASSERT_TRUE(TabShownIn(f, "AuctionTab"));
+        EXPECT_EQ(PartIn<objects::T_FilterAuctionFrm>(&f), nullptr) << "made only when its tab is shown";
+        f.PageControl->setCurrentWidget(f.Tab("AuctionTab"));
+        QApplication::processEvents();
+        auto* auction = PartIn<objects::T_FilterAuctionFrm>(f.findChild<QWidget*>(QStringLiteral("AuctionGDFormDisplay")));
+        ASSERT_NE(auction, nullptr);
+        auction->Ed<QComboBox>(QStringLiteral("AuctionLotNumZEdit"))->setCurrentText(QStringLiteral("="));
+        auction->Ed<QDoubleSpinBox>(QStringLiteral("AuctionLotNumEdit"))->setValue(77);
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    std::vector<int> ids;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        ids.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(ids, std::vector<int> {std::stoi(contract)}) << "the other lot 77 is no contract's";
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Номер лота"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// What the register item shows and hides in the lease window: the credits only for the registers that
+// carry them, the pledges' own rows, the captions of registers 166 and 150; a hidden row adds nothing.
+TEST_F(ContractFilterTest, TheLeaseWindowsRowsAndCaptionsFollowTheRegisterItem)
+{
+    AddTreeItem(990900, "sZalogForm", {127}, 7);
+    const struct {
+        const char* Name;
+        int Item;
+        std::vector<const char*> Shown, Hidden;
+        const char* Location = "Расположение";
+        const char* PlanEnd = "План. окончание";
+        const char* End = "Расторжение";
+        bool Koef = true;
+    } cases[] = {
+        {"lease", kLeaseItem, {"ArCreditSum", "ArDogType", "NachBegDat", "UVKoefName"}, {"InvProjName"}},
+        {"privatisation", -131, {"ArDogType", "FullBegSum"}, {"ArCreditSum", "ArCreditPrim", "ArCreditOnPeriod"}},
+        {"plan numbers", AddTreeItem(990166, "r166", {166}, 5), {}, {"ArCreditSum"}, "Номера на плане"},
+        {"a term", AddTreeItem(990150, "r150", {150}, 5), {}, {"ArCreditSum"}, "Расположение", "Срок исполнения",
+            "Срок действия"},
+        {"a term among others", AddTreeItem(990151, "r150and113", {150, 113}, 5), {"ArCreditSum"}, {}},
+        {"pledge", -127, {"InvProjName"},
+            {"ArDogType", "ArKBK", "ArType", "ArForm", "Napr", "Nazn", "StrahDat", "PredArDogType", "NextArDogType", "FullBegSum",
+                "BegMoment", "NachBegDat", "FirstDayPenja", "PenjaKoefName", "UVKoef"}},
+    };
+    SetConst("IsStrahDatVisible", "Y");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TArendaFilterFrm f;
+        f.Init(c.Item);
+        for (const char* row : c.Shown)
+            EXPECT_TRUE(RowShownIn(f, row)) << row;
+        for (const char* row : c.Hidden)
+            EXPECT_FALSE(RowShownIn(f, row)) << row;
+        EXPECT_EQ(f.RowLabel("ObjLocation")->text(), U(c.Location));
+        EXPECT_EQ(f.RowLabel("PlanEndDat")->text(), U(c.PlanEnd));
+        EXPECT_EQ(f.RowLabel("PlanEndDat1")->text(), U(c.PlanEnd));
+        EXPECT_EQ(f.RowLabel("EndDat")->text(), U(c.End));
+        EXPECT_EQ(TabShownIn(f, "KoefTab"), c.Koef);
+    }
+    // the pledge's hidden kind adds nothing, its shown project does
+    TArendaFilterFrm pledge;
+    pledge.Init(-127);
+    EXPECT_EQ(pledge.PageControl->tabText(pledge.PageControl->indexOf(pledge.Tab("DocComTab"))), U("Документы"));
+    pledge.show();
+    QApplication::processEvents();
+    for (const char* pick : {"actArDogTypeBtn", "actPredArDogTypeBtn", "actNextArDogTypeBtn"}) {
+        auto* button = pledge.findChild<QToolButton*>(QString::fromLatin1(pick));
+        ASSERT_NE(button, nullptr) << pick;
+        EXPECT_FALSE(button->isVisible()) << pick << ": its book is not offered with its row hidden";
+    }
+    pledge.hide();
+    CheckFirst(pledge, "ArDogType");
+    pledge.SetText("InvProjName", U("парк"));
+    ASSERT_TRUE(pledge.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_FALSE(pledge.WhereFilterSQL.contains(QLatin1String("SpArDogType_ID"))) << pledge.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(pledge.WhereFilterSQL.contains(QLatin1String("M.InvestProjName"))) << pledge.WhereFilterSQL.toStdString();
+    EXPECT_GE(RunsOnServer(7, pledge.FinalWhereFilterSQL), 0);
+    // the previous contract's window, opened without an item, follows the constants alone
+    TArendaFilterFrm lease;
+    lease.Init(-131);
+    bool nestedShown = false;
+    StepInModal<TArendaFilterFrm>([&](TArendaFilterFrm& nested) {
+        nestedShown = true;
+        EXPECT_TRUE(RowShownIn(nested, "StrahDat"));
+        EXPECT_FALSE(RowShownIn(nested, "TehDat"));
+        EXPECT_TRUE(RowShownIn(nested, "ArCreditSum")) << "no item hides the credits";
+        nested.reject();
+    });
+    lease.PredArendaFilterBtn->click();
+    EXPECT_TRUE(nestedShown);
+    // a pledge keeps its coefficients only where the department keeps them
+    SetConst("EnableArKoef", "N");
+    TArendaFilterFrm without;
+    without.Init(-127);
+    EXPECT_FALSE(TabShownIn(without, "KoefTab"));
+    without.Init(kLeaseItem);
+    EXPECT_TRUE(TabShownIn(without, "KoefTab"));
+}
+
+// The receipt-administration marks are offered where their mark applies: a mark kept for the land
+// registers alone leaves them out of the property window, and a value chosen before adds nothing.
+TEST_F(ContractFilterTest, TheReceiptMarksAreOfferedForTheRegistersTheirMarkAppliesTo)
+{
+    TArendaFilterFrm f;
+    f.Init(kLeaseItem);
+    ASSERT_TRUE(RowShownIn(f, "NeedUNachPlatCB"));
+    f.SetOp("NeedUNachPlatCB", U("Да"));
+    Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) values (990001, 'SpCheckName', 1, 157); select 1");
+    f.Init(kLeaseItem);
+    EXPECT_FALSE(RowShownIn(f, "NeedUNachPlatCB"));
+    EXPECT_FALSE(RowShownIn(f, "DoneUnachPlatCB"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("NeedUNachPlat"))) << f.WhereFilterSQL.toStdString();
+    TLArendaFilterFrm land;
+    land.Init(kLandLeaseItem);
+    EXPECT_TRUE(RowShownIn(land, "NeedUNachPlatCB"));
+    EXPECT_TRUE(RowShownIn(land, "DoneUnachPlatCB"));
+}
+
+// The land window's rows by its constants: the registration group unless switched off, the release
+// date, the curator and the prolongation only when switched on; the auctions tab but for the tax potential.
+TEST_F(ContractFilterTest, TheLandLeaseWindowsRowsFollowItsConstants)
+{
+    {
+        TLArendaFilterFrm f;
+        f.Init(kLandLeaseItem);
+        EXPECT_TRUE(RowShownIn(f, "RegNum"));
+        EXPECT_TRUE(RowShownIn(f, "RegDat1"));
+        for (const char* row : {"FactEndDat", "Kurator", "AutoProlongEdit"})
+            EXPECT_FALSE(RowShownIn(f, row)) << row;
+        EXPECT_TRUE(TabShownIn(f, "AuctionTab"));
+        // a hidden prolongation chosen before adds nothing
+        f.SetOp("AutoProlongEdit", U("Да"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("AutoProlong"))) << f.WhereFilterSQL.toStdString();
+    }
+    SetConst("ShowLArRegInfo", "N");
+    SetConst("ShowFactEndDat", "Y");
+    SetConst("ShowLArKurator", "Y");
+    SetConst("LAutoProlongVisible", "Y");
+    TLArendaFilterFrm f;
+    f.Init(kLandLeaseItem);
+    EXPECT_FALSE(RowShownIn(f, "RegNum"));
+    EXPECT_FALSE(RowShownIn(f, "RegDat"));
+    for (const char* row : {"FactEndDat", "Kurator", "AutoProlongEdit"})
+        EXPECT_TRUE(RowShownIn(f, row)) << row;
+    TLArendaFilterFrm np;
+    np.Init(-155);
+    ASSERT_TRUE(np.TaxPotential());
+    EXPECT_FALSE(TabShownIn(np, "AuctionTab"));
+}
+
+// The land window's classification part: the contracts classed in the chosen category (on a date their
+// class is in force on), or those not classed so, through the window opened from the list's button.
+TEST_F(ContractFilterTest, TheLandLeaseContractsAreFoundByTheirClassification)
+{
+    const int classed = 700000001; // classed in category 12700 from 2020-04-28
+    const struct {
+        const char* Name;
+        const char* Op;
+        QDate OnDate;
+        bool Found; // the classed contract among those found
+        bool Others; // other contracts among them
+    } cases[] = {
+        {"in the category", "=", {}, true, false},
+        {"in force on the date", "=", QDate(2021, 1, 1), true, false},
+        {"not yet in force", "=", QDate(2020, 1, 1), false, false},
+        {"not in the category", "Отсутствует", {}, false, true},
+    };
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            f.findChild<QCheckBox*>(QStringLiteral("ClosedCB"))->setChecked(true);
+            f.PageControl->setCurrentWidget(f.Tab("OtherTab"));
+            QApplication::processEvents();
+            auto* part = PartIn<objects::T_FilterClassificationFrm>(
+                f.findChild<QWidget*>(QStringLiteral("ClassificationGDFormDisplay")));
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->ReestrMenuItem.ID, kLandLeaseItem) << "its categories are the item's";
+            part->Criteria.FillReferenceLists();
+            auto* categories = part->Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ClassificationCategoryDbEdit"));
+            ASSERT_NE(categories, nullptr);
+            EXPECT_TRUE(SetCheckComboStates(categories, {12700}));
+            part->Ed<QComboBox>(QStringLiteral("ClassificationCategoryZedit"))->setCurrentText(U(c.Op));
+            if (c.OnDate.isValid())
+                part->Ed<ui::TOrmelDateEdit>(QStringLiteral("ClassificationOnDatEdit"))->setDate(c.OnDate);
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        bool found = false, others = false;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next()) {
+            const int id = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+            (id == classed ? found : others) = true;
+        }
+        EXPECT_EQ(found, c.Found);
+        EXPECT_EQ(others, c.Others);
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
