@@ -68,6 +68,7 @@ constexpr const char* kObjCountColumn
 // When a group of rows is shown for the window's register item; a row is shown when every rule naming it says so.
 enum class TShownWhen : uint8_t {
     Constant, // the system constant is "Y" (its default when the database has none)
+    ConstantWithoutItem, // the same in a window without a register item; with one, the pledge rule alone decides
     NotPledge, // the item is not a pledge item (all its registers among the pledges)
     Pledge,
     TaxPotential, // the item shares a register with the tax potential's
@@ -85,14 +86,14 @@ struct TRowRule {
     int QueryKind = 0;
 };
 const std::vector<TRowRule> kRowRules = {
-    {'A', TShownWhen::Constant, {"StrahDat"}, "IsStrahDatVisible"},
-    {'A', TShownWhen::Constant, {"TehDat"}, "IsTehDatVisible"},
-    {'A', TShownWhen::Constant, {"Kurator"}, "ShowArKurator"},
+    {'A', TShownWhen::ConstantWithoutItem, {"StrahDat"}, "IsStrahDatVisible"},
+    {'A', TShownWhen::ConstantWithoutItem, {"TehDat"}, "IsTehDatVisible"},
+    {'A', TShownWhen::ConstantWithoutItem, {"Kurator"}, "ShowArKurator"},
     {'A', TShownWhen::Constant, {"UstRegNum", "UstRegDat", "UstRegDat1"}, "ShowArUstInfo"}, // "Гос. регистрация"
     {'A', TShownWhen::Constant, {"FactEndDat", "FactEndDat1"}, "ShowFactEndDat"},
     {'L', TShownWhen::Constant, {"RegNum", "RegDat", "RegDat1"}, "ShowLArRegInfo", "Y"}, // "Регистрация"
     {'L', TShownWhen::Constant, {"FactEndDat"}, "ShowFactEndDat"},
-    {'L', TShownWhen::Constant, {"Kurator"}, "ShowLArKurator"},
+    {'L', TShownWhen::ConstantWithoutItem, {"Kurator"}, "ShowLArKurator"},
     {'L', TShownWhen::Constant, {"AutoProlongEdit"}, "LAutoProlongVisible"},
     {0, TShownWhen::Pledge, {"InvProjName"}},
     // a pledge has no kind, budget code, type, form, direction or purpose of its own, no insurance,
@@ -1214,6 +1215,10 @@ void TContractFilterFrm::ApplyRowRules(bool APledge, bool AConstantsOnly)
     auto shown = [&](const TRowRule& ARule) {
         try {
             switch (ARule.When) {
+            case TShownWhen::ConstantWithoutItem:
+                if (ReestrMenuItem.ID != 0)
+                    return true;
+                [[fallthrough]];
             case TShownWhen::Constant:
                 return services::ReadConstValue(QString::fromLatin1(ARule.Constant), QString::fromLatin1(ARule.Default), true)
                     == QLatin1String("Y");
@@ -1227,14 +1232,16 @@ void TContractFilterFrm::ApplyRowRules(bool APledge, bool AConstantsOnly)
             }
         } catch (const std::exception&) {
             // the constant or the register cannot be read: the default
-            return ARule.When == TShownWhen::Constant ? QLatin1String(ARule.Default) == QLatin1String("Y")
-                                                      : ARule.When != TShownWhen::CreditRegisters;
+            return ARule.When == TShownWhen::Constant || ARule.When == TShownWhen::ConstantWithoutItem
+                ? QLatin1String(ARule.Default) == QLatin1String("Y")
+                : ARule.When != TShownWhen::CreditRegisters;
         }
         return true;
     };
     std::set<QString> rows, hidden;
     for (const TRowRule& r : kRowRules) {
-        if ((r.Window && r.Window != (land ? 'L' : 'A')) || (AConstantsOnly && r.When != TShownWhen::Constant))
+        if ((r.Window && r.Window != (land ? 'L' : 'A'))
+            || (AConstantsOnly && r.When != TShownWhen::Constant && r.When != TShownWhen::ConstantWithoutItem))
             continue;
         const bool show = shown(r);
         for (const char* row : r.Rows) {

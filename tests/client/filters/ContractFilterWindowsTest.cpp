@@ -2153,7 +2153,8 @@ TEST_F(ContractFilterTest, TheLeaseWindowShowsTheRowsItsConstantsAskForAndFindsA
         const struct {
             const char* Row;
             bool Shown;
-        } rows[] = {{"StrahDat", true}, {"TehDat", false}, {"Kurator", false}, {"UstRegNum", false}, {"UstRegDat1", false},
+        } rows[] = {// a register item that is no pledge's shows these three whatever their constants say
+            {"StrahDat", true}, {"TehDat", true}, {"Kurator", true}, {"UstRegNum", false}, {"UstRegDat1", false},
             {"FactEndDat", false}, {"FactEndDat1", false}, {"ArCreditSum", true}, {"ArCreditOnPeriod", true},
             {"NeedUNachPlatCB", true}, {"FullBegSum", true}, {"PenjaKoefName", true}, {"ArDogType", true},
             {"InvProjName", false}};
@@ -2289,8 +2290,9 @@ TEST_F(ContractFilterTest, TheLandLeaseWindowsRowsFollowItsConstants)
         f.Init(kLandLeaseItem);
         EXPECT_TRUE(RowShownIn(f, "RegNum"));
         EXPECT_TRUE(RowShownIn(f, "RegDat1"));
-        for (const char* row : {"FactEndDat", "Kurator", "AutoProlongEdit"})
+        for (const char* row : {"FactEndDat", "AutoProlongEdit"})
             EXPECT_FALSE(RowShownIn(f, row)) << row;
+        EXPECT_TRUE(RowShownIn(f, "Kurator")) << "the pledge test decides for a window of a register";
         EXPECT_TRUE(TabShownIn(f, "AuctionTab"));
         // a hidden prolongation chosen before adds nothing
         f.SetOp("AutoProlongEdit", U("Да"));
