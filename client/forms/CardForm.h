@@ -23,6 +23,7 @@
 #include "client/forms/CardDetails.h"
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
 #include "core/Variant.h"
 #include "ui/OrmelCardForm.h"
 
@@ -157,6 +158,9 @@ public:
     // Init as a host window calls it on a card it made by class name; a card with steps of its own
     // before the common ones maps them here.
     virtual bool InitInHost(const TCardInit& AInit) { return InitCard(AInit); }
+    // An object card's main address, handed to a subject made while the card chooses one; none (ID 0) for
+    // the other cards.
+    virtual services::TAdrRec ObjectMainAddress() { return {}; }
     // The save a host window runs for the card: the card's own checks, then its datasets in one call.
     virtual bool SaveInHost()
     {

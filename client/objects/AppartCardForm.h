@@ -271,6 +271,7 @@ public:
     // The three answers of the address question: 1 yes, 0 no, -1 cancel.
     int AskSubObjAdr();
     services::TAdrRec OsnAdr();
+    services::TAdrRec ObjectMainAddress() override { return OsnAdr(); }
     // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one; then the
     // reports of the register for the record.
     void FillCardReportVariables();

@@ -496,7 +496,9 @@ void T_OwnerFrm::actSprOwnerExecute()
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     services::SprChoice().Choose = false;
-    // a new owner or tenant of a dwelling is a person, found by the short search
+    // a new owner or tenant of a dwelling is a person, found by the short search, which hands the dwelling's
+    // address to a subject made there
+    const services::TSubjectAskingCard asking(CardForm);
     if (ChoosesAmongPersons())
         services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("rSpFiz")), 0, !ViewMode(), QString(), QString(),
             2, IsUrFizFilter2NewFilter);

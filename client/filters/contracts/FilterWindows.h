@@ -7,6 +7,7 @@
 #include "client/plugins/PluginObject.h"
 #include "shared/catalogue/DocsKeyKind.h"
 
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -352,6 +353,8 @@ public:
     explicit TUrFizFilter2Frm(QWidget* AParent = nullptr);
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QPushButton* FullFilterBtn = nullptr;
+    QPointer<QWidget> InitCardFrm; // set by the dispatcher before every showing
+    void SetAskingCard(QWidget* ACard) override { InitCardFrm = ACard; }
     void FullFilterBtnClick();
     void SetUrFizFieldsForNew();
 

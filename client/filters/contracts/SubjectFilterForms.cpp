@@ -3,6 +3,7 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/filters/framework/PluginTab.h"
+#include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/plugins/PluginFilterForm.h"
@@ -12,6 +13,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardServices.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -1216,6 +1218,13 @@ void TUrFizFilter2Frm::SetUrFizFieldsForNew()
     if (auto* types = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("PaspType"))))
         if (const std::vector<int> ids = GetCheckComboIDArray(types, false); ids.size() == 1)
             r.SpPaspType_ID = Variant(ids.front());
+    // a dwelling's card that looks for its owner gives the new subject the dwelling's main address
+    if (auto* card = dynamic_cast<forms::TCardForm*>(InitCardFrm.data())) {
+        // the register of the card's own record: a flat opened from the list of all premises is still a flat
+        const int reestr = services::GetDataSetReestrID(card->CDS, card->OrmelProperties().Reestr());
+        if (reestr == 1 || reestr == 21 || reestr == 61 || reestr == 71)
+            r.Adr = card->ObjectMainAddress();
+    }
 }
 
 void TUrFizFilter2Frm::FullFilterBtnClick()

@@ -676,14 +676,6 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
     AddCheckComboCondition(
         QStringLiteral("$M.SpKatBuild_ID"), U("Категория"), KatBuildZEdit->currentText(), KatBuildEdit, where, FilterStr);
     AddTextCondition(QStringLiteral("$M.Prim"), U("Примечание"), PrimZEdit->currentText(), PrimEdit, where, FilterStr);
-    AddCurrencyCondition(QStringLiteral("Owners.SpOwner_ID"), U("Код субъекта"), OwnerKodZEdit->currentText(), OwnerKodEdit,
-        ownersPart, FilterStr);
-    AddTextCondition(QStringLiteral("Owners.Prim"), U("Примечание субъекта права"), OwnerPrimZEdit->currentText(), OwnerPrimEdit,
-        ownersPart, FilterStr);
-    AddTextCondition(QStringLiteral("IsNull(FullName,'')+'#'+IsNull(Name,'')"), U("Субъект"), OwnerSubjZEdit->currentText(),
-        OwnerSubjEdit, subjectPart, FilterStr);
-    AddTextCondition(
-        QStringLiteral("INN"), U("ИНН субъекта"), OwnerINNZEdit->currentText(), OwnerINNEdit, subjectPart, FilterStr);
     QString attributesPart, koefPart, costPart, codePart;
     AddCheckComboCondition(
         QStringLiteral("SpCheckName_ID"), U("Наименование признака"), U("="), CheckNameDBEdit, attributesPart, FilterStr);
@@ -703,10 +695,18 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
         guarded([&] { datesPart = _FilterDatesFrm->BuildFilterSQL(FilterStr); });
     AddCheckComboCondition(
         QStringLiteral("Owners.SpOwnerType_ID"), U("Тип субъекта"), U("="), SubjTypeDbEdit, ownersPart, FilterStr);
+    AddCurrencyCondition(QStringLiteral("Owners.SpOwner_ID"), U("Код субъекта"), OwnerKodZEdit->currentText(), OwnerKodEdit,
+        ownersPart, FilterStr);
     AddCheckComboCondition(QStringLiteral("Owners.SpVidSob_ID"), U("Вид собственности"), VidSobZEdit->currentText(), VidSobDBEdit,
         ownersPart, FilterStr);
     AddCheckComboCondition(QStringLiteral("Owners.SpHozVed_ID"), U("Вид права пользования"), HozVedZEdit->currentText(),
         HozVedDBEdit, ownersPart, FilterStr);
+    AddTextCondition(QStringLiteral("Owners.Prim"), U("Примечание субъекта права"), OwnerPrimZEdit->currentText(), OwnerPrimEdit,
+        ownersPart, FilterStr);
+    AddTextCondition(QStringLiteral("IsNull(FullName,'')+'#'+IsNull(Name,'')"), U("Субъект"), OwnerSubjZEdit->currentText(),
+        OwnerSubjEdit, subjectPart, FilterStr);
+    AddTextCondition(
+        QStringLiteral("INN"), U("ИНН субъекта"), OwnerINNZEdit->currentText(), OwnerINNEdit, subjectPart, FilterStr);
     AddCheckComboCondition(QStringLiteral("Koef.SpKoef_ID"), U("Наим.коэф-та"), U("="), KoefNameDbEdit, koefPart, FilterStr);
     AddCurrencyCondition(QStringLiteral("Koef.Val"), U("Коэффициент"), KoefZEdit->currentText(), KoefEdit, koefPart, FilterStr);
     AddCheckComboCondition(QStringLiteral("SpCost_ID"), U("Тип эконом. показателя"), U("="), CostNameDbEdit, costPart, FilterStr);

@@ -189,6 +189,30 @@ TUrFizFieldsRec& NewUrFizFields()
     return rec;
 }
 
+namespace {
+QPointer<QWidget>& AskingCard()
+{
+    static QPointer<QWidget> card;
+    return card;
+}
+} // namespace
+
+QWidget* SubjectAskingCard()
+{
+    return AskingCard().data();
+}
+
+TSubjectAskingCard::TSubjectAskingCard(QWidget* ACard)
+    : FBefore(AskingCard())
+{
+    AskingCard() = ACard;
+}
+
+TSubjectAskingCard::~TSubjectAskingCard()
+{
+    AskingCard() = FBefore;
+}
+
 void ClearNewUrFizFields(TUrFizFieldsRec& ARec)
 {
     ARec = TUrFizFieldsRec();

@@ -9,6 +9,8 @@ ORMEL_THEME_HEADER(1, "data");
 #include "client/services/core/CardInterfaces.h"
 #include "db/DataSet.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 namespace ormel::client::services {
@@ -29,6 +31,18 @@ struct TUrFizFieldsRec {
 };
 TUrFizFieldsRec& NewUrFizFields(); // the record of the process
 void ClearNewUrFizFields(TUrFizFieldsRec& ARec);
+// The card choosing a subject while it does (the short subject search hands on its address); none outside.
+QWidget* SubjectAskingCard();
+class TSubjectAskingCard {
+public:
+    explicit TSubjectAskingCard(QWidget* ACard);
+    ~TSubjectAskingCard();
+    TSubjectAskingCard(const TSubjectAskingCard&) = delete;
+    TSubjectAskingCard& operator=(const TSubjectAskingCard&) = delete;
+
+private:
+    QPointer<QWidget> FBefore;
+};
 
 // Raises the developer's message when no open card shows the dataset.
 bool SaveCard(db::TDataSet* ADataSet);

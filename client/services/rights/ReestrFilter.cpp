@@ -9,6 +9,7 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
@@ -176,6 +177,8 @@ TWindowAnswer RunFilterWindow(
             return a;
     }
     filter->SetListText(ACurrentText);
+    if (shortSubject)
+        filter->SetAskingCard(SubjectAskingCard());
     a.Shown = true;
     a.Ok = w->ShowModal() == QDialog::Accepted;
     if (a.Ok)

@@ -12,6 +12,8 @@ ORMEL_THEME_HEADER(2, "rights");
 
 #include <QString>
 
+class QWidget;
+
 class QLabel;
 
 namespace ormel::ui {
@@ -61,6 +63,8 @@ public:
     virtual TResult FilterResult() const = 0;
     // As a picker of another window's special conditions: no free SQL; AFullClear: cleared fully first.
     virtual void PrepareAsPicker(bool AFullClear = false) { (void)AFullClear; }
+    // The card that asks for a row (the short subject search hands its address to a new subject); none.
+    virtual void SetAskingCard(QWidget* ACard) { (void)ACard; }
 };
 
 // The class of the filter window of a query kind; empty for a kind that has none.

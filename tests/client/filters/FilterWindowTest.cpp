@@ -663,3 +663,35 @@ TEST_F(FilterWindowTest, TheBuildingsWindowsButtonsFillTheirCriteriaFromTheBooks
     EXPECT_EQ(Rows(*page->CDS), std::stoi(Sql("select count(*) from Build where SpKatBuild_ID = " + category)));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
+
+// The phrase names the conditions in the order the window adds them: the building's own, its attributes and the
+// address part, then its right holders and their subjects, then its premises.
+TEST_F(FilterWindowTest, ThePhraseNamesTheBuildingsConditionsInTheirOrder)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = BuildingsList(main);
+    ASSERT_NE(page, nullptr);
+    QString filterStr;
+    InWindow([&](TBuildFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.BuildYearZEdit->setCurrentText(QStringLiteral(">"));
+        f.BuildYearEdit->setValue(1900);
+        f.OwnerKodZEdit->setCurrentText(QStringLiteral("="));
+        f.OwnerKodEdit->setValue(1);
+        ASSERT_GT(f.CheckNameDBEdit->count(), 0);
+        f.CheckNameDBEdit->SetChecked(0, true);
+        f.AppartZEdit->setCurrentText(QStringLiteral("="));
+        f.AppartEdit->setValue(1);
+        f.OkFilterBtn->click();
+        filterStr = f.FilterStr;
+    });
+    page->FilterBtnClick();
+    const qsizetype prim = filterStr.indexOf(QStringLiteral("Год постройки")),
+                    check = filterStr.indexOf(QStringLiteral("Наименование признака")),
+                    owner = filterStr.indexOf(QStringLiteral("Код субъекта")),
+                    appart = filterStr.indexOf(QStringLiteral("Помещение"));
+    ASSERT_TRUE(prim >= 0 && check >= 0 && owner >= 0 && appart >= 0) << filterStr.toStdString();
+    EXPECT_LT(prim, check) << filterStr.toStdString();
+    EXPECT_LT(check, owner) << filterStr.toStdString();
+    EXPECT_LT(owner, appart) << filterStr.toStdString();
+}

@@ -11,6 +11,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/CardServices.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -519,6 +520,7 @@ TEST_F(OwnerFormTest, ANewOwnerOfAFlatIsChosenAmongPersonsThroughTheShortSearchM
     client::services::ShowUrFizSpis(
         client::services::GetReestrItemByWorkName(QStringLiteral("rSpFiz")), 0, true, QString(), QString(), 2, false);
     ASSERT_TRUE(steps.empty());
+    EXPECT_EQ(client::services::NewUrFizFields().Adr.ID, 0) << "no card asked: no address for a new subject";
 
     FCard = OpenAppartCard(112, 2, FList);
     ASSERT_EQ(FCard->CDS->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger(), 1) << "a flat";
@@ -534,6 +536,10 @@ TEST_F(OwnerFormTest, ANewOwnerOfAFlatIsChosenAmongPersonsThroughTheShortSearchM
     ASSERT_TRUE(steps.empty()) << messages.Texts.join(" / ").toStdString();
     EXPECT_EQ(listItem, QStringLiteral("rSpFiz"));
     EXPECT_GE(listed, 1);
+    // a subject made from there would take the flat's main address
+    EXPECT_EQ(std::to_string(client::services::NewUrFizFields().Adr.ID),
+        Sql("select ID from Adr where Key_ID = 112 and SpAdrType_ID = 0"));
+    EXPECT_EQ(client::services::NewUrFizFields().Adr.Dom.AsString(), QStringLiteral("12"));
     EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("SpOwner_ID")).AsInteger(), person);
     EXPECT_FALSE(f->CDS_->FieldByName(QStringLiteral("OwnerName")).AsString().isEmpty());
     EXPECT_FALSE(f->IsUrFizFilter2NewFilter);
