@@ -16,6 +16,7 @@
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
@@ -27,6 +28,7 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 namespace ormel::client {
 
@@ -925,6 +927,61 @@ QString PayCommandCaption(TPayCommand ACommand)
     return {};
 }
 
+const TPayCommandRow* PayCommandItem(const QString& AItemName)
+{
+    if (AItemName.isEmpty())
+        return nullptr;
+    for (const TPayCommandRow& row : kPayRows)
+        if (AItemName == QLatin1String(row.Name))
+            return &row;
+    return nullptr;
+}
+
+namespace {
+
+std::optional<services::TAutoRun> RunOf(TPayCommand ACommand)
+{
+    switch (ACommand) {
+    case P::S: return services::TAutoRun::PlatSubj;
+    case P::D: return services::TAutoRun::PlatDog;
+    case P::A: return services::TAutoRun::NachAP;
+    case P::P: return services::TAutoRun::NachPenja;
+    case P::B: return services::TAutoRun::NachSaldo;
+    case P::C: return services::TAutoRun::CalcAP;
+    case P::J:
+    case P::O: break;
+    }
+    return std::nullopt;
+}
+
+// The journal of automatic operations is read under the view of its table in the register.
+bool MayViewPlatOper(int AReestr, bool AShowMessage)
+{
+    return services::CheckUNPReestrRight(nullptr, AReestr, -1, AShowMessage, QStringLiteral("PlatOper"), 1);
+}
+
+} // namespace
+
+bool PayCommandAllowed(const TPayCommandRow& ARow)
+{
+    try {
+        if (ARow.Command == P::O)
+            return MayViewPlatOper(ARow.Reestr, false);
+        if (const auto run = RunOf(ARow.Command))
+            return services::HoldsAutoRunRight(*run, ARow.Reestr);
+        return true;
+    } catch (const std::exception&) {
+        return false; // an unanswered question counts as a refusal
+    }
+}
+
+QString PayCommandRefusal(TPayCommand ACommand)
+{
+    if (ACommand == P::O)
+        return QStringLiteral("У Вас нет прав на просмотр журнала автоматических операций этого реестра платежей");
+    return QStringLiteral("У Вас нет прав на выполнение операции «%1» в этом реестре платежей").arg(PayCommandCaption(ACommand));
+}
+
 void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
 {
     const QString table = Text(ARow.Table);
@@ -1066,7 +1123,10 @@ void RunPayCommand(const TPayCommandRow& ARow)
     case P::A: services::RunAutoNachAP(ARow.Reestr, false, 0, {}); break;
     case P::P: services::RunAutoNachPenja(ARow.Reestr, false, 0, 2, {}); break;
     case P::B: services::RunAutoNachSaldo(ARow.Reestr, false, 0, {}); break;
-    case P::O: services::ShowPlatOperJournal(ARow.Reestr, 0, {}, false, {}); break;
+    case P::O:
+        if (MayViewPlatOper(ARow.Reestr, true))
+            services::ShowPlatOperJournal(ARow.Reestr, 0, {}, false, {});
+        break;
     case P::C: services::RunAutoCalcAP(ARow.Reestr, ARow.ArReestr, false, {}, 0); break;
     }
 }

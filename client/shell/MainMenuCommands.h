@@ -109,6 +109,14 @@ std::span<const TPayCommandRow> PayCommandRows();
 std::span<const TKrCommandRow> KrCommandRows();
 // "Платежи/Начисления" branches: the caption of a payment command.
 QString PayCommandCaption(TPayCommand ACommand);
+// The payment command whose item has the name; null for any other item.
+const TPayCommandRow* PayCommandItem(const QString& AItemName);
+// Whether the user holds a right the command asks on its register (no message): the journal of
+// automatic operations its table's view, a run its operation for one of the scopes its window offers.
+// The documents' journals (J) are the menu's own rule.
+bool PayCommandAllowed(const TPayCommandRow& ARow);
+// What a greyed command's item says.
+QString PayCommandRefusal(TPayCommand ACommand);
 
 // Makes the items the menus lack, under their paths, and connects every row to its command. ARun
 // carries each command (the main window's exception handler around it).

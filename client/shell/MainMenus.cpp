@@ -278,17 +278,24 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         if (r.Image)
             a->setData(a->isEnabled() ? 45 : 50);
     }
-    // the journals the commands put into this menu and its submenus
+    // the journals and runs the commands put into this menu and its submenus: greyed before a click when
+    // the user's rights refuse them, saying why in the item's hint and on the status line
+    const auto refuse = [](QAction* AItem, bool AMay, const QString& AWhy) {
+        AItem->setEnabled(AMay);
+        AItem->setStatusTip(AMay ? QString() : AWhy);
+        AItem->setToolTip(AMay ? QString() : AWhy);
+    };
     std::function<void(QMenu*)> walk = [&](QMenu* AIn) {
+        AIn->setToolTipsVisible(true);
         for (QAction* a : AIn->actions()) {
             if (a->menu() && a->menu() != AIn)
                 walk(a->menu());
-            const int reestr = PayJournalItemReestr(a->objectName());
-            if (reestr == 0)
-                continue;
-            const bool may = IsAdministrator(C) || (C.PayJournalRight && C.PayJournalRight(reestr));
-            a->setEnabled(may);
-            a->setStatusTip(may ? QString() : QStringLiteral("У Вас нет прав на просмотр журнала платежных документов"));
+            if (const int reestr = PayJournalItemReestr(a->objectName()); reestr != 0) {
+                refuse(a, IsAdministrator(C) || (C.PayJournalRight && C.PayJournalRight(reestr)),
+                    QStringLiteral("У Вас нет прав на просмотр журнала платежных документов"));
+            } else if (const TPayCommandRow* row = PayCommandItem(a->objectName())) {
+                refuse(a, IsAdministrator(C) || (C.PayCommandRight && C.PayCommandRight(*row)), PayCommandRefusal(row->Command));
+            }
         }
     };
     if (QMenu* menu = FMenus.value(AMenu))
@@ -390,6 +397,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
             return false;
         }
     };
+    c.PayCommandRight = PayCommandAllowed;
     c.QueryLibRight = QuietQueryLibRight;
     c.ReestrEnabled = [](int AReestr) {
         try {

@@ -12,6 +12,8 @@ class QMenuBar;
 
 namespace ormel::client {
 
+struct TPayCommandRow;
+
 enum class TMenuRule {
     AdmRight, // enabled by the administrative right Arg
     GrandAdmin, // enabled for grand administrators
@@ -70,6 +72,8 @@ struct TMenuContext {
     std::function<QString(int AReestr)> KrReestrName;
     // May the user open the journal of payment documents of the payment register (240: of all)?
     std::function<bool(int AReestr)> PayJournalRight;
+    // May the user start the payment register's run, or open its journal of automatic operations?
+    std::function<bool(const TPayCommandRow& ARow)> PayCommandRight;
 };
 
 // The commands' items that open a payment register's journal of payment documents, by name, with

@@ -8,6 +8,7 @@ namespace ormel {
 
 struct FormatSettings {
     QChar DecimalSeparator = QLatin1Char(',');
+    QChar ThousandSeparator = QChar(0x00A0); // a no-break space: a grouped sum never breaks across lines
     QChar DateSeparator = QLatin1Char('.');
     QChar TimeSeparator = QLatin1Char(':');
 

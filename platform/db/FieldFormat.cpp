@@ -9,9 +9,6 @@ namespace ormel::db {
 
 namespace {
 
-// The Russian thousands separator is a no-break space.
-const QChar kThousandSeparator(0x00A0);
-
 QStringList SplitSections(const QString& f)
 {
     QStringList r;
@@ -123,7 +120,7 @@ QString FormatSection(const QString& sec, const ormel::Decimal& value, bool with
         ip.prepend(QLatin1Char('0'));
     if (thousands)
         for (int i = static_cast<int>(ip.size()) - 3; i > 0; i -= 3)
-            ip.insert(i, kThousandSeparator);
+            ip.insert(i, FormatSettings::Current().ThousandSeparator);
     QString r = ip;
     if (!fp.isEmpty())
         r += FormatSettings::Current().DecimalSeparator + fp;

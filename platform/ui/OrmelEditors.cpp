@@ -204,10 +204,20 @@ TOrmelDBTextEdit::TOrmelDBTextEdit(QWidget* AParent, TValueKind AKind)
     });
 }
 
+namespace {
+
+// a sum bound to a text line reads as the grids show it while it is not typed
+bool ShowsMoney(const db::TField* AField)
+{
+    return AField && !AField->Lookup() && IsMoneyField(*AField);
+}
+
+} // namespace
+
 QString TOrmelDBTextEdit::PreparedText() const
 {
     const Variant v = FieldValue();
-    QString text = Factory().DisplayText(Field(), v);
+    QString text = (ShowsMoney(Field()) ? FactoryOf(*Field()) : Factory()).DisplayText(Field(), v);
     text = PrepareDisplayValue(text, DisplayAsType);
     db::TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
     if (DisplayFieldNames.isEmpty() || !ds || !ds->Active())
@@ -231,8 +241,8 @@ QString TOrmelDBTextEdit::DisplayText() const
 void TOrmelDBTextEdit::ShowFieldValue()
 {
     TOrmelDataEditor::ShowFieldValue();
-    if (InnerWidget() && !InnerWidget()->hasFocus() && !Modified()
-        && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty())) {
+    if (InnerWidget() && (!InnerWidget()->hasFocus() || Line()->isReadOnly()) && !Modified()
+        && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty() || ShowsMoney(Field()))) {
         const QSignalBlocker block(InnerWidget());
         Line()->setText(PreparedText());
         Line()->setCursorPosition(0);

@@ -1,11 +1,13 @@
 #include "ui/ValueKind.h"
 
+#include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/FieldFormat.h"
 #include "ui/LookupCombo.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,23 @@ bool IsYesNoText(const TField& AField)
 }
 
 } // namespace
+
+bool IsMoneyField(const TField& AField)
+{
+    if (AField.IsCurrency())
+        return true;
+    if (AField.DataType() != TFieldType::ftBCD && AField.DataType() != TFieldType::ftFMTBcd
+        && AField.DataType() != TFieldType::ftFloat)
+        return false;
+    // the database names its sums, costs, debts, accruals and payments so; areas, shares and coefficients
+    // of two decimals (S, Dolja, K) are no money
+    static const char* const kMoneyWords[] = {"sum", "cost", "dolg", "nach", "plat", "amount", "penj", "peni", "saldo", "price"};
+    const QString name = AField.FieldName().toLower();
+    for (const char* word : kMoneyWords)
+        if (name.contains(QLatin1StringView(word)))
+            return true;
+    return false;
+}
 
 TValueKind ValueKindOf(const TField& AField)
 {
@@ -174,6 +193,63 @@ protected:
     }
 };
 
+// A number line shows its value as grids do while it is read-only or another editor has the focus
+// ("12 345,67"), and as it is typed while the clerk edits it ("12345,67"): the line keeps both texts of
+// the value shown and switches between them as its focus and read-only state change. A text the clerk
+// typed is never replaced.
+class TShownNumber : public QObject {
+public:
+    explicit TShownNumber(QLineEdit* ALine)
+        : QObject(ALine)
+    {
+        ALine->installEventFilter(this);
+    }
+    static constexpr const char* kShown = "ormelShownText";
+    static constexpr const char* kPlain = "ormelPlainText";
+    static void Show(QLineEdit* e, const QString& AShown, const QString& APlain)
+    {
+        e->setProperty(kShown, AShown);
+        e->setProperty(kPlain, APlain);
+        Switch(e, Grouped(e) ? AShown : APlain);
+    }
+    // the value shown, read-only, or not being edited
+    static bool Grouped(const QLineEdit* e) { return e->isReadOnly() || !e->hasFocus(); }
+    // the other text of the value when the line still holds one of the two
+    static void Follow(QLineEdit* e)
+    {
+        const QString shown = e->property(kShown).toString(), plain = e->property(kPlain).toString();
+        if (shown != plain && (e->text() == shown || e->text() == plain))
+            Switch(e, Grouped(e) ? shown : plain);
+    }
+    // what the line holds as typed text: its grouped text is the value's plain one
+    static QString Typed(const QLineEdit* e)
+    {
+        const QVariant shown = e->property(kShown);
+        return shown.isValid() && e->text() == shown.toString() ? e->property(kPlain).toString() : e->text();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        // after the editor's own handling: a value left is written first, then shown grouped
+        if (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut)
+            if (auto* e = qobject_cast<QLineEdit*>(o))
+                Follow(e);
+        return false;
+    }
+
+private:
+    static void Switch(QLineEdit* e, const QString& AText)
+    {
+        if (e->text() == AText)
+            return; // an unchanged text keeps its caret and costs nothing
+        e->setText(AText);
+        // a value longer than its line reads from its start, as typed text would not
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    }
+};
+
 class TFixedFactory : public TLineFactory {
 public:
     explicit TFixedFactory(bool currency)
@@ -186,12 +262,33 @@ public:
     {
         if (v.IsEmptyOrNull())
             return {};
-        if (FCurrency)
-            return f && !f->DisplayFormat().isEmpty() ? db::FormatFloat(f->DisplayFormat(), v.AsDecimal())
-                                                      : db::MoneyText(v.AsDecimal());
-        if (f && !f->DisplayFormat().isEmpty())
-            return db::FormatFloat(f->DisplayFormat(), Exact(v));
-        return db::NumberText(Exact(v));
+        return Shown(
+            f && !f->DisplayFormat().isEmpty() ? f->DisplayFormat() : QString(), FCurrency || (f && IsMoneyField(*f)), v);
+    }
+    Variant WidgetValue(const QWidget* w) const override
+    {
+        const QString t = TShownNumber::Typed(static_cast<const QLineEdit*>(w)).trimmed();
+        return t.isEmpty() ? Variant::Null() : Parse(t);
+    }
+    void SetWidgetValue(QWidget* w, const Variant& v) const override
+    {
+        auto* e = static_cast<QLineEdit*>(w);
+        if (v.IsEmptyOrNull()) {
+            TShownNumber::Show(e, QString(), QString());
+            return;
+        }
+        const QString plain = EditText(v);
+        QString shown = Shown(e->property("ormelDisplayFormat").toString(), FCurrency || e->property("ormelMoney").toBool(), v);
+        // a format that shows nothing for a value (its zero section) would pass for an empty field
+        if (shown.isEmpty())
+            shown = plain;
+        TShownNumber::Show(e, shown, plain);
+    }
+    void SetWidgetReadOnly(QWidget* w, bool r) const override
+    {
+        auto* e = static_cast<QLineEdit*>(w);
+        e->setReadOnly(r);
+        TShownNumber::Follow(e);
     }
 
 protected:
@@ -201,20 +298,30 @@ protected:
     }
     void Setup(QLineEdit* e, const TField* f) const override
     {
-        // digits, one comma or point, at most the field's decimals
+        new TShownNumber(e);
+        Refit(e, f);
+        e->setAlignment(Qt::AlignRight);
+    }
+    // the validator may be an editor's own: the line stays only for as many decimals
+    bool Refit(QLineEdit* e, const TField* f) const override
+    {
+        e->setProperty("ormelDisplayFormat", f ? f->DisplayFormat() : QString());
+        e->setProperty("ormelMoney", f && IsMoneyField(*f));
         const int scale = Scale(f);
+        if (e->property("ormelScale").isValid())
+            return e->property("ormelScale").toInt() == scale;
+        // digits, one comma or point, at most the field's decimals
         e->setProperty("ormelScale", scale);
         const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
         const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
-        e->setAlignment(Qt::AlignRight);
+        return true;
     }
-    // the validator may be an editor's own: the line stays only for as many decimals
-    bool Refit(QLineEdit* e, const TField* f) const override { return e->property("ormelScale").toInt() == Scale(f); }
     Variant Parse(const QString& t) const override
     {
         Decimal d;
-        if (!Decimal::TryParse(QString(t).remove(QChar(0xA0)).remove(QLatin1Char(' ')), d))
+        if (!Decimal::TryParse(
+                QString(t).remove(FormatSettings::Current().ThousandSeparator).remove(QChar(0xA0)).remove(QLatin1Char(' ')), d))
             BadValue(t);
         if (FCurrency) {
             Currency c;
@@ -233,6 +340,15 @@ protected:
     }
 
 private:
+    // a field's own format first, then money grouped by thousands, any other number as typed
+    QString Shown(const QString& AFormat, bool AMoney, const Variant& v) const
+    {
+        if (!AFormat.isEmpty())
+            return db::FormatFloat(AFormat, Exact(v));
+        if (AMoney)
+            return db::MoneyText(Exact(v));
+        return db::NumberText(Exact(v));
+    }
     static Decimal Exact(const Variant& v)
     {
         if (v.Type() == VarType::Double)

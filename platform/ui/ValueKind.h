@@ -20,6 +20,8 @@ enum class TValueKind : uint8_t { vkText, vkInteger, vkFixed, vkCurrency, vkDate
 constexpr int kValueKindCount = 10;
 
 TValueKind ValueKindOf(const db::TField& AField);
+// A sum of money: shown grouped by thousands with two decimals wherever a value is shown, not typed.
+bool IsMoneyField(const db::TField& AField);
 
 class TValueKindFactory {
 public:

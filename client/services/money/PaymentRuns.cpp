@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <algorithm>
+#include <vector>
 
 namespace ormel::client::services {
 
@@ -170,6 +172,22 @@ int AutoRunRightCode(TAutoRun ARun, const TRunScope& A)
     case TAutoRun::NachSaldo: return three(A.Regim == 0 ? 19600 : 19610);
     }
     return 0;
+}
+
+bool HoldsAutoRunRight(TAutoRun ARun, int AReestr)
+{
+    // every scope a run's window can pick, each asked once
+    std::vector<int> codes;
+    for (int doc : {0, 1})
+        for (int oper : {0, 1})
+            for (int subj : {0, 1})
+                for (int arenda : {0, 1})
+                    for (int regim : {0, 1, 2}) {
+                        const int code = AutoRunRightCode(ARun, TRunScope {oper, doc, subj, arenda, regim});
+                        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+                            codes.push_back(code);
+                    }
+    return std::any_of(codes.begin(), codes.end(), [&](int ACode) { return CheckUNPReestrRight(AReestr, ACode, false); });
 }
 
 QString AutoRunProtocol(TAutoRun ARun, const TRunCounters& C, const TRunScope& A)

@@ -23,6 +23,9 @@ struct TRunScope {
 };
 // The rights operation of a run on its register.
 int AutoRunRightCode(TAutoRun ARun, const TRunScope& AScope);
+// Whether the user holds the right of a run on its register for one of the scopes its window offers
+// (asked without a message): a run he may start for nothing is offered to him greyed.
+bool HoldsAutoRunRight(TAutoRun ARun, int AReestr);
 
 // The counters of a run, as the server fills them.
 struct TRunCounters {

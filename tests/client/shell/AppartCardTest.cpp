@@ -737,8 +737,9 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
     const std::map<QString, QString> expected = {
         {QStringLiteral("KodDBEdit"), QStringLiteral("126")},
         {QStringLiteral("SDbEdit"), QStringLiteral("210,0000")},
-        {QStringLiteral("BalCostDBEdit"), QStringLiteral("2750000,00")},
-        {QStringLiteral("OstCostDBEdit"), QStringLiteral("1705000,00")},
+        // the costs of a card viewed as the card's grids and the lists show them
+        {QStringLiteral("BalCostDBEdit"), QStringLiteral("2\u00A0750\u00A0000,00")},
+        {QStringLiteral("OstCostDBEdit"), QStringLiteral("1\u00A0705\u00A0000,00")},
     };
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(codeFromTheLeft) << "the code stays in sight however wide the main tab is";

@@ -91,6 +91,71 @@ TEST_F(UserWithoutRightsTest, ButtonsAndJournalsAreOffAndSayWhy)
     EXPECT_GT(journals, 0);
 }
 
+// The runs of a payment register's branch are greyed before a click for a user who holds their right
+// for no scope their window offers, and on for one who holds it for some (here the penalties of one
+// subject in register 200); the journal of automatic operations is greyed without the view of its table.
+// A greyed item says why in its hint and on the status line.
+TEST_F(UserWithoutRightsTest, ThePaymentRunsAndTheirJournalAreGreyedWithoutTheirRights)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,"
+            " AdmSpOper_ID, TableName, SpTableName, WithBase) values (9701, 9701, null, 'Пени по субъекту', 'UNP200PenjaSubj',"
+            " 200, null, null, 15701, null, null, 0);"
+            " insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)"
+            " values (9701, 91, 9701, 0, 0, 'N', 'N')");
+    }
+    struct TCase {
+        const char* Item;
+        bool Clerk; // on for the clerk
+    };
+    const TCase cases[] = {
+        {"N76", true}, // register 200: the penalties, the one right the clerk holds
+        {"N75", false}, // its accrual of the payment
+        {"N186", false}, // its balance
+        {"N78", false}, // its distribution by contracts
+        {"N188", false}, // by subjects
+        {"N74", false}, // its journal of automatic operations
+        {"N148", false}, // register 201: the penalties
+        {"N145", false}, // its journal of automatic operations
+    };
+    {
+        TMain main(*FDM);
+        main.Reestrs->Menus->Apply(QStringLiteral("Arenda1"), main.Reestrs->Menus->Context());
+        for (const TCase& c : cases) {
+            QAction* a = MenuItem(main, c.Item);
+            ASSERT_NE(a, nullptr) << c.Item;
+            EXPECT_TRUE(a->isEnabled()) << "the administrator: " << c.Item;
+            EXPECT_TRUE(a->statusTip().isEmpty()) << c.Item;
+            EXPECT_EQ(a->toolTip(), a->text()) << "an item on has no reason for a hint: " << c.Item;
+        }
+    }
+
+    LogInAs(91, QStringLiteral("clerk0"));
+    TMain main(*FDM);
+    main.Reestrs->Menus->Apply(QStringLiteral("Arenda1"), main.Reestrs->Menus->Context());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        QAction* a = MenuItem(main, c.Item);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isEnabled(), c.Clerk);
+        if (c.Clerk) {
+            EXPECT_TRUE(a->statusTip().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(a->statusTip().startsWith(QStringLiteral("У Вас нет прав на "))) << a->statusTip().toStdString();
+        EXPECT_EQ(a->toolTip(), a->statusTip());
+        QMenu* sub = qobject_cast<QMenu*>(a->parent());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->toolTipsVisible()) << "the submenu shows its items' hints";
+    }
+    EXPECT_EQ(MenuItem(main, "N74")->statusTip(),
+        QStringLiteral("У Вас нет прав на просмотр журнала автоматических операций этого реестра платежей"));
+    EXPECT_EQ(MenuItem(main, "N75")->statusTip(),
+        QStringLiteral("У Вас нет прав на выполнение операции «Автоматическое начисление платы» в этом реестре платежей"));
+}
+
 // "Отобразить сведения из ArcView" without the default cadastral district names the menu item where it
 // is set, and that item is in the main window's menu.
 TEST_F(MainWindowTest, TheArcViewCommandSaysWhereItsDistrictIsSet)

@@ -83,6 +83,98 @@ TEST_F(DataEditorTest, KindsOfFieldsAndTheirTexts)
         "02.01.2024 00:00");
 }
 
+// Money is shown as grids show it wherever it is not being typed: a currency field, and a two-decimal
+// number the database names as a sum or a cost; an area of two decimals stays as typed.
+TEST_F(DataEditorTest, MoneyIsGroupedByThousandsAndAreasAreNot)
+{
+    db::TMemDataSet sums;
+    for (const char* name : {"Summa", "BalCost", "DolgSum", "S", "Dolja", "K"})
+        sums.AddField(QString::fromLatin1(name), TFieldType::ftBCD, 2);
+    sums.AddField(QStringLiteral("KoefSumma"), TFieldType::ftBCD, 5); // a cost of five decimals is money too
+    sums.AddField(QStringLiteral("NachDat"), TFieldType::ftDateTime);
+    sums.Open();
+    struct TCase {
+        const char* Field;
+        bool Money;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"Summa", true, "12\u00A0345,67"},
+        {"BalCost", true, "1\u00A0980\u00A0000,00"},
+        {"DolgSum", true, "-3\u00A0703,71"},
+        {"S", false, "1234,50"},
+        {"Dolja", false, "1234,50"},
+        {"K", false, "1234,50"},
+    };
+    const char* values[] = {"12345.67", "1980000", "-3703.71", "1234.50", "1234.50", "1234.50"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.Field);
+        const db::TField& f = sums.FieldByName(QString::fromLatin1(c.Field));
+        EXPECT_EQ(IsMoneyField(f), c.Money);
+        EXPECT_EQ(FactoryOf(f).DisplayText(&f, test::Dec(values[i])), QString::fromUtf8(c.Text));
+    }
+    EXPECT_TRUE(IsMoneyField(sums.FieldByName(QStringLiteral("KoefSumma"))));
+    EXPECT_FALSE(IsMoneyField(sums.FieldByName(QStringLiteral("NachDat")))) << "a date named by its accrual";
+}
+
+// A money editor shows the grouped text while it is read-only or another editor has the focus, and the
+// plain text while the clerk types: the focus gives the plain text, leaving writes what was typed and
+// groups it again; a value of more decimals than shown is kept exactly as long as nothing is typed.
+TEST_F(DataEditorTest, AMoneyEditorShowsGroupedTextUnlessItIsBeingEdited)
+{
+    QWidget window;
+    auto* lay = new QHBoxLayout(&window);
+    TOrmelDataEditor* rent = Editor("Rent").release();
+    lay->addWidget(rent);
+    auto* other = new QLineEdit(&window);
+    lay->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QApplication::processEvents();
+    auto* line = static_cast<QLineEdit*>(rent->InnerWidget());
+    EXPECT_EQ(line->text(), "1\u00A0000,00");
+
+    rent->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(line->hasFocus());
+    EXPECT_EQ(line->text(), "1000,00") << "typed as the clerk types it";
+    line->selectAll();
+    line->insert(QStringLiteral("12345,6"));
+    emit line->textEdited(line->text());
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(F("Rent").AsCurrency(), test::Money("12345.6").AsCurrency());
+    EXPECT_EQ(line->text(), "12\u00A0345,60");
+    P.DS.Post();
+    EXPECT_EQ(line->text(), "12\u00A0345,60");
+
+    // four decimals: typed in full, shown to the kopeck, read back exactly
+    rent->setFocus();
+    QApplication::processEvents();
+    P.DS.Edit();
+    F("Rent").SetValue(test::Money("2500.1234"));
+    EXPECT_EQ(line->text(), "2500,1234");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(line->text(), "2\u00A0500,12");
+    P.DS.Post();
+    EXPECT_EQ(rent->EditValue().AsCurrency(), test::Money("2500.1234").AsCurrency())
+        << "the grouped text reads as the exact value";
+
+    // read-only, it stays grouped even with the focus
+    rent->SetReadOnly(true);
+    rent->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(line->text(), "2\u00A0500,12");
+    rent->SetReadOnly(false);
+    EXPECT_EQ(line->text(), "2500,1234") << "editable again, the focused line takes the plain text";
+    other->setFocus();
+    QApplication::processEvents();
+    delete rent;
+}
+
 TEST_F(DataEditorTest, ShowsTheCurrentRecordAndWritesWhatWasTyped)
 {
     auto name = Editor("Name");

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +58,45 @@ TEST_F(OrmelEditorsTest, DisplayAsType)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(PrepareDisplayValue(QString::fromUtf8(c.Text), c.As), QString::fromUtf8(c.Shown)) << c.Text;
+}
+
+// A card's text line bound to a sum shows it grouped as the grids do while another editor has the focus
+// or the line is read-only, and as typed while the clerk edits it; what he typed is written and grouped.
+TEST_F(OrmelEditorsTest, ATextLineOfASumShowsItGroupedUnlessItIsBeingEdited)
+{
+    QWidget window;
+    auto* lay = new QHBoxLayout(&window);
+    TOrmelDBTextEdit* rent = Bound<TOrmelDBTextEdit>("Rent").release();
+    lay->addWidget(rent);
+    auto* other = new QLineEdit(&window);
+    lay->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    QApplication::processEvents();
+    QLineEdit* line = rent->Line();
+    EXPECT_EQ(line->text(), "1\u00A0000,00");
+
+    rent->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(line->hasFocus());
+    EXPECT_FALSE(line->text().contains(QChar(0xA0))) << line->text().toStdString();
+    line->selectAll();
+    line->insert(QStringLiteral("12345,6"));
+    emit line->textEdited(line->text());
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(P.DS.FieldByName(QStringLiteral("Rent")).AsCurrency(), test::Money("12345.6").AsCurrency());
+    EXPECT_EQ(line->text(), "12\u00A0345,60");
+
+    // read-only, the focus does not take the grouping away
+    rent->SetReadOnly(true);
+    rent->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(line->text(), "12\u00A0345,60");
+    other->setFocus();
+    QApplication::processEvents();
+    delete rent;
 }
 
 TEST_F(OrmelEditorsTest, SeveralFieldsInOneLine)
