@@ -102,10 +102,21 @@ void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
+void TzkMainSpisFrm::UpdateButtonsBySelection()
+{
+    TReestrListForm::UpdateButtonsBySelection();
+    if (!ParentCard || !CDS || SelectedRowCount() > 1)
+        return;
+    AddBtn->setEnabled(services::CheckReestrItemOperRight(CDS, &ReestrMenuItem, 3, 0, false, false));
+    ActionAdd->setEnabled(AddBtn->isEnabled());
+}
+
 void TzkMainSpisFrm::OpenCard(int AMode)
 {
     OpenCardOfList(AMode, [&](int) {
         TzkMainCardFrm card(this);
+        // embedded in a card: a new inspection is of that card's subject or object
+        card.ParentCard = ParentCard;
         if (card.Init(CDS, ReestrMenuItem.ID, AMode, false, {}, {}))
             card.ShowModal();
     });
