@@ -5,6 +5,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/rights/Adm.h"
@@ -79,6 +80,10 @@ bool TzkMainSpisFrm::Init(db::TDataSet* ACDS, const services::TReestrMenuItem* R
 bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
+        return false;
+    // a department without municipal control has no control pages, as its tree has no control registers
+    if (services::HasServices()
+        && services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true).trimmed() != QLatin1String("Y"))
         return false;
     if (AAlias != QLatin1String("MZK"))
         return true;
