@@ -14,7 +14,9 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainTreePopup.h"
@@ -22,6 +24,7 @@
 #include "client/subjects/UrFizCardForm.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
@@ -845,4 +848,58 @@ TEST_F(QueueLandCardsTest, TheInspectionsRegisterListHoldsItsTreeItemsRegistersA
     Boxes->Button = [](const QString&) { return 1; };
     card.SaveBtnClick();
     EXPECT_EQ(Sql("select coalesce(ResultDocs_ID::text, 'null') from zkMain where ID = 1"), "null");
+}
+
+TEST_F(QueueLandCardsTest, TheServerLetsOnlyTheCuratorOrAGrandAdministratorChangeAnInspection)
+{
+    // the accounting staff may view and edit the land-control register; inspection 1 is the administrator's
+    Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+             AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
+           (13600, 13600, null, 'Муниципальный земельный контроль', 'Reestr195', 195, null, null, null, 'zkMain', null, 20, 1),
+           (13601, 13600, 13600, 'Просмотр', 'Reestr195View', 195, 1, null, null, 'zkMain', null, 21, 1),
+           (13602, 13600, 13600, 'Изменение', 'Reestr195Edit', 195, 2, null, null, 'zkMain', null, 23, 1);
+         insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+           (13600, 2, 13601, 0, 'N', 1, 1, now()), (13601, 2, 13602, 0, 'N', 1, 1, now());
+         update Const set Val = 'Y' where WorkName = 'zkEnabled';
+         select 1)");
+    client::services::ClearConstCache();
+    // each case's row read before, as the register list reads it
+    auto read = [this](int ACurator) {
+        Sql("update zkMain set Kurator_ID = " + std::to_string(ACurator) + " where ID = 1 returning ID");
+        auto rows = client::services::GetNewReestrDataSet(13);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = 1");
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sMZK"));
+        if (!item || !client::services::ApplyReestrMenuFilter(item, rows.get(), text, options) || rows->RecordCount() != 1)
+            rows.reset();
+        return rows;
+    };
+    struct Case {
+        int Curator;
+        const char* Saved;
+        std::unique_ptr<db::TDataSet> Row;
+    } cases[] = {{1, "<null>", read(1)}, {3, "ivanova", read(3)}};
+    LogInAs(3, QStringLiteral("ivanova"));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.Curator);
+        ASSERT_NE(c.Row, nullptr);
+        Sql("update zkMain set Kurator_ID = " + std::to_string(c.Curator) + " where ID = 1 returning ID");
+        c.Row->Edit();
+        c.Row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("ivanova"));
+        c.Row->Post();
+        QString refused;
+        Errors.clear();
+        ClientFixture::Errors.clear();
+        try {
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(c.Row.get()))
+                cds->ApplyUpdates(0);
+        } catch (const std::exception& e) {
+            refused = QString::fromUtf8(e.what());
+        }
+        refused += Said().join(QStringLiteral("\n"));
+        EXPECT_EQ(Sql("select Prim from zkMain where ID = 1"), c.Saved);
+        EXPECT_EQ(refused.contains(QStringLiteral("Изменять карточку проверки может только её куратор!")), c.Curator != 3)
+            << refused.toStdString();
+    }
 }
