@@ -752,3 +752,37 @@ TEST_F(InspectionObjectsTest, ADecisionTakesItsDocumentAndTheBaseOfItsRevocation
     EXPECT_TRUE(decision.FieldByName(QStringLiteral("Docs_ID")).IsNull());
     card.CancelBtnClick();
 }
+
+TEST_F(InspectionObjectsTest, ANewInspectionAddedInTheCardOfPremisesLetAndOwnedByNoneHasNoSubjectButInspectsThePremises)
+{
+    auto rows = client::services::GetNewReestrDataSet(2);
+    QString text;
+    client::services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 127");
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
+    client::objects::TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows.get(), nullptr, 1, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+    const db::TField* tenant = rows->FindField(QStringLiteral("ArID"));
+    const std::string owner = Sql("select coalesce((select SpOwner_ID from Owners where Key_ID = 127 and SpOwnerType_ID = 3 "
+                                  "and (EndDat is null or EndDat >= now()) order by ID limit 1), 0)");
+    const int expected = tenant && !tenant->IsNull() ? tenant->AsInteger() : std::stoi(owner);
+    ASSERT_EQ(expected, 0) << "the demo's warehouse 127 is let to none and owned by none";
+
+    client::claims::TzkMainSpisFrm embedded;
+    ASSERT_TRUE(embedded.CheckFormAvailable(card, QStringLiteral("MIK")));
+    embedded.Init(card, QStringLiteral("MIK"));
+    ASSERT_TRUE(embedded.AddBtn->isEnabled());
+    QString shown;
+    StepInModal<client::claims::TzkMainCardFrm>([&shown](client::claims::TzkMainCardFrm& c) {
+        db::TDataSet* objects = c.DetailDataSet(QStringLiteral("Obj"));
+        shown = c.CDS->FieldByName(QStringLiteral("Subj_ID")).AsString() + QLatin1Char('|')
+            + (objects && objects->Active() && !objects->IsEmpty() ? objects->FieldByName(QStringLiteral("Obj_ID")).AsString()
+                                                                   : QString())
+            + QLatin1Char('|') + c.CDS->FieldByName(QStringLiteral("zkSpReestr_ID")).AsString();
+        c.CancelBtnClick();
+        c.ExitBtnClick();
+    });
+    embedded.AddBtn->click();
+    EXPECT_EQ(shown, QStringLiteral("|127|198")) << "no subject, the premises inspected, in the property-control register";
+}
