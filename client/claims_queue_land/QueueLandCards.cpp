@@ -2,6 +2,7 @@
 
 #include "client/claims_queue_land/CMCCardRNProtocolForm.h"
 #include "client/claims_queue_land/CitizensManyChildrenSpisForm.h"
+#include "client/forms/CardDetails.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/ReestrListForm.h"
@@ -10,15 +11,18 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/EditValueRefusal.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/QueueObjects.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/Adm.h"
@@ -760,6 +764,14 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                         }),
                     Field(ORMEL_MEMBER(ResultDBLEdit), "zkSpResult_ID", QStringLiteral("Результат")).List("zkSpResultCDS"),
                     Field(ORMEL_MEMBER(ResultTextDBMemo), "ResultText", QStringLiteral("Описание результата")),
+                    Row(QStringLiteral(""),
+                        {
+                            Button(ORMEL_MEMBER(ResultDocBtn), QStringLiteral("Документ-основание"))
+                                .WithHint(QStringLiteral("Документ-основание результата проверки")),
+                            Field(ORMEL_MEMBER(ResultDocStrDBEdit), "ResultDocStr").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(ResultDocDelBtn), QStringLiteral("X"))
+                                .WithHint(QStringLiteral("Удалить ссылку на документ-основание результата")),
+                        }),
                     Field(ORMEL_MEMBER(KuratorDBLEdit), "Kurator_ID", QStringLiteral("Куратор")).List("rUsersCDS", "FullName"),
                     Field(ORMEL_MEMBER(InspectorDBLEdit), "Inspector_ID", QStringLiteral("Инспектор"))
                         .List("rUsersCDS", "FullName"),
@@ -807,6 +819,25 @@ TzkMainCardFrm::TzkMainCardFrm(QWidget* AParent)
     QObject::connect(AddCrossOrgBtn, &QPushButton::clicked, this, [this] { AddCrossOrgBtnClick(); });
     QObject::connect(DelCrossOrgBtn, &QPushButton::clicked, this, [this] { DelCrossOrgBtnClick(); });
     QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjBtnClick(); });
+    QObject::connect(ResultDocBtn, &QPushButton::clicked, this, [this] { ResultDocBtnClick(); });
+    QObject::connect(ResultDocDelBtn, &QPushButton::clicked, this, [this] {
+        if (!ResultDocDelBtn->isEnabled())
+            return;
+        services::ClearDocLink(CDS, QStringLiteral("ResultDocs_ID"), QStringLiteral("ResultNDoc"), QStringLiteral("ResultDDoc"));
+        ReInitCanCard(false);
+    });
+    // the register list offers the registers of the card's tree item; the form and category books those of
+    // the card's register, while they are down
+    ReestrDBLEdit->SetPopupHooks([this] { NarrowReestrList(true); }, [this] { NarrowReestrList(false); });
+    for (ui::TOrmelDBLookupComboBox* e : {FormDBLEdit, KatDBLEdit})
+        e->SetPopupHooks(
+            [this, e] { services::NarrowLookup(e, CDS, OrmelProperties().Reestr()); }, [e] { services::WidenLookup(e); });
+    ReestrDBLEdit->OnValidate = [](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValid && (AValue.IsEmptyOrNull() || AValue.AsString().trimmed().isEmpty())) {
+            AValid = false;
+            AError = QStringLiteral("Реестр обязательно должен быть указан!");
+        }
+    };
     QObject::connect(SubjCardBtn, &QPushButton::clicked, this, [this] {
         if (const int id = IntOf(CDS, "Subj_ID"); id != 0)
             services::ShowObjectCardForView(id);
@@ -935,6 +966,82 @@ void TzkMainCardFrm::ChooseSubjBtnClick()
         services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS, "Subj_ID"), true, QString(), QString());
     if (const services::tSprCommonRecord& c = services::SprChoice(); c.Choose && c.ID != 0)
         SetSubject(c.ID);
+}
+
+void TzkMainCardFrm::NarrowReestrList(bool ANarrow)
+{
+    db::TDataSet& list = services::RefBookDataSet(QStringLiteral("zkSpReestrCDS"));
+    if (!ANarrow) {
+        if (FReestrListNarrowed) {
+            list.SetFilter(FReestrListFilter);
+            list.SetFiltered(FReestrListFiltered);
+        }
+        FReestrListNarrowed = false;
+        return;
+    }
+    const services::TReestrMenuItem* item = ReestrItemOfArg(OrmelProperties().ReestrMenuID);
+    if (!item || item->ReestrIDList.empty() || FReestrListNarrowed)
+        return;
+    FReestrListFilter = list.Filter();
+    FReestrListFiltered = list.Filtered();
+    FReestrListNarrowed = true;
+    list.SetFilter(services::BuildReestrIDWhere(item->ReestrIDList, QStringLiteral("ID"), false));
+    list.SetFiltered(true);
+}
+
+void TzkMainCardFrm::ResultDocBtnClick()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || !ResultDocBtn->isEnabled())
+        return;
+    services::TChooseDocument a;
+    a.Owner = CDS;
+    a.Master = CDS;
+    a.Reestr = OrmelProperties().Reestr();
+    a.Choose = IsEditMode() && IsCuratorOrAdmin();
+    a.InitID = IntOf(CDS, "ResultDocs_ID");
+    a.IDField = QStringLiteral("ResultDocs_ID");
+    a.NumberField = QStringLiteral("ResultNDoc");
+    a.DateField = QStringLiteral("ResultDDoc");
+    a.EditMode = Mode();
+    a.Docs = Documents();
+    services::ChooseDocument(a);
+    ReInitCanCard(false);
+}
+
+void TzkMainCardFrm::TakeParentRecord()
+{
+    auto* parent = ParentCard.data();
+    db::TDataSet* record = parent ? parent->CDS : nullptr;
+    if (!record || !record->Active() || record->IsEmpty())
+        return;
+    const int parentID = IntOf(record, "ID");
+    if (parentID == 0)
+        return;
+    if (parent->objectName() == QLatin1String("UrFizCardFrm")) {
+        SetSubject(parentID);
+        return;
+    }
+    // a plot or premises: its tenant, else its owner today; the object itself is the first one inspected
+    int subject = 0;
+    if (const db::TField* ar = record->FindField(QStringLiteral("ArID")); ar && !ar->IsNull())
+        subject = ar->AsInteger();
+    if (subject == 0) {
+        if (!forms::CardDetailDataSet(*parent, QStringLiteral("Owners"))
+            && forms::CardCanEmbedDetailForm(*parent, QStringLiteral("Owners")))
+            forms::CardInitDetailForm(*parent, QStringLiteral("Owners"));
+        const int ownerType = services::SprIDByWorkName(QStringLiteral("SpOwnerType"), QStringLiteral("Owner"));
+        const Variant owner = forms::CardGetDataSetValue(*parent, QStringLiteral("Owners"), QStringLiteral("SpOwner_ID"),
+            QStringLiteral("SpOwnerType_ID = ") + QString::number(ownerType), TDateTime::Today());
+        subject = owner.IsEmptyOrNull() ? 0 : owner.AsInteger();
+    }
+    if (subject != 0)
+        SetSubject(subject);
+    InitDetailForm(QStringLiteral("Obj"));
+    for (QWidget* w : ObjTab->findChildren<QWidget*>())
+        if (auto* objects = dynamic_cast<datasets::IOwningWindow*>(w); objects && objects->DataSet(QStringLiteral("CDS_"))) {
+            objects->SetValue(QStringLiteral("AddObj"), Variant(int32_t(parentID)));
+            break;
+        }
 }
 
 void TzkMainCardFrm::UpdateHints()
@@ -1100,8 +1207,10 @@ void TzkMainCardFrm::AfterInit()
             {.Columns = {{"Name", QStringLiteral("Наименование"), 60}}}, *CrossOrgGrid->ActiveView(), *CrossOrgCDS);
         CrossOrgGrid->ActiveView()->SetDataSet(CrossOrgCDS);
     }
-    if (Mode() == 3)
+    if (Mode() == 3) {
         AddAutomaticStages();
+        TakeParentRecord();
+    }
     // the claims of inspections are shown to those who may view the claims of land control
     bool perRecord = false;
     PageControl->setTabVisible(PageControl->indexOf(IskTab),
@@ -1137,6 +1246,9 @@ void TzkMainCardFrm::AfterReInitCanCard(bool)
 {
     const bool editable = IsEditMode() && IsCuratorOrAdmin();
     ChooseSubjBtn->setEnabled(editable);
+    const bool resultDoc = IntOf(CDS, "ResultDocs_ID") != 0;
+    ResultDocBtn->setEnabled(IsEditMode() || resultDoc);
+    ResultDocDelBtn->setEnabled(editable && resultDoc);
     SubjCardBtn->setEnabled(IntOf(CDS, "Subj_ID") != 0);
     SubjTelBtn->setEnabled(IntOf(CDS, "Subj_ID") != 0);
     UpdateHints();

@@ -7,6 +7,8 @@
 // change it.
 #include "client/forms/CardForm.h"
 
+#include <QPointer>
+
 class QPushButton;
 
 namespace ormel::ui {
@@ -129,6 +131,13 @@ public:
     // there is no such subject.
     bool SetSubject(int ASubjID);
     void ChooseSubjBtnClick();
+    // The result's base document: chosen among the card's documents in an edit mode, shown in view mode.
+    QPushButton *ResultDocBtn = nullptr, *ResultDocDelBtn = nullptr;
+    ui::TOrmelDataEditor* ResultDocStrDBEdit = nullptr;
+    void ResultDocBtnClick();
+    // The card a new inspection is added from (a subject's, a plot's or premises' card): it gives the subject and
+    // the first inspected object.
+    QPointer<ui::TOrmelCustomCardForm> ParentCard;
 
 protected:
     QString CardCaption() const override;
@@ -146,7 +155,12 @@ private:
     QString KuratorInspectorName(int AUserID) const;
     static bool IsPlanReestr(int AReestr);
     static int PlanYearOf(int AReestr);
+    // The registers of the card's tree item while the register list is down (ANarrow), the list whole after.
+    void NarrowReestrList(bool ANarrow);
+    void TakeParentRecord();
     bool FHooked = false, FFieldFollowing = false;
+    bool FReestrListNarrowed = false, FReestrListFiltered = false;
+    QString FReestrListFilter;
 };
 
 } // namespace ormel::client::claims

@@ -5,6 +5,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/rights/Adm.h"
@@ -80,6 +81,10 @@ bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const Q
 {
     if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
         return false;
+    // a department without municipal control has no control pages, as its tree has no control registers
+    if (services::HasServices()
+        && services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true).trimmed() != QLatin1String("Y"))
+        return false;
     if (AAlias != QLatin1String("MZK"))
         return true;
     return ReestrItemViewable(QStringLiteral("sMZK"));
@@ -102,10 +107,21 @@ void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
+void TzkMainSpisFrm::UpdateButtonsBySelection()
+{
+    TReestrListForm::UpdateButtonsBySelection();
+    if (!ParentCard || !CDS || SelectedRowCount() > 1)
+        return;
+    AddBtn->setEnabled(services::CheckReestrItemOperRight(CDS, &ReestrMenuItem, 3, 0, false, false));
+    ActionAdd->setEnabled(AddBtn->isEnabled());
+}
+
 void TzkMainSpisFrm::OpenCard(int AMode)
 {
     OpenCardOfList(AMode, [&](int) {
         TzkMainCardFrm card(this);
+        // embedded in a card: a new inspection is of that card's subject or object
+        card.ParentCard = ParentCard;
         if (card.Init(CDS, ReestrMenuItem.ID, AMode, false, {}, {}))
             card.ShowModal();
     });

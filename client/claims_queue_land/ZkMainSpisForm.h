@@ -21,6 +21,8 @@ public:
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     // The inspection card on the list's own dataset: a saved card is at once in the list.
     void OpenCard(int AMode) override;
+    // Embedded in a card, the list adds an inspection of the card's subject or object where the user may add.
+    void UpdateButtonsBySelection() override;
 
     ui::TOrmelCustomCardForm* ParentCard = nullptr;
     int ParentCDSID = 0;

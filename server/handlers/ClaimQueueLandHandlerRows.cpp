@@ -74,8 +74,23 @@ void ClaimStage(TUpdateRecordContext& c, const THandlerRow&)
     CascadeDelete(c, QStringLiteral("IskEtapDocsOutLink"), QStringLiteral("IskEtap_ID"));
 }
 
+// Someone else's inspection is changed or deleted only by its curator or a grand administrator, whatever
+// the register's rights. Its documents go with a deleted one.
 void InspectionDocs(TUpdateRecordContext& c, const THandlerRow&)
 {
+    if (c.UpdateKind != db::ukInsert) {
+        const TQDMItem& session = c.Module->RequireSession();
+        if (!session.UserGrandAdmin) {
+            Variant id;
+            GetDeltaFieldValue(c.DeltaDS, QStringLiteral("ID"), id);
+            auto q = CreateServerTempQuery(*c.Module, ServerStatement("Inspection_Curator"));
+            q->ParamByName(QStringLiteral("ID")).SetValue(Variant(ServerVarToIntNvl(id)));
+            q->Open();
+            const Variant curator = q->IsEmpty() ? Variant() : q->Fields()[0]->Value();
+            if (!curator.IsEmptyOrNull() && ServerVarToIntNvl(curator) != session.UserID)
+                throw EOrmelError(QStringLiteral("Изменять карточку проверки может только её куратор!"));
+        }
+    }
     CascadeDeleteDocs(c, shared::dkkInspection);
 }
 

@@ -10,10 +10,12 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -24,6 +26,7 @@
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -137,13 +140,20 @@ const TNode& PrescriptLayout()
                         }),
                     Field(ORMEL_MEMBER(ExecutionDatEdit), "ExecutionDat", QStringLiteral("Дата исполн."))
                         .OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(DocStrEdit), "DocStr", QStringLiteral("Документ")).ReadOnly(),
+                    Custom(ORMEL_MEMBER(PrescriptDocEdit)),
                     Field(ORMEL_MEMBER(IsRevokedEdit), "IsRevoked", QStringLiteral("Отменено")).OfKind(ui::TValueKind::vkFlag),
                     Panel(ORMEL_MEMBER(RevokedPanel), TLayout::Form,
                         {
                             Field(ORMEL_MEMBER(RevokedDatEdit), "RevokedDat", QStringLiteral("дата отмены"))
                                 .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(RevokedDocStrEdit), "RevokedDocStr", QStringLiteral("документ")).ReadOnly(),
+                            Row(QStringLiteral(""),
+                                {
+                                    Button(ORMEL_MEMBER(RevokedDocBtn), QStringLiteral("документ"))
+                                        .WithHint(QStringLiteral("Документ-основание отмены предписания")),
+                                    Field(ORMEL_MEMBER(RevokedDocStrEdit), "RevokedDocStr").ReadOnly().WithStretch(1),
+                                    Button(ORMEL_MEMBER(RevokedDocDelBtn), QStringLiteral("X"))
+                                        .WithHint(QStringLiteral("Удалить ссылку на документ-основание отмены")),
+                                }),
                         }),
                     Field(ORMEL_MEMBER(PrescriptPrimEdit), "Prim", QStringLiteral("Примечание")).OfKind(ui::TValueKind::vkMemo),
                 }),
@@ -250,6 +260,18 @@ TzkObjFrm::TzkObjFrm(QWidget* AParent)
     QObject::connect(PhotoBtn, &QPushButton::clicked, this, [this] { PhotoBtnClick(); });
     QObject::connect(AddPrescriptBtn, &QPushButton::clicked, this, [this] { AddPrescriptBtnClick(); });
     QObject::connect(DelPrescriptBtn, &QPushButton::clicked, this, [this] { DelPrescriptBtnClick(); });
+    // the decision's document: the editor asks before it unlinks; the revocation's base by its own buttons
+    PrescriptDocEdit->setObjectName(QStringLiteral("PrescriptDocEdit"));
+    PrescriptDocEdit->SetCaption(QStringLiteral("Документ"));
+    PrescriptDocEdit->NDocFieldName = QStringLiteral("NDoc");
+    PrescriptDocEdit->DDocFieldName = QStringLiteral("DDoc");
+    PrescriptDocEdit->SetDataSource(PrescriptDS.get());
+    PrescriptDocEdit->SetDataField(QStringLiteral("Docs_ID"));
+    PrescriptDocEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { ChoosePrescriptDoc(false); };
+    PrescriptDocEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { CanEdit(false); };
+    PrescriptDocEdit->ApplyButtonOptions();
+    QObject::connect(RevokedDocBtn, &QPushButton::clicked, this, [this] { ChoosePrescriptDoc(true); });
+    QObject::connect(RevokedDocDelBtn, &QPushButton::clicked, this, [this] { DelRevokedDocBtnClick(); });
     IsRevokedEdit->OnValidate = [this](QObject*, Variant&, QString&, bool& AValid) {
         if (AValid)
             QTimer::singleShot(0, this, [this] { SetPrescriptSumVisible(); });
@@ -657,6 +679,48 @@ void TzkObjFrm::DelPrescriptBtnClick()
     CanEdit(false);
 }
 
+void TzkObjFrm::ChoosePrescriptDoc(bool ARevoked)
+{
+    if (!HasRows(PrescriptCDS))
+        return;
+    const char* idField = ARevoked ? "RevokedDocs_ID" : "Docs_ID";
+    const bool linked = IntOf(PrescriptCDS, QString::fromLatin1(idField)) != 0;
+    const bool choose = !ViewMode() && (ARevoked ? RevokedDocBtn->isEnabled() : !PrescriptDocEdit->ReadOnly());
+    if (!choose && !linked)
+        return;
+    services::TChooseDocument a;
+    BasisDocChoice(a);
+    a.Master = PrescriptCDS;
+    a.Choose = choose;
+    a.IDField = QString::fromLatin1(idField);
+    a.NumberField = ARevoked ? QStringLiteral("RevokedNDoc") : QStringLiteral("NDoc");
+    a.DateField = ARevoked ? QStringLiteral("RevokedDDoc") : QStringLiteral("DDoc");
+    a.TypeField.clear();
+    a.InitID = IntOf(PrescriptCDS, QString::fromLatin1(idField));
+    services::ChooseDocument(a);
+    SetPrescriptSumVisible();
+    CanEdit(false);
+}
+
+void TzkObjFrm::DelRevokedDocBtnClick()
+{
+    if (!HasRows(PrescriptCDS) || !RevokedDocDelBtn->isEnabled())
+        return;
+    services::ClearDocLink(
+        PrescriptCDS, QStringLiteral("RevokedDocs_ID"), QStringLiteral("RevokedNDoc"), QStringLiteral("RevokedDDoc"));
+    SetPrescriptSumVisible();
+    CanEdit(false);
+}
+
+void TzkObjFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    // the card adds the object it was opened from
+    if (AName == QLatin1String("AddObj"))
+        AddObj(AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger());
+    else
+        IOwningWindow::SetValue(AName, AValue);
+}
+
 void TzkObjFrm::SetPrescriptSumVisible()
 {
     const bool any = HasRows(PrescriptCDS);
@@ -667,6 +731,8 @@ void TzkObjFrm::SetPrescriptSumVisible()
     RevokedPanel->setVisible(revoked);
     const bool editable = any && !ViewMode();
     RevokedDatEdit->SetReadOnly(!(editable && revoked));
+    RevokedDocBtn->setEnabled(editable && revoked);
+    RevokedDocDelBtn->setEnabled(editable && revoked && IntOf(PrescriptCDS, QStringLiteral("RevokedDocs_ID")) != 0);
 }
 
 void TzkObjFrm::ApplyEditable(bool, bool)
@@ -685,6 +751,9 @@ void TzkObjFrm::ApplyEditable(bool, bool)
         std::initializer_list<ui::TOrmelDataEditor*> {PrescriptTypeEdit, PrescriptTextEdit, SumEdit, SumPEdit, ExpiryDatEdit,
             ExecutionTextEdit, PaySumEdit, PaySumPEdit, ExecutionDatEdit, PrescriptPrimEdit, IsRevokedEdit})
         e->SetReadOnly(!prescripts);
+    PrescriptDocEdit->SetReadOnly(!prescripts);
+    PrescriptDocEdit->setEnabled(prescripts || IntOf(PrescriptCDS, QStringLiteral("Docs_ID")) != 0);
+    SetPrescriptSumVisible();
     AddPrescriptBtn->setEnabled(editable);
     DelPrescriptBtn->setEnabled(prescripts);
 }

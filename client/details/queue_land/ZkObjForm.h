@@ -14,6 +14,7 @@ class QTabWidget;
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
+class TOrmelDocEdit;
 } // namespace ormel::ui
 
 namespace ormel::client {
@@ -70,9 +71,17 @@ public:
     ui::TOrmelDBLookupComboBox* PrescriptTypeEdit = nullptr;
     ui::TOrmelDataEditor *PrescriptTextEdit = nullptr, *SumEdit = nullptr, *SumPEdit = nullptr, *ExpiryDatEdit = nullptr,
                          *ExecutionTextEdit = nullptr, *PaySumEdit = nullptr, *PaySumPEdit = nullptr, *ExecutionDatEdit = nullptr,
-                         *IsRevokedEdit = nullptr, *RevokedDatEdit = nullptr, *DocStrEdit = nullptr, *RevokedDocStrEdit = nullptr,
+                         *IsRevokedEdit = nullptr, *RevokedDatEdit = nullptr, *RevokedDocStrEdit = nullptr,
                          *PrescriptPrimEdit = nullptr;
     QWidget *SumPanel = nullptr, *PaySumPanel = nullptr, *RevokedPanel = nullptr;
+    ui::TOrmelDocEdit* PrescriptDocEdit = nullptr;
+    QPushButton *RevokedDocBtn = nullptr, *RevokedDocDelBtn = nullptr;
+    // The decision's document (ARevoked: the base of its revocation) chosen among the card's documents; in view
+    // mode the linked one is shown.
+    void ChoosePrescriptDoc(bool ARevoked);
+    // The revocation's base unlinked, after the question.
+    void DelRevokedDocBtnClick();
+    void SetValue(const QString& AName, const Variant& AValue) override;
 
     void RefreshCommands(const QString& AName) override;
     db::TDataSet* DataSet(const QString& AName) override;

@@ -6,10 +6,12 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/claims_queue_land/ZkMainSpisForm.h"
 #include "client/claims_queue_land/ZkUserEtapReminderForm.h"
+#include "client/details/documents/DocForm.h"
 #include "client/details/queue_land/ZkChooseForms.h"
 #include "client/details/queue_land/ZkObjForm.h"
 #include "client/details/queue_land/ZkPhotoForm.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/objects/LandCardForm.h"
 #include "client/objects/LandSpisForm.h"
 #include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/Constants.h"
@@ -29,6 +31,8 @@
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
@@ -37,8 +41,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -583,4 +589,200 @@ TEST_F(InspectionObjectsTest, PlotsChosenTogetherOnAnEmptyRowGiveARowEachAndAVio
         got.insert(rows.FieldByName(QStringLiteral("Obj_ID")).AsInteger());
     EXPECT_EQ(got, (std::set<int> {200, 201, 202, 203})) << "the demo's object and one row per plot chosen";
     EXPECT_TRUE(client::services::SprChoiceRecords().empty());
+}
+
+namespace {
+
+// The card's land-control page (its embedded inspection list), made current.
+client::claims::TzkMainSpisFrm* ControlPage(QWidget& ACard)
+{
+    auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(ACard, QStringLiteral("MZK_DockPanel"));
+    if (!panel)
+        return nullptr;
+    for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                    tabs->setCurrentIndex(i);
+            break;
+        }
+    QApplication::processEvents();
+    return dynamic_cast<client::claims::TzkMainSpisFrm*>(panel->EmbeddedForm());
+}
+
+} // namespace
+
+TEST_F(InspectionObjectsTest, ANewInspectionAddedInAPlotsOrAnOrganisationsCardIsOfItsSubjectAndInspectsThePlot)
+{
+    // what the new card shows, then saved: "subject|objects"
+    QString shown;
+    auto addInspection = [&](QWidget& AOwnerCard) {
+        shown = QStringLiteral("no page");
+        client::claims::TzkMainSpisFrm* list = ControlPage(AOwnerCard);
+        ASSERT_NE(list, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+        ASSERT_TRUE(list->AddBtn->isEnabled());
+        const int before = list->CDS->RecordCount();
+        StepInModal<client::claims::TzkMainCardFrm>([&shown](client::claims::TzkMainCardFrm& card) {
+            ASSERT_EQ(card.Mode(), 3);
+            card.PageControl->setCurrentWidget(card.ObjTab);
+            QApplication::processEvents();
+            auto* objs = ui::ChildOf<client::details::TzkObjFrm>(*card.ObjTab);
+            ASSERT_NE(objs, nullptr);
+            QStringList objects;
+            for (objs->CDS_->First(); !objs->CDS_->Eof(); objs->CDS_->Next())
+                objects << objs->CDS_->FieldByName(QStringLiteral("Obj_ID")).AsString() + QLatin1Char(':')
+                        + objs->CDS_->FieldByName(QStringLiteral("FullKNum")).AsString();
+            shown = card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsString() + QLatin1Char('|')
+                + card.CDS->FieldByName(QStringLiteral("SubjName")).AsString() + QLatin1Char('|') + objects.join(u',');
+            card.SaveBtnClick();
+            EXPECT_EQ(card.Mode(), 1);
+            card.ExitBtnClick();
+        });
+        list->AddBtn->click();
+        EXPECT_EQ(list->CDS->RecordCount(), before + 1) << "the saved inspection is in the page's list";
+    };
+    auto saved = [this] {
+        return QString::fromStdString(
+            Sql("select m.Subj_ID || '|' || coalesce(string_agg(o.Obj_ID::text, ',' order by o.ID), '') from zkMain m "
+                "left join zkObj o on o.zkMain_ID = m.ID where m.ID = (select max(ID) from zkMain) group by m.Subj_ID"));
+    };
+    const QString owner = QString::fromStdString(Sql("select FullName from UrFiz where ID = 309"));
+    const QString plotNumber = QString::fromStdString(Sql("select NormalKNum from Land where ID = 203"));
+    // the plot's card on the land register's row
+    TMainReestrPage* land = List(5, 203);
+    ASSERT_NE(land, nullptr);
+    const db::TField* tenant = land->CDS->FindField(QStringLiteral("ArID"));
+    ASSERT_TRUE(!tenant || tenant->IsNull()) << "the plot is let to none: its owner today is the subject";
+    {
+        client::objects::TLandCardFrm card;
+        ASSERT_TRUE(card.Init(land->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        card.show();
+        addInspection(card);
+    }
+    EXPECT_EQ(shown, QStringLiteral("309|") + owner + QStringLiteral("|203:") + plotNumber)
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(saved(), QStringLiteral("309|203"));
+    EXPECT_EQ(Sql("select string_agg(zkSpEtap_ID::text, ',') from zkEtap where zkMain_ID = (select max(ID) from zkMain)"), "1")
+        << "the register's automatic stage";
+
+    // an organisation's card: the organisation is the subject, no object is added
+    TMainReestrPage* subjects = List(7, 302);
+    ASSERT_NE(subjects, nullptr);
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(subjects->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    subject.show();
+    addInspection(subject);
+    EXPECT_EQ(shown,
+        QStringLiteral("302|") + QString::fromStdString(Sql("select FullName from UrFiz where ID = 302")) + QStringLiteral("|"));
+    EXPECT_EQ(saved(), QStringLiteral("302|"));
+}
+
+TEST_F(InspectionObjectsTest, ADecisionTakesItsDocumentAndTheBaseOfItsRevocationFromTheInspectionsDocuments)
+{
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 2, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ObjTab);
+    QApplication::processEvents();
+    auto* objs = ui::ChildOf<client::details::TzkObjFrm>(*card.ObjTab);
+    ASSERT_NE(objs, nullptr);
+    db::TDataSet& decision = *objs->PrescriptCDS;
+    ASSERT_EQ(decision.RecordCount(), 1);
+    EXPECT_TRUE(objs->PrescriptDocEdit->ChoiceButton()->isEnabled());
+    EXPECT_FALSE(objs->PrescriptDocEdit->DeleteButton()->isEnabled()) << "nothing linked";
+    EXPECT_TRUE(objs->RevokedPanel->isHidden()) << "not revoked";
+    Boxes->CloseDocumentChoosers = false;
+    auto choose = [](const char* ANumber) {
+        StepInModal<client::details::T_DocFrm>([ANumber](client::details::T_DocFrm& d) {
+            ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QString::fromUtf8(ANumber))));
+            d.ChooseBtn->click();
+        });
+    };
+    choose("П-17");
+    objs->PrescriptDocEdit->ChoiceButton()->click();
+    EXPECT_EQ(decision.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 13501);
+    EXPECT_EQ(decision.FieldByName(QStringLiteral("DocStr")).AsString(), QStringLiteral("П-17 от 24.05.2024"));
+    EXPECT_TRUE(objs->PrescriptDocEdit->DeleteButton()->isEnabled());
+
+    // revoked: the revocation's base is chosen by its own button and unlinked only when the question is agreed to
+    decision.Edit();
+    decision.FieldByName(QStringLiteral("IsRevoked")).SetAsString(QStringLiteral("Y"));
+    decision.Post();
+    objs->SetPrescriptSumVisible();
+    EXPECT_FALSE(objs->RevokedPanel->isHidden());
+    ASSERT_TRUE(objs->RevokedDocBtn->isEnabled());
+    EXPECT_FALSE(objs->RevokedDocDelBtn->isEnabled()) << "no revocation base yet";
+    choose("А-17");
+    objs->RevokedDocBtn->click();
+    EXPECT_EQ(decision.FieldByName(QStringLiteral("RevokedDocs_ID")).AsInteger(), 13500);
+    EXPECT_EQ(decision.FieldByName(QStringLiteral("RevokedDocStr")).AsString(), QStringLiteral("А-17 от 24.05.2024"));
+    ASSERT_TRUE(objs->RevokedDocDelBtn->isEnabled());
+    Questions.clear();
+    Answers = {2}; // "Отмена"
+    objs->RevokedDocDelBtn->click();
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Удалить ссылку на документ?")});
+    EXPECT_EQ(decision.FieldByName(QStringLiteral("RevokedDocs_ID")).AsInteger(), 13500);
+    objs->RevokedDocDelBtn->click();
+    EXPECT_TRUE(decision.FieldByName(QStringLiteral("RevokedDocs_ID")).IsNull());
+    EXPECT_FALSE(objs->RevokedDocDelBtn->isEnabled());
+    choose("А-17");
+    objs->RevokedDocBtn->click();
+    if (decision.State() == db::dsEdit)
+        decision.Post();
+
+    Boxes->Button = [](const QString&) { return 1; }; // the state stays as it is
+    card.SaveBtnClick();
+    ASSERT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select Docs_ID || '|' || IsRevoked || '|' || RevokedDocs_ID from zkPrescript where ID = 1"), "13501|Y|13500");
+    // in view mode the linked documents are shown, not changed
+    EXPECT_TRUE(objs->PrescriptDocEdit->ChoiceButton()->isEnabled());
+    EXPECT_FALSE(objs->PrescriptDocEdit->DeleteButton()->isEnabled());
+    EXPECT_FALSE(objs->RevokedDocBtn->isEnabled());
+    EXPECT_FALSE(objs->RevokedDocDelBtn->isEnabled());
+
+    // the decision's own document: the editor asks before it unlinks
+    card.EditBtnClick();
+    Boxes->Texts.clear();
+    Boxes->Button = nullptr;
+    ASSERT_TRUE(objs->PrescriptDocEdit->DeleteButton()->isEnabled());
+    objs->PrescriptDocEdit->DeleteButton()->click();
+    EXPECT_EQ(Boxes->Texts, QStringList {QStringLiteral("Вы действительно хотите удалить ссылку на документ?")});
+    EXPECT_TRUE(decision.FieldByName(QStringLiteral("Docs_ID")).IsNull());
+    card.CancelBtnClick();
+}
+
+TEST_F(InspectionObjectsTest, ANewInspectionAddedInTheCardOfPremisesLetAndOwnedByNoneHasNoSubjectButInspectsThePremises)
+{
+    auto rows = client::services::GetNewReestrDataSet(2);
+    QString text;
+    client::services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 127");
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
+    client::objects::TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows.get(), nullptr, 1, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+    const db::TField* tenant = rows->FindField(QStringLiteral("ArID"));
+    const std::string owner = Sql("select coalesce((select SpOwner_ID from Owners where Key_ID = 127 and SpOwnerType_ID = 3 "
+                                  "and (EndDat is null or EndDat >= now()) order by ID limit 1), 0)");
+    const int expected = tenant && !tenant->IsNull() ? tenant->AsInteger() : std::stoi(owner);
+    ASSERT_EQ(expected, 0) << "the demo's warehouse 127 is let to none and owned by none";
+
+    client::claims::TzkMainSpisFrm embedded;
+    ASSERT_TRUE(embedded.CheckFormAvailable(card, QStringLiteral("MIK")));
+    embedded.Init(card, QStringLiteral("MIK"));
+    ASSERT_TRUE(embedded.AddBtn->isEnabled());
+    QString shown;
+    StepInModal<client::claims::TzkMainCardFrm>([&shown](client::claims::TzkMainCardFrm& c) {
+        db::TDataSet* objects = c.DetailDataSet(QStringLiteral("Obj"));
+        shown = c.CDS->FieldByName(QStringLiteral("Subj_ID")).AsString() + QLatin1Char('|')
+            + (objects && objects->Active() && !objects->IsEmpty() ? objects->FieldByName(QStringLiteral("Obj_ID")).AsString()
+                                                                   : QString())
+            + QLatin1Char('|') + c.CDS->FieldByName(QStringLiteral("zkSpReestr_ID")).AsString();
+        c.CancelBtnClick();
+        c.ExitBtnClick();
+    });
+    embedded.AddBtn->click();
+    EXPECT_EQ(shown, QStringLiteral("|127|198")) << "no subject, the premises inspected, in the property-control register";
 }

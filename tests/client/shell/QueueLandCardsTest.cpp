@@ -11,7 +11,12 @@
 #include "client/details/queue_land/CMCStageForm.h"
 #include "client/details/queue_land/ZkEtapForm.h"
 #include "client/details/subjects/FamilyForm.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainTreePopup.h"
@@ -19,11 +24,13 @@
 #include "client/subjects/UrFizCardForm.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
@@ -761,5 +768,138 @@ TEST_F(QueueLandCardsTest, ANewInspectionTakesItsRegistersFormAndTheYearOfTheSub
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), c.Year) << c.Linked;
         EXPECT_FALSE(card.SetSubject(987654)) << "no such subject";
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 302);
+    }
+}
+
+TEST_F(QueueLandCardsTest, TheInspectionsRegisterListHoldsItsTreeItemsRegistersAndItsResultTakesADocument)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    const client::services::TReestrMenuItem* item = client::forms::ReestrItemOfArg(29);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->ReestrIDList, (client::services::TReestrIDList {195})) << "the land-control node";
+    auto ids = [](db::TDataSet& AList) {
+        QStringList r;
+        for (AList.First(); !AList.Eof(); AList.Next())
+            r << AList.FieldByName(QStringLiteral("ID")).AsString();
+        return r.join(u',');
+    };
+    db::TDataSet& registers = client::services::RefBookDataSet(QStringLiteral("zkSpReestrCDS"));
+
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 2, false, Variant::Null(), Variant::Null()));
+    card.show();
+    // down, the list holds the node's registers only; closed, the book is whole again
+    auto* combo = static_cast<ui::TLookupCombo*>(card.ReestrDBLEdit->InnerWidget());
+    combo->showPopup();
+    EXPECT_EQ(ids(registers), QStringLiteral("195"));
+    combo->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(ids(registers), QStringLiteral("195,198"));
+    Variant none;
+    QString error;
+    bool valid = true;
+    card.ReestrDBLEdit->OnValidate(card.ReestrDBLEdit, none, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(error, QStringLiteral("Реестр обязательно должен быть указан!"));
+
+    // the result's base document: chosen among the inspection's documents, kept, unlinked after the question
+    EXPECT_TRUE(card.ResultDocBtn->isEnabled());
+    EXPECT_FALSE(card.ResultDocDelBtn->isEnabled()) << "nothing linked";
+    QString offered;
+    Boxes->CloseDocumentChoosers = false;
+    StepInModal<client::details::T_DocFrm>([&offered](client::details::T_DocFrm& d) {
+        QStringList numbers;
+        for (d.CDS_->First(); !d.CDS_->Eof(); d.CDS_->Next())
+            numbers << d.CDS_->FieldByName(QStringLiteral("NDoc")).AsString();
+        offered = numbers.join(u',');
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("А-17"))));
+        d.ChooseBtn->click();
+    });
+    card.ResultDocBtn->click();
+    EXPECT_EQ(offered, QStringLiteral("А-17,П-17")) << "the inspection's own documents";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ResultDocs_ID")).AsInteger(), 13500);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ResultDocStr")).AsString(), QStringLiteral("№ А-17 от 24.05.2024"));
+    EXPECT_TRUE(card.ResultDocDelBtn->isEnabled());
+    Boxes->Button = [](const QString&) { return 1; }; // the state stays as it is
+    card.SaveBtnClick();
+    ASSERT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select ResultDocs_ID from zkMain where ID = 1"), "13500");
+    EXPECT_TRUE(card.ResultDocBtn->isEnabled()) << "a linked document is shown in view mode too";
+    EXPECT_FALSE(card.ResultDocDelBtn->isEnabled());
+
+    card.EditBtnClick();
+    struct Case {
+        int Answer; // 1 "Да", 2 "Отмена"
+        int Linked;
+    } cases[] = {{2, 13500}, {1, 0}};
+    for (const Case& c : cases) {
+        Questions.clear();
+        Answers = {c.Answer};
+        card.ResultDocDelBtn->click();
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Удалить ссылку на документ?")}) << c.Answer;
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ResultDocs_ID")).AsInteger(), c.Linked) << c.Answer;
+    }
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("ResultNDoc")).IsNull());
+    EXPECT_FALSE(card.ResultDocDelBtn->isEnabled());
+    Boxes->Button = [](const QString&) { return 1; };
+    card.SaveBtnClick();
+    EXPECT_EQ(Sql("select coalesce(ResultDocs_ID::text, 'null') from zkMain where ID = 1"), "null");
+}
+
+TEST_F(QueueLandCardsTest, TheServerLetsOnlyTheCuratorOrAGrandAdministratorChangeAnInspection)
+{
+    // the accounting staff may view and edit the land-control register; inspection 1 is the administrator's
+    Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+             AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
+           (13600, 13600, null, 'Муниципальный земельный контроль', 'Reestr195', 195, null, null, null, 'zkMain', null, 20, 1),
+           (13601, 13600, 13600, 'Просмотр', 'Reestr195View', 195, 1, null, null, 'zkMain', null, 21, 1),
+           (13602, 13600, 13600, 'Изменение', 'Reestr195Edit', 195, 2, null, null, 'zkMain', null, 23, 1);
+         insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+           (13600, 2, 13601, 0, 'N', 1, 1, now()), (13601, 2, 13602, 0, 'N', 1, 1, now());
+         update Const set Val = 'Y' where WorkName = 'zkEnabled';
+         select 1)");
+    client::services::ClearConstCache();
+    // each case's row read before, as the register list reads it
+    auto read = [this](int ACurator) {
+        Sql("update zkMain set Kurator_ID = " + std::to_string(ACurator) + " where ID = 1 returning ID");
+        auto rows = client::services::GetNewReestrDataSet(13);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = 1");
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sMZK"));
+        if (!item || !client::services::ApplyReestrMenuFilter(item, rows.get(), text, options) || rows->RecordCount() != 1)
+            rows.reset();
+        return rows;
+    };
+    struct Case {
+        int Curator;
+        const char* Saved;
+        std::unique_ptr<db::TDataSet> Row;
+    } cases[] = {{1, "<null>", read(1)}, {3, "ivanova", read(3)}};
+    LogInAs(3, QStringLiteral("ivanova"));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.Curator);
+        ASSERT_NE(c.Row, nullptr);
+        Sql("update zkMain set Kurator_ID = " + std::to_string(c.Curator) + " where ID = 1 returning ID");
+        c.Row->Edit();
+        c.Row->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("ivanova"));
+        c.Row->Post();
+        QString refused;
+        Errors.clear();
+        ClientFixture::Errors.clear();
+        try {
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(c.Row.get()))
+                cds->ApplyUpdates(0);
+        } catch (const std::exception& e) {
+            refused = QString::fromUtf8(e.what());
+        }
+        refused += Said().join(QStringLiteral("\n"));
+        EXPECT_EQ(Sql("select Prim from zkMain where ID = 1"), c.Saved);
+        EXPECT_EQ(refused.contains(QStringLiteral("Изменять карточку проверки может только её куратор!")), c.Curator != 3)
+            << refused.toStdString();
     }
 }

@@ -1,0 +1,1 @@
+Select Kurator_ID From zkMain Where ID = :ID

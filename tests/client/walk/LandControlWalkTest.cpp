@@ -1,0 +1,124 @@
+// Land control as a clerk of a department that keeps it reaches it in ormdesk over the demo database: the
+// plot's card from the land register opens on its land-control page, whose "Добавить" gives a new
+// inspection of the plot's owner that inspects the plot, saved as the card shows it.
+#include "WalkFixture.h"
+#include "client/claims_queue_land/QueueLandCards.h"
+#include "client/claims_queue_land/ZkMainSpisForm.h"
+#include "client/objects/CardForm.h"
+#include "client/services/core/Constants.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "ui/Children.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class LandControlWalkTest : public ProgramWalkFixture {
+protected:
+    QTreeWidgetItem* NodeOf(const QString& AWorkName)
+    {
+        for (QTreeWidgetItemIterator it(Page().ReestrMenu); *it; ++it)
+            if (const services::TReestrMenuItem* item = Page().NodeItem(*it); item && item->WorkName == AWorkName)
+                return *it;
+        return nullptr;
+    }
+};
+
+// The card's land-control page made current; its list, or none.
+claims::TzkMainSpisFrm* ControlPage(QWidget& AWindow)
+{
+    auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(AWindow, QStringLiteral("MZK_DockPanel"));
+    if (!panel)
+        return nullptr;
+    for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                    tabs->setCurrentIndex(i);
+            break;
+        }
+    return dynamic_cast<claims::TzkMainSpisFrm*>(panel->EmbeddedForm());
+}
+
+TEST_F(LandControlWalkTest, APlotsLandControlPageAddsAnInspectionOfItsOwnerThatInspectsThePlot)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    services::ClearConstCache();
+    Page().RebuildReestrMenu();
+    QTreeWidgetItem* node = NodeOf(QStringLiteral("sLandTable"));
+    ASSERT_NE(node, nullptr);
+    Page().InitReestrMenuNode(node);
+    ASSERT_TRUE(Page().CDS && Page().CDS->Locate(QStringLiteral("ID"), Variant(int32_t(203))));
+    const int before = std::stoi(Sql("select count(*) from zkMain"));
+
+    QString card, problem, shown;
+    FWatcher->OnWindow = [&](QWidget* AWindow) {
+        const QString cls = WindowClass(AWindow);
+        QPointer<QWidget> w(AWindow);
+        if (cls == QLatin1String("TzkMainCardFrm")) {
+            // the new inspection: what it took from the plot, then saved and closed
+            QTimer::singleShot(0, [&, w] {
+                auto* inspection = dynamic_cast<claims::TzkMainCardFrm*>(w.data());
+                if (!inspection || !inspection->CDS) {
+                    problem = QStringLiteral("в окне нет карточки проверки");
+                } else {
+                    inspection->PageControl->setCurrentWidget(inspection->ObjTab);
+                    Settle(20);
+                    db::TDataSet* objects = inspection->DetailDataSet(QStringLiteral("Obj"));
+                    shown = QString::number(inspection->Mode()) + QLatin1Char('|')
+                        + inspection->CDS->FieldByName(QStringLiteral("Subj_ID")).AsString() + QLatin1Char('|')
+                        + (objects && objects->Active() && !objects->IsEmpty()
+                                ? objects->FieldByName(QStringLiteral("Obj_ID")).AsString()
+                                : QString());
+                    inspection->Press(inspection->SaveBtn);
+                    Settle(20);
+                }
+                if (w)
+                    FWatcher->CloseLater(w);
+            });
+            return true;
+        }
+        if (!card.isEmpty())
+            return false;
+        card = cls;
+        QTimer::singleShot(0, [&, w] {
+            auto* tree = dynamic_cast<objects::TCardFrm*>(w.data());
+            QWidget* host = tree && tree->EmbeddedForm ? static_cast<QWidget*>(tree->EmbeddedForm) : w.data();
+            claims::TzkMainSpisFrm* list = host ? ControlPage(*host) : nullptr;
+            Settle(20);
+            if (!list)
+                problem = QStringLiteral("у карточки участка нет страницы земельного контроля");
+            else if (!list->AddBtn->isVisible() || !list->AddBtn->isEnabled())
+                problem = QStringLiteral("на странице нельзя добавить проверку");
+            else
+                list->AddBtn->click();
+            if (w)
+                FWatcher->CloseLater(w);
+        });
+        return true;
+    };
+    Page().ActionCard->trigger();
+    Settle(30);
+    FWatcher->OnWindow = nullptr;
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString() << " " << card.toStdString() << " "
+                                   << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(shown, QStringLiteral("3|309|203")) << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(std::stoi(Sql("select count(*) from zkMain")), before + 1);
+    EXPECT_EQ(Sql("select m.Subj_ID || '|' || o.Obj_ID || '|' || m.zkSpReestr_ID from zkMain m join zkObj o on o.zkMain_ID = "
+                  "m.ID where m.ID = (select max(ID) from zkMain)"),
+        "309|203|195");
+    EXPECT_TRUE(FWatcher->Errors().isEmpty()) << FWatcher->Errors().join(QStringLiteral(" / ")).toStdString();
+}
+
+} // namespace
