@@ -4,6 +4,7 @@
 // with the card under its alias (saved with the card in its one call), shows the rows of the main contract, and edits only the
 // rows of the card's own document; the card mirrors the main object and the main subject.
 #include "client/datamodule/OwningWindows.h"
+#include "client/services/money/RentCalls.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -444,11 +445,15 @@ public:
 
     // What one calculation of the server gives for a date: the sums, texts, period and the error or
     // warning text.
-    struct TCalcResult {
-        Currency ArSum, ArLgotSum;
-        QString ArTextSum, ArSTextSum, ErrorText;
-        TDateTime BegDat, EndDat;
+    using TCalcResult = services::TRentCalcResult;
+    // How a sum row is drawn: struck out when its period (an empty begin or end open) does not hold ADay,
+    // bold when it is the card's own document's, grey when unselected without its issue date while that
+    // date is shown.
+    struct TRowLook {
+        bool StrikeOut = false, Bold = false, Grey = false;
     };
+    static TRowLook RowLook(TDateTime ABegDat, TDateTime AEndDat, bool AOwnDocument, bool ADeliveryShown, bool ADeliveryEmpty,
+        bool ASelected, TDateTime ADay);
     // The server's rent calculation over the card's row (UArCalcSum, then the period); a test gives
     // its own periods.
     std::function<bool(TDateTime ADat, TCalcResult& AResult)> Calc;
@@ -478,6 +483,8 @@ protected:
 
 private:
     void HookManualSums(); // on every open: the fields are made anew
+    void PaintRows();
+    bool FPainted = false;
     void RunAutoCalc();
     void ShowOperation();
     bool CardSavedFirst(); // false when the card's unsaved changes are kept or their save failed

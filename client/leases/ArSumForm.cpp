@@ -26,6 +26,7 @@
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
@@ -41,12 +42,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace ormel::client::leases {
@@ -70,11 +73,6 @@ TDateTime DateField(const db::TDataSet* ADataSet, const char* AName)
 {
     const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
     return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
-}
-
-QString DateText(TDateTime ADate)
-{
-    return IsSet(ADate) ? ADate.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
 bool YesAnswer(const QString& AText, int AIcon)
@@ -165,9 +163,56 @@ void T_ArSumFrm::ApplyColumns()
             {"EndDat", QStringLiteral("Окончание"), 10}, {"DogNum", QStringLiteral("Номер"), 12},
             {"DogDat", QStringLiteral("Дата"), 10}, {"DeliveryDat", QStringLiteral("Дата подписания"), 10},
             {"IsManual", QStringLiteral("Ручной ввод"), 4}, {"WithNDS", QStringLiteral("Учет НДС"), 4},
-            {"UPlatOper_ID", QStringLiteral("Код автоматической операции"), 8}}};
+            {"UPlatOper_ID", QStringLiteral("Код автоматической операции"), 8}, {"Arenda_ID", QString(), 8}}};
     ApplyListDecl(d, *Grid, *CDS_);
+    // the document of the row is read by the painting, not shown
+    if (const int c = ui::FindColumnIndexByFieldName(*Grid, QStringLiteral("Arenda_ID")); c >= 0) {
+        Grid->header()->setSectionHidden(c, true);
+        ui::SetColumnAvailable(*Grid, c, false, false);
+    }
     HookManualSums();
+    PaintRows();
+}
+
+T_ArSumFrm::TRowLook T_ArSumFrm::RowLook(TDateTime ABegDat, TDateTime AEndDat, bool AOwnDocument, bool ADeliveryShown,
+    bool ADeliveryEmpty, bool ASelected, TDateTime ADay)
+{
+    const TDateTime beg = IsSet(ABegDat) ? ABegDat.DateOf() : TDateTime::EncodeDate(1699, 1, 1);
+    const TDateTime end = IsSet(AEndDat) ? AEndDat.DateOf() : TDateTime::EncodeDate(2100, 1, 1);
+    const TDateTime day = ADay.DateOf();
+    TRowLook l;
+    l.StrikeOut = !(beg <= day && day <= end);
+    l.Bold = AOwnDocument;
+    l.Grey = !ASelected && ADeliveryShown && ADeliveryEmpty;
+    return l;
+}
+
+void T_ArSumFrm::PaintRows()
+{
+    if (FPainted)
+        return;
+    FPainted = true;
+    services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        try {
+            const int row = Grid->DataController().SourceRow(AIndex);
+            if (row < 0 || !CDS_)
+                return;
+            auto value = [&](const char* AField) {
+                const int c = Grid->Model().ColumnOfField(QString::fromLatin1(AField));
+                return c < 0 ? Variant() : Grid->Model().Value(row, c);
+            };
+            auto date = [](const Variant& v) { return v.IsEmptyOrNull() ? TDateTime() : v.AsDateTime(); };
+            const Variant doc = value("Arenda_ID");
+            const bool own = CDS && CDS->Active() && !doc.IsEmptyOrNull() && doc.AsInteger() == IntOf(CDS, "ID");
+            const TRowLook l = RowLook(date(value("BegDat")), date(value("EndDat")), own, DeliveryDatDBEdit->isVisibleTo(this),
+                value("DeliveryDat").IsEmptyOrNull(), (AOption.state & QStyle::State_Selected) != 0, TDateTime::Today());
+            AOption.font.setStrikeOut(l.StrikeOut);
+            AOption.font.setBold(l.Bold);
+            if (!(AOption.state & QStyle::State_Selected))
+                AOption.palette.setColor(QPalette::Text, l.Grey ? QColor(Qt::gray) : AOption.palette.color(QPalette::WindowText));
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 bool T_ArSumFrm::CopyRowWanted(const db::TDataSet& AOld, int AOldDocID)
@@ -178,8 +223,16 @@ bool T_ArSumFrm::CopyRowWanted(const db::TDataSet& AOld, int AOldDocID)
 void T_ArSumFrm::AfterOpen()
 {
     UNPReestr = services::GetUNPReestrForArDogType(IntOf(CDS, "SpArDogType_ID"));
-    const bool nds = services::ReadConstValue(QStringLiteral("ShowArSumWithNDS"), QStringLiteral("N")) == QLatin1String("Y");
+    // a land contract's card row carries the accrual period's start
+    const bool land = CDS && CDS->FindField(QStringLiteral("NachPerBegDat"));
+    const bool nds = services::ReadConstValue(
+                         land ? QStringLiteral("ShowLArSumWithNDS") : QStringLiteral("ShowArSumWithNDS"), QStringLiteral("N"))
+        == QLatin1String("Y");
     WithNDSDBEdit->setVisible(nds && CDS_->FindField(QStringLiteral("WithNDS")));
+    if (const int c = ui::FindColumnIndexByFieldName(*Grid, QStringLiteral("WithNDS")); c >= 0) {
+        Grid->header()->setSectionHidden(c, !nds);
+        ui::SetColumnAvailable(*Grid, c, nds, nds);
+    }
     ArSTextSumDBEdit->setVisible(CDS_->FindField(QStringLiteral("ArSTextSum")) != nullptr);
     IsManualDBEdit->setVisible(CDS_->FindField(QStringLiteral("IsManual")) != nullptr);
     DeliveryDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("DeliveryDat")) != nullptr);
@@ -349,61 +402,39 @@ bool T_ArSumFrm::AutoSum()
                     else
                         CDS_->Next();
             }
-            TDateTime dat = kept ? TDateTime(keptEnd.DateOf().Value() + 1) : start;
-            TDateTime begin = dat, periodEnd = kNoDate;
-            TCalcResult r;
-            QString warnings;
-            bool firstStep = true;
-            while (periodEnd < end) {
-                const TDateTime previous = periodEnd;
-                r = TCalcResult {};
-                if (!Calc(dat, r))
-                    throw EOrmelError(QStringLiteral("Ошибка расчета на дату: ") + DateText(dat) + QStringLiteral("!\r\n")
-                        + r.ErrorText + QStringLiteral("\r\n") + warnings);
-                if (!r.ErrorText.isEmpty()) {
-                    if (!warnings.isEmpty())
-                        warnings += QStringLiteral("\r\n");
-                    warnings += QStringLiteral("Предупреждения при расчете на дату: ") + DateText(dat) + QStringLiteral("\r\n")
-                        + r.ErrorText;
-                }
-                begin = r.BegDat;
-                periodEnd = !IsSet(r.EndDat) || r.EndDat.ToQDate().year() >= 2079 ? kOpenEnd : r.EndDat;
-                if (!(previous < periodEnd))
-                    throw EOrmelError(QStringLiteral("Ошибка определения периодов действия сумм планируемой платы. Обнаружено "
-                                                     "зацикливание расчета\r\nДата расчета: ")
-                        + DateText(dat) + QStringLiteral("\r\nПериод: с ") + DateText(begin) + QStringLiteral(" по ")
-                        + DateText(r.EndDat));
-                if (!AddRow() || CDS_->State() != db::dsInsert)
-                    throw EAbort();
-                Put(CDS_, "ArDatSum", Variant(dat));
-                if (continuing && firstStep && !IsSet(begin) && kept && IsSet(keptEnd))
-                    begin = TDateTime(keptEnd.DateOf().Value() + 1);
-                firstStep = false;
-                Put(CDS_, "BegDat", DateOrNull(begin));
-                Put(CDS_, "EndDat", DateOrNull(periodEnd, true));
-                Put(CDS_, "ArSum", Variant(r.ArSum));
-                Put(CDS_, "ArLgotSum", Variant(r.ArLgotSum));
-                Put(CDS_, "ArTextSum", Variant(r.ArTextSum));
-                Put(CDS_, "ArSTextSum", Variant(r.ArSTextSum));
-                Put(CDS_, "IsManual", Variant(QStringLiteral("N")));
-                for (const char* f : {"DogNum", "DogDat", "DeliveryDat"})
-                    if (CDS->FindField(QString::fromLatin1(f)))
-                        Put(CDS_, f, CDS->FieldByName(QString::fromLatin1(f)).Value());
-                CDS_->Post();
-                if (periodEnd < end) {
-                    dat = TDateTime(periodEnd.DateOf().Value() + 1);
-                    begin = dat;
-                }
-            }
+            services::TRentStep last;
+            const QString warnings = services::WalkRentPeriods(
+                kept ? TDateTime(keptEnd.DateOf().Value() + 1) : start, end, Calc,
+                [&](services::TRentStep& AStep) {
+                    if (!AddRow() || CDS_->State() != db::dsInsert)
+                        throw EAbort();
+                    const TCalcResult& r = AStep.Result;
+                    Put(CDS_, "ArDatSum", Variant(AStep.Dat));
+                    if (continuing && AStep.First && !IsSet(AStep.Begin) && kept && IsSet(keptEnd))
+                        AStep.Begin = TDateTime(keptEnd.DateOf().Value() + 1);
+                    Put(CDS_, "BegDat", DateOrNull(AStep.Begin));
+                    Put(CDS_, "EndDat", DateOrNull(AStep.End, true));
+                    Put(CDS_, "ArSum", Variant(r.ArSum));
+                    Put(CDS_, "ArLgotSum", Variant(r.ArLgotSum));
+                    Put(CDS_, "ArTextSum", Variant(r.ArTextSum));
+                    Put(CDS_, "ArSTextSum", Variant(r.ArSTextSum));
+                    Put(CDS_, "IsManual", Variant(QStringLiteral("N")));
+                    for (const char* f : {"DogNum", "DogDat", "DeliveryDat"})
+                        if (CDS->FindField(QString::fromLatin1(f)))
+                            Put(CDS_, f, CDS->FieldByName(QString::fromLatin1(f)).Value());
+                    CDS_->Post();
+                },
+                last);
+            const TCalcResult& r = last.Result;
             if (!warnings.isEmpty()
                 && !YesAnswer(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + warnings
                         + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
                     ui::miWarning))
                 throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
             EditRow(CDS);
-            Put(CDS, "ArDatSum", Variant(dat));
-            Put(CDS, "ArBegDatSum", DateOrNull(begin));
-            Put(CDS, "ArEndDatSum", DateOrNull(periodEnd, true));
+            Put(CDS, "ArDatSum", Variant(last.Dat));
+            Put(CDS, "ArBegDatSum", DateOrNull(last.Begin));
+            Put(CDS, "ArEndDatSum", DateOrNull(last.End, true));
             Put(CDS, "ArSum", Variant(r.ArSum));
             Put(CDS, "ArLgotSum", Variant(r.ArLgotSum));
             Put(CDS, "ArTextSum", Variant(r.ArTextSum));

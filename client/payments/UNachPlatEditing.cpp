@@ -6,6 +6,7 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/KBKLists.h"
 #include "client/services/core/MoneyWindows.h"
@@ -18,6 +19,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DBMemoForm.h"
@@ -170,6 +172,7 @@ void T_UNachPlatFrm::AttachEditorRules()
     ui::EditDBMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
     ui::EditDBMemoOnDoubleClick(*ProcentPrimDBEdit, QStringLiteral("Расшифровка"));
     connect(IskBtn, &QPushButton::clicked, this, [this] { ChooseClaim(); });
+    connect(SubjBtn, &QPushButton::clicked, this, [this] { MoveRowToSubject(); });
     connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseDocuments(); });
     connect(DocDelBtn, &QPushButton::clicked, this, [this] { RemoveDocuments(); });
     connect(IskDelBtn, &QPushButton::clicked, this, [this] { RemoveClaimLink(); });
@@ -235,6 +238,66 @@ void T_UNachPlatFrm::RemoveClaimLink()
             != 1)
         return;
     PutRow(CDS_, {{"Isk_ID", Variant::Null()}, {"Isk_DeloNum", Variant::Null()}, {"Isk_BegDat", Variant::Null()}});
+    CanEdit();
+}
+
+void T_UNachPlatFrm::MoveRowToSubject()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || UNachPlatAliasReestr(DetailAlias) != 0)
+        return;
+    // the card's subjects, their page made when the card has not shown it yet
+    if (CardFrm && CardFrm->CDS && !CardFrm->DetailDataSet(QStringLiteral("ArSubj")))
+        for (services::ILeaseCard* lease : {services::OpenCards().ArCard, services::OpenCards().LArCard})
+            if (lease && static_cast<db::TDataSet*>(lease->CDS()) == CardFrm->CDS)
+                lease->Detail(QStringLiteral("ArSubj"));
+    RefreshSubjFilter(nullptr);
+    const int own = Int(CDS_, "Subj_ID");
+    QStringList ids;
+    for (const TSubj& s : SubjMDS)
+        ids << QString::number(s.ID);
+    if (own != 0 && !ids.contains(QString::number(own)))
+        ids << QString::number(own);
+    if (ids.isEmpty()) {
+        ui::ShowErrorMsg(
+            QStringLiteral("В карточке договора отсутствуют субъекты с типом: основной субъект, предыдущий арендатор!"));
+        return;
+    }
+    bool editable = EditMode != 1 && EditMode != 7;
+    if (editable) {
+        bool perRecord = false;
+        editable = services::CheckUserRights(
+            CDS_, UNPReestr, 2, QStringLiteral("UNachPlat"), Int(CDS_, "SpUNPType_ID"), false, perRecord, false);
+    }
+    services::SprChoice().Choose = false;
+    // the list's condition holds only the numbers of the card's own subjects
+    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), own, editable,
+            QStringLiteral("M.ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'), QString(), 1, false,
+            QStringLiteral("Основной субъект или предыдущий арендатор договора"))
+        || !editable || !services::SprChoice().Choose || services::SprChoice().ID == 0 || services::SprChoice().ID == own)
+        return;
+    const services::tSprCommonRecord choice = services::SprChoice();
+    if (std::none_of(SubjMDS.begin(), SubjMDS.end(), [&](const TSubj& s) { return s.ID == choice.ID; })) {
+        ui::ShowErrorMsg(QStringLiteral("Необходимо выбрать субъекта, являющегося основным субъектом, либо предыдущим "
+                                        "арендатором, либо ликвидированным!"));
+        return;
+    }
+    if (ui::MessageDlgButtons(QStringLiteral("Вы действительно хотите переместить запись на другого субъекта?"), ui::miWarning,
+            {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Предупреждение"))
+        != 1)
+        return;
+    QString name = choice.FullName.IsEmptyOrNull() ? QString() : choice.FullName.AsString();
+    if (name.isEmpty())
+        for (const TSubj& s : SubjMDS)
+            if (s.ID == choice.ID)
+                name = s.Name;
+    try {
+        PutRow(CDS_, {{"Subj_ID", Variant(int32_t(choice.ID))}, {"FullName", Variant(name)}});
+        CDS_->Post();
+    } catch (const std::exception& e) {
+        if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+            CDS_->Cancel();
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
     CanEdit();
 }
 

@@ -418,6 +418,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS", "KBK"),
                     Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("...")),
                     Field(ORMEL_MEMBER(SubjDBEdit), "FullName", QStringLiteral("Субъект")).ReadOnly(),
+                    Button(ORMEL_MEMBER(SubjBtn), QStringLiteral("...")),
                     Field(ORMEL_MEMBER(ArendaIDDBEdit), "DogNum", QStringLiteral("Договор")).ReadOnly(),
                     Button(ORMEL_MEMBER(ArendaCardBtn), QStringLiteral("Открыть карточку")),
                 }),
@@ -924,6 +925,9 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // 9, 10
     KBKBtn->setEnabled(!(KBKDBLEdit->ReadOnly() && (empty || CDS_->FieldByName(QStringLiteral("SpKBK_ID")).IsNull())));
     ArendaCardBtn->setEnabled(!empty && Int(CDS_, "Arenda_ID") != 0);
+    // a contract's row moves among the contract's tenants; a subject card's rows are that subject's
+    SubjBtn->setVisible(UNachPlatAliasReestr(DetailAlias) == 0);
+    SubjBtn->setEnabled(!empty);
     IskBtn->setEnabled(claim || (e && !empty));
     const bool links = DocsLinkCDS && DocsLinkCDS->Active() && !DocsLinkCDS->IsEmpty();
     DocBtn->setEnabled(!empty && (!f || links));

@@ -134,6 +134,9 @@ public:
     // Moves the rows of OldSubj (0: every row not yet of NewSubj) to another subject once the user agrees
     // (IsMust: the move is needed); false when the user declines or the move fails.
     bool ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust) override;
+    // The current row moved to another main subject, previous or liquidated tenant of the contract, chosen in
+    // the subjects' list of the contract's own, once the user confirms; the row is saved with the card.
+    void MoveRowToSubject();
     // The contract is kept in the outside register's lease view, whose rows keep their subject.
     bool InOutsideRegisterView() const;
     void ChangeReestr(int NewReestr, bool WithMsg);
@@ -231,7 +234,7 @@ public:
                          *PrimDBEdit = nullptr, *IsManualDBEdit = nullptr, *SubjDBEdit = nullptr, *ArendaIDDBEdit = nullptr;
     QComboBox* MultiUNPStateDbLEdit = nullptr;
     // the choosers of the KBK and document-type books, the contract's card
-    QPushButton *KBKBtn = nullptr, *PlatDocTypeBtn = nullptr, *ArendaCardBtn = nullptr;
+    QPushButton *KBKBtn = nullptr, *PlatDocTypeBtn = nullptr, *ArendaCardBtn = nullptr, *SubjBtn = nullptr;
     // the row's claim (its card, or the claims of the contract to choose from) and the court's decision
     ui::TOrmelDataEditor *IskDeloNumDBEdit = nullptr, *IskBegDatDBEdit = nullptr, *UseProcentDBEdit = nullptr,
                          *UsePenjaDBEdit = nullptr, *UsePenjaStartDatDBEdit = nullptr;

@@ -49,13 +49,15 @@ TUrFizSpisFrm::TUrFizSpisFrm(QWidget* AParent)
 }
 
 bool TUrFizSpisFrm::InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind,
-    bool AIsNewFilter, bool, db::TDataSet* MainCDS)
+    bool AIsNewFilter, bool, QString Caption, db::TDataSet* MainCDS)
 {
     // opened to choose with the short search and nothing to stand on: the search comes before the list
     FSearchFirst = AFilterKind == 2 && AInitID == 0 && WhereSQL.isEmpty() && NewFilterStr.isEmpty();
     const bool ok = Init(
         MainCDS, forms::ReestrItemOfArg(RM), nullptr, AIsNewFilter, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
     FSearchFirst = false;
+    if (ok && !Caption.isEmpty())
+        setWindowTitle(Caption);
     return ok;
 }
 

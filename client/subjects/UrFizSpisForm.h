@@ -21,7 +21,7 @@ public:
         const QString& NewFilterStr, const QString& WhereSQL, bool AForChoose, int AInitID);
     // The openers' entries: the register list or chooser, and the list in a page of the main window.
     bool InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int FilterKind,
-        bool AIsNewFilter, bool ASubForm, db::TDataSet* MainCDS);
+        bool AIsNewFilter, bool ASubForm, QString ACaption, db::TDataSet* MainCDS);
     bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
 
     int FilterKind = 1;

@@ -42,7 +42,7 @@ void SetDeltaField(db::TDataSet& ADelta, const char* AField, const Variant& AVal
 
 // A changed sum of a row that belongs to a payment document must still fit the document. A new row is
 // not checked: its document is not assigned before.
-void UNachPlatCheckSum(TUpdateRecordContext& c, const THandlerRow&)
+void UNachPlatCheckSum(TUpdateRecordContext& c)
 {
     db::TDataSet& d = c.DeltaDS;
     if (c.UpdateKind == db::ukDelete || !d.FindField(QStringLiteral("UppJournal_ID")))
@@ -54,6 +54,36 @@ void UNachPlatCheckSum(TUpdateRecordContext& c, const THandlerRow&)
     QString msg;
     if (!CheckArPlatSum(*c.Module, IntOf(OldOf(d, "ID")), doc, sum, msg))
         throw EOrmelError(msg);
+}
+
+// A contract's row that changes its subject may go only to a main subject, a previous tenant or a
+// liquidated tenant of that contract, as the contract stands within this save.
+void UNachPlatCheckSubject(TUpdateRecordContext& c)
+{
+    db::TDataSet& d = c.DeltaDS;
+    if (c.UpdateKind != db::ukModify || !d.FindField(QStringLiteral("Subj_ID")))
+        return;
+    const Variant subj = NewOf(d, "Subj_ID");
+    if (subj.IsEmpty() || subj.IsNull() || IntOf(subj) == IntOf(OldOf(d, "Subj_ID")))
+        return;
+    Variant contract = d.FindField(QStringLiteral("Arenda_ID")) ? NewOf(d, "Arenda_ID") : Variant();
+    if (contract.IsEmpty())
+        contract = OldOf(d, "Arenda_ID");
+    if (IntOf(contract) == 0)
+        return;
+    const auto r = PaymentExec(*c.Module,
+        QStringLiteral("select 1 from ArSubj s where s.Key_ID = :Ar and s.Subj_ID = :Subj and (s.SpSubjType_ID in (1, 10) "
+                       "or s.SpSubjType_ID in (select t.ID from SpSubjType t where t.WorkName = 'Liquidated')) limit 1"),
+        {IntParam("Ar", IntOf(contract)), IntParam("Subj", IntOf(subj))}, QStringLiteral("UNachPlatProvBeforeUpdateRecord"));
+    if (r->RowCount() == 0)
+        throw EOrmelError(QStringLiteral("Необходимо выбрать субъекта, являющегося основным субъектом, либо предыдущим "
+                                         "арендатором, либо ликвидированным!"));
+}
+
+void UNachPlatBefore(TUpdateRecordContext& c, const THandlerRow&)
+{
+    UNachPlatCheckSubject(c);
+    UNachPlatCheckSum(c);
 }
 
 // The file names of an import, each in double quotes, must not have been imported this year by an
@@ -259,7 +289,7 @@ constexpr THandlerRow kRows[] = {
                       "@IsManual;@Docs_ID;@User_ID=:user;@ChangeDat=:now;@Prim;@LastAccess=:now;@Isk_ID;@UseProcent;"
                       "@UsePenja;@UsePenjaStartDat",
         .ErrorPrefix = "Ошибка сохранения данных финансово-аналитического блока",
-        .Before = UNachPlatCheckSum},
+        .Before = UNachPlatBefore},
     {.Provider = "_UNachPlatDLProv",
         .Kind = hkDataRecord,
         .Table = "UNachPlatDocsLink",

@@ -519,6 +519,11 @@ void T_DocFrm::InitDocs(const TDocsInit& A)
     FReestr = A.Reestr;
     OrmelProperties().SetReestr(FReestr);
     SysQueryID = services::HasServices() ? services::GetReestrQueryNameID(FReestr) : 0;
+    // a land contract that is no tax potential keeps its documents in one list
+    if (SysQueryID == 8 && InitCardFrm) {
+        DocTabControl->setVisible(false);
+        DocTabNum = 4;
+    }
     SetDocTabs();
     if (AdmTable.isEmpty())
         AdmTable = FDecl.Table;
@@ -812,11 +817,16 @@ void T_DocFrm::AllCBClick()
 void T_DocFrm::SetDocTabs()
 {
     // a queue card keeps its main documents apart from the correspondence
-    const std::vector<const char*> tabs = SysQueryID == 12
-        ? std::vector<const char*> {"Основные", "Переписка", "ВСЕ"}
-        : std::vector<const char*> {"Вкл./Искл.", "Прав. док", "Пользование", "Другие", "ВСЕ"};
+    // a land tax potential sorts its documents by what they found: title, registration, the buildings on the
+    // plot and the rest
+    const std::vector<const char*> tabs = SysQueryID == 12 ? std::vector<const char*> {"Основные", "Переписка", "ВСЕ"}
+        : SysQueryID == 9                                  ? std::vector<const char*> {"Правоустанавливающие", "Правоудостоверяющие", "На ОКС", "Прочие", "ВСЕ"}
+                          : std::vector<const char*> {"Вкл./Искл.", "Прав. док", "Пользование", "Другие", "ВСЕ"};
     FInTabChange = true;
-    if (DocTabControl->count() != int(tabs.size())) {
+    bool same = DocTabControl->count() == int(tabs.size());
+    for (int i = 0; same && i < int(tabs.size()); ++i)
+        same = DocTabControl->tabText(i) == QString::fromUtf8(tabs[size_t(i)]);
+    if (!same) {
         while (DocTabControl->count() > 0)
             DocTabControl->removeTab(0);
         for (const char* t : tabs)

@@ -5,8 +5,10 @@
 #include "client/details/costs/KoefForm.h"
 #include "client/details/owners/KaznaKinds.h"
 #include "client/details/owners/KaznaOwnersMasterForm.h"
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/PageRows.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
@@ -20,14 +22,18 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "shared/CommonUnit.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -127,6 +133,218 @@ T_OwnerArSumFrm::T_OwnerArSumFrm(QWidget* AParent)
     BuildRows(layout);
     ArTextSumDBEdit->setMaximumHeight(2 * ui::kEditorHeight + 6);
     EditMemoOnDoubleClick(*ArTextSumDBEdit, QStringLiteral("Формула расчета"));
+    CalcBtn = new QPushButton(QStringLiteral("Расчет!"), AddDelPanel);
+    CalcBtn->setObjectName(QStringLiteral("CalcBtn"));
+    AutoCalcBtn = new QPushButton(QStringLiteral("Авторасчет"), AddDelPanel);
+    AutoCalcBtn->setObjectName(QStringLiteral("AutoCalcBtn"));
+    if (auto* l = qobject_cast<QBoxLayout*>(AddDelPanel->layout())) {
+        l->addWidget(CalcBtn);
+        l->addWidget(AutoCalcBtn);
+    }
+    QObject::connect(CalcBtn, &QPushButton::clicked, this, [this] { CalcBtnClick(); });
+    QObject::connect(AutoCalcBtn, &QPushButton::clicked, this, [this] { AutoCalcBtnClick(); });
+    Calc = [this](TDateTime ADat, services::TRentCalcResult& R) {
+        const int owner = MasterCDS && MasterCDS->Active() && !MasterCDS->IsEmpty() ? IntOf(MasterCDS, "ID") : 0;
+        return services::CalcArSumNLG(
+            owner, R.ArSum, R.ArLgotSum, ADat, R.ArTextSum, R.ArSTextSum, R.BegDat, R.EndDat, R.ErrorText);
+    };
+}
+
+namespace {
+
+// The card is not saved from here: the window's own changes are still the caller's to take back, and the
+// card's save would keep them. The user goes on without them or stops.
+const QString kUnsaved = QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе расчета.\r\n"
+                                        "Для более корректного расчета рекомендуем сохранить карточку и повторить расчет. "
+                                        "\r\rПродолжить без сохранения?");
+
+bool GoOnUnsaved(services::ICard& ACard)
+{
+    return !ACard.HasUnsavedChanges()
+        || ui::MessageDlgButtons(
+               kUnsaved, ui::miWarning, {QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 2)
+        == 1;
+}
+
+TDateTime DateIn(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+}
+
+// A date for a row: none for an empty one nor for the open end.
+Variant StoredDate(TDateTime ADate)
+{
+    if (IsEmptyDate(ADate) || ADate.ToQDate().year() >= 2079)
+        return Variant::Null();
+    return Variant(ADate);
+}
+
+// The object card whose record the form's rows belong to: the land plot card for the land registers, the
+// premises card otherwise; null when neither holds it.
+services::ICard* OwningCard(db::TDataSet* ARecord, int AReestr)
+{
+    services::ICard* card
+        = services::GetReestrTableNameID(AReestr) == 2 ? services::OpenCards().LandCard : services::OpenCards().AppartCard;
+    return card && ARecord && static_cast<db::TDataSet*>(card->CDS()) == ARecord ? card : nullptr;
+}
+
+} // namespace
+
+void T_OwnerArSumFrm::CalcBtnClick()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::ICard* card = OwningCard(CDS, FReestr);
+    if (!card) {
+        ui::ShowErrorMsg(QStringLiteral("Сообщение для разработчиков!\r\nНе определен вид объекта!"));
+        return;
+    }
+    if (!GoOnUnsaved(*card))
+        return;
+    if (!CDS_->Active() || CDS_->IsEmpty())
+        return;
+    TDateTime dat = DateIn(CDS_, "ArDatSum");
+    if (IsEmptyDate(dat)) {
+        dat = TDateTime::Today();
+        if (!InEdit(CDS_))
+            CDS_->Edit();
+        CDS_->FieldByName(QStringLiteral("ArDatSum")).SetAsDateTime(dat);
+    }
+    if (!MasterCDS) {
+        ui::ShowWarningMsg(QStringLiteral("Режим не поддерживается!"));
+        return;
+    }
+    services::TRentCalcResult r;
+    bool ok = false;
+    {
+        services::THourGlass hourGlass;
+        ok = Calc(dat, r);
+    }
+    if (!ok) {
+        ui::ShowWarningMsg(QStringLiteral("Ошибка расчета!\r\n") + r.ErrorText);
+        return;
+    }
+    if (!r.ErrorText.isEmpty()
+        && ui::MessageDlgButtons(QStringLiteral("В процессе расчета сгенерированы следующие предупреждения:\r\r") + r.ErrorText
+                   + QStringLiteral("\r\rПродолжить?"),
+               ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(StoredDate(r.BegDat));
+    CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(StoredDate(r.EndDat));
+    CDS_->FieldByName(QStringLiteral("ArSum")).SetValue(Variant(r.ArSum));
+    CDS_->FieldByName(QStringLiteral("ArLgotSum")).SetValue(Variant(r.ArLgotSum));
+    CDS_->FieldByName(QStringLiteral("ArTextSum")).SetValue(Variant(r.ArTextSum));
+    CDS_->FieldByName(QStringLiteral("IsManual")).SetAsString(QStringLiteral("N"));
+    CanEdit(false);
+}
+
+void T_OwnerArSumFrm::AutoCalcBtnClick()
+{
+    if (ViewMode())
+        return;
+    if (services::ICard* card = OwningCard(CDS, FReestr); card && !GoOnUnsaved(*card))
+        return;
+    AutoSum();
+}
+
+bool T_OwnerArSumFrm::AutoSum()
+{
+    if (!CDS_ || !CDS_->Active() || !MasterCDS || !MasterCDS->Active() || MasterCDS->IsEmpty() || ViewMode())
+        return false;
+    bool perRecord = false;
+    if (!services::CheckUserRights(CDS, FReestr, FMode == 4 ? 3 : FMode, FDecl.Table, -1, true, perRecord, false))
+        return false;
+    TDateTime start = TDateTime::EncodeDate(1900, 1, 1), end = start;
+    if (const TDateTime d = DateIn(MasterCDS, "BegDat"); !IsEmptyDate(d))
+        start = d;
+    if (const TDateTime d = DateIn(MasterCDS, "EndDat"); !IsEmptyDate(d))
+        end = d;
+    if (end == TDateTime::EncodeDate(1900, 1, 1))
+        end = TDateTime::EncodeDate(2079, 1, 1);
+    if (InEdit(CDS_))
+        CDS_->Post();
+    auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_);
+    const int savePoint = rows ? rows->SavePoint() : -1;
+    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    auto back = [&] {
+        if (!here.IsNull())
+            CDS_->Locate(QStringLiteral("ID"), here);
+    };
+    auto yes = [](const QString& AText, int AIcon) {
+        return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1;
+    };
+    bool written = false;
+    {
+        services::THourGlass hourGlass;
+        FIsEvent = false;
+        try {
+            if (!CDS_->IsEmpty()) {
+                bool manual = false;
+                for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+                    manual = manual || TextOf(CDS_, "IsManual") == QLatin1String("Y");
+                const QString tail
+                    = QStringLiteral("Все суммы по текущему документу будут перерасчитаны\r\nПродолжить выполнение операции?");
+                if (!(manual ? yes(QStringLiteral("Среди сумм планируемой платы по документу присутствуют суммы с признаком "
+                                                  "ручного ввода\r\n")
+                              + tail,
+                          ui::miWarning)
+                             : yes(tail, ui::miConfirmation))) {
+                    FIsEvent = true;
+                    back();
+                    CanEdit(false);
+                    return false;
+                }
+                while (!CDS_->IsEmpty()) {
+                    CDS_->First();
+                    CDS_->Delete();
+                }
+            }
+            services::TRentStep last;
+            const QString warnings = services::WalkRentPeriods(
+                start, end, Calc,
+                [&](services::TRentStep& AStep) {
+                    AddBtnClick();
+                    if (CDS_->State() != db::dsInsert)
+                        throw EAbort();
+                    CDS_->FieldByName(QStringLiteral("ArDatSum")).SetAsDateTime(AStep.Dat);
+                    CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(StoredDate(AStep.Begin));
+                    CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(StoredDate(AStep.End));
+                    CDS_->FieldByName(QStringLiteral("ArSum")).SetValue(Variant(AStep.Result.ArSum));
+                    CDS_->FieldByName(QStringLiteral("ArLgotSum")).SetValue(Variant(AStep.Result.ArLgotSum));
+                    CDS_->FieldByName(QStringLiteral("ArTextSum")).SetValue(Variant(AStep.Result.ArTextSum));
+                    CDS_->FieldByName(QStringLiteral("IsManual")).SetAsString(QStringLiteral("N"));
+                    CDS_->Post();
+                },
+                last);
+            if (!warnings.isEmpty()
+                && !yes(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + warnings
+                        + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
+                    ui::miWarning))
+                throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
+            written = true;
+        } catch (const std::exception& e) {
+            QString message;
+            if (const auto* error = dynamic_cast<const EOrmelError*>(&e))
+                message = error->Message();
+            else if (!dynamic_cast<const EAbort*>(&e))
+                message = QString::fromUtf8(e.what());
+            if (InEdit(CDS_))
+                CDS_->Cancel();
+            // the deleted rows come back with the rest of the run
+            if (rows && savePoint >= 0)
+                rows->SetSavePoint(savePoint);
+            back();
+            ui::ShowErrorMsg(
+                QStringLiteral("Ошибка выполнения операции\r\n") + message + QStringLiteral("\r\n\r\nОперация не выполнена"));
+        }
+        FIsEvent = true;
+    }
+    CanEdit(false);
+    return written;
 }
 
 void T_OwnerArSumFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AMode, int AReestr)
@@ -152,6 +370,9 @@ void T_OwnerArSumFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : {ArSumDBEdit, ArLgotSumDBEdit, ArDatSumDBEdit, ArTextSumDBEdit, BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);
+    const bool rows = CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    CalcBtn->setEnabled(!ViewMode() && rows);
+    AutoCalcBtn->setEnabled(!ViewMode());
 }
 
 // ---- the right holder's window ----

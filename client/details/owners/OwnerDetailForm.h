@@ -5,6 +5,7 @@
 // The window works on the right holders' rows and their nested details; the caller took save points and
 // goes back to them unless the window closes with OK.
 #include "client/details/attributes/TimeSlicedForm.h"
+#include "client/services/money/RentCalls.h"
 #include "ui/OrmelForm.h"
 
 class QGroupBox;
@@ -33,6 +34,15 @@ public:
 
     ui::TOrmelDataEditor *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr,
                          *ArTextSumDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    // "Расчет!" computes the current row for its calculation date, "Авторасчет" every period of the record
+    QPushButton *CalcBtn = nullptr, *AutoCalcBtn = nullptr;
+    // The server's land-tax calculation of the owner record for a date and its period; a test gives its own.
+    services::TRentCalc Calc;
+    void CalcBtnClick();
+    void AutoCalcBtnClick();
+    // The record's rows recomputed over all its periods; every change goes back when a step fails or the user
+    // declines. False when nothing was written.
+    bool AutoSum();
 
 protected:
     void FillNewRow(bool AWasEmpty) override;

@@ -124,7 +124,7 @@ const std::vector<TWindowContract>& Table()
         {"TLandSpisFrm", "ByWorkName", {{"WorkName", Text}, {"Caption", Text}, {"WhereSQL", Text}, {"MainCDS", DataSet}}},
         {"TUrFizSpisFrm", "",
             {{"RM", Int}, {"InitID", Int}, {"ForChoose", Bool}, {"WhereSQL", Text}, {"NewFilterStr", Text}, {"FilterKind", Int},
-                {"IsNewFilter", Bool}, {"SubForm", Bool}, {"MainCDS", DataSet}}},
+                {"IsNewFilter", Bool}, {"SubForm", Bool}, {"Caption", Text}, {"MainCDS", DataSet}}},
         {"TArSpisFrm", "", leaseList},
         {"TLArSpisFrm", "", leaseList},
         {"TCMCSpisFrm", "", queueList},

@@ -148,6 +148,45 @@ bool CalcArSumNLG(int AOwnersID, Currency& AArSum, Currency& AArLgotSum, TDateTi
         });
 }
 
+QString WalkRentPeriods(
+    TDateTime AFirstDat, TDateTime AEnd, const TRentCalc& ACalc, const std::function<void(TRentStep&)>& AWrite, TRentStep& ALast)
+{
+    const TDateTime openEnd = TDateTime::EncodeDate(2079, 1, 1);
+    auto text
+        = [](TDateTime ADate) { return IsEmptyDate(ADate) ? QString() : ADate.ToQDate().toString(QStringLiteral("dd.MM.yyyy")); };
+    QString warnings;
+    TRentStep step;
+    step.Dat = AFirstDat;
+    TDateTime periodEnd = TDateTime::EncodeDate(1900, 1, 1);
+    while (periodEnd < AEnd) {
+        const TDateTime previous = periodEnd;
+        step.Result = TRentCalcResult {};
+        if (!ACalc(step.Dat, step.Result))
+            throw EOrmelError(QStringLiteral("Ошибка расчета на дату: ") + text(step.Dat) + QStringLiteral("!\r\n")
+                + step.Result.ErrorText + QStringLiteral("\r\n") + warnings);
+        if (!step.Result.ErrorText.isEmpty()) {
+            if (!warnings.isEmpty())
+                warnings += QStringLiteral("\r\n");
+            warnings += QStringLiteral("Предупреждения при расчете на дату: ") + text(step.Dat) + QStringLiteral("\r\n")
+                + step.Result.ErrorText;
+        }
+        step.Begin = step.Result.BegDat;
+        const TDateTime end = step.Result.EndDat;
+        periodEnd = IsEmptyDate(end) || end.ToQDate().year() >= 2079 ? openEnd : end;
+        if (!(previous < periodEnd))
+            throw EOrmelError(QStringLiteral("Ошибка определения периодов действия сумм планируемой платы. Обнаружено "
+                                             "зацикливание расчета\r\nДата расчета: ")
+                + text(step.Dat) + QStringLiteral("\r\nПериод: с ") + text(step.Begin) + QStringLiteral(" по ") + text(end));
+        step.End = periodEnd;
+        AWrite(step);
+        ALast = step;
+        step.First = false;
+        if (periodEnd < AEnd)
+            step.Dat = TDateTime(periodEnd.DateOf().Value() + 1);
+    }
+    return warnings;
+}
+
 bool CalcLArPeriodSum(int AArDogID, Currency& ASum, QString& ATextSum, TDateTime ABegDat, TDateTime AEndDat, QString& AErrMsg)
 {
     return RunRentCall(

@@ -10,8 +10,29 @@ ORMEL_THEME_HEADER(4, "money");
 #include "db/DataSet.h"
 
 #include <QString>
+#include <functional>
 
 namespace ormel::client::services {
+
+// What one rent calculation gives for a date: the sums, texts, period and the error or warning text.
+struct TRentCalcResult {
+    Currency ArSum, ArLgotSum;
+    QString ArTextSum, ArSTextSum, ErrorText;
+    TDateTime BegDat, EndDat;
+};
+using TRentCalc = std::function<bool(TDateTime ADat, TRentCalcResult& AResult)>;
+// One period of a walk: the calculation date, the period's begin (empty when the server gave none) and end
+// (01.01.2079 for an open end), the results; the writer may move the begin of the first step.
+struct TRentStep {
+    TDateTime Dat, Begin, End;
+    TRentCalcResult Result;
+    bool First = true;
+};
+// The planned sums' periods from AFirstDat until one reaches AEnd: each written by AWrite, the next
+// calculated the day after its end. A failed calculation or a period that does not advance raises its
+// message; the calculations' warnings come back, one block a date. ALast: the last step written.
+QString WalkRentPeriods(
+    TDateTime AFirstDat, TDateTime AEnd, const TRentCalc& ACalc, const std::function<void(TRentStep&)>& AWrite, TRentStep& ALast);
 
 // A dropped connection gives False and "Ошибка подключения к серверу приложения!\r\n" + the cause.
 bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, TDateTime AArDatSum, QString& AArTextSum,

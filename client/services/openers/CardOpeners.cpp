@@ -149,11 +149,12 @@ bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const
 }
 
 bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
-    int AFilterKind, bool AIsNewFilter)
+    int AFilterKind, bool AIsNewFilter, const QString& ACaption)
 {
     return OpenList(QStringLiteral("TUrFizSpisFrm"), GetNewReestrDataSet(4),
         {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
-            {"NewFilterStr", AFilterStr}, {"FilterKind", AFilterKind}, {"IsNewFilter", AIsNewFilter}, {"SubForm", false}});
+            {"NewFilterStr", AFilterStr}, {"FilterKind", AFilterKind}, {"IsNewFilter", AIsNewFilter}, {"SubForm", false},
+            {"Caption", ACaption}});
 }
 
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)

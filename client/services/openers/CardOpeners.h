@@ -26,7 +26,7 @@ bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, con
 bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // AFilterKind 2: the subjects' short search (made anew with AIsNewFilter) before a list opened without a subject.
 bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
-    int AFilterKind = 1, bool AIsNewFilter = false);
+    int AFilterKind = 1, bool AIsNewFilter = false, const QString& ACaption = QString());
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // A claim of the owner's record chosen in the claims register, opened modally over a working copy of its

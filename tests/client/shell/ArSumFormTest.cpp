@@ -8,18 +8,24 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/CalcAPForm.h"
 #include "client/leases/_ArObjDoljaForm.h"
+#include "client/services/openers/ListPainters.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -390,4 +396,76 @@ TEST_F(ArSumFormTest, TheCalculatorShowsAPeriodsTotalsAndLeavesTheContractAsItWa
     EXPECT_TRUE(shown);
     EXPECT_FALSE(client::IsDataSetModified(card.CDS));
     EXPECT_EQ(Sql("select BegDat || '|' || PlanEndDat || '|' || coalesce(ArSum::text, '') from Arenda where ID = 2"), before);
+}
+
+TEST(ArSumRows, ARowIsStruckOutOutsideItsPeriodBoldForTheCardsDocumentGreyWithoutItsIssueDate)
+{
+    const TDateTime day = Day(2025, 6, 15);
+    struct TCase {
+        const char* Name;
+        TDateTime Beg, End;
+        bool Own, DeliveryShown, DeliveryEmpty, Selected;
+        bool StrikeOut, Bold, Grey;
+    };
+    const TCase cases[] = {
+        {"holds the day", Day(2025, 1, 1), Day(2025, 12, 31), true, false, false, false, false, true, false},
+        {"begins on the day", day, Day(2025, 12, 31), false, false, false, false, false, false, false},
+        {"ends on the day", Day(2025, 1, 1), day, false, false, false, false, false, false, false},
+        {"ended the day before", Day(2025, 1, 1), Day(2025, 6, 14), true, false, false, false, true, true, false},
+        {"begins the day after", Day(2025, 6, 16), TDateTime(), false, false, false, false, true, false, false},
+        {"no dates at all", TDateTime(), TDateTime(), false, false, false, false, false, false, false},
+        {"open end", Day(2020, 1, 1), TDateTime(), false, false, false, false, false, false, false},
+        {"no issue date, shown", Day(2020, 1, 1), TDateTime(), false, true, true, false, false, false, true},
+        {"no issue date, selected", Day(2020, 1, 1), TDateTime(), false, true, true, true, false, false, false},
+        {"no issue date, not shown", Day(2020, 1, 1), TDateTime(), false, false, true, false, false, false, false},
+        {"issue date there", Day(2020, 1, 1), TDateTime(), false, true, false, false, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        const T_ArSumFrm::TRowLook l
+            = T_ArSumFrm::RowLook(c.Beg, c.End, c.Own, c.DeliveryShown, c.DeliveryEmpty, c.Selected, day);
+        EXPECT_EQ(l.StrikeOut, c.StrikeOut) << c.Name;
+        EXPECT_EQ(l.Bold, c.Bold) << c.Name;
+        EXPECT_EQ(l.Grey, c.Grey) << c.Name;
+    }
+}
+
+// The card's list draws its own document's sums bold and the agreement's plain, a period that ended struck
+// out (the contract's own sum ended in 2023, the agreement's is open); "Учет НДС" follows the lease
+// constant and not the land one.
+TEST_F(ArSumFormTest, TheListDrawsTheCardsOwnSumsBoldAndTheLeaseConstantShowsTheTaxMark)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    // the row is told by its sum: the grid shows no key
+    auto look = [](T_ArSumFrm& ASums, double ASum) {
+        auto* d = dynamic_cast<client::services::TCustomDrawDelegate*>(ASums.Grid->itemDelegate());
+        EXPECT_NE(d, nullptr);
+        QStyleOptionViewItem o;
+        const int c = ASums.Grid->Model().ColumnOfField(QStringLiteral("ArSum"));
+        for (int row = 0; d && c >= 0 && row < ASums.Grid->Model().rowCount(); ++row) {
+            if (std::abs(ASums.Grid->Model().Value(row, c).AsFloat() - ASum) < 0.001) {
+                o.font = QFont();
+                d->OnCustomDrawCell(ASums.Grid->model()->index(row, 0), o);
+            }
+        }
+        return std::make_pair(o.font.bold(), o.font.strikeOut());
+    };
+    for (const auto& [lease, land, shown] : {std::tuple {"N", "Y", false}, std::tuple {"Y", "N", true}}) {
+        Svc().ConstIndex.insert(QStringLiteral("SHOWARSUMWITHNDS"), QString::fromLatin1(lease));
+        Svc().ConstIndex.insert(QStringLiteral("SHOWLARSUMWITHNDS"), QString::fromLatin1(land));
+        TArCardFrm card;
+        T_ArSumFrm* sums = OpenSums(card, main, 1, 2);
+        ASSERT_NE(sums, nullptr);
+        EXPECT_EQ(sums->WithNDSDBEdit->isVisibleTo(sums), shown) << lease;
+        const int column = ui::FindColumnIndexByFieldName(*sums->Grid, QStringLiteral("WithNDS"));
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(sums->Grid->header()->isSectionHidden(column), !shown) << lease;
+        EXPECT_TRUE(
+            sums->Grid->header()->isSectionHidden(ui::FindColumnIndexByFieldName(*sums->Grid, QStringLiteral("Arenda_ID"))));
+        EXPECT_EQ(look(*sums, 12345.67), std::make_pair(true, true)) << "the contract's own sum, ended";
+        EXPECT_EQ(look(*sums, 13580.24), std::make_pair(false, false)) << "the agreement's, open";
+        card.CancelUpdatesCDS();
+    }
+    Svc().ConstIndex.remove(QStringLiteral("SHOWARSUMWITHNDS"));
+    Svc().ConstIndex.remove(QStringLiteral("SHOWLARSUMWITHNDS"));
 }

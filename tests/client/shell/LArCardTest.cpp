@@ -8,6 +8,7 @@
 #include "client/details/attributes/ChecklistForms.h"
 #include "client/details/attributes/LNaznForm.h"
 #include "client/details/contracts/_LArKoefForm.h"
+#include "client/details/documents/DocForm.h"
 #include "client/details/records/RecordDialogs.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -51,6 +52,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -59,6 +61,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -2424,4 +2427,89 @@ TEST_F(LArCardTest, ANewLandContractOverAnOpenSubjectCardTakesTheSubjectAsItsTen
     EXPECT_EQ(tenants->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 313);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 313);
     card.CancelUpdatesCDS();
+}
+
+// A land contract's planned sums show "Учет НДС" by the land constant, not by the lease one.
+TEST_F(LArCardTest, TheLandSumsShowTheTaxMarkByTheLandConstant)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const auto& [lease, land, shown] : {std::tuple {"Y", "N", false}, std::tuple {"N", "Y", true}}) {
+        Svc().ConstIndex.insert(QStringLiteral("SHOWARSUMWITHNDS"), QString::fromLatin1(lease));
+        Svc().ConstIndex.insert(QStringLiteral("SHOWLARSUMWITHNDS"), QString::fromLatin1(land));
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("MainArSumTab"));
+        auto* sums = dynamic_cast<client::leases::T_LArSumFrm*>(card.SubForm(QStringLiteral("ArSum")));
+        ASSERT_NE(sums, nullptr);
+        EXPECT_EQ(sums->WithNDSDBEdit->isVisibleTo(sums), shown) << land;
+        const int column = ui::FindColumnIndexByFieldName(*sums->Grid, QStringLiteral("WithNDS"));
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(sums->Grid->header()->isSectionHidden(column), !shown) << land;
+        card.CancelUpdatesCDS();
+    }
+    Svc().ConstIndex.remove(QStringLiteral("SHOWARSUMWITHNDS"));
+    Svc().ConstIndex.remove(QStringLiteral("SHOWLARSUMWITHNDS"));
+}
+
+// A land tax-potential card sorts its documents under "Правоустанавливающие", "Правоудостоверяющие", "На ОКС",
+// "Прочие" and "ВСЕ" by the directions its kind names; a land contract of another kind shows them all in one
+// list, without the tabs.
+TEST_F(LArCardTest, ATaxPotentialCardsDocumentsAreSortedByWhatTheyFound)
+{
+    Sql("update SpLArDogType set DocsOsnNaprIDList = '1', DocsRegNaprIDList = '5' where ID = 155; "
+        "insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel) values "
+        "(977001, 700007700, 'П-1', '2025-01-10', 1, 1, 1, 1, 'Постановление', 'N'), "
+        "(977002, 700007700, 'В-1', '2025-01-12', 5, 2, 1, 1, 'Выписка', 'N'), "
+        "(977003, 700007700, 'Д-1', '2025-01-13', 4, 2, 1, 1, 'Прочий', 'N'); select 1");
+    TMain main(*FDM);
+    MessageLog messages;
+    auto docsOf = [](TLArCardFrm& ACard) -> client::details::T_DocFrm* {
+        ACard.show();
+        ACard.PageControl->setCurrentWidget(ACard.DocTab);
+        QApplication::processEvents();
+        return dynamic_cast<client::details::T_DocFrm*>(ACard.SubForm(QStringLiteral("Docs")));
+    };
+    auto shown = [](client::details::T_DocFrm& AForm) {
+        QStringList r;
+        for (AForm.CDS_->First(); !AForm.CDS_->Eof(); AForm.CDS_->Next())
+            r << AForm.CDS_->FieldByName(QStringLiteral("NDoc")).AsString();
+        r.sort();
+        return r.join(QLatin1Char(','));
+    };
+    {
+        TMainReestrPage* page = main.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(965005) : nullptr;
+        ASSERT_NE(node, nullptr);
+        page->InitReestrMenuNode(node);
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700007700))));
+        TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 155, 965005, 1, true, true, 0, 0, 0, false, false, false, false, false));
+        client::details::T_DocFrm* docs = docsOf(card);
+        ASSERT_NE(docs, nullptr);
+        ASSERT_TRUE(docs->DocTabControl->isVisible());
+        QStringList tabs;
+        for (int i = 0; i < docs->DocTabControl->count(); ++i)
+            tabs << docs->DocTabControl->tabText(i);
+        EXPECT_EQ(tabs,
+            (QStringList {QStringLiteral("Правоустанавливающие"), QStringLiteral("Правоудостоверяющие"), QStringLiteral("На ОКС"),
+                QStringLiteral("Прочие"), QStringLiteral("ВСЕ")}));
+        EXPECT_EQ(docs->DocTabControl->currentIndex(), 4);
+        EXPECT_EQ(shown(*docs), QStringLiteral("В-1,Д-1,П-1"));
+        docs->DocTabControl->setCurrentIndex(0);
+        EXPECT_EQ(shown(*docs), QStringLiteral("П-1"));
+        docs->DocTabControl->setCurrentIndex(1);
+        EXPECT_EQ(shown(*docs), QStringLiteral("В-1"));
+    }
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    client::details::T_DocFrm* docs = docsOf(card);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_FALSE(docs->DocTabControl->isVisible());
+    EXPECT_EQ(docs->DocTabControl->currentIndex(), 4);
 }

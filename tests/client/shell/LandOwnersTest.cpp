@@ -427,3 +427,117 @@ TEST_F(LandOwnersTest, APlotsAuctionsPageEditsItsOwnAuctionAndOnlyShowsItsLeases
     EXPECT_TRUE(form->StartSumDBEdit->ReadOnly());
     EXPECT_FALSE(form->DelBtn->isEnabled());
 }
+
+// On the owner's planned payment tab "Расчет!" puts the server's land-tax calculation for the row's date into
+// the row, and "Авторасчет" replaces the rows by the owner's periods as the server gives them; saved with the
+// plot. Viewing, neither button is usable.
+TEST_F(LandOwnersTest, TheOwnersPlannedPaymentIsComputedByTheServerForOneDateAndOverItsPeriods)
+{
+    // a land-tax formula and the owner's use for the tax: the server's calculation has what it needs
+    Sql("insert into Formula (ID, Name, ForNalog) values (9749, 'Земельный налог', 'Y'); "
+        "insert into SpLZNaznNlg (ID, Name) values (9840, 'Прочие'); "
+        "insert into SpLZNaznNlgK (ID, Sp_ID, Val, BegDat) values (9841, 9840, 1.5, '2019-01-01'); "
+        "update LNazn set SpLZNaznNlg_ID = 9840 where ID = 8400; select 1");
+    auto tax = [this](const char* ADat) {
+        return QString::fromStdString(Sql(std::string("select concat_ws('|', v_arsum, v_artextsum, v_errstr, v_warnstr) from "
+                                                      "LArCalcSumNLG(8400, '")
+            + ADat + "', 0, 0, '', '', '', '')"));
+    };
+    const QString expected = tax("2024-01-10"), first = tax("2019-04-15");
+    ASSERT_TRUE(expected.section(QLatin1Char('|'), 2, 2).isEmpty()) << expected.toStdString();
+    // the period of a date as a row keeps it: no date for none, nor for the open end
+    auto period = [this](const char* ADat) {
+        return QString::fromStdString(Sql(std::string("select case when v_begdat <= '1900-01-01' then '' else "
+                                                      "coalesce(to_char(v_begdat, 'YYYY-MM-DD'), '') end || '|' || "
+                                                      "case when v_enddat >= '2079-01-01' then '' else "
+                                                      "coalesce(to_char(v_enddat, 'YYYY-MM-DD'), '') end "
+                                                      "from GetPossibleSumPeriodNLG(8400, '")
+            + ADat + "')"));
+    };
+    MessageLog messages;
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    auto date = [](db::TDataSet* ARows, const char* AField) {
+        const db::TField& f = ARows->FieldByName(QString::fromLatin1(AField));
+        return f.IsNull() ? QString() : f.AsDateTime().ToQDate().toString(Qt::ISODate);
+    };
+    struct {
+        QString One, Auto;
+        QStringList Asked;
+        bool Saved = false;
+    } seen;
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        AWindow.PageControl->setCurrentWidget(AWindow.ArSumTab);
+        QApplication::processEvents();
+        client::details::T_OwnerArSumFrm* sums = AWindow._ArSumFrm;
+        ASSERT_NE(sums, nullptr);
+        db::TDataSet* rows = sums->CDS_;
+        ASSERT_EQ(rows->RecordCount(), 1);
+        ASSERT_TRUE(sums->CalcBtn->isEnabled());
+        ASSERT_TRUE(sums->AutoCalcBtn->isEnabled());
+        messages.Texts.clear();
+        sums->CalcBtn->click();
+        seen.One = QString::number(rows->FieldByName(QStringLiteral("ArSum")).AsFloat(), 'f', 2) + QLatin1Char('|')
+            + rows->FieldByName(QStringLiteral("ArTextSum")).AsString() + QLatin1Char('#') + date(rows, "BegDat")
+            + QLatin1Char('|') + date(rows, "EndDat") + QLatin1Char('#')
+            + rows->FieldByName(QStringLiteral("IsManual")).AsString();
+        seen.Asked = messages.Texts;
+        messages.Texts.clear();
+        sums->AutoCalcBtn->click();
+        seen.Asked += messages.Texts;
+        QStringList all;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            all << QString::number(rows->FieldByName(QStringLiteral("ArSum")).AsFloat(), 'f', 2) + QLatin1Char('|')
+                    + date(rows, "ArDatSum") + QLatin1Char('|') + date(rows, "BegDat") + QLatin1Char('|') + date(rows, "EndDat")
+                    + QLatin1Char('|') + rows->FieldByName(QStringLiteral("IsManual")).AsString();
+        seen.Auto = all.join(QLatin1Char(','));
+        AWindow.SaveExitBtn->click();
+        seen.Saved = AWindow.result() == QDialog::Accepted;
+    });
+    owners->OwnerBtn->click();
+    auto money
+        = [](const QString& AResult) { return QString::number(AResult.section(QLatin1Char('|'), 0, 0).toDouble(), 'f', 2); };
+    EXPECT_EQ(seen.One.toStdString(),
+        (money(expected) + QLatin1Char('|') + expected.section(QLatin1Char('|'), 1, 1) + QLatin1Char('#') + period("2024-01-10")
+            + QStringLiteral("#N"))
+            .toStdString());
+    // the card had nothing unsaved; the server's warnings are asked about; the computed row is no hand-typed one
+    QStringList asked;
+    if (!expected.section(QLatin1Char('|'), 3).isEmpty())
+        asked << QStringLiteral("В процессе расчета сгенерированы следующие предупреждения:\r\r")
+                + expected.section(QLatin1Char('|'), 3) + QStringLiteral("\r\rПродолжить?");
+    // the row computed is a change of the card not yet saved: the run goes on without saving it
+    asked << QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе расчета.\r\n"
+                            "Для более корректного расчета рекомендуем сохранить карточку и повторить расчет. "
+                            "\r\rПродолжить без сохранения?")
+          << QStringLiteral("Все суммы по текущему документу будут перерасчитаны\r\nПродолжить выполнение операции?");
+    if (!first.section(QLatin1Char('|'), 3).isEmpty())
+        asked << QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\nПредупреждения при расчете на дату: "
+                                "15.04.2019\r\n")
+                + first.section(QLatin1Char('|'), 3) + QStringLiteral("\r\n\r\nПродолжить выполнение операции?");
+    EXPECT_EQ(seen.Asked.join(QLatin1Char('/')).toStdString(), asked.join(QLatin1Char('/')).toStdString());
+    const QString autoRow = money(first) + QStringLiteral("|2019-04-15|") + period("2019-04-15") + QStringLiteral("|N");
+    EXPECT_EQ(seen.Auto.toStdString(), autoRow.toStdString()) << "one period from the owner's start, open";
+    ASSERT_TRUE(seen.Saved) << Rules.join(" / ").toStdString() << messages.Texts.join(" / ").toStdString();
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_EQ(Sql("select string_agg(ArSum || '|' || to_char(ArDatSum, 'YYYY-MM-DD') || '|' || coalesce(to_char(BegDat, "
+                  "'YYYY-MM-DD'), '') || '|' || coalesce(to_char(EndDat, 'YYYY-MM-DD'), '') || '|' || IsManual, ',') from LArSum "
+                  "where Owners_ID = 8400"),
+        autoRow.toStdString());
+
+    owners = OwnersOfPlot(203, 1);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    bool locked = false;
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        AWindow.PageControl->setCurrentWidget(AWindow.ArSumTab);
+        QApplication::processEvents();
+        locked = AWindow._ArSumFrm && !AWindow._ArSumFrm->CalcBtn->isEnabled() && !AWindow._ArSumFrm->AutoCalcBtn->isEnabled();
+        AWindow.ExitBtn->click();
+    });
+    owners->OwnerBtn->click();
+    EXPECT_TRUE(locked);
+}

@@ -1808,3 +1808,109 @@ TEST_F(UNachPlatFormTest, APaymentIsNotMadeActualOnAnotherCodeAndTheRegisterChan
     ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql(rows), "210");
 }
+
+// "..." beside the row's subject offers the contract's main subject and previous tenant in the subjects'
+// list, and moves the row once the user confirms; the card's save writes it. Declined, nothing moves; a
+// card opened to view shows the list without a choice.
+TEST_F(UNachPlatFormTest, ARowMovesToThePreviousTenantChosenInTheContractsSubjects)
+{
+    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, "
+        "Dat, SpPeriod_ID, God, Summa, SpKBK_ID, IsManual, User_ID, UseProcent, UsePenja) values "
+        "(8721, 200, 6, 305, 1, 1, 11, '2024-05-31', 5, 2024, 100, 1, 'Y', 1, 'N', 'N') returning 1) select count(*) from x");
+    const QString previous = QString::fromStdString(Sql("select FullName from UrFiz where ID = 304"));
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 6);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const QString question = QStringLiteral("Вы действительно хотите переместить запись на другого субъекта?");
+    struct TSeen {
+        QString Title, IDs;
+        bool Choose = false;
+    };
+    std::vector<TSeen> seen;
+    int pick = 304; // the subject the list's user stands on and takes (0: closes the list)
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* list = dynamic_cast<client::forms::TReestrListForm*>(QApplication::activeModalWidget());
+        if (!list || !list->CDS || !list->CDS->Active())
+            return;
+        QStringList ids;
+        for (list->CDS->First(); !list->CDS->Eof(); list->CDS->Next())
+            ids << list->CDS->FieldByName(QStringLiteral("ID")).AsString();
+        ids.sort();
+        seen.push_back({list->windowTitle(), ids.join(QLatin1Char(',')), list->OkBtn->isVisible()});
+        if (pick != 0 && list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(pick))) && list->OkBtn->isVisible())
+            list->OkBtn->click();
+        else
+            list->reject();
+    });
+    chooser.start(20);
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        db::TDataSet* rows = form->CDS_;
+        ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(8721))));
+        form->CanEdit();
+        ASSERT_TRUE(form->SubjBtn->isVisible());
+        ASSERT_TRUE(form->SubjBtn->isEnabled());
+
+        // declined: the row keeps its subject
+        messages.Button = [&](const QString& AText) { return AText == question ? 1 : 0; };
+        form->SubjBtn->click();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].Title, QStringLiteral("Основной субъект или предыдущий арендатор договора"));
+        EXPECT_EQ(seen[0].IDs, QStringLiteral("304,305")) << "the contract's main subject and previous tenant only";
+        EXPECT_TRUE(seen[0].Choose);
+        EXPECT_EQ(messages.Texts, QStringList {question});
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 305);
+
+        // the row's own subject taken again: nothing asked
+        messages.Texts.clear();
+        pick = 305;
+        form->SubjBtn->click();
+        EXPECT_TRUE(messages.Texts.isEmpty());
+
+        // confirmed: the row is the previous tenant's, and the save writes it
+        messages.Button = nullptr;
+        pick = 304;
+        const int shown = form->ShowSubjID;
+        form->SubjBtn->click();
+        EXPECT_EQ(messages.Texts, QStringList {question});
+        if (shown == 305) {
+            EXPECT_FALSE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(8721)))) << "the row leaves the main subject's view";
+        }
+        form->SetShowSubjID(0);
+        ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(8721))));
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 304);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("FullName")).AsString(), previous);
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Subj_ID from UNachPlat where ID = 8721"), "304");
+
+    // a card to view: the list opens without a choice and nothing moves
+    seen.clear();
+    messages.Texts.clear();
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        form->SetShowSubjID(0);
+        ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(8721))));
+        form->CanEdit();
+        pick = 305;
+        form->SubjBtn->click();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_FALSE(seen[0].Choose);
+        EXPECT_TRUE(messages.Texts.isEmpty());
+        form->SetShowSubjID(0);
+        ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(8721))));
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 304);
+    }
+    chooser.stop();
+}

@@ -52,7 +52,7 @@ protected:
         FData = services::GetNewReestrDataSet(4);
         auto list = std::make_unique<subjects::TUrFizSpisFrm>();
         const int item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"))->ID;
-        EXPECT_TRUE(list->InitByContract(item, AInitID, AChoose, AWhere, {}, 1, false, false, FData.get()));
+        EXPECT_TRUE(list->InitByContract(item, AInitID, AChoose, AWhere, {}, 1, false, false, {}, FData.get()));
         return list;
     }
     std::unique_ptr<TMain> FMain;

@@ -129,6 +129,55 @@ TEST_F(PaymentHandlersTest, AccrualRowsAreWrittenByTheProcedureAndStayWithinThei
     EXPECT_EQ(V("select count(*) from UNachPlat where ID = 9953"), "0");
 }
 
+// A contract's row goes only to the contract's main subject, previous or liquidated tenant, whatever
+// the client sends; a row of no contract stays the subject's own to move.
+TEST_F(PaymentHandlersTest, AContractsRowMovesOnlyToTheContractsTenants)
+{
+    X("insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9702, 9702, 'Прежний', 'Прежний', 2), "
+      "(9703, 9703, 'Ликвидированный', 'Ликвидированный', 2), (9704, 9704, 'Субарендатор', 'Субарендатор', 2), "
+      "(9705, 9705, 'Посторонний', 'Посторонний', 2);"
+      "insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID) values (9971, 9961, 9961, 9701, 1), "
+      "(9972, 9961, 9961, 9702, 10), (9973, 9961, 9961, 9703, 20), (9974, 9961, 9961, 9704, 2), "
+      "(9975, 9962, 9962, 9705, 1);"
+      "update UNachPlat set Arenda_ID = 9961 where ID = 9951");
+    const QString refused = QStringLiteral(
+        "Необходимо выбрать субъекта, являющегося основным субъектом, либо предыдущим арендатором, либо ликвидированным!");
+    struct TCase {
+        const char* Name;
+        int Row, Subj;
+        bool Saved;
+    };
+    const TCase cases[] = {
+        {"a previous tenant", 9951, 9702, true},
+        {"a liquidated tenant", 9951, 9703, true},
+        {"back to the main subject", 9951, 9701, true},
+        {"a sub-tenant of the contract", 9951, 9704, false},
+        {"the main subject of another contract", 9951, 9705, false},
+        {"a row of no contract", 9953, 9705, true},
+    };
+    db::TClientDataSet& cds = Open("UNachPlatProv_", kUNachPlatSQL);
+    for (const TCase& c : cases) {
+        const std::string before = V("select Subj_ID from UNachPlat where ID = " + std::to_string(c.Row));
+        ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), Variant(c.Row))) << c.Name;
+        cds.Edit();
+        cds.FieldByName(QStringLiteral("Subj_ID")).SetValue(Variant(c.Subj));
+        cds.Post();
+        QString err;
+        const int32_t r = Save(cds, err);
+        const std::string after = V("select Subj_ID from UNachPlat where ID = " + std::to_string(c.Row));
+        if (c.Saved) {
+            EXPECT_EQ(r, 0) << c.Name << ": " << err.toStdString();
+            EXPECT_EQ(after, std::to_string(c.Subj)) << c.Name;
+            cds.MergeChangeLog();
+        } else {
+            EXPECT_EQ(r, 1) << c.Name;
+            EXPECT_TRUE(err.contains(refused)) << c.Name << ": " << err.toStdString();
+            EXPECT_EQ(after, before) << c.Name;
+            cds.CancelUpdates();
+        }
+    }
+}
+
 TEST_F(PaymentHandlersTest, AFileIsNotImportedTwice)
 {
     db::TClientDataSet& cds = Open("UPlatOperProv",
