@@ -610,6 +610,10 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
                 != 1)
             throw EAbort();
     }
+    // a plot made current has its inclusion date, the base document's or the one the inclusion window gives
+    if ((state == 2 || state == 21) && CDS->FieldByName(QStringLiteral("BegDat")).IsNull()
+        && !services::CheckObjBegDatOnActualize(CDS, *FAsCard))
+        throw EAbort();
     if (state == 3 && !services::CheckObjArhActualDogs(CDS))
         throw EAbort();
     if (old == 3 && state != 4
@@ -621,9 +625,7 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
             ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
             throw EAbort();
         }
-        for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
-            if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
-                x->Clear();
+        ClearCardArchiveInfo(*this, FAsCard.get());
     }
     FStateMarked = true;
 }
@@ -656,8 +658,13 @@ void TLandCardFrm::RefreshCommands(const QString& AName)
 void TLandCardFrm::StateDBLEditExit()
 {
     FStateMarked = false;
-    services::THourGlass hg;
-    ReInitCanCard(true);
+    {
+        services::THourGlass hg;
+        ReInitCanCard(true);
+    }
+    // a registered plot offers its registered area
+    if (CDS && !CDS->IsEmpty() && IntOf(CDS, "SpState_ID") == 21)
+        services::AddRegisteredArea(*FAsCard, 0, QString(), Variant());
 }
 
 void TLandCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
@@ -684,6 +691,7 @@ void TLandCardFrm::ReestrDBLEditExit()
     FReestrMarked = false;
     services::THourGlass hg;
     OrmelProperties().SetReestr(IntOf(CDS, "SpReestr_ID"));
+    DoLoadCardLayouts();
     ReInitCanCard(true);
 }
 
@@ -772,6 +780,8 @@ bool TLandCardFrm::Save()
     if (!services::CheckKNumUnique(CDS, CDS->FieldByName(QStringLiteral("KNum")).Value(), true))
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
+        return false;
+    if (!CheckCardShare(*this, IntOf(CDS, "SpReestr_ID"), false))
         return false;
     if (IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3 && LandHasActualObjects()) {
         if (Yes("DisableArhLandWithActualObj")) {
@@ -913,9 +923,7 @@ void TLandCardFrm::CreateCreateFrm(bool AShow)
 
 void TLandCardFrm::CreateArhFrm(bool AShow)
 {
-    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
+    ShowCardArhFrm(*this, FAsCard.get(), AShow);
 }
 
 void TLandCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
