@@ -23,6 +23,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
@@ -380,6 +381,35 @@ void TLandCardFrm::InitNewRecord()
     set("SpState_ID", Variant(int32_t(1)));
     if (services::ReadConstValue(QStringLiteral("LandSetBegDatToCurDate"), QStringLiteral("N"), true) == QLatin1String("Y"))
         set("BegDat", Variant(TDateTime::Today()));
+    FDefaultKatZemPending = true;
+}
+
+void TLandCardFrm::AddDefaultKatZem()
+{
+    const int category = services::HasServices() ? services::SystemConsts().DefSpKatZemID : 0;
+    if (category == 0)
+        return;
+    const int key = services::GetGenValue(QStringLiteral("KatZem"), true);
+    if (key == 0)
+        return;
+    CreateKatZemFrm(false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("KatZem"));
+    if (!rows || !rows->Active())
+        return;
+    rows->Append();
+    rows->FieldByName(QStringLiteral("ID")).SetAsInteger(key);
+    rows->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(IntOf(CDS, "ID"));
+    rows->FieldByName(QStringLiteral("SpKatZem_ID")).SetAsInteger(category);
+    try {
+        rows->Post();
+    } catch (const std::exception&) {
+        rows->Cancel();
+        return;
+    }
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("SpKatZem_ID")).SetAsInteger(category);
+    KatZemFastAccessID = key;
 }
 
 void TLandCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
@@ -437,6 +467,12 @@ void TLandCardFrm::AfterInit()
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
         e->OrmelFastAccessID = 0;
     PodReestrFastAccessID = KatZemFastAccessID = 0;
+    // a new plot starts in the department's default land category, its category row with it
+    if (FDefaultKatZemPending) {
+        FDefaultKatZemPending = false;
+        if (Mode() == 3)
+            AddDefaultKatZem();
+    }
     RefreshFastAccessControls();
     RefreshKNumPrimBtn();
     RosReestrInfoBtn->setVisible(Yes("EnableRosReestr"));

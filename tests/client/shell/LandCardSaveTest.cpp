@@ -6,6 +6,7 @@
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -913,4 +914,46 @@ TEST_F(LandCardSaveTest, AShareWithoutItsObjectOrItsSizeIsSavedOnlyAfterContinue
             card.CancelUpdatesCDS();
         }
     }
+}
+
+// A new plot starts in the department's default land category: the card shows it as the plot's current category
+// row, and the save writes that row for the new plot; without the constant a new plot has none.
+TEST_F(LandCardSaveTest, ANewPlotStartsInTheDefaultLandCategoryAndSavesItsRow)
+{
+    Sql("update SpReestr set IsAdrRequired = 'N' where ID = 20; select 1");
+    auto& consts = client::services::SystemConsts();
+    const int kept = consts.DefSpKatZemID;
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const int category : {0, 2}) {
+        consts.DefSpKatZemID = category;
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+        card.show();
+        QApplication::processEvents();
+        db::TDataSet& r = *card.CDS;
+        const std::string id = std::to_string(r.FieldByName(QStringLiteral("ID")).AsInteger());
+        if (category == 0) {
+            EXPECT_TRUE(r.FieldByName(QStringLiteral("SpKatZem_ID")).IsNull());
+            EXPECT_EQ(card.KatZemFastAccessID, 0);
+            card.CancelUpdatesCDS();
+            continue;
+        }
+        EXPECT_EQ(r.FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger(), 2);
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("KatZem"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), card.KatZemFastAccessID);
+        if (r.State() != db::dsEdit && r.State() != db::dsInsert)
+            r.Edit();
+        r.FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(3);
+        r.FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("977"));
+        r.FieldByName(QStringLiteral("Kadastr")).SetAsString(QStringLiteral("61:44:0000003:977"));
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select string_agg(SpKatZem_ID::text, ',') from KatZem where Key_ID = " + id), "2");
+    }
+    consts.DefSpKatZemID = kept;
 }
