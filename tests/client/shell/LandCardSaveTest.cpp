@@ -957,3 +957,29 @@ TEST_F(LandCardSaveTest, ANewPlotStartsInTheDefaultLandCategoryAndSavesItsRow)
     }
     consts.DefSpKatZemID = kept;
 }
+
+// A plot registered (state 21) in its card offers its registered area as the editor is left, where the constant
+// LAutoAddRegS asks for it; another state offers nothing.
+TEST_F(LandCardSaveTest, ARegisteredPlotOffersItsRegisteredAreaAsTheStateEditorIsLeft)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'LAutoAddRegS'; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 209);
+    ASSERT_NE(page, nullptr);
+    const QString offer = QStringLiteral("Добавить информацию о зарегистрированной площади?");
+    MessageLog messages;
+    for (const int state : {3, 21}) {
+        Questions.clear();
+        Answers = {2, 2}; // "Нет": nothing added
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        ASSERT_TRUE(ChooseIn(card.StateDBLEdit, state)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        card.StateDBLEdit->InnerWidget()->setFocus();
+        QApplication::processEvents();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(card.StateDBLEdit->InnerWidget(), &out);
+        EXPECT_EQ(Questions.contains(offer), state == 21) << state << ": " << Questions.join(QStringLiteral(" / ")).toStdString();
+        card.CancelUpdatesCDS();
+    }
+}
