@@ -108,15 +108,8 @@ bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
             AError = QStringLiteral("Для отмены смены состояния нажмите ESC");
             return false;
         }
-        if (answer == 1) {
-            EnsureEdit(CDS);
-            for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
-                if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
-                    x->Clear();
-            if (db::TDataSet* links = DetailDataSet(QStringLiteral("ArhDocsOutLink")); links && links->Active())
-                while (!links->IsEmpty())
-                    links->Delete();
-        }
+        if (answer == 1)
+            ClearCardArchiveInfo(*this, FCard.get());
     }
     FStateMarked = true;
     return true;
@@ -131,9 +124,7 @@ void TAppartCardFrm::CreateCreateFrm(bool WithShow)
 
 void TAppartCardFrm::CreateArhFrm(bool WithShow)
 {
-    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), WithShow,
-        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")), FCard.get());
+    ShowCardArhFrm(*this, FCard.get(), WithShow);
 }
 
 void TAppartCardFrm::CreateBtnClick()

@@ -186,26 +186,8 @@ bool TAppartCardFrm::Save()
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
         return false;
-    // the share's checks where the card has its shares form (a layout without it has nothing to check)
-    if (InReestrItem(reestr, "sDolja") && (DetailForm(QStringLiteral("ObjDolja")) || DockByAlias(QStringLiteral("ObjDolja")))) {
-        InitDetailForm(QStringLiteral("ObjDolja"));
-        if (IntOf(CDS, "Obj_ID") == 0
-            && ui::MessageDlgButtons(QStringLiteral("Для доли не указана ссылка на объект."), ui::miWarning,
-                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-                != 1) {
-            ActivateDock(QStringLiteral("ObjDolja"));
-            return false;
-        }
-        db::TDataSet* shares = DetailDataSet(QStringLiteral("ObjDolja"));
-        if ((!shares || !shares->Active() || shares->IsEmpty())
-            && ui::MessageDlgButtons(QStringLiteral("Не указана величина доли объекта."), ui::miWarning,
-                   {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-                != 1) {
-            ui::ShowWarningMsg(QStringLiteral("Не указана величина доли объекта"));
-            ActivateDock(QStringLiteral("ObjDolja"));
-            return false;
-        }
-    }
+    if (!CheckCardShare(*this, reestr, true))
+        return false;
     const int cascade = AskSubObjAdr();
     if (cascade < 0)
         return false;

@@ -3,11 +3,18 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/ObjDoljaForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+
+#include <QPushButton>
 
 namespace ormel::client::objects {
 
@@ -65,6 +72,74 @@ db::TDataSet* CardOwnersCDS(forms::TCardForm& ACard)
         services::OpenDataSetWithParam(
             rows, Variant(int32_t(forms::IntOf(ACard.CDS, "ID"))), QStringLiteral("Key_ID"), true, true);
     return rows;
+}
+
+void ShowCardArhFrm(forms::TCardForm& ACard, services::ICard* AAsCard, bool AShow)
+{
+    services::ShowArhFrm(ACard.CDS, ACard.OrmelProperties().Reestr(), ACard.Mode(), AShow,
+        ACard.DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), ACard.TekEditDocID,
+        ACard.DetailDataSet(QStringLiteral("Docs")), AAsCard);
+}
+
+void ClearCardArchiveInfo(forms::TCardForm& ACard, services::ICard* AAsCard)
+{
+    db::TDataSet* record = ACard.CDS;
+    if (!record)
+        return;
+    if (record->State() != db::dsEdit && record->State() != db::dsInsert)
+        record->Edit();
+    for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
+        if (db::TField* x = record->FindField(QString::fromLatin1(f)))
+            x->Clear();
+    // read again, the links are there to be deleted even when the exclusion window was never opened
+    ShowCardArhFrm(ACard, AAsCard, false);
+    if (db::TDataSet* links = ACard.DetailDataSet(QStringLiteral("ArhDocsOutLink")); links && links->Active())
+        while (!links->IsEmpty())
+            links->Delete();
+}
+
+bool CheckCardShare(forms::TCardForm& ACard, int AReestr, bool AAddShare)
+{
+    bool shares = false;
+    try {
+        shares = services::IsReestrInItem(AReestr, QStringLiteral("sDolja"));
+    } catch (const std::exception&) {
+        return true; // the configuration lacks the item
+    }
+    // a layout without the share form has nothing to check
+    if (!shares || (!ACard.DetailForm(QStringLiteral("ObjDolja")) && !ACard.DockByAlias(QStringLiteral("ObjDolja"))))
+        return true;
+    ACard.InitDetailForm(QStringLiteral("ObjDolja"));
+    auto ask = [](const QString& AText) {
+        return ui::MessageDlgButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2,
+                   QStringLiteral("Предупреждение"))
+            == 1;
+    };
+    // the share form's page shown, the focus in it (on its object editor for a missing object)
+    auto showForm = [&ACard](bool AOnObject) {
+        ACard.ActivateDock(QStringLiteral("ObjDolja"));
+        auto* form = dynamic_cast<T_ObjDoljaFrm*>(ACard.DetailForm(QStringLiteral("ObjDolja")));
+        if (form && form->isVisible()) {
+            QWidget* at
+                = AOnObject && form->ObjDBEdit && form->ObjDBEdit->isVisible() ? static_cast<QWidget*>(form->ObjDBEdit) : form;
+            at->setFocus();
+        }
+        return form;
+    };
+    if (forms::IntOf(ACard.CDS, "Obj_ID") == 0 && !ask(QStringLiteral("Для доли не указана ссылка на объект."))) {
+        showForm(true);
+        return false;
+    }
+    db::TDataSet* rows = ACard.DetailDataSet(QStringLiteral("ObjDolja"));
+    if ((!rows || !rows->Active() || rows->IsEmpty()) && !ask(QStringLiteral("Не указана величина доли объекта."))) {
+        if (AAddShare)
+            ui::ShowWarningMsg(QStringLiteral("Не указана величина доли объекта"));
+        T_ObjDoljaFrm* form = showForm(false);
+        if (AAddShare && form && form->AddBtn->isVisible() && form->AddBtn->isEnabled())
+            form->AddBtn->click();
+        return false;
+    }
+    return true;
 }
 
 } // namespace ormel::client::objects

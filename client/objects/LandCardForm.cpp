@@ -23,6 +23,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
@@ -380,6 +381,35 @@ void TLandCardFrm::InitNewRecord()
     set("SpState_ID", Variant(int32_t(1)));
     if (services::ReadConstValue(QStringLiteral("LandSetBegDatToCurDate"), QStringLiteral("N"), true) == QLatin1String("Y"))
         set("BegDat", Variant(TDateTime::Today()));
+    FDefaultKatZemPending = true;
+}
+
+void TLandCardFrm::AddDefaultKatZem()
+{
+    const int category = services::HasServices() ? services::SystemConsts().DefSpKatZemID : 0;
+    if (category == 0)
+        return;
+    const int key = services::GetGenValue(QStringLiteral("KatZem"), true);
+    if (key == 0)
+        return;
+    CreateKatZemFrm(false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("KatZem"));
+    if (!rows || !rows->Active())
+        return;
+    rows->Append();
+    rows->FieldByName(QStringLiteral("ID")).SetAsInteger(key);
+    rows->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(IntOf(CDS, "ID"));
+    rows->FieldByName(QStringLiteral("SpKatZem_ID")).SetAsInteger(category);
+    try {
+        rows->Post();
+    } catch (const std::exception&) {
+        rows->Cancel();
+        return;
+    }
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("SpKatZem_ID")).SetAsInteger(category);
+    KatZemFastAccessID = key;
 }
 
 void TLandCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
@@ -437,6 +467,12 @@ void TLandCardFrm::AfterInit()
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
         e->OrmelFastAccessID = 0;
     PodReestrFastAccessID = KatZemFastAccessID = 0;
+    // a new plot starts in the department's default land category, its category row with it
+    if (FDefaultKatZemPending) {
+        FDefaultKatZemPending = false;
+        if (Mode() == 3)
+            AddDefaultKatZem();
+    }
     RefreshFastAccessControls();
     RefreshKNumPrimBtn();
     RosReestrInfoBtn->setVisible(Yes("EnableRosReestr"));
@@ -610,6 +646,10 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
                 != 1)
             throw EAbort();
     }
+    // a plot made current has its inclusion date, the base document's or the one the inclusion window gives
+    if ((state == 2 || state == 21) && CDS->FieldByName(QStringLiteral("BegDat")).IsNull()
+        && !services::CheckObjBegDatOnActualize(CDS, *FAsCard))
+        throw EAbort();
     if (state == 3 && !services::CheckObjArhActualDogs(CDS))
         throw EAbort();
     if (old == 3 && state != 4
@@ -621,9 +661,7 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
             ui::ShowInfoMsg(QStringLiteral("Для отмены смены состояния нажмите ESC"));
             throw EAbort();
         }
-        for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
-            if (db::TField* x = CDS->FindField(QString::fromLatin1(f)))
-                x->Clear();
+        ClearCardArchiveInfo(*this, FAsCard.get());
     }
     FStateMarked = true;
 }
@@ -656,8 +694,13 @@ void TLandCardFrm::RefreshCommands(const QString& AName)
 void TLandCardFrm::StateDBLEditExit()
 {
     FStateMarked = false;
-    services::THourGlass hg;
-    ReInitCanCard(true);
+    {
+        services::THourGlass hg;
+        ReInitCanCard(true);
+    }
+    // a registered plot offers its registered area
+    if (CDS && !CDS->IsEmpty() && IntOf(CDS, "SpState_ID") == 21)
+        services::AddRegisteredArea(*FAsCard, 0, QString(), Variant());
 }
 
 void TLandCardFrm::ReestrDBLEditPropertiesValidate(db::TField& AField)
@@ -684,6 +727,7 @@ void TLandCardFrm::ReestrDBLEditExit()
     FReestrMarked = false;
     services::THourGlass hg;
     OrmelProperties().SetReestr(IntOf(CDS, "SpReestr_ID"));
+    DoLoadCardLayouts();
     ReInitCanCard(true);
 }
 
@@ -772,6 +816,8 @@ bool TLandCardFrm::Save()
     if (!services::CheckKNumUnique(CDS, CDS->FieldByName(QStringLiteral("KNum")).Value(), true))
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
+        return false;
+    if (!CheckCardShare(*this, IntOf(CDS, "SpReestr_ID"), false))
         return false;
     if (IntOf(CDS, "SpState_ID") == 3 && FStateAtEdit != 3 && LandHasActualObjects()) {
         if (Yes("DisableArhLandWithActualObj")) {
@@ -913,9 +959,7 @@ void TLandCardFrm::CreateCreateFrm(bool AShow)
 
 void TLandCardFrm::CreateArhFrm(bool AShow)
 {
-    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
+    ShowCardArhFrm(*this, FAsCard.get(), AShow);
 }
 
 void TLandCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)

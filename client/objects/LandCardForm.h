@@ -225,6 +225,9 @@ private:
     // The editors' marks (their Tag): an accepted state or register change waits for the editor's exit.
     bool FStateMarked = false, FReestrMarked = false;
     bool FNumberEditorsHooked = false;
+    // A new plot's category row of the constant DefSpKatZemID, made once its card is laid out.
+    bool FDefaultKatZemPending = false;
+    void AddDefaultKatZem();
     void HookNumberEditors();
     int FStateAtEdit = 0;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;

@@ -196,7 +196,13 @@ void TOrmelDataEditor::UpdateData()
             if (!valid)
                 throw EOrmelError(error);
         }
-        f->SetValue(value);
+        try {
+            f->SetValue(value);
+        } catch (const EAbort&) {
+            // the field's own rule refused the value and told the user: it is not asked again as the editor is left
+            FLink.Reset();
+            throw;
+        }
     }
     FLink.Reset();
 }

@@ -276,7 +276,9 @@ void T_OwnerFrm::HozVedDBLEditPropertiesCloseUp()
 
 void T_OwnerFrm::AutoPopupMenuPopup()
 {
-    NGetOwnersFromAppart->setEnabled(!ViewMode() && services::CheckReestrOperRight(CDS, FReestr, FMode, 130, false, false));
+    // a form kept to one subject type rebuilds the owners only when that type is the owner
+    NGetOwnersFromAppart->setEnabled(!ViewMode() && (ForSpOwnerType_ID == 0 || services::IsOwnerTypeOwner(ForSpOwnerType_ID))
+        && services::CheckReestrOperRight(CDS, FReestr, FMode, 130, false, false));
 }
 
 void T_OwnerFrm::DocEditPropertiesButtonsOptionsDeleteClick()
@@ -528,8 +530,8 @@ void T_OwnerFrm::actSprOwnerTypeExecute()
     const Variant before = CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).Value();
     services::ShowSpr(&book, QStringLiteral("SpOwnerType"), QStringLiteral("Справочник типов субъектов"), true, this, nullptr);
     const services::tSprCommonRecord& c = services::SprChoice();
-    if (!c.Choose || c.ID == 0 || (!before.IsEmptyOrNull() && before.AsInteger() == c.ID)
-        || !OwnerTypeDBLEditPropertiesValidate(c.ID))
+    if (!c.Choose || c.ID == 0 || (!before.IsEmptyOrNull() && before.AsInteger() == c.ID) || !KindAllowed(c.ID, true)
+        || !ChosenOwnerTypeConfirmed(c.ID) || !OwnerTypeDBLEditPropertiesValidate(c.ID))
         return;
     if (!InEdit(CDS_))
         CDS_->Edit();

@@ -93,6 +93,8 @@ protected:
     virtual bool SubjectRefused(int /*ACode*/, bool /*ATyped*/) const { return false; }
     // The condition the subject types' list starts from while it drops down.
     virtual QString OwnerTypeListCondition() const;
+    // A subject type chosen from its book, its right granted, is still to be confirmed (false: not taken).
+    virtual bool ChosenOwnerTypeConfirmed(int /*AOwnerType*/) { return true; }
 
 private:
     // A row without a subject of an owner or tenant of a dwelling register chooses among persons.

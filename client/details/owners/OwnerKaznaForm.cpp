@@ -57,8 +57,9 @@ T_OwnerKaznaFrm::T_OwnerKaznaFrm(QWidget* AParent)
     : T_OwnerFrm(Decl(), AParent)
 {
     setObjectName(QStringLiteral("_OwnerKaznaFrm"));
-    KaznaBtn = new QPushButton(QStringLiteral("Операции"), AddDelPanel);
+    KaznaBtn = new QPushButton(QStringLiteral("КАЗНА"), AddDelPanel);
     KaznaBtn->setObjectName(QStringLiteral("KaznaBtn"));
+    KaznaBtn->setToolTip(QStringLiteral("Казна/забаланс"));
     static_cast<QHBoxLayout*>(AddDelPanel->layout())->insertWidget(2, KaznaBtn);
     OperationPopupMenu = new QMenu(KaznaBtn);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
@@ -168,9 +169,37 @@ T_OwnerKaznaFrm::~T_OwnerKaznaFrm()
 void T_OwnerKaznaFrm::BeforeOpen()
 {
     T_OwnerFrm::BeforeOpen();
-    // the encumbrances are offered on every register, the owners of a plot's premises on plots only
-    NGetOwnersFromAppart->setVisible(AutoBtn->isVisibleTo(this));
-    AutoBtn->setVisible(true);
+    // the treasury moves only what keeps a treasury mark; the owners of a plot's premises are rebuilt on
+    // plots only, the encumbrances offered where the user may see them
+    const bool land = AutoBtn->isVisibleTo(this);
+    KaznaBtn->setVisible(CDS && CDS->FindField(QStringLiteral("InKazna")));
+    NGetOwnersFromAppart->setVisible(land);
+    bool servitudes = false;
+    if (!land && CDS && services::HasServices()) {
+        bool perRecord = false;
+        try {
+            servitudes = services::CheckUserRights(CDS, FReestr, 1, QStringLiteral("Servitude"), -1, true, perRecord, false);
+        } catch (const std::exception&) {
+        }
+    }
+    AutoBtn->setVisible(land || servitudes);
+}
+
+bool T_OwnerKaznaFrm::ChosenOwnerTypeConfirmed(int AOwnerType)
+{
+    if (AOwnerType != 1 || !CDS || !services::HasServices())
+        return true;
+    const int reestr = IntOf(CDS, QStringLiteral("SpReestr_ID")) != 0 ? IntOf(CDS, QStringLiteral("SpReestr_ID")) : FReestr;
+    bool land = false;
+    try {
+        land = services::IsReestrInItem(reestr, QStringLiteral("sLandTable"));
+    } catch (const std::exception&) {
+    }
+    return !land
+        || ui::MessageDlgButtons(QStringLiteral("Для земельных участко понятие \"Балансодержатель\" применимо только в случае "
+                                                "включения объекта в казну (балансодержатель - казна)"),
+               ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+        == 1;
 }
 
 void T_OwnerKaznaFrm::AfterOpen()

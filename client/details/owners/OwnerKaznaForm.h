@@ -78,6 +78,8 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     // Rows taken from elsewhere (contracts, the building, the main object) are changed there.
     bool RowAllowed() const override;
+    // On a land plot the balance holder is only the treasury: choosing it asks first.
+    bool ChosenOwnerTypeConfirmed(int AOwnerType) override;
     // a viewer opens an owner's record too
     bool AddDelPanelInViewMode() const override { return true; }
     // A copy leaves out the treasury row, linked rows and, under a parent object, its holders' rows.

@@ -311,7 +311,8 @@ void ShowArhFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::T
 {
     if (IsDataSetEmpty(AObject))
         return;
-    if (RowIsNull(AObject, "EndDat") && ReadConstValue(QStringLiteral("WithBuh")) == QLatin1String("Y")) {
+    // the questions are for a user about to see the window, not for the data read again
+    if (AShow && RowIsNull(AObject, "EndDat") && ReadConstValue(QStringLiteral("WithBuh")) == QLatin1String("Y")) {
         const QStringList buttons {QStringLiteral("Продолжить"), QStringLiteral("Отмена")};
         if (IsY(AObject, "InKazna")
             && AskButtons(

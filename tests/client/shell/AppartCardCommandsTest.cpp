@@ -15,12 +15,14 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -298,4 +300,41 @@ TEST_F(AppartCardCommandsTest, TheTenantIsShownByItsNameAndTheFlagsAsCheckBoxes)
         ++flags;
     }
     EXPECT_GT(flags, 0);
+}
+
+// An object leaving the archive: "Да" to the question clears its exclusion date, reason and document and deletes the
+// exclusion's document links, read for it though the exclusion window was never opened; the save writes it all.
+TEST_F(AppartCardCommandsTest, AnObjectLeavingTheArchiveLosesItsExclusionDocumentLinks)
+{
+    ASSERT_EQ(Sql("select SpState_ID || '|' || count(l.ID) from Appart a left join ArhDocsOutLink l on l.Key_ID = a.ID"
+                  " where a.ID = 128 group by a.SpState_ID"),
+        "3|1");
+    MessageLog messages;
+    messages.Button = [](const QString& AText) { return AText.startsWith(QStringLiteral("Произвести автоматическое")) ? 1 : 0; };
+    FCard = OpenAppartCard(128, 2, FList);
+    ASSERT_TRUE(FCard);
+    ASSERT_EQ(FCard->DetailDataSet(QStringLiteral("ArhDocsOutLink")), nullptr) << "not read before it is needed";
+    ui::TOrmelDBLookupComboBox* state = FCard->StateDBLEdit;
+    auto* combo = static_cast<QComboBox*>(state->InnerWidget());
+    state->ApplyListSource();
+    const int index = combo->findData(2);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    try {
+        state->FinishEditing();
+    } catch (const std::exception&) {
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(FCard->CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2)
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Очистить информацию о сдаче объекта в архив?")));
+    db::TDataSet* links = FCard->DetailDataSet(QStringLiteral("ArhDocsOutLink"));
+    ASSERT_NE(links, nullptr);
+    EXPECT_TRUE(links->Active() && links->IsEmpty());
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_EQ(Sql("select SpState_ID || '|' || coalesce(EndDat::text, '-') || '|' || coalesce(SpArhReason_ID::text, '-') || '|'"
+                  " || coalesce(DocsOut_ID::text, '-') from Appart where ID = 128"),
+        "2|-|-|-")
+        << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from ArhDocsOutLink where Key_ID = 128"), "0");
 }

@@ -4,6 +4,7 @@
 // unlinking premises through the premises list; the chooser's address condition with a quote.
 #include "client/objects/BuildCardForm.h"
 #include "MainWindowFixture.h"
+#include "client/details/owners/OwnerKaznaForm.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/refbooks/BuildSpisForm.h"
 #include "client/services/data/RefBookRows.h"
@@ -102,7 +103,12 @@ TEST_F(BuildCardTest, TheMenusBuildingsListOpensTheCardOfADemoBuildingWithItsPre
                         EXPECT_NE(ACard.TabForm(QStringLiteral("Koef")), nullptr);
                         EXPECT_FALSE(ACard.KoefPageControl->isTabVisible(ACard.KoefPageControl->indexOf(ACard.StatusTab)));
                         ACard.PageControl->setCurrentWidget(ACard.OwnersTab);
-                        EXPECT_NE(ACard.TabForm(QStringLiteral("Owners")), nullptr);
+                        auto* owners = dynamic_cast<details::T_OwnerKaznaFrm*>(ACard.TabForm(QStringLiteral("Owners")));
+                        ASSERT_NE(owners, nullptr);
+                        // a building keeps no treasury mark; its encumbrances are offered, a plot's premises owners not
+                        EXPECT_FALSE(owners->KaznaBtn->isVisibleTo(owners));
+                        EXPECT_TRUE(owners->AutoBtn->isVisibleTo(owners));
+                        EXPECT_FALSE(owners->NGetOwnersFromAppart->isVisible());
                         if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty()) {
                             ACard.PageControl->setCurrentWidget(ACard.ObjTab);
                             ACard.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/BuildCardFrm.png"));

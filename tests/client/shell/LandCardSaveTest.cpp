@@ -1,10 +1,12 @@
 // The land plot card's save over the real server and demo database, the copy of an archived plot, the
 // register-number form's number changes and the sub-register periods a new row is offered.
 #include "MainWindowFixture.h"
+#include "client/details/records/RecordDialogs.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -149,11 +151,11 @@ protected:
             return;
         client::InstallWindowHooks();
     }
-    // The land register of the main window on the plot AID.
-    TMainReestrPage* LandList(TMain& AMain, int AID)
+    // The land register of the main window on the plot AID (ANode: the register-tree item of its list).
+    TMainReestrPage* LandList(TMain& AMain, int AID, int ANode = 5)
     {
         TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* land = page ? page->FindNode(5) : nullptr;
+        QTreeWidgetItem* land = page ? page->FindNode(ANode) : nullptr;
         if (!land)
             return nullptr;
         page->InitReestrMenuNode(land);
@@ -737,4 +739,247 @@ TEST_F(LandCardSaveTest, TheObjectTreeCardOfAPlotCarriesThePlotCardsCaptionInEac
     EXPECT_EQ(tree.windowTitle(), QStringLiteral("Изменение атрибутов ") + name);
     tree.CancelBtnClick();
     EXPECT_EQ(tree.windowTitle(), QStringLiteral("Карточка ") + name);
+}
+
+namespace {
+
+// A value chosen in a picker as the user chooses it; false when the editor refused it.
+bool ChooseIn(ui::TOrmelDBLookupComboBox* APicker, int AID)
+{
+    auto* combo = static_cast<QComboBox*>(APicker->InnerWidget());
+    APicker->ApplyListSource();
+    const int index = combo->findData(AID);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    try {
+        APicker->FinishEditing();
+    } catch (const EOrmelError&) {
+        return false;
+    } catch (const EAbort&) {
+        return false;
+    }
+    QApplication::processEvents();
+    return !APicker->Field()->IsNull() && APicker->Field()->AsInteger() == AID;
+}
+
+} // namespace
+
+// A plot taken out of the archive in the tree card a register list opens: "Нет" to the question keeps the state and
+// its exclusion data; "Да" clears the exclusion date, reason and document and deletes the exclusion's document links
+// (never shown in the exclusion window), and the save writes all of it.
+TEST_F(LandCardSaveTest, APlotLeavingTheArchiveLosesItsExclusionDataAndDocumentLinksOnlyWhenTheUserSaysSo)
+{
+    Sql("update Land set SpState_ID = 3, EndDat = '2019-03-31', SpArhReason_ID = (select min(ID) from SpArhReason),"
+        " DocsOut_ID = 44 where ID = 209; insert into ArhDocsOutLink (ID, Key_ID, Docs_ID, IsOsn) values (990301, 209, 44, 'Y');"
+        " select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 209);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    QString answer = QStringLiteral("Нет");
+    messages.Button = [&answer](const QString& AText) {
+        return AText == QStringLiteral("Очистить информацию о сдаче объекта в архив?") && answer == QStringLiteral("Нет") ? 1 : 0;
+    };
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    auto* card = dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm);
+    ASSERT_NE(card, nullptr);
+    tree.EditBtnClick();
+    ASSERT_EQ(card->Mode(), 2);
+    db::TDataSet& r = *card->CDS;
+    EXPECT_FALSE(ChooseIn(card->StateDBLEdit, 2)) << "\"Нет\" refuses the state";
+    EXPECT_EQ(messages.Texts,
+        (QStringList {QStringLiteral("Очистить информацию о сдаче объекта в архив?"),
+            QStringLiteral("Для отмены смены состояния нажмите ESC")}));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    EXPECT_EQ(r.FieldByName(QStringLiteral("DocsOut_ID")).AsInteger(), 44);
+    EXPECT_FALSE(r.FieldByName(QStringLiteral("EndDat")).IsNull());
+
+    messages.Texts.clear();
+    answer = QStringLiteral("Да");
+    ASSERT_TRUE(ChooseIn(card->StateDBLEdit, 2)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+    for (const char* f : {"EndDat", "SpArhReason_ID", "DocsOut_ID"})
+        EXPECT_TRUE(r.FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+    db::TDataSet* links = card->DetailDataSet(QStringLiteral("ArhDocsOutLink"));
+    ASSERT_NE(links, nullptr) << "the exclusion data were read again";
+    EXPECT_TRUE(links->Active() && links->IsEmpty());
+    messages.Button = [](const QString& AText) { return AText.startsWith(QStringLiteral("Произвести автоматическое")) ? 1 : 0; };
+    tree.SaveBtnClick();
+    EXPECT_EQ(tree.Mode(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select SpState_ID || '|' || coalesce(EndDat::text, '-') || '|' || coalesce(SpArhReason_ID::text, '-') || '|'"
+                  " || coalesce(DocsOut_ID::text, '-') from Land where ID = 209"),
+        "2|-|-|-");
+    EXPECT_EQ(Sql("select count(*) from ArhDocsOutLink where Key_ID = 209"), "0");
+}
+
+// A plot made current without its inclusion date: the base document's date is offered ("Да" takes it), else the
+// inclusion window opens, and the state is refused while the date stays empty.
+TEST_F(LandCardSaveTest, APlotMadeCurrentWithoutAnInclusionDateTakesTheBaseDocumentsDateOrIsRefused)
+{
+    Sql("update Land set SpState_ID = 1, BegDat = null where ID = 209; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 209);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int Answer; // to the question of the base document's date, 1-based
+        bool Accepted;
+        const char* BegDat;
+    } cases[] = {{2, false, "-"}, {1, true, "2011-05-20"}};
+    for (const Case& c : cases) {
+        Questions.clear();
+        Answers = {c.Answer};
+        MessageLog messages;
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        ASSERT_TRUE(card.CDS->FieldByName(QStringLiteral("BegDat")).IsNull());
+        // the inclusion window the refusal opens is closed without a date
+        bool included = false;
+        if (!c.Accepted)
+            StepInModal<client::details::TCreateFrm>([&included](client::details::TCreateFrm& AWindow) {
+                included = true;
+                AWindow.reject();
+            });
+        EXPECT_EQ(ChooseIn(card.StateDBLEdit, 2), c.Accepted) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Questions,
+            QStringList {QStringLiteral("Актуализация объекта без указания даты включения запрещена!\r\rУказать "
+                                        "дату включения равной дате документа-основания включения - 20.05.2011?")});
+        EXPECT_EQ(included, !c.Accepted);
+        db::TDataSet& r = *card.CDS;
+        EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), c.Accepted ? 2 : 1);
+        EXPECT_EQ(r.FieldByName(QStringLiteral("BegDat")).IsNull()
+                ? std::string("-")
+                : r.FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate().toString(Qt::ISODate).toStdString(),
+            c.BegDat);
+        card.CancelUpdatesCDS();
+    }
+}
+
+// A share of a plot in the register of shares is saved without its object or its size only after "Продолжить";
+// "Отмена" keeps the card in its edit, on the share form, and writes nothing.
+TEST_F(LandCardSaveTest, AShareWithoutItsObjectOrItsSizeIsSavedOnlyAfterContinue)
+{
+    struct Case {
+        const char* Name;
+        bool DropShares; // the share's size rows gone
+        bool ClearObject;
+        const char* Asked;
+        bool Continue;
+        const char* Saved; // Obj_ID, count of share rows after the save; empty: nothing written
+    } cases[] = {
+        {"no object, cancelled", false, true, "Для доли не указана ссылка на объект.", false, ""},
+        {"no object, continued", false, true, "Для доли не указана ссылка на объект.", true, "-|1"},
+        {"no size, cancelled", true, false, "Не указана величина доли объекта.", false, ""},
+        {"no size, continued", true, false, "Не указана величина доли объекта.", true, "204|0"},
+    };
+    for (const Case& c : cases) {
+        Sql("update Land set Obj_ID = 204, Prim = null where ID = 262; select 1");
+        if (c.DropShares)
+            Sql("delete from ObjDolja where Key_ID = 262; select 1");
+        else
+            Sql("insert into ObjDolja (ID, Key_ID, Dolja_Up, Dolja_Down, BegDat) select 3, 262, 1, 24, timestamp '2018-11-20'"
+                " where not exists (select 1 from ObjDolja where Key_ID = 262); select 1");
+        TMain main(*FDM);
+        TMainReestrPage* page = LandList(main, 262, 24);
+        ASSERT_NE(page, nullptr) << c.Name;
+        const int reestr = std::stoi(Sql("select SpReestr_ID from Land where ID = 262"));
+        MessageLog messages;
+        messages.Button = [&c](const QString& AText) { return AText == QString::fromUtf8(c.Asked) && !c.Continue ? 1 : 0; };
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 24, reestr, 2)) << c.Name;
+        card.show();
+        QApplication::processEvents();
+        db::TDataSet& r = *card.CDS;
+        if (r.State() != db::dsEdit)
+            r.Edit();
+        r.FieldByName(QStringLiteral("Prim")).SetAsString(QString::fromUtf8(c.Name));
+        if (c.ClearObject)
+            r.FieldByName(QStringLiteral("Obj_ID")).Clear();
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(messages.Texts.contains(QString::fromUtf8(c.Asked)))
+            << c.Name << ": " << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        if (*c.Saved) {
+            EXPECT_FALSE(card.isVisible()) << c.Name;
+            EXPECT_EQ(Sql("select coalesce(Obj_ID::text, '-') || '|' || (select count(*) from ObjDolja where Key_ID = 262)"
+                          " from Land where ID = 262 and Prim = '"
+                          + std::string(c.Name) + "'"),
+                c.Saved)
+                << c.Name;
+        } else {
+            EXPECT_EQ(card.Mode(), 2) << c.Name;
+            EXPECT_TRUE(card.isVisible()) << c.Name;
+            EXPECT_EQ(Sql("select coalesce(Prim, '-') from Land where ID = 262"), "-") << c.Name;
+            card.CancelUpdatesCDS();
+        }
+    }
+}
+
+// A new plot starts in the department's default land category: the card shows it as the plot's current category
+// row, and the save writes that row for the new plot; without the constant a new plot has none.
+TEST_F(LandCardSaveTest, ANewPlotStartsInTheDefaultLandCategoryAndSavesItsRow)
+{
+    Sql("update SpReestr set IsAdrRequired = 'N' where ID = 20; select 1");
+    auto& consts = client::services::SystemConsts();
+    const int kept = consts.DefSpKatZemID;
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const int category : {0, 2}) {
+        consts.DefSpKatZemID = category;
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+        card.show();
+        QApplication::processEvents();
+        db::TDataSet& r = *card.CDS;
+        const std::string id = std::to_string(r.FieldByName(QStringLiteral("ID")).AsInteger());
+        if (category == 0) {
+            EXPECT_TRUE(r.FieldByName(QStringLiteral("SpKatZem_ID")).IsNull());
+            EXPECT_EQ(card.KatZemFastAccessID, 0);
+            card.CancelUpdatesCDS();
+            continue;
+        }
+        EXPECT_EQ(r.FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger(), 2);
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("KatZem"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), card.KatZemFastAccessID);
+        if (r.State() != db::dsEdit && r.State() != db::dsInsert)
+            r.Edit();
+        r.FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(3);
+        r.FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("977"));
+        r.FieldByName(QStringLiteral("Kadastr")).SetAsString(QStringLiteral("61:44:0000003:977"));
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select string_agg(SpKatZem_ID::text, ',') from KatZem where Key_ID = " + id), "2");
+    }
+    consts.DefSpKatZemID = kept;
+}
+
+// A plot registered (state 21) in its card offers its registered area as the editor is left, where the constant
+// LAutoAddRegS asks for it; another state offers nothing.
+TEST_F(LandCardSaveTest, ARegisteredPlotOffersItsRegisteredAreaAsTheStateEditorIsLeft)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'LAutoAddRegS'; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 209);
+    ASSERT_NE(page, nullptr);
+    const QString offer = QStringLiteral("Добавить информацию о зарегистрированной площади?");
+    MessageLog messages;
+    for (const int state : {3, 21}) {
+        Questions.clear();
+        Answers = {2, 2}; // "Нет": nothing added
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        ASSERT_TRUE(ChooseIn(card.StateDBLEdit, state)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        card.StateDBLEdit->InnerWidget()->setFocus();
+        QApplication::processEvents();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(card.StateDBLEdit->InnerWidget(), &out);
+        EXPECT_EQ(Questions.contains(offer), state == 21) << state << ": " << Questions.join(QStringLiteral(" / ")).toStdString();
+        card.CancelUpdatesCDS();
+    }
 }

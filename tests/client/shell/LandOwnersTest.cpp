@@ -11,6 +11,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/objects/LandCardForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/ObjectRecords.h"
@@ -540,4 +541,41 @@ TEST_F(LandOwnersTest, TheOwnersPlannedPaymentIsComputedByTheServerForOneDateAnd
     });
     owners->OwnerBtn->click();
     EXPECT_TRUE(locked);
+}
+
+// A plot's right holders: the treasury button "КАЗНА" (the plot keeps a treasury mark) and the operations with the
+// owners from the building's premises; a balance holder chosen from the book for a plot asks first, and "Отмена"
+// keeps the row's type.
+TEST_F(LandOwnersTest, APlotsHoldersOfferTheTreasuryAndTheOwnersOfItsPremisesAndABalanceHolderAsksFirst)
+{
+    MessageLog messages;
+    bool proceed = false;
+    const QString asked = QStringLiteral("Для земельных участко понятие \"Балансодержатель\" применимо только в случае "
+                                         "включения объекта в казну (балансодержатель - казна)");
+    messages.Button = [&](const QString& AText) { return AText == asked && !proceed ? 1 : 0; };
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    EXPECT_TRUE(owners->KaznaBtn->isVisibleTo(owners));
+    EXPECT_EQ(owners->KaznaBtn->text(), QStringLiteral("КАЗНА"));
+    EXPECT_EQ(owners->KaznaBtn->toolTip(), QStringLiteral("Казна/забаланс"));
+    EXPECT_TRUE(owners->AutoBtn->isVisibleTo(owners));
+    EXPECT_TRUE(owners->NGetOwnersFromAppart->isVisible());
+
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    const int type = owners->CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).AsInteger();
+    ASSERT_NE(type, 1);
+    ASSERT_TRUE(owners->SprOwnerTypeBtn->isEnabled());
+    for (const bool go : {false, true}) {
+        proceed = go;
+        messages.Texts.clear();
+        StepInModal<client::refbooks::TSprFrm>([](client::refbooks::TSprFrm& ABook) {
+            ASSERT_TRUE(ABook.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+            ABook.SelectRecord();
+        });
+        owners->SprOwnerTypeBtn->click();
+        EXPECT_EQ(messages.Texts, QStringList {asked});
+        EXPECT_EQ(owners->CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).AsInteger(), go ? 1 : type);
+    }
+    FCard->CancelUpdatesCDS();
 }
