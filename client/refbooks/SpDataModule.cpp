@@ -26,6 +26,15 @@ QString Latin(const char* AText)
     return QString::fromLatin1(AText);
 }
 
+// A master row's key as text, to tell the rows a history holds.
+QString KeyText(const std::vector<Variant>& AValues)
+{
+    QStringList parts;
+    for (const Variant& v : AValues)
+        parts << (v.IsEmptyOrNull() ? QStringLiteral("\x01") : v.AsString());
+    return parts.join(QLatin1Char(';'));
+}
+
 const TSpDetailRow* DetailRow(const QString& AName)
 {
     for (const TSpDetailRow& r : SpDetailRows())
@@ -350,24 +359,76 @@ void TSPDM::RefreshDetail(db::TDataSet& ADetail)
     db::TDataSet* master = d ? Find(Latin(d->Master)) : nullptr;
     if (!cds || !master || !master->Active())
         return;
-    // rows not saved yet stay; the window saves them before it moves on
-    if (cds->Active() && cds->ChangeCount() > 0)
-        return;
     const QStringList masterFields = Latin(d->MasterFields).split(QLatin1Char(';'));
     const QStringList detailFields = Latin(d->DetailFields).split(QLatin1Char(';'));
-    bool same = cds->Active();
+    std::vector<Variant> values;
     for (int i = 0; i < masterFields.size(); ++i) {
         const db::TField* mf = master->FindField(masterFields[i]);
-        const Variant v = mf && !master->IsEmpty() ? mf->Value() : Variant(int32_t(-1));
+        values.push_back(mf && !master->IsEmpty() ? mf->Value() : Variant(int32_t(-1)));
+    }
+    // Rows not saved yet stay, saved with the book later; the master's new row gets its own rows
+    // beside them (once), so that they are shown and its periods are compared with them.
+    if (cds->Active() && cds->ChangeCount() > 0) {
+        QSet<QString>& held = FHeldKeys[ADetail.Name().toUpper()];
+        const QString key = KeyText(values);
+        if (held.contains(key))
+            return;
+        for (int i = 0; i < masterFields.size(); ++i)
+            Param(*cds, detailFields.value(i)).SetValue(values[size_t(i)]);
+        AddStoredRows(*cds);
+        held.insert(key);
+        return;
+    }
+    bool same = cds->Active();
+    for (int i = 0; i < masterFields.size(); ++i) {
         db::TParam& p = Param(*cds, detailFields.value(i));
-        if (!(p.Value() == v))
+        if (!(p.Value() == values[size_t(i)]))
             same = false;
-        p.SetValue(v);
+        p.SetValue(values[size_t(i)]);
     }
     if (same)
         return;
     cds->Close();
     cds->Open();
+}
+
+void TSPDM::AddStoredRows(db::TClientDataSet& AHistory)
+{
+    // the rows as the provider gives them for the params, taken in as stored rows, not as changes
+    db::TClientDataSet stored;
+    stored.SetRemoteServer(AHistory.RemoteServer());
+    stored.SetProviderName(AHistory.ProviderName());
+    for (int i = 0; i < AHistory.Params().Count(); ++i)
+        Param(stored, AHistory.Params()[i].Name()).SetValue(AHistory.Params()[i].Value());
+    stored.Open();
+    if (stored.IsEmpty())
+        return;
+    AHistory.CheckBrowseMode();
+    const db::TBookmark mark = AHistory.GetBookmark();
+    AHistory.DisableControls();
+    services::SwitchOffEvents(&AHistory);
+    try {
+        services::TNoChangeLog unlogged(&AHistory);
+        for (stored.First(); !stored.Eof(); stored.Next()) {
+            AHistory.Append();
+            for (db::TField* f : stored.Fields())
+                if (db::TField* to = AHistory.FindField(f->FieldName()); to && to->FieldKind() == db::TFieldKind::fkData)
+                    to->SetValue(f->Value());
+            AHistory.Post();
+        }
+    } catch (...) {
+        if (AHistory.State() == db::dsInsert)
+            AHistory.Cancel();
+        services::SwitchOnEvents(&AHistory);
+        AHistory.EnableControls();
+        throw;
+    }
+    services::SwitchOnEvents(&AHistory);
+    if (AHistory.BookmarkValid(mark))
+        AHistory.GotoBookmark(mark);
+    else
+        AHistory.First();
+    AHistory.EnableControls();
 }
 
 void TSPDM::FillUNPReestrCopy()
@@ -412,10 +473,13 @@ void TSPDM::Hook(db::TDataSet& ADataSet)
             if (master && cds) {
                 const QStringList mf = Latin(detail->MasterFields).split(QLatin1Char(';'));
                 const QStringList df = Latin(detail->DetailFields).split(QLatin1Char(';'));
+                std::vector<Variant> values;
                 for (int i = 0; i < mf.size(); ++i) {
                     const db::TField* f = master->Active() && !master->IsEmpty() ? master->FindField(mf[i]) : nullptr;
-                    Param(*cds, df.value(i)).SetValue(f ? f->Value() : Variant(int32_t(-1)));
+                    values.push_back(f ? f->Value() : Variant(int32_t(-1)));
+                    Param(*cds, df.value(i)).SetValue(values.back());
                 }
+                FHeldKeys[ADS.Name().toUpper()] = {KeyText(values)};
             }
         }
     };

@@ -10,9 +10,14 @@
 #include "db/DataSet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
+
+namespace ormel::db {
+class TClientDataSet;
+}
 
 namespace ormel::client::services {
 class TClientServices;
@@ -82,12 +87,15 @@ public:
 
 private:
     db::TDataSet& Make(const QString& AName);
+    void AddStoredRows(db::TClientDataSet& AHistory);
     void Hook(db::TDataSet& ADataSet);
 
     services::TClientServices& FServices;
     std::map<QString, std::unique_ptr<db::TDataSet>> FDataSets; // by upper-case name
     std::map<QString, std::unique_ptr<db::TDataSource>> FSources;
     QHash<QString, ISpWindow*> FWindows;
+    // the master rows whose rows a history holds since it opened, by the history's upper-case name
+    std::map<QString, QSet<QString>> FHeldKeys;
 };
 
 // The coefficient and value columns of a book ("K", "Val") without the zeros of their numeric scale; the

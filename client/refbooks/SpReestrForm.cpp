@@ -10,9 +10,11 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
@@ -76,6 +78,10 @@ TSpReestrFrm::TSpReestrFrm(QWidget* AParent)
             Panel(TLayout::Horizontal,
                 {Label(QStringLiteral("Полное наименование")), Field(ORMEL_MEMBER(FullNameDBEdit), "FullName").WithStretch(1)}),
             Panel(TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(UrFizLabel)), Field(ORMEL_MEMBER(UrFizDBEdit), "").WithStretch(1),
+                    Button(ORMEL_MEMBER(UrFizChooseBtn), QStringLiteral("Выбрать из справочника")),
+                    Button(ORMEL_MEMBER(UrFizClearBtn), QStringLiteral("Удалить ссылку на субъекта"))}),
+            Panel(TLayout::Horizontal,
                 {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
                     Button(ORMEL_MEMBER(AddChildBtn), QStringLiteral("Добавить потомка")),
                     Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")), Stretch(),
@@ -86,6 +92,8 @@ TSpReestrFrm::TSpReestrFrm(QWidget* AParent)
         });
     Build(*this, layout, this, FSource.get());
     LiteraLabel->setText(QStringLiteral("Литера"));
+    UrFizLabel->setText(QStringLiteral("Субъект"));
+    UrFizDBEdit->SetReadOnly(true);
     Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tree->setDragDropMode(QAbstractItemView::InternalMove);
     services::ApplyMainTreeListStyles(*Tree);
@@ -100,6 +108,8 @@ TSpReestrFrm::TSpReestrFrm(QWidget* AParent)
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    connect(UrFizChooseBtn, &QPushButton::clicked, this, [this] { ChooseUrFiz(); });
+    connect(UrFizClearBtn, &QPushButton::clicked, this, [this] { ClearUrFiz(); });
 }
 
 TSpReestrFrm::~TSpReestrFrm()
@@ -146,6 +156,11 @@ bool TSpReestrFrm::Init(
         LiteraDbEdit->hide();
         LiteraLabel->hide();
     }
+    // the subject of a row: its name shown, chosen from the subjects' list or cleared
+    const bool subject = CDS->FindField(QStringLiteral("UrFizName")) && CDS->FindField(QStringLiteral("UrFiz_ID"));
+    UrFizDBEdit->SetDataField(subject ? QStringLiteral("UrFizName") : QString());
+    for (QWidget* w : std::initializer_list<QWidget*> {UrFizLabel, UrFizDBEdit, UrFizChooseBtn, UrFizClearBtn})
+        w->setVisible(subject);
     FSource->SetDataSet(CDS);
     Tree->SetDataSet(CDS, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
     // only the book's own columns of the ones the window knows, captioned
@@ -181,6 +196,41 @@ bool TSpReestrFrm::Init(
     connect(Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
     FRegistration = std::make_unique<TSpWindowRegistration>(QStringLiteral("TSpReestrFrm"), this);
     CanReestrChooseCheck();
+    return true;
+}
+
+bool TSpReestrFrm::ChooseUrFiz()
+{
+    db::TField* id = CDS ? CDS->FindField(QStringLiteral("UrFiz_ID")) : nullptr;
+    db::TField* name = CDS ? CDS->FindField(QStringLiteral("UrFizName")) : nullptr;
+    if (!id || !name || !CanEditMode || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    if (!subjects) {
+        services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
+        return false;
+    }
+    const int current = id->IsNull() ? 0 : id->AsInteger();
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(subjects, current, true, QString(), QString()) || !services::SprChoice().Choose)
+        return false;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    id->SetAsInteger(services::SprChoice().ID);
+    name->SetValue(Variant(services::SprChoice().Name));
+    return true;
+}
+
+bool TSpReestrFrm::ClearUrFiz()
+{
+    db::TField* id = CDS ? CDS->FindField(QStringLiteral("UrFiz_ID")) : nullptr;
+    db::TField* name = CDS ? CDS->FindField(QStringLiteral("UrFizName")) : nullptr;
+    if (!id || !name || !CanEditMode || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    id->Clear();
+    name->Clear();
     return true;
 }
 

@@ -39,7 +39,9 @@ public:
 
     ui::TOrmelDBTreeList* Tree = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NameDBEdit = nullptr, *FullNameDBEdit = nullptr, *LiteraDbEdit = nullptr;
-    QLabel* LiteraLabel = nullptr;
+    QLabel *LiteraLabel = nullptr, *UrFizLabel = nullptr;
+    ui::TOrmelDataEditor* UrFizDBEdit = nullptr;
+    QPushButton *UrFizChooseBtn = nullptr, *UrFizClearBtn = nullptr;
     QPushButton *AddBtn = nullptr, *AddChildBtn = nullptr, *DelBtn = nullptr, *OkBtn = nullptr, *SaveBtn = nullptr,
                 *CancelBtn = nullptr, *CloseBtn = nullptr;
 
@@ -53,6 +55,10 @@ public:
     bool OkBtnClick(); // "ВЫБРАТЬ"
     bool SaveBtnClick(); // "Запомнить"
     bool CancelBtnClick(); // "Отменить"
+    // The row's subject: chosen in the subjects' list ("Выбрать из справочника"), or cleared ("Удалить
+    // ссылку на субъекта"); only while the book may be changed.
+    bool ChooseUrFiz();
+    bool ClearUrFiz();
     // Esc in an editor while a new row is not posted: the row is dropped.
     bool EscapeNewRow();
     bool Modified() const;

@@ -633,6 +633,8 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"zkSpPlanDurationQry", "Calc_AdmSpTypeIDList", TProviderFlags {}},
     TFieldFlagRow {"zkSpViolationQry", "Calc_AdmSpTypeIDList", TProviderFlags {}},
     TFieldFlagRow {"SpMenuQry", "LastAccess", TProviderFlags {}},
+    // the subject of a register by its name, written by its code
+    TFieldFlagRow {"SpReestrQry", "UrFizName", TProviderFlags {}},
     // the report objects: a union, its book's columns named
     TFieldFlagRow {"SpRepObjQry", "ID", kDefaultProviderFlags | pfInKey, "SpRepObj.ID"},
     TFieldFlagRow {"SpRepObjQry", "Name", kDefaultProviderFlags, "SpRepObj.Name"},

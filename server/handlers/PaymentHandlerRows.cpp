@@ -316,7 +316,7 @@ constexpr THandlerRow kRows[] = {
         .Refs = "PPJournal.SpPlatState_ID;SpKBK.SpPlatState_ID"},
     {.Provider = "SpKBKProv", .Kind = hkRefBook, .Table = "SpKBK", .Refs = "SpKBKHist.Sp_ID", .Before = SpKBKBefore},
     // history rows are not codes: stamped and audited as data, no rights to remove
-    {.Provider = "_SpKBKHistProv", .Kind = hkDataRecord, .Table = "SpKBKHist"},
+    {.Provider = "_SpKBKHistProv", .Kind = hkDataRecord, .Table = "SpKBKHist", .DatedOf = "SpKBK"},
     {.Provider = "SpUNPTypeProv",
         .Kind = hkRefBook,
         .Table = "SpUNPType",

@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "server/catalogue/ProviderCatalogue.h"
+#include "server/handlers/RefBookHandlers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/handlers/UpdateHandlers.h"
 #include "server/services/RecordRights.h"
@@ -86,6 +87,15 @@ void TServerProviderBehaviour::AttachSaves(
             kind->AfterRecord(c, *kind);
             if (ADelta.State() == db::dsEdit || ADelta.State() == db::dsInsert)
                 ADelta.Post();
+        };
+    // periods are compared once the rights allowed the change, before anything of it is written
+    if (kind)
+        AProvider.Events.BeforeApplyDelta = [&AComponents, kind, rights = AProvider.Events.BeforeApplyDelta](
+                                                db::TDataSetProvider& AProv, const db::TDelta& ADelta) {
+            if (rights)
+                rights(AProv, ADelta);
+            if (TDM* m = AComponents.Module())
+                CheckDatedPeriods(*m, *kind, ADelta);
         };
     if (kind && kind->BeforeApply)
         AProvider.Events.BeforeApplyUpdates = [&AComponents, kind](db::TDataSetProvider&, Variant&) {

@@ -7,6 +7,11 @@
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
 
+#include <QSet>
+
+#include <cmath>
+#include <map>
+
 namespace ormel::server {
 
 namespace {
@@ -124,6 +129,109 @@ void SpPartsTypeHarBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
             AddIntPair(temporary, BlankToInt(c.DeltaDS.FieldByName(QStringLiteral("ID")).NewValue()), session.UpdateList);
     }
     c.Applied = c.Applied || SetAuditFields(c);
+}
+
+} // namespace ormel::server
+
+namespace ormel::server {
+
+namespace {
+
+struct TPeriod {
+    int32_t ID = 0;
+    double Beg = 0, End = 0; // days; an open beginning or end is the farthest day
+};
+
+constexpr double kOpen = 1e9;
+
+double Day(const Variant& AValue, double AOpen)
+{
+    if (AValue.IsEmptyOrNull())
+        return AOpen;
+    return std::floor(AValue.AsDateTime().Value());
+}
+
+// The table written and the book its rows belong to; empty when the change is not of dated values.
+std::pair<QString, QString> DatedTables(const THandlerRow& ARow, const QHash<QString, int>& AFields)
+{
+    if (!AFields.contains(QStringLiteral("sp_id")) || !AFields.contains(QStringLiteral("begdat"))
+        || !AFields.contains(QStringLiteral("enddat")) || !ARow.Table)
+        return {};
+    const QString table = QString::fromLatin1(ARow.Table);
+    if (ARow.Kind == hkRefBookExt && ARow.ExtTable)
+        return {QString::fromLatin1(ARow.ExtTable), table};
+    if (ARow.DatedOf)
+        return {table, QString::fromLatin1(ARow.DatedOf)};
+    if (table.compare(QLatin1String("SpPartsName"), Qt::CaseInsensitive) == 0)
+        return {AFields.contains(QStringLiteral("pmin"))   ? QStringLiteral("SpPartsNameMin")
+                : AFields.contains(QStringLiteral("pbaz")) ? QStringLiteral("SpPartsNameBaz")
+                                                           : QStringLiteral("SpPartsNameK"),
+            table};
+    return {};
+}
+
+bool MayCross(sql::ISqlConnection& ADB, const QString& ABook, int32_t ARow)
+{
+    const auto has = ADB.Execute(QStringLiteral("select 1 from information_schema.columns where table_schema = 'public' "
+                                                "and table_name = lower(:T) and column_name = 'maycross'"),
+        {{QStringLiteral("T"), Variant(ABook), TFieldType::ftString}});
+    if (has->RowCount() == 0)
+        return false;
+    const auto r = ADB.Execute(QStringLiteral("select MayCross from %1 where ID = :ID").arg(ABook),
+        {{QStringLiteral("ID"), Variant(ARow), TFieldType::ftInteger}});
+    return r->RowCount() > 0 && BlankToText(r->Value(0, 0)).trimmed() == QLatin1String("Y");
+}
+
+} // namespace
+
+void CheckDatedPeriods(TDM& ADM, const THandlerRow& ARow, const db::TDelta& ADelta)
+{
+    const QHash<QString, int> fields = db::FieldIndexOf(ADelta.FieldDefs);
+    const auto [history, book] = DatedTables(ARow, fields);
+    if (history.isEmpty())
+        return;
+    const int id = fields.value(QStringLiteral("id"), -1), sp = fields.value(QStringLiteral("sp_id")),
+              beg = fields.value(QStringLiteral("begdat")), end = fields.value(QStringLiteral("enddat"));
+    auto at = [](const db::TPacketRow& ARowValues, int AIndex) {
+        return AIndex >= 0 && size_t(AIndex) < ARowValues.size() ? ARowValues[size_t(AIndex)] : Variant();
+    };
+    // a modify carries only what it changes
+    auto current = [&](const db::TDeltaRecord& r, int AIndex) {
+        const Variant n = at(r.NewValues, AIndex);
+        return r.UpdateKind == db::ukInsert || !n.IsEmpty() ? n : at(r.OldValues, AIndex);
+    };
+    QSet<int32_t> replaced; // stored rows the change moves, changes or removes
+    std::map<int32_t, std::vector<TPeriod>> written; // by book row
+    for (const db::TDeltaRecord& r : ADelta.Records) {
+        if (r.UpdateKind != db::ukInsert)
+            replaced.insert(BlankToInt(at(r.OldValues, id)));
+        if (r.UpdateKind == db::ukDelete)
+            continue;
+        written[BlankToInt(current(r, sp))].push_back(
+            {BlankToInt(current(r, id)), Day(current(r, beg), -kOpen), Day(current(r, end), kOpen)});
+    }
+    if (written.empty())
+        return;
+    sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
+    const bool kbk = history.compare(QLatin1String("SpKBKHist"), Qt::CaseInsensitive) == 0;
+    for (auto& [row, periods] : written) {
+        if (MayCross(db, book, row))
+            continue;
+        const auto stored = db.Execute(QStringLiteral("select ID, BegDat, EndDat from %1 where Sp_ID = :SP").arg(history),
+            {{QStringLiteral("SP"), Variant(row), TFieldType::ftInteger}});
+        // the rows written come first: a pair of stored rows the change leaves is not its fault
+        std::vector<TPeriod> all = periods;
+        for (int i = 0; i < stored->RowCount(); ++i) {
+            const int32_t storedID = BlankToInt(stored->Value(i, 0));
+            if (!replaced.contains(storedID))
+                all.push_back({storedID, Day(stored->Value(i, 1), -kOpen), Day(stored->Value(i, 2), kOpen)});
+        }
+        for (size_t a = 0; a < periods.size(); ++a)
+            for (size_t b = a + 1; b < all.size(); ++b)
+                if (all[a].Beg <= all[b].End && all[a].End >= all[b].Beg)
+                    throw EOrmelError(kbk ? QStringLiteral("Обнаружено пересечение периодов действия КБК!")
+                                          : QStringLiteral("Обнаружено пересечение периодов действия коэфициентов!"));
+    }
 }
 
 } // namespace ormel::server

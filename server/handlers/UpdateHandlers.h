@@ -96,6 +96,8 @@ struct THandlerRow {
     TApplyHook AfterApply = nullptr;
     bool BatchInserts = false; // new rows written together (db::TDataSetProvider::BatchInserts)
     TBatchTableHook BatchTable = nullptr; // where they are written (db::TProviderEvents::BatchInsertTable)
+    // Table holds dated values of rows of this book (by Sp_ID); an extension table's book is Table
+    const char* DatedOf = nullptr;
 };
 
 struct TCodeHandlerRow {

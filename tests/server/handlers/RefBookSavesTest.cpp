@@ -25,10 +25,15 @@ constexpr const char* kFixture = R"(
     insert into AdmSpUserRights (ID, Name, SpTableName) values (9001, 'Улицы', 'SpStreet');
     insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, IsDel) values (9001, 1, 9001, 9002, 'N', 'N');
     insert into SpGorod (ID, Name) values (9001, 'Город');
-    insert into SpGorodK (ID, Sp_ID, Val) values (9001, 9001, 1), (9002, 9001, 2);
+    insert into SpGorodK (ID, Sp_ID, Val, BegDat, EndDat) values (9001, 9001, 1, '2020-01-01', '2020-12-31'),
+        (9002, 9001, 2, '2021-01-01', null);
     insert into SpReestr (ID, Name) values (9005, 'Реестр 9005');
     insert into SpCardLockReason (ID, Name) values (9001, 'Причина 9001');
     insert into CardLock (ID, Key_ID, SpCardLockReason_ID, BegDat) values (9001, 5, 9001, timestamp '2025-01-01');
+    insert into SpKoef (ID, Name, Ur) values (77301, 'Коэффициент 77301', 2);
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (77301, 77301, 1, '2020-01-01', '2020-12-31');
+    insert into SpKBK (ID, Name, KBK) values (77301, 'Код 77301', '90111105012040000120');
+    insert into SpKBKHist (ID, Sp_ID, KBK, BegDat, EndDat) values (77301, 77301, '90111105012040000120', '2020-01-01', null);
 )";
 
 class RefBookSaves : public test::LoggedInModule {
@@ -139,4 +144,66 @@ TEST_F(RefBookSaves, TheSubRegistersListHoldsTheRegistersOwnRowsAndWritesNothing
     subs->Post();
     EXPECT_NE(Save({subs.get()}), "");
     EXPECT_EQ(V("select Name from SpReestr where ID = 61"), "Помещения в МКД");
+}
+
+// The periods of one row's dated values never overlap in the database, whatever order a change lists its
+// rows in: the stored rows it leaves and the rows it writes are compared, a row that allows overlaps
+// (MayCross) excepted.
+TEST_F(RefBookSaves, DatedValuesOfOneRowNeverOverlap)
+{
+    const std::string coef = "Обнаружено пересечение периодов действия коэфициентов!";
+    auto day = [](int y, int m, int d) { return Variant(TDateTime::EncodeDate(y, m, d)); };
+    struct TCase {
+        const char* What;
+        std::vector<std::pair<Variant, Variant>> Added; // periods of new rows
+        Variant StoredEnd; // Empty: the stored row is left; else its new end, changed after the rows are added
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {"a period inside the stored one", {{day(2020, 6, 1), Variant::Null()}}, Variant(), true},
+        {"a period open at its start", {{Variant::Null(), day(2020, 1, 1)}}, Variant(), true},
+        {"the day after the stored one", {{day(2021, 1, 1), Variant::Null()}}, Variant(), false},
+        {"two new periods over each other", {{day(2022, 1, 1), day(2022, 12, 31)}, {day(2022, 12, 31), Variant::Null()}},
+            Variant(), true},
+        // the stored row is closed by the same save, after the new row was added
+        {"the stored one closed in the same save", {{day(2020, 7, 1), Variant::Null()}}, day(2020, 6, 30), false},
+    };
+    int next = 77400;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto values = Open("_SpKoefKProv", {{"Sp_ID", 77301}});
+        for (const auto& [beg, end] : c.Added)
+            Insert(*values,
+                {{"ID", Variant(int32_t(next++))}, {"Sp_ID", Variant(int32_t(77301))}, {"Val", Variant(2.0)}, {"BegDat", beg},
+                    {"EndDat", end}});
+        if (!c.StoredEnd.IsEmpty()) {
+            ASSERT_TRUE(values->Locate("ID", Variant(int32_t(77301))));
+            values->Edit();
+            values->FieldByName("EndDat").SetValue(c.StoredEnd);
+            values->Post();
+        }
+        EXPECT_EQ(Save({values.get()}), c.Refused ? coef : "");
+        const std::string rows = V("select count(*) from SpKoefK where Sp_ID = 77301");
+        EXPECT_EQ(rows, c.Refused ? "1" : std::to_string(1 + c.Added.size()));
+        // back to the stored row alone
+        test::PgExec(Raw.get(),
+            "delete from SpKoefK where Sp_ID = 77301 and ID <> 77301; "
+            "update SpKoefK set EndDat = '2020-12-31' where ID = 77301");
+    }
+
+    // a row that allows overlaps takes them
+    test::PgExec(Raw.get(), "update SpKoef set MayCross = 'Y' where ID = 77301");
+    auto values = Open("_SpKoefKProv", {{"Sp_ID", 77301}});
+    Insert(*values,
+        {{"ID", Variant(int32_t(77500))}, {"Sp_ID", Variant(int32_t(77301))}, {"Val", Variant(3.0)}, {"BegDat", day(2020, 3, 1)},
+            {"EndDat", Variant::Null()}});
+    EXPECT_EQ(Save({values.get()}), "");
+
+    // a budget code's history says so in its own words
+    auto codes = Open("_SpKBKHistProv", {{"Sp_ID", 77301}});
+    Insert(*codes,
+        {{"ID", Variant(int32_t(77501))}, {"Sp_ID", Variant(int32_t(77301))}, {"KBK", Variant("90111105012040000121")},
+            {"BegDat", day(2024, 1, 1)}, {"EndDat", Variant::Null()}});
+    EXPECT_EQ(Save({codes.get()}), "Обнаружено пересечение периодов действия КБК!");
+    EXPECT_EQ(V("select count(*) from SpKBKHist where Sp_ID = 77301"), "1");
 }

@@ -1,0 +1,168 @@
+// Reference-book windows as a user reaches them from the main window's menu over ormhost: the window of
+// dated values keeps one row's unsaved values while another row's own values show and are compared with a
+// new one there, and the registers' window gives a register its subject from the subjects' list and takes
+// it away again.
+#include "WalkFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/refbooks/SpReestrForm.h"
+#include "client/refbooks/SprKForm.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/subjects/UrFizSpisForm.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class BookWindowsWalkTest : public ProgramWalkFixture {
+protected:
+    // Triggers the main window's item AItem; each modal window that shows (not a message) goes once to
+    // AOnModal, from the event loop.
+    void Run(const char* AItem, const std::function<void(QWidget*)>& AOnModal)
+    {
+        QAction* item = Main().findChild<QAction*>(QString::fromLatin1(AItem));
+        ASSERT_NE(item, nullptr) << AItem;
+        ASSERT_TRUE(item->isEnabled()) << AItem;
+        FWatcher->OnWindow = [](QWidget*) { return true; }; // this test answers them
+        QSet<QWidget*> seen;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || seen.contains(m) || dynamic_cast<ui::TOrmelTaskDialog*>(m) || qobject_cast<QMessageBox*>(m))
+                return;
+            seen.insert(m);
+            QPointer<QWidget> w(m);
+            QTimer::singleShot(0, m, [w, &AOnModal] {
+                if (w)
+                    AOnModal(w);
+                // a window a failed step left open is closed, so that the item's call returns
+                if (w && w->isVisible())
+                    w->close();
+            });
+        });
+        poll.start();
+        item->trigger();
+        poll.stop();
+        FWatcher->OnWindow = nullptr;
+    }
+    static void SetValue(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+    {
+        ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue);
+    }
+};
+
+TEST_F(BookWindowsWalkTest, TheValuesOfAnotherRowShowWhileTheFirstRowsAreUnsavedAndOneSaveWritesBoth)
+{
+    Sql("insert into SpKoef (ID, Name, FullName, Ur) values (77931, 'Первый пробный', 'Первый пробный', 2),"
+        " (77932, 'Второй пробный', 'Второй пробный', 2);"
+        "insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat) values (779310, 77931, 1, '2020-01-01', '2020-12-31'),"
+        " (779320, 77932, 2, '2020-01-01', '2020-12-31'), (779321, 77932, 3, '2021-01-01', null); select 1");
+    // the session read the book at its start: read anew
+    FServices->RefBook(QStringLiteral("_SpKoefKCDS")).Close();
+    FServices->RefBook(QStringLiteral("SpKoefCDS")).Close();
+    services::TCheckSettings& check = services::CheckSettings();
+    const bool corrected = check.AutoCorrectCrossPeriods;
+    check.AutoCorrectCrossPeriods = false; // an overlap is refused, not put right
+    bool shown = false, refused = false, saved = false;
+    int first = -1, second = -1, firstAgain = -1;
+    Run("N105", [&](QWidget* AWindow) { // "Коэффициенты 2-го уровня"
+        auto* w = dynamic_cast<refbooks::TSprKFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        ASSERT_TRUE(LocateByID(w->CDS, 77931, QStringLiteral("ID"), QString(), false));
+        ASSERT_TRUE(w->AddK());
+        SetValue(w->_CDS, "BegDat", Variant(TDateTime::EncodeDate(2021, 1, 1)));
+        SetValue(w->_CDS, "Val", Variant(1.5));
+        w->_CDS->Post();
+        first = w->_CDS->RecordCount();
+        ASSERT_TRUE(LocateByID(w->CDS, 77932, QStringLiteral("ID"), QString(), false));
+        second = w->_CDS->RecordCount();
+        // over the second row's open value: refused against that row's own values
+        ASSERT_TRUE(w->AddK());
+        SetValue(w->_CDS, "BegDat", Variant(TDateTime::EncodeDate(2022, 1, 1)));
+        SetValue(w->_CDS, "Val", Variant(4.0));
+        try {
+            w->_CDS->Post();
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        w->_CDS->Cancel();
+        if (refused)
+            w->DelK();
+        ASSERT_TRUE(LocateByID(w->CDS, 77931, QStringLiteral("ID"), QString(), false));
+        firstAgain = w->_CDS->RecordCount();
+        saved = w->SaveChanges();
+        w->close();
+    });
+    check.AutoCorrectCrossPeriods = corrected;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2) << "the second row's values, read as the row moved";
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(FWatcher->Errors().contains(QStringLiteral("Обнаружено пересечение периодов действия коэфициентов!")))
+        << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(firstAgain, 2) << "the unsaved value once, beside the stored one";
+    EXPECT_TRUE(saved) << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Sp_ID || ':' || Val::numeric(4,1), ' ' order by Sp_ID, BegDat) from SpKoefK"
+                  " where Sp_ID in (77931, 77932)"),
+        "77931:1.0 77931:1.5 77932:2.0 77932:3.0");
+}
+
+TEST_F(BookWindowsWalkTest, TheRegistersWindowGivesARegisterItsSubjectFromTheListAndTakesItAway)
+{
+    // a sub-register: the demo's registers have no system query, which a register's row must have to be posted
+    const std::string reg = Sql("select min(ID) from SpReestr where Parent_ID is not null and UrFiz_ID is null");
+    ASSERT_FALSE(reg.empty());
+    const int regID = std::stoi(reg);
+    FWatcher->Agree = true; // a register is a row of the system: its change is confirmed
+    bool shown = false, visible = false, chooserInList = false;
+    QString name;
+    auto subjectOf = [&](bool AChoose) {
+        Run("N35", [&, AChoose, regID](QWidget* AWindow) { // "Реестры (типы объектов учета)"
+            if (auto* list = dynamic_cast<subjects::TUrFizSpisFrm*>(AWindow)) {
+                chooserInList = list->ForChoose;
+                if (list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(302))))
+                    list->OkBtn->click();
+                if (list->isVisible())
+                    list->close();
+                return;
+            }
+            auto* w = dynamic_cast<refbooks::TSpReestrFrm*>(AWindow);
+            if (!w) {
+                AWindow->close();
+                return;
+            }
+            shown = true;
+            visible = w->UrFizChooseBtn->isVisibleTo(w) && w->UrFizChooseBtn->isEnabled() && w->UrFizClearBtn->isEnabled();
+            ASSERT_TRUE(LocateByID(w->CDS, regID, QStringLiteral("ID"), QString(), false));
+            (AChoose ? w->UrFizChooseBtn : w->UrFizClearBtn)->click(); // the list is modal: the poll answers it
+            name = w->CDS->FieldByName(QStringLiteral("UrFizName")).AsString();
+            w->SaveBtnClick();
+            w->close();
+        });
+    };
+    subjectOf(true);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(chooserInList);
+    EXPECT_EQ(name, QStringLiteral("МУП «Горводоканал»"));
+    EXPECT_EQ(Sql("select coalesce(UrFiz_ID, 0) from SpReestr where ID = " + reg), "302");
+    subjectOf(false);
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(Sql("select coalesce(UrFiz_ID, 0) from SpReestr where ID = " + reg), "0");
+    EXPECT_TRUE(FWatcher->Errors().isEmpty()) << FWatcher->Errors().join(QStringLiteral(" / ")).toStdString();
+}
+
+} // namespace
