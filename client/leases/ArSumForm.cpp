@@ -426,11 +426,7 @@ bool T_ArSumFrm::AutoSum()
                 },
                 last);
             const TCalcResult& r = last.Result;
-            if (!warnings.isEmpty()
-                && !YesAnswer(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + warnings
-                        + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
-                    ui::miWarning))
-                throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
+            services::ContinueAfterRentWarnings(warnings);
             EditRow(CDS);
             Put(CDS, "ArDatSum", Variant(last.Dat));
             Put(CDS, "ArBegDatSum", DateOrNull(last.Begin));
@@ -441,11 +437,7 @@ bool T_ArSumFrm::AutoSum()
             Put(CDS, "ArSTextSum", Variant(r.ArSTextSum));
             written = true;
         } catch (const std::exception& e) {
-            QString message;
-            if (const auto* error = dynamic_cast<const EOrmelError*>(&e))
-                message = error->Message();
-            else if (!dynamic_cast<const EAbort*>(&e))
-                message = QString::fromUtf8(e.what());
+            const QString message = services::RentRunFailure(e);
             if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
                 CDS_->Cancel();
             // the deleted rows come back with the rest of the run

@@ -368,9 +368,14 @@ void TSPDM::RefreshDetail(db::TDataSet& ADetail)
     }
     // Rows not saved yet stay, saved with the book later; the master's new row gets its own rows
     // beside them (once), so that they are shown and its periods are compared with them.
+    QSet<QString>& held = FHeldKeys[ADetail.Name().toUpper()];
+    const QString key = KeyText(values);
     if (cds->Active() && cds->ChangeCount() > 0) {
-        QSet<QString>& held = FHeldKeys[ADetail.Name().toUpper()];
-        const QString key = KeyText(values);
+        // the rows read for the params the history was opened with are held too
+        std::vector<Variant> opened;
+        for (int i = 0; i < masterFields.size(); ++i)
+            opened.push_back(Param(*cds, detailFields.value(i)).Value());
+        held.insert(KeyText(opened));
         if (held.contains(key))
             return;
         for (int i = 0; i < masterFields.size(); ++i)
@@ -386,6 +391,7 @@ void TSPDM::RefreshDetail(db::TDataSet& ADetail)
             same = false;
         p.SetValue(values[size_t(i)]);
     }
+    held = {key};
     if (same)
         return;
     cds->Close();
@@ -407,9 +413,28 @@ void TSPDM::AddStoredRows(db::TClientDataSet& AHistory)
     const db::TBookmark mark = AHistory.GetBookmark();
     AHistory.DisableControls();
     services::SwitchOffEvents(&AHistory);
+    // a row the history holds already (a list read whole, whatever its params) is not taken twice
+    const bool filtered = AHistory.Filtered();
+    QSet<QString> present;
+    try {
+        if (filtered)
+            AHistory.SetFiltered(false);
+        if (const db::TField* id = AHistory.FindField(QStringLiteral("ID")))
+            for (AHistory.First(); !AHistory.Eof(); AHistory.Next())
+                present.insert(id->AsString());
+        if (filtered)
+            AHistory.SetFiltered(true);
+    } catch (...) {
+        services::SwitchOnEvents(&AHistory);
+        AHistory.EnableControls();
+        throw;
+    }
+    const db::TField* storedID = stored.FindField(QStringLiteral("ID"));
     try {
         services::TNoChangeLog unlogged(&AHistory);
         for (stored.First(); !stored.Eof(); stored.Next()) {
+            if (storedID && present.contains(storedID->AsString()))
+                continue;
             AHistory.Append();
             for (db::TField* f : stored.Fields())
                 if (db::TField* to = AHistory.FindField(f->FieldName()); to && to->FieldKind() == db::TFieldKind::fkData)

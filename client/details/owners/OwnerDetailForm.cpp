@@ -320,18 +320,10 @@ bool T_OwnerArSumFrm::AutoSum()
                     CDS_->Post();
                 },
                 last);
-            if (!warnings.isEmpty()
-                && !yes(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + warnings
-                        + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
-                    ui::miWarning))
-                throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
+            services::ContinueAfterRentWarnings(warnings);
             written = true;
         } catch (const std::exception& e) {
-            QString message;
-            if (const auto* error = dynamic_cast<const EOrmelError*>(&e))
-                message = error->Message();
-            else if (!dynamic_cast<const EAbort*>(&e))
-                message = QString::fromUtf8(e.what());
+            const QString message = services::RentRunFailure(e);
             if (InEdit(CDS_))
                 CDS_->Cancel();
             // the deleted rows come back with the rest of the run

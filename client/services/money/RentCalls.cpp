@@ -9,6 +9,7 @@
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
+#include "ui/Dialogs.h"
 
 namespace ormel::client::services {
 
@@ -289,6 +290,24 @@ int GetArDogID(db::TDataSet* ADataSet)
     if (IsDataSetEmpty(ADataSet))
         return 0;
     return RowInt(ADataSet, "IsDopSogl") == 1 ? RowInt(ADataSet, "Parent_ID") : RowInt(ADataSet, "ID");
+}
+
+void ContinueAfterRentWarnings(const QString& AWarnings)
+{
+    if (AWarnings.isEmpty())
+        return;
+    if (ui::MessageDlgButtons(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + AWarnings
+                + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
+            ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        != 1)
+        throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
+}
+
+QString RentRunFailure(const std::exception& AError)
+{
+    if (const auto* error = dynamic_cast<const EOrmelError*>(&AError))
+        return error->Message();
+    return dynamic_cast<const EAbort*>(&AError) ? QString() : QString::fromUtf8(AError.what());
 }
 
 } // namespace ormel::client::services

@@ -33,6 +33,10 @@ struct TRentStep {
 // message; the calculations' warnings come back, one block a date. ALast: the last step written.
 QString WalkRentPeriods(
     TDateTime AFirstDat, TDateTime AEnd, const TRentCalc& ACalc, const std::function<void(TRentStep&)>& AWrite, TRentStep& ALast);
+// The walk's warnings shown with the question whether to go on; "Отмена" raises "Операция прервана пользователем".
+void ContinueAfterRentWarnings(const QString& AWarnings);
+// A failed walk's text for its error message: an EOrmelError's own, none for a cancel, else the error's.
+QString RentRunFailure(const std::exception& AError);
 
 // A dropped connection gives False and "Ошибка подключения к серверу приложения!\r\n" + the cause.
 bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, TDateTime AArDatSum, QString& AArTextSum,

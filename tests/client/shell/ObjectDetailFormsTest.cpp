@@ -406,9 +406,9 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
         ui::TDataSetModel& m = form->Grid->Model();
         const QString shown = m.DisplayText(0, m.ColumnOfField(QStringLiteral("Summa")));
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\D?[02]00[.,]00$")).match(shown).hasMatch()) << shown.toStdString();
-        // and in the editor of the current row
+        // and in the editor of the current row, grouped as in the list while it is not being edited
         const QString edited = EditorText(*form->SummaDBEdit);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1[02]00[.,]00$")).match(edited).hasMatch()) << edited.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\D?[02]00[.,]00$")).match(edited).hasMatch()) << edited.toStdString();
     }
 
     // an order of 100 on 1 March: its own row, and the value of 1 July becomes 1300

@@ -369,7 +369,7 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
             captions << tabs->tabText(i);
         EXPECT_EQ(captions,
             (QStringList {QStringLiteral("Фин. результаты"), QStringLiteral("Передача имущества"), QStringLiteral("Банкротство"),
-                QStringLiteral("Имущество на балансе")}));
+                QStringLiteral("Имущество на балансе"), QStringLiteral("Земельный контроль")}));
         tabs->setCurrentIndex(0);
         auto* balans = ui::ChildOf<T_BalansFrm>(*card);
         ASSERT_NE(balans, nullptr) << "the first page is filled at once";

@@ -320,10 +320,10 @@ std::unique_ptr<cz::CardDocumentRelation> DocumentElement(const QString& ANumber
 TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesIsSavedWithAllOfThem)
 {
     // the demo's plot cards show the pages of their addresses, auctions, classification, coefficients, documents,
-    // commissions, maps and owners
+    // commissions, maps, land control and owners
     ASSERT_EQ(Sql("select string_agg(d.Alias, ' ' order by d.Alias) from design.ReestrDockLinks l "
                   "join design.SpDocks d on d.ID = l.SpDocks_ID where l.Reestr_ID = 20"),
-        "Adr Auction Classification Com Docs Koef Map Owners");
+        "Adr Auction Classification Com Docs Koef Map MZK Owners");
     TMainReestrPage* page = List(5);
     ASSERT_NE(page, nullptr);
     auto card = std::make_unique<client::objects::TLandCardFrm>();
