@@ -98,6 +98,8 @@ void TMain::ReadSystemConsts()
         if (db::TField* f = svc.DataSets().DataSet(QString::fromLatin1(name)).FindField(QStringLiteral("BalName")))
             f->SetDisplayLabel(land ? c.LBalansHolderCaption : c.BalansHolderCaption);
     }
+    if (Reestrs)
+        Reestrs->ApplySystemConstsToViews();
 }
 
 void TMain::OpenReferenceBooks()

@@ -3,11 +3,16 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "db/Field.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelGrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ormel::client {
@@ -109,6 +114,177 @@ void ApplyConstColumns(ui::TOrmelGridDBTableView& AView)
         const bool on = c.Flag(QString::fromLatin1(col.Flag));
         // "may be shown" leaves the column as the layout has it
         ui::SetColumnAvailable(AView, i, col.WhenOff ? !on : on, false);
+    }
+}
+
+namespace {
+
+// How a rule tests the open item against tree items named by work name ("a|b": either of them).
+enum class TItemTest {
+    Covers, // the item shares a register with one of them
+    WithinNone, // the item does not lie wholly within any of them
+    UsesNReestr, // a queue kind of the item numbers its register (no work name)
+};
+
+// Fields of a view (comma-separated) the user may show only when the item passes the test and,
+// when named, the flag of the constants is on.
+struct TReestrColumnRule {
+    const char* View;
+    const char* Fields;
+    TItemTest Test;
+    const char* WorkNames;
+    const char* Flag;
+};
+
+constexpr const char* kDoljaFields = "Obj_ID,Dolja,Dolja_Up,Dolja_Down";
+// what a lease of exchange or of gift has no use for
+constexpr const char* kArendaPaymentFields
+    = "ObjCount,NachBegDat,TekArLgotSum,KBK,FirstDayPenja,BegMoment,ForSubAr,ArDatSum,TekArSTextSum,TekArTextSum,"
+      "ArLgotSum,ArSum,LDolg,IsDolg,FullBegTextSum,FullSumEndDat,FullSumBegDat,FullBegSum,Dolja_Up,Dolja_Down,Dolja";
+
+constexpr TReestrColumnRule kReestrColumnRules[] = {
+    {"cxAppartDBGrid", "ObjCount", TItemTest::Covers, "rGBuild|rGAppart", nullptr},
+    {"cxAppartDBGrid", "OwnerName,OwnerDolja,LivingS,IsEmergency,MCName,Floor,Floors", TItemTest::Covers, "sGFond", nullptr},
+    {"cxAppartDBGrid",
+        "OwnerDatR,OwnerPasport,TotalUsableS,PArendaDogNum,PArendaDogDat,GArendaDogNum,GArendaDogDat,IsUninhabitable",
+        TItemTest::Covers, "rGRoom|rGAppart", nullptr},
+    {"cxAppartDBGrid", "SposobPeredachi,QuantityFlats", TItemTest::Covers, "rGBuild", nullptr},
+    {"cxAppartDBGrid", "QuantityRooms", TItemTest::Covers, "rGAppart", nullptr},
+    {"cxAppartDBGrid", "Akcioner,Emitent", TItemTest::Covers, "sAkcii", nullptr},
+    // a share in a company has no area, plot, cadastral number or balance holder
+    {"cxAppartDBGrid", "S,BalName,FullKNum,Land_ID,L,Land_FullKNum,KaznaLabel,BalID,Build_Year,Location,Build_ID",
+        TItemTest::WithinNone, "sAkcii", nullptr},
+    {"cxAppartDBGrid", "RegS", TItemTest::WithinNone, "sAkcii", "ShowRegS"},
+    {"cxAppartDBGrid", kDoljaFields, TItemTest::Covers, "sDolja", nullptr},
+    {"cxLandDBGrid", kDoljaFields, TItemTest::Covers, "sDolja", nullptr},
+    {"cxUrFizDBGrid", "Pasport,SNILS", TItemTest::Covers, "rSpFiz|rSpIP", nullptr},
+    {"cxUrFizDBGrid", "OGRN", TItemTest::Covers, "rSpUR", nullptr},
+    {"cxArendaDbGrid", kArendaPaymentFields, TItemTest::WithinNone, "rMenaForm|rGiftForm", nullptr},
+    {"cxArendaDbGrid", "FactEndDat", TItemTest::WithinNone, "rMenaForm|rGiftForm", "ShowFactEndDat"},
+    {"cxCMCDBGrid", "NReestr", TItemTest::UsesNReestr, nullptr, nullptr},
+};
+
+// A caption of a view's field that follows the item: the first choice whose tree item the item
+// covers, else the last (its work name null).
+struct TCaptionChoice {
+    const char* WorkName;
+    const char* Caption; // UTF-8
+};
+struct TReestrCaptionRule {
+    const char* View;
+    const char* Field;
+    TCaptionChoice Choices[3];
+};
+
+constexpr TReestrCaptionRule kReestrCaptionRules[] = {
+    {"cxAppartDBGrid", "ObjCount",
+        {{"rGAppart", "Количество комнат в базе"}, {"rGBuild", "Количество квартир в базе"},
+            {nullptr, "Количество квартир/комнат, связанных объектов в базе"}}},
+    {"cxNalogDBGrid", "DogNum", {{"sNPForm", "Условный номер"}, {nullptr, "Номер договора\\Условный номер"}}},
+    {"cxNalogDBGrid", "DogDat", {{"sNPForm", "Условная дата"}, {nullptr, "Дата договора\\Условная дата"}}},
+    {"cxLNalogDBGrid", "DogNum", {{"sNPForm", "Условный номер"}, {nullptr, "Номер договора\\Условный номер"}}},
+    {"cxLNalogDBGrid", "DogDat", {{"sNPForm", "Условная дата"}, {nullptr, "Дата договора\\Условная дата"}}},
+};
+
+// The views whose register number is captioned in the item's wording of it.
+constexpr const char* kNReestrWordingViews[] = {"cxAppartLandDBGrid", "cxAppartDBGrid", "cxLandDBGrid"};
+
+// Whether the item covers (or lies within) one tree item; a tree item the configuration lacks holds no register.
+bool ItemCovers(const services::TReestrMenuItem* AItem, const QString& AWorkName)
+{
+    try {
+        return services::IsReestrItemOverlapping(AItem, AWorkName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ItemWithin(const services::TReestrMenuItem* AItem, const QString& AWorkName)
+{
+    try {
+        return services::IsReestrItemWithin(AItem, AWorkName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Passes(const services::TReestrMenuItem* AItem, const TReestrColumnRule& ARule)
+{
+    if (ARule.Test == TItemTest::UsesNReestr)
+        return services::ReestrItemUsesNReestr(AItem);
+    const QStringList names = QString::fromLatin1(ARule.WorkNames).split(QLatin1Char('|'));
+    if (ARule.Test == TItemTest::Covers)
+        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return ItemCovers(AItem, n); });
+    return std::none_of(names.begin(), names.end(), [&](const QString& n) { return ItemWithin(AItem, n); });
+}
+
+db::TField* ViewField(ui::TOrmelGridDBTableView& AView, const char* AField)
+{
+    const int i = ui::FindColumnIndexByFieldName(AView, QString::fromLatin1(AField));
+    return i >= 0 ? AView.Model().Field(i) : nullptr;
+}
+
+} // namespace
+
+void AdaptReestrColumns(ui::TOrmelGridDBTableView& AView, const services::TReestrMenuItem* AItem)
+{
+    const QString view = AView.objectName();
+    const services::TSystemConsts& c = services::SystemConsts();
+    for (const TReestrColumnRule& rule : kReestrColumnRules) {
+        if (view != QLatin1String(rule.View))
+            continue;
+        const bool available = Passes(AItem, rule) && (!rule.Flag || c.Flag(QString::fromLatin1(rule.Flag)));
+        for (const QString& field : QString::fromLatin1(rule.Fields).split(QLatin1Char(',')))
+            if (const int i = ui::FindColumnIndexByFieldName(AView, field); i >= 0)
+                ui::SetColumnAvailable(AView, i, available, false);
+    }
+    for (const TReestrCaptionRule& rule : kReestrCaptionRules) {
+        db::TField* f = view == QLatin1String(rule.View) ? ViewField(AView, rule.Field) : nullptr;
+        if (!f)
+            continue;
+        for (const TCaptionChoice& choice : rule.Choices)
+            if (!choice.WorkName || ItemCovers(AItem, QString::fromLatin1(choice.WorkName))) {
+                f->SetDisplayLabel(QString::fromUtf8(choice.Caption));
+                break;
+            }
+    }
+    if (std::any_of(std::begin(kNReestrWordingViews), std::end(kNReestrWordingViews),
+            [&](const char* v) { return view == QLatin1String(v); }))
+        if (db::TField* f = ViewField(AView, "NReestr")) {
+            QString caption = f->DisplayLabel();
+            services::GetNReestrCaption(AItem, 7, caption);
+            f->SetDisplayLabel(caption);
+        }
+    AView.header()->viewport()->update();
+}
+
+void ApplyNoRegColumns(ui::TOrmelGridDBTableView& AView, bool AShowNow)
+{
+    if (AView.objectName() != QLatin1String("cxLandDBGrid") && AView.objectName() != QLatin1String("cxAppartDBGrid"))
+        return;
+    const bool on = NoRegColumnShown(AView);
+    if (const int i = ui::FindColumnIndexByFieldName(AView, QStringLiteral("IsNoReg")); i >= 0)
+        ui::SetColumnAvailable(AView, i, on, AShowNow);
+}
+
+bool NoRegColumnShown(const ui::TOrmelGridDBTableView& AView)
+{
+    const services::TSystemConsts& c = services::SystemConsts();
+    return AView.objectName() == QLatin1String("cxAppartDBGrid") ? c.ShowIsNoReg
+        : AView.objectName() == QLatin1String("cxLandDBGrid")    ? c.LShowIsNoReg
+                                                                 : false;
+}
+
+void ApplyKadastrMasks(ui::TOrmelGridDBTableView& AView)
+{
+    const services::TSystemConsts& c = services::SystemConsts();
+    const QString view = AView.objectName();
+    const bool land = view == QLatin1String("cxLandDBGrid") || view == QLatin1String("cxLArendaDBGrid");
+    if (!land && view != QLatin1String("cxAppartDBGrid") && view != QLatin1String("cxArendaDbGrid"))
+        return;
+    if (db::TField* f = ViewField(AView, "Kadastr")) {
+        f->SetEditMask(land ? c.LKadastrInputMask : c.KadastrInputMask);
+        AView.viewport()->update();
     }
 }
 

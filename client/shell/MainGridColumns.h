@@ -9,6 +9,9 @@
 namespace ormel::ui {
 class TOrmelGridDBTableView;
 }
+namespace ormel::client::services {
+struct TReestrMenuItem;
+}
 
 namespace ormel::client {
 
@@ -34,6 +37,21 @@ void OnColumnPosChanged(ui::TOrmelGridDBTableView& AView, int AColumn, bool AWit
 // The columns of the view whose availability a constant decides, made available or not by the
 // constants of the run (the flags of the constants pass).
 void ApplyConstColumns(ui::TOrmelGridDBTableView& AView);
+
+// The columns of the view adapted to the registers of the open item (none: the item holds no register
+// a rule names): which of them the user may show, and the captions that follow the registers. A tree
+// item the configuration lacks holds no register.
+void AdaptReestrColumns(ui::TOrmelGridDBTableView& AView, const services::TReestrMenuItem* AItem);
+
+// The "not registered" columns of the object and land views (constants ShowIsNoReg, LShowIsNoReg): the
+// user may show them only with their constant on; AShowNow also shows or hides them now.
+void ApplyNoRegColumns(ui::TOrmelGridDBTableView& AView, bool AShowNow);
+// Whether the constants now show the view's "not registered" column (False for a view without one).
+bool NoRegColumnShown(const ui::TOrmelGridDBTableView& AView);
+
+// The cadastral number columns of the object, lease, land and land-lease views take the edit mask of
+// their constant (KadastrInputMask, LKadastrInputMask); an empty constant leaves them without one.
+void ApplyKadastrMasks(ui::TOrmelGridDBTableView& AView);
 
 // The extra address columns DopField1 and DopField2 (constants AdrDopField1Show and AdrDopField2Show,
 // "caption|registers"): available when the registers hold one of the view's register kind; with

@@ -16,7 +16,7 @@ namespace {
 constexpr TMainGridColumn kColumns[] = {
     {"cxAppartLandDBGrid", "HasChild", "+", 24},
     {"cxAppartLandDBGrid", "ID", "Код", 60},
-    {"cxAppartLandDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxAppartLandDBGrid", "NReestr", nullptr, 110},
     {"cxAppartLandDBGrid", "Reestr", "Реестр", 160},
     {"cxAppartLandDBGrid", "State", "Состояние", 90},
     {"cxAppartLandDBGrid", "Name", "Наименование", 200},
@@ -30,7 +30,7 @@ constexpr TMainGridColumn kColumns[] = {
 
     {"cxAppartDBGrid", "HasChild", "+", 24},
     {"cxAppartDBGrid", "ID", "Код", 60},
-    {"cxAppartDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxAppartDBGrid", "NReestr", nullptr, 110},
     {"cxAppartDBGrid", "DReestr", "Дата включения в реестр", 100},
     {"cxAppartDBGrid", "Reestr", "Реестр", 150},
     {"cxAppartDBGrid", "State", "Состояние", 90},
@@ -45,7 +45,7 @@ constexpr TMainGridColumn kColumns[] = {
 
     {"cxLandDBGrid", "HasChild", "+", 24},
     {"cxLandDBGrid", "ID", "Код", 60},
-    {"cxLandDBGrid", "NReestr", "Реестровый номер", 110},
+    {"cxLandDBGrid", "NReestr", nullptr, 110},
     {"cxLandDBGrid", "DReestr", "Дата включения в реестр", 100},
     {"cxLandDBGrid", "Reestr", "Реестр", 150},
     {"cxLandDBGrid", "State", "Состояние", 90},
@@ -107,8 +107,8 @@ constexpr TMainGridColumn kColumns[] = {
     {"cxLArendaDBGrid", "BalName", nullptr, 180},
 
     {"cxNalogDBGrid", "ID", "Код", 60},
-    {"cxNalogDBGrid", "DogNum", "Номер договора\\Условный номер", 110},
-    {"cxNalogDBGrid", "DogDat", "Дата договора\\Условная дата", 100},
+    {"cxNalogDBGrid", "DogNum", nullptr, 110},
+    {"cxNalogDBGrid", "DogDat", nullptr, 100},
     {"cxNalogDBGrid", "ArDogType", "Вид договора", 160},
     {"cxNalogDBGrid", "State", "Состояние", 90},
     {"cxNalogDBGrid", "ArName", "Субъект", 220},
@@ -118,8 +118,8 @@ constexpr TMainGridColumn kColumns[] = {
     {"cxNalogDBGrid", "S", "Площадь", 80},
 
     {"cxLNalogDBGrid", "ID", "Код", 60},
-    {"cxLNalogDBGrid", "DogNum", "Номер договора\\Условный номер", 110},
-    {"cxLNalogDBGrid", "DogDat", "Дата договора\\Условная дата", 100},
+    {"cxLNalogDBGrid", "DogNum", nullptr, 110},
+    {"cxLNalogDBGrid", "DogDat", nullptr, 100},
     {"cxLNalogDBGrid", "LArDogType", "Вид договора", 160},
     {"cxLNalogDBGrid", "State", "Состояние", 90},
     {"cxLNalogDBGrid", "ArName", "Субъект", 220},

@@ -14,7 +14,7 @@ namespace ormel::client {
 struct TMainGridColumn {
     const char* View;
     const char* Field;
-    const char* Caption; // UTF-8; null: the field's own (a caption the constants give)
+    const char* Caption; // UTF-8; null: the field's own (a caption the constants or the open register give)
     int Width;
 };
 

@@ -1015,6 +1015,8 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
     // the view's design once, then the user's layout of it for this item
     if (!FDesigned.contains(cxDBGrid)) {
         DesignMainGridView(*cxDBGrid);
+        ApplyNoRegColumns(*cxDBGrid, true);
+        FNoRegInDesign[cxDBGrid] = NoRegColumnShown(*cxDBGrid);
         cxDBGrid->Loaded();
         FDesigned.insert(cxDBGrid);
     }
@@ -1032,7 +1034,13 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
             cxDBGrid->DataController().SetSortColumns({});
     }
     ApplyConstColumns(*cxDBGrid);
+    // constants edited since the design: the column as they now say, not as the default layout has it
+    ApplyNoRegColumns(*cxDBGrid, NoRegColumnShown(*cxDBGrid) != FNoRegInDesign[cxDBGrid]);
     InitDopFields(*cxDBGrid);
+    // a library query's columns are its own fields
+    if (kind != 26)
+        AdaptReestrColumns(*cxDBGrid, ARM);
+    ApplyKadastrMasks(*cxDBGrid);
     SetTableChanged(cxDBGrid->objectName(), false);
     SetTableVisibleColumns(cxDBGrid->objectName(), cxDBGrid->header()->count() - cxDBGrid->header()->hiddenSectionCount());
     ShowMassOperForItem();
@@ -1067,6 +1075,14 @@ void TMainReestrPage::SetColor(ui::TOrmelGridDBTableView& AView)
         QPalette p = AView.palette();
         p.setColor(QPalette::Base, content);
         AView.setPalette(p);
+    }
+}
+
+void TMainReestrPage::ApplySystemConstsToViews()
+{
+    for (ui::TOrmelGridDBTableView* view : FDesigned) {
+        ApplyNoRegColumns(*view, true);
+        ApplyKadastrMasks(*view);
     }
 }
 

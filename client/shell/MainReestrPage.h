@@ -158,6 +158,9 @@ public:
     // The grid font of the user's settings on every register view (and on one view as it is made).
     void SetColor();
     void SetColor(ui::TOrmelGridDBTableView& AView);
+    // After a pass over the system constants: the views laid out so far show or hide their "not
+    // registered" columns and take the cadastral edit masks as the constants now say.
+    void ApplySystemConstsToViews();
     // The mass-operation panel shown for an item that has it, once its register holds rows.
     void ShowMassOperForItem();
     void RefreshBtnClick();
@@ -206,6 +209,8 @@ private:
     std::map<QTreeWidgetItem*, std::unique_ptr<TReestrMenuItem>> FItems;
     std::map<QString, ui::TOrmelGrid*> FGrids;
     std::set<ui::TOrmelGridDBTableView*> FDesigned;
+    // whether each designed view's default layout shows its "not registered" column
+    std::map<ui::TOrmelGridDBTableView*, bool> FNoRegInDesign;
     services::TListCountRequest* FCount = nullptr;
 };
 

@@ -287,7 +287,7 @@ void TDataSetProxy::FilterByText()
         return;
     }
     const bool inPlace = ds && f->Slot() >= 0 && ds->Layout().Slot(f->Slot()).Kind == db::TSlotKind::String
-        && FSource->Factory(col).ShowsOwnText();
+        && FSource->Factory(col).ShowsOwnText() && f->EditMask().isEmpty();
     if (!inPlace) {
         for (int r = 0; r < n; ++r)
             if (FTextFilter(FSource->DisplayText(r, col)))

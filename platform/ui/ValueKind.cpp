@@ -143,7 +143,11 @@ protected:
 class TTextFactory : public TLineFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkText; }
-    QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
+    // a field with an edit mask shows its value as the mask lays it out
+    QString DisplayText(const TField* f, const Variant& v) const override
+    {
+        return f && !f->EditMask().isEmpty() && !v.IsEmptyOrNull() ? MaskedText(f->EditMask(), v.AsString()) : v.AsString();
+    }
     bool ShowsOwnText() const override { return true; }
 
 protected:
@@ -591,6 +595,61 @@ std::array<std::unique_ptr<TValueKindFactory>, kValueKindCount>& Registry()
 }
 
 } // namespace
+
+QString MaskedText(const QString& AMask, const QString& AText)
+{
+    QString mask = AMask;
+    // a trailing ";c" names the blank character, which a shown value does not need
+    if (mask.size() >= 2 && mask[mask.size() - 2] == QLatin1Char(';'))
+        mask.chop(2);
+    QString out;
+    QString separators; // those before the next place, written once a character fills it
+    int at = 0;
+    enum { Keep, Upper, Lower } letterCase = Keep;
+    for (int m = 0; m < mask.size() && at < AText.size(); ++m) {
+        const QChar k = mask[m];
+        if (k == QLatin1Char('>') || k == QLatin1Char('<') || k == QLatin1Char('!')) {
+            letterCase = k == QLatin1Char('>') ? Upper : k == QLatin1Char('<') ? Lower : Keep;
+            continue;
+        }
+        const bool escaped = k == QLatin1Char('\\') && m + 1 < mask.size();
+        const QChar kind = escaped ? mask[++m] : k;
+        bool accepts = false;
+        switch (escaped ? ' ' : kind.toLatin1()) {
+        case 'A':
+        case 'a': accepts = AText[at].isLetter(); break;
+        case 'N':
+        case 'n': accepts = AText[at].isLetterOrNumber(); break;
+        case 'X':
+        case 'x': accepts = AText[at].isPrint(); break;
+        case '9':
+        case '0': accepts = AText[at].isDigit(); break;
+        case 'D':
+        case 'd': accepts = AText[at].isDigit() && (kind == QLatin1Char('d') || AText[at] != QLatin1Char('0')); break;
+        case '#': accepts = AText[at].isDigit() || AText[at] == QLatin1Char('+') || AText[at] == QLatin1Char('-'); break;
+        case 'H':
+        case 'h': accepts = QStringLiteral("0123456789abcdefABCDEF").contains(AText[at]); break;
+        case 'B':
+        case 'b': accepts = AText[at] == QLatin1Char('0') || AText[at] == QLatin1Char('1'); break;
+        default: // a separator
+            separators += kind;
+            // one the text holds is its own: written even when nothing follows it
+            if (AText[at] == kind) {
+                ++at;
+                out += separators;
+                separators.clear();
+            }
+            continue;
+        }
+        if (!accepts)
+            return AText;
+        out += separators;
+        separators.clear();
+        const QChar c = AText[at++];
+        out += letterCase == Upper ? c.toUpper() : letterCase == Lower ? c.toLower() : c;
+    }
+    return at < AText.size() ? AText : out;
+}
 
 const TValueKindFactory& FactoryOf(TValueKind AKind)
 {

@@ -54,6 +54,12 @@ inline const TValueKindFactory& FactoryOf(const db::TField& AField)
 // Replaces the factory of its kind (a client module with its own widgets); the old one is returned.
 std::unique_ptr<TValueKindFactory> RegisterFactory(std::unique_ptr<TValueKindFactory> AFactory);
 
+// A text laid out by an input mask (the syntax of a masked line edit: "99:99:9999999:99"): the mask's
+// separators go between the characters, a separator the text already holds at its place is taken as
+// it is, and the text ends where its characters do. A text that does not fit the mask (a character its
+// place refuses, or more characters than places) comes back unchanged, so no value is hidden.
+QString MaskedText(const QString& AMask, const QString& AText);
+
 // The filter dialog's widget for a field: the kind's widget, with a third "any" state for flags.
 QWidget* CreateSearchWidget(const db::TField& AField, QWidget* AParent);
 Variant SearchValue(const db::TField& AField, const QWidget* AWidget);

@@ -26,6 +26,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -500,6 +501,172 @@ TEST_F(MainRegisterListsTest, TheExtraAddressColumnsFollowTheirRegisterLists)
     page->InitReestrMenuNode(page->FindNode(7));
     EXPECT_FALSE(available("DopField1"));
     EXPECT_TRUE(available("DopField2"));
+}
+
+// The object, land, subject and lease views let the user show only the columns that the registers of
+// the open item give meaning to, and caption them as those registers read: shares in companies have no
+// area or balance holder, a list of flats counts rooms, a lease of exchange has no payments.
+TEST_F(MainRegisterListsTest, TheColumnsFollowTheRegistersOfTheOpenItem)
+{
+    {
+        // the flats and the exchange contracts as a department's tree names them
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, "
+            "WorkName) values (9701, 1, 12, 12, 30, false, 'Квартиры', 'Реестр квартир', 'rGAppart'), "
+            "(9702, 1, 12, 12, 31, false, 'Мена', 'Договоры мены', 'rMenaForm')");
+        PgExec(c.get(),
+            "insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values (9701, 9701, 1, 1), "
+            "(9702, 9702, 113, 1)");
+    }
+    services::FreeReestrMenuItems();
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    auto available = [&](const QString& AField) {
+        const int i = ui::FindColumnIndexByFieldName(*page->cxDBGrid, AField);
+        EXPECT_GE(i, 0) << AField.toStdString();
+        return i >= 0 && page->cxDBGrid->ColumnAvailable(i);
+    };
+    auto caption = [&](const char* AField) {
+        const int i = ui::FindColumnIndexByFieldName(*page->cxDBGrid, QString::fromLatin1(AField));
+        return i >= 0 ? page->cxDBGrid->model()->headerData(i, Qt::Horizontal).toString() : QString();
+    };
+    struct TCase {
+        int Node;
+        const char* View;
+        const char* Shown; // the fields the user may show, comma-separated
+        const char* NotShown; // those he may not
+    };
+    const TCase cases[] = {
+        // shares in companies only (register 12): no area, balance holder, plot; the shareholder and issuer
+        {17, "cxAppartDBGrid", "Akcioner,Emitent,Obj_ID", "S,BalName,Build_Year,Build_ID,Land_ID,OwnerName,ObjCount"},
+        // every object: shares among buildings keep the object columns; housing and shares bring theirs
+        {13, "cxAppartDBGrid", "S,BalName,Akcioner,Emitent,OwnerName,LivingS,Floors,Obj_ID,ObjCount,OwnerDatR", ""},
+        // non-residential premises: none of the housing, share or flat columns
+        {2, "cxAppartDBGrid", "S,BalName", "Akcioner,Emitent,OwnerName,LivingS,Obj_ID,ObjCount,OwnerDatR,QuantityRooms,RegS"},
+        // housing with the flats
+        {3, "cxAppartDBGrid", "OwnerName,LivingS,ObjCount,OwnerDatR,TotalUsableS,QuantityRooms,S", "Akcioner,SposobPeredachi"},
+        // land plots without shares, then with them
+        {5, "cxLandDBGrid", "", "Obj_ID"},
+        {19, "cxLandDBGrid", "Obj_ID", ""},
+        // persons carry an insurance number; organisations a state registration number
+        {8, "cxUrFizDBGrid", "SNILS", "OGRN"},
+        {7, "cxUrFizDBGrid", "OGRN,SNILS", ""},
+        // leases of property alone lie within the exchange contracts: no payment columns
+        {10, "cxArendaDbGrid", "", "TekArTextSum,TekArLgotSum,ArSum"},
+        {22, "cxArendaDbGrid", "TekArTextSum,TekArLgotSum,ArSum", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Node);
+        page->InitReestrMenuNode(page->FindNode(c.Node));
+        ASSERT_TRUE(page->cxDBGrid);
+        ASSERT_EQ(page->cxDBGrid->objectName(), QLatin1String(c.View));
+        for (const QString& f : QString::fromLatin1(c.Shown).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            EXPECT_TRUE(available(f)) << f.toStdString();
+        for (const QString& f : QString::fromLatin1(c.NotShown).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            EXPECT_FALSE(available(f)) << f.toStdString();
+            EXPECT_TRUE(page->cxDBGrid->header()->isSectionHidden(ui::FindColumnIndexByFieldName(*page->cxDBGrid, f)))
+                << f.toStdString();
+        }
+        if (QLatin1String(c.View) == QLatin1String("cxAppartDBGrid") || QLatin1String(c.View) == QLatin1String("cxLandDBGrid")) {
+            EXPECT_EQ(caption("NReestr"), QStringLiteral("Номер в реестре"));
+        }
+    }
+    // the room count is captioned by the registers it counts
+    page->InitReestrMenuNode(page->FindNode(3));
+    EXPECT_EQ(caption("ObjCount"), QStringLiteral("Количество комнат в базе"));
+    page->InitReestrMenuNode(page->FindNode(2));
+    EXPECT_EQ(caption("ObjCount"), QStringLiteral("Количество квартир/комнат, связанных объектов в базе"));
+}
+
+// The registered area shows only with its constant, and never for shares in companies.
+TEST_F(MainRegisterListsTest, TheRegisteredAreaFollowsItsConstantOutsideTheShares)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "delete from Const where WorkName = 'ShowRegS'");
+        PgExec(c.get(),
+            "insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), 'ShowRegS', 'Y')");
+    }
+    services::ClearConstCache();
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    auto regS = [&](int ANode) {
+        page->InitReestrMenuNode(page->FindNode(ANode));
+        const int i = ui::FindColumnIndexByFieldName(*page->cxDBGrid, QStringLiteral("RegS"));
+        EXPECT_GE(i, 0);
+        return i >= 0 && page->cxDBGrid->ColumnAvailable(i);
+    };
+    EXPECT_TRUE(regS(2));
+    EXPECT_TRUE(regS(13));
+    EXPECT_FALSE(regS(17));
+}
+
+// The "not registered" columns of the object and land lists follow their constants, at the start and
+// after the constants are edited; the cadastral numbers show through the masks the constants give.
+TEST_F(MainRegisterListsTest, TheNotRegisteredColumnsAndTheCadastralMasksFollowTheConstants)
+{
+    auto set = [&](const char* AName, const char* AValue) {
+        PgConn c = Db();
+        PgExec(c.get(), std::string("delete from Const where WorkName = '") + AName + "'");
+        PgExec(c.get(),
+            std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '") + AName
+                + "', '" + AValue + "')");
+        services::ClearConstCache();
+    };
+    set("ShowIsNoReg", "Y");
+    set("LShowIsNoReg", "N");
+    set("KadastrInputMask", "99 99 9999999 999;_");
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Appart set Kadastr = '61440000001112' where ID = 112");
+    }
+    InstallWindowHooks(); // the constants editor as the program opens it
+    GlobalInfo().ClientConfig.MainFilter = false; // the lists without their filter windows
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    auto noReg = [&](int ANode, bool& AShown) {
+        page->InitReestrMenuNode(page->FindNode(ANode));
+        const int i = ui::FindColumnIndexByFieldName(*page->cxDBGrid, QStringLiteral("IsNoReg"));
+        EXPECT_GE(i, 0);
+        AShown = i >= 0 && !page->cxDBGrid->header()->isSectionHidden(i);
+        return i >= 0 && page->cxDBGrid->ColumnAvailable(i);
+    };
+    bool shown = false;
+    EXPECT_TRUE(noReg(3, shown));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(noReg(5, shown));
+    EXPECT_FALSE(shown);
+
+    // the flats' cadastral numbers through the mask; one that does not fit it shows as it is
+    page->InitReestrMenuNode(page->FindNode(3));
+    ui::TOrmelGridDBTableView& view = *page->cxDBGrid;
+    const int kadastr = ui::FindColumnIndexByFieldName(view, QStringLiteral("Kadastr"));
+    ASSERT_GE(kadastr, 0);
+    auto shownKadastr = [&](int AID) {
+        for (int r = 0; r < view.Model().rowCount(); ++r)
+            if (view.Model().index(r, view.Model().ColumnOfField(QStringLiteral("ID"))).data().toInt() == AID)
+                return view.Model().index(r, kadastr).data().toString();
+        ADD_FAILURE() << "no row " << AID;
+        return QString();
+    };
+    EXPECT_EQ(shownKadastr(112), QStringLiteral("61 44 0000001 112"));
+    EXPECT_EQ(shownKadastr(113), QStringLiteral("61:44:0000002:113"));
+
+    // the constants edited: the land list shows its column, the object list hides its own
+    set("ShowIsNoReg", "N");
+    set("LShowIsNoReg", "Y");
+    set("KadastrInputMask", "");
+    StepInModal<QDialog>([](QDialog& ADialog) { ADialog.reject(); });
+    QAction* constN = main.Reestrs->Menus->Item(QStringLiteral("ConstN"));
+    ASSERT_NE(constN, nullptr);
+    constN->trigger();
+    CancelPendingSteps();
+    EXPECT_FALSE(page->cxDBGrid->ColumnAvailable(ui::FindColumnIndexByFieldName(view, QStringLiteral("IsNoReg"))));
+    EXPECT_TRUE(view.header()->isSectionHidden(ui::FindColumnIndexByFieldName(view, QStringLiteral("IsNoReg"))));
+    EXPECT_EQ(shownKadastr(112), QStringLiteral("61440000001112"));
+    EXPECT_TRUE(noReg(5, shown));
+    EXPECT_TRUE(shown);
 }
 
 // The register views take the grid font of the user's settings, rows and headers, also a view made

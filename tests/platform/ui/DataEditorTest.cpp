@@ -4,6 +4,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSource.h"
 #include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/LookupCombo.h"
 
 #include <QApplication>
@@ -583,3 +584,44 @@ TEST_F(DataEditorTest, AnEditorBoundToItsFieldAndSourceAtOnceMakesOneWidgetAndSh
     lone.SetDataSource(&DS);
     EXPECT_EQ(static_cast<QLineEdit*>(lone.InnerWidget())->text(), "Ёлочный склад");
 }
+
+namespace {
+
+// A grid shows a masked field's text as the mask lays it out, filters it by that text, and leaves a
+// value the mask does not fit as it is.
+TEST(MaskedTextTest, AValueIsShownAsItsMaskLaysItOut)
+{
+    struct {
+        const char* Mask;
+        const char* Text;
+        const char* Shown;
+    } cases[] = {
+        {"99:99:9999999:99", "6144000000112", "61:44:0000001:12"},
+        {"99:99:9999999:99;_", "61:44:0000001:12", "61:44:0000001:12"}, // the separators it holds are its own
+        {"99:99:9999999:99", "614400", "61:44:00"}, // a short value ends where it does
+        {"99:99:", "6144", "61:44"}, {"99:99", "61:", "61:"},
+        {"99:99:9999999:99", "61:44:0000001:1234", "61:44:0000001:1234"}, // longer than the mask
+        {"99:99:9999999:99", "61А4400", "61А4400"}, // a letter where a digit goes
+        {">AA-999", "ab123", "AB-123"}, {"\\A99", "12", "A12"}, // an escaped placeholder is a separator
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskedText(QString::fromUtf8(c.Mask), QString::fromUtf8(c.Text)), QString::fromUtf8(c.Shown))
+            << c.Mask << " " << c.Text;
+
+    test::TPremises p;
+    p.DS.FieldByName(QStringLiteral("District")).SetEditMask(QStringLiteral("AAAA-AAAAAAA"));
+    TDataSetModel model;
+    model.SetDataSet(&p.DS);
+    const int col = model.ColumnOfField(QStringLiteral("District"));
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(model.index(0, col).data().toString(), QStringLiteral("Цент-ральный"));
+    EXPECT_EQ(model.index(1, col).data().toString(), QStringLiteral("Заре-чный"));
+    // the column's text filter reads the text as it is shown, not as it is kept
+    TDataSetProxy proxy(&model);
+    proxy.SetColumnFilter(col, [](QStringView AText) { return AText.startsWith(u"Цент-"); });
+    EXPECT_EQ(proxy.rowCount(), 3);
+    proxy.SetColumnFilter(col, [](QStringView AText) { return AText.startsWith(u"Центр"); });
+    EXPECT_EQ(proxy.rowCount(), 0);
+}
+
+} // namespace
