@@ -205,14 +205,7 @@ bool TSpReestrFrm::ChooseUrFiz()
     db::TField* name = CDS ? CDS->FindField(QStringLiteral("UrFizName")) : nullptr;
     if (!id || !name || !CanEditMode || !CDS->Active() || CDS->IsEmpty())
         return false;
-    const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
-    if (!subjects) {
-        services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
-        return false;
-    }
-    const int current = id->IsNull() ? 0 : id->AsInteger();
-    services::SprChoice().Choose = false;
-    if (!services::ShowUrFizSpis(subjects, current, true, QString(), QString()) || !services::SprChoice().Choose)
+    if (!services::ChooseSubjectFromList(id->IsNull() ? 0 : id->AsInteger()))
         return false;
     if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
         CDS->Edit();

@@ -267,15 +267,8 @@ bool TSprKFrm::ChooseGISGMPSubject()
     // without the subjects' list in the program the subject is given by its code in the record dialog
     if (!services::IsServiceWindowRegistered(QStringLiteral("TUrFizSpisFrm")))
         return ShowEditForm(2, EditForm->SubjEdit);
-    const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
-    if (!subjects) {
-        services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
-        return false;
-    }
     const int current = id->IsNull() ? 0 : id->AsInteger();
-    services::SprChoice().Choose = false;
-    if (!services::ShowUrFizSpis(subjects, current, true, QString(), QString()) || !services::SprChoice().Choose
-        || services::SprChoice().ID == current)
+    if (!services::ChooseSubjectFromList(current) || services::SprChoice().ID == current)
         return false;
     if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
         CDS->Edit();

@@ -157,6 +157,17 @@ bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, cons
             {"Caption", ACaption}});
 }
 
+bool ChooseSubjectFromList(int ACurrent)
+{
+    const TReestrMenuItem* subjects = GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    if (!subjects) {
+        ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
+        return false;
+    }
+    SprChoice().Choose = false;
+    return ShowUrFizSpis(subjects, ACurrent, true, QString(), QString()) && SprChoice().Choose;
+}
+
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return ShowArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);

@@ -27,6 +27,9 @@ bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const
 // AFilterKind 2: the subjects' short search (made anew with AIsNewFilter) before a list opened without a subject.
 bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
     int AFilterKind = 1, bool AIsNewFilter = false, const QString& ACaption = QString());
+// The subjects' list ("sUrFiz") opened to choose, standing on ACurrent; the choice in SprChoice(). False when the
+// tree has no such item (said) or nothing was chosen.
+bool ChooseSubjectFromList(int ACurrent);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // A claim of the owner's record chosen in the claims register, opened modally over a working copy of its
