@@ -683,7 +683,7 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
             if (services::ShowFormulaConstructor(QStringLiteral("N"), true, this, nullptr) && services::SprChoice().Choose)
                 CheckIDs(QStringLiteral("ArObjFormula"), {int(services::SprChoice().ID)});
         });
-    PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
+    // both general tabs stay until a register item picks one: the previous and next contracts' windows have none
     ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("MainTab")));
     ShowFirstDogForGroupCB->setObjectName(QStringLiteral("ShowFirstDogForGroupCB"));
     ShowFirstDogForGroupCB->setToolTip(
@@ -1372,15 +1372,14 @@ bool TContractFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
 {
     if (!RowShown(CriterionNames(ARow.Name).Key))
         return false;
-    // the hidden general tab's editors add nothing
+    // a hidden general tab's editors add nothing; a window without an item shows and reads both
     for (const TTabDecl& t : Decl().Tabs) {
-        const bool np = QString::fromLatin1(t.Name) == QLatin1String("NPMainTab");
-        const bool main = QString::fromLatin1(t.Name) == QLatin1String("MainTab");
-        if (!np && !main)
+        const QString name = QString::fromLatin1(t.Name);
+        if (name != QLatin1String("NPMainTab") && name != QLatin1String("MainTab"))
             continue;
         for (const TCriterionDecl& r : t.Rows)
             if (&r == &ARow)
-                return np ? FTaxPotential : !FTaxPotential;
+                return PageControl->isTabVisible(PageControl->indexOf(Tab(name)));
     }
     return true;
 }

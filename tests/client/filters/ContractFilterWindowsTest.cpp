@@ -2248,6 +2248,15 @@ TEST_F(ContractFilterTest, TheLeaseWindowsRowsAndCaptionsFollowTheRegisterItem)
         EXPECT_TRUE(RowShownIn(nested, "StrahDat"));
         EXPECT_FALSE(RowShownIn(nested, "TehDat"));
         EXPECT_TRUE(RowShownIn(nested, "ArCreditSum")) << "no item hides the credits";
+        // no item picks a general tab: both are shown and both are read, the window opening on the first
+        EXPECT_TRUE(TabShownIn(nested, "MainTab"));
+        EXPECT_TRUE(TabShownIn(nested, "NPMainTab"));
+        EXPECT_EQ(nested.PageControl->currentWidget(), nested.Tab("MainTab"));
+        nested.SetText("DogNum", "7");
+        nested.SetText("npDogNum", "12");
+        EXPECT_TRUE(nested.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(nested.WhereFilterSQL.contains(QLatin1String("'%7%'"))) << nested.WhereFilterSQL.toStdString();
+        EXPECT_TRUE(nested.WhereFilterSQL.contains(QLatin1String("'12'"))) << nested.WhereFilterSQL.toStdString();
         nested.reject();
     });
     lease.PredArendaFilterBtn->click();
