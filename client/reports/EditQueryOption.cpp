@@ -4,8 +4,10 @@
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginQueryLibraryForm.h"
 #include "client/reports/QueryText.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/exports/ReportFiles.h"
@@ -365,6 +367,14 @@ void TEditQueryOptionFrm::Init(db::TDataSet* CDS, int AMode, int ThemeID, const 
     SpQueryParamsCDS = &services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
     ThemeLookup->SetListSource(
         &services::RefBookDataSet(QStringLiteral("qlSpThemeCDS")), QStringLiteral("id"), QStringLiteral("Name"));
+    // while down, only the themes of the query's own type
+    ThemeLookup->SetPopupHooks(
+        [this] {
+            services::NarrowLookup(ThemeLookup, SpQueryEditCDS, 0,
+                TypeGUID.isEmpty() ? QStringLiteral("TypeGUID IS NULL")
+                                   : QStringLiteral("TypeGUID = ") + services::SQLQuoted(TypeGUID));
+        },
+        [this] { services::WidenLookup(ThemeLookup); });
     RepObjLookup->SetListSource(
         &services::RefBookDataSet(QStringLiteral("SpRepObjCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
     TypeParamLookup->SetListSource(

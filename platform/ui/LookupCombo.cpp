@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 
+#include <QListView>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -49,6 +50,29 @@ void TLookupCombo::LoadList()
     }
     setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
     ShowDisplayFields();
+    HideFilteredRows();
+}
+
+void TLookupCombo::SetRowFilter(std::function<bool(const db::TDataSet&, db::TRecordId)> AShown)
+{
+    FRowFilter = std::move(AShown);
+    if (FLoaded)
+        HideFilteredRows();
+}
+
+void TLookupCombo::HideFilteredRows()
+{
+    auto* list = qobject_cast<QListView*>(view());
+    if (!list)
+        return;
+    // row 0 is "no value"; the rows after the list's records (a kept value) stay shown
+    const db::TRecordList* records = FList && FList->Active() ? &FList->VisibleRecords() : nullptr;
+    for (int row = 1; row < count(); ++row) {
+        const qsizetype at = row - 1;
+        const bool shown
+            = !FRowFilter || !records || at >= qsizetype(records->size()) || FRowFilter(*FList, (*records)[size_t(at)]);
+        list->setRowHidden(row, !shown);
+    }
 }
 
 void TLookupCombo::ShowDisplayFields()

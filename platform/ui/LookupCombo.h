@@ -3,6 +3,7 @@
 // the chosen one. It shows the text of its value without reading the list; the list is read the first
 // time it drops down, so a card with many lookups opens without walking their reference books.
 #include "core/Variant.h"
+#include "db/RecordStore.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -50,6 +51,10 @@ public:
     std::function<void()> OnInitPopup;
     std::function<void()> OnCloseUp;
 
+    // Rows of the list the combo offers (none: every row); hidden, not taken out, so that a value outside
+    // them keeps its text. Kept over every reading of the list.
+    void SetRowFilter(std::function<bool(const db::TDataSet&, db::TRecordId ARecord)> AShown);
+
     void showPopup() override;
     void hidePopup() override;
 
@@ -60,6 +65,8 @@ private:
     void ShowKeyOnly();
     void ShowDisplayFields();
     void ReloadKeeping(const Variant& AKey, const QString& AText);
+    void HideFilteredRows();
+    std::function<bool(const db::TDataSet&, db::TRecordId)> FRowFilter;
     db::TDataSet* FList = nullptr;
     QString FKeyField, FListField;
     Variant FKey, FCachedKey;

@@ -191,6 +191,7 @@ protected:
     void SetClearDefaults() override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
     bool RowTakesPart(const TCriterionDecl& ARow) const override;
+    QString PhraseCaption(const TCriterionDecl& ARow) const override;
     void showEvent(QShowEvent* AEvent) override;
 };
 

@@ -192,7 +192,18 @@ void TUppJournalFilterFrm::showEvent(QShowEvent* AEvent)
     }
     if (KBKLabel.isEmpty())
         KBKLabel = QStringLiteral("КБК");
+    if (QLabel* kbk = RowLabel(QStringLiteral("KBK"))) {
+        kbk->setObjectName(QStringLiteral("cxLabel1"));
+        kbk->setText(KBKLabel);
+    }
     TCriteriaFilterFrm::showEvent(AEvent);
+}
+
+QString TUppJournalFilterFrm::PhraseCaption(const TCriterionDecl& ARow) const
+{
+    if (CriterionNames(ARow.Name).Key == QLatin1String("KBK") && !KBKLabel.isEmpty())
+        return KBKLabel;
+    return TCriteriaFilterFrm::PhraseCaption(ARow);
 }
 
 ORMEL_REGISTER_WINDOW(TUppJournalFilterFrm, &TUppJournalFilterFrm::Init);

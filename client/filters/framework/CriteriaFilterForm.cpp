@@ -941,6 +941,11 @@ void TCriteriaFilterFrm::AppendDirect(QString& AWhere, const QString& AText)
     AWhere += CRLF + AText;
 }
 
+QString TCriteriaFilterFrm::PhraseCaption(const TCriterionDecl& ARow) const
+{
+    return U(ARow.Caption);
+}
+
 void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AState)
 {
     if (!*ARow.Column && ARow.Ops != TOps::Term)
@@ -950,7 +955,7 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
     QString& into = *ARow.Part ? AState.Parts[QString::fromLatin1(ARow.Part)] : AState.Main;
     const QString op = e.Op ? e.Op->currentText() : QStringLiteral("=");
     const QString column = ColumnFor(ARow, op);
-    const QString caption = U(ARow.Caption);
+    const QString caption = PhraseCaption(ARow);
     switch (ARow.Kind) {
     case TEditKind::Line:
         // a cadastral list is of texts: its items quoted

@@ -285,6 +285,8 @@ protected:
     virtual bool ListPerItem(const QString& /*ACriterion*/) const { return false; }
     // Skips a declared row (hidden for the register, handled by the window's own rules).
     virtual bool RowTakesPart(const TCriterionDecl& /*ARow*/) const { return true; }
+    // The row's caption in the filter's phrase (a window may caption a row by its register).
+    virtual QString PhraseCaption(const TCriterionDecl& ARow) const;
     // The presence operator and the on-date of a declared Exists that the window's rows do not hold (an
     // embedded part's own); left as they are by default.
     virtual void SubqueryOptions(const TExistsDecl& /*AQuery*/, QString& /*APresence*/, TDateTime& /*AOnDate*/) const { }

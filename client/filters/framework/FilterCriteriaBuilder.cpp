@@ -338,23 +338,17 @@ void ApplyToLookup(ui::TLookupCombo& ACombo, const QString& AText, bool AAddMiss
     const TFilterColumnResolver grid
         = [&ACombo](const QString& AField, bool AAdd) { return GetFilterColumn(&ACombo, AField, AAdd); };
     ParseFilterText(grid, AText, *criteria, AAddMissing);
-    ACombo.LoadList();
-    auto* view = qobject_cast<QListView*>(ACombo.view());
-    if (!view || !list)
-        return;
-    const db::TRecordList& records = list->VisibleRecords();
-    for (int row = 1; row < ACombo.count(); ++row) {
-        const qsizetype at = row - 1;
-        bool shown = true;
-        if (at < qsizetype(records.size()) && !criteria->Items.empty()) {
-            const db::TRecordId id = records[size_t(at)];
-            shown = CriteriaMatch(*criteria, [&](const QString& AColumn) {
-                const db::TField* f = ListField(list, AColumn);
-                return f ? list->RecordValue(id, *f) : Variant::Null();
+    // the combo keeps the rule, since its list is read again after every narrowing hook
+    if (!list || criteria->Items.empty())
+        ACombo.SetRowFilter({});
+    else
+        ACombo.SetRowFilter([criteria](const db::TDataSet& AList, db::TRecordId AId) {
+            return CriteriaMatch(*criteria, [&](const QString& AColumn) {
+                const db::TField* f = ListField(&AList, AColumn);
+                return f ? AList.RecordValue(AId, *f) : Variant::Null();
             });
-        }
-        view->setRowHidden(row, !shown);
-    }
+        });
+    ACombo.LoadList();
 }
 
 void ApplyToView(ui::TOrmelGridDBTableView& AView, const QString& AText, bool AAddMissing)

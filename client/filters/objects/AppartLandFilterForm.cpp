@@ -332,6 +332,9 @@ TAppartLandFilterFrm::TAppartLandFilterFrm(QWidget* AParent)
 
 TAppartLandFilterFrm::~TAppartLandFilterFrm()
 {
+    // closed while shown: the shared address lists go back to their owners
+    if (_FilterAdrFrm)
+        _FilterAdrFrm->RestoreAdrFilters();
     try {
         plugins::GetPluginManager().UnInitFormPlugins(this);
     } catch (...) {
@@ -374,6 +377,22 @@ T_FilterPluginFrm* TAppartLandFilterFrm::CreateNewTab(const QString& ACaption, b
 void TAppartLandFilterFrm::PrepareForReestr()
 {
     FillReestrLists();
+}
+
+void TAppartLandFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    FillReestrLists();
+    // while shown, the address lists follow each other; the shared lists come back whole on hiding
+    if (_FilterAdrFrm)
+        _FilterAdrFrm->SaveAdrFilters();
+}
+
+void TAppartLandFilterFrm::hideEvent(QHideEvent* AEvent)
+{
+    if (_FilterAdrFrm)
+        _FilterAdrFrm->RestoreAdrFilters();
+    TCriteriaFilterFrm::hideEvent(AEvent);
 }
 
 void TAppartLandFilterFrm::FillReestrLists()

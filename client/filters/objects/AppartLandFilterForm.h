@@ -59,6 +59,8 @@ public:
     plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
 
 protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     bool ChainMode() const override;

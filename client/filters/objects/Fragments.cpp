@@ -520,10 +520,13 @@ void T_FilterAdrFrm::SaveAdrFilters()
 {
     if (!services::HasServices())
         return;
-    FSaved.clear();
-    for (const char* book : {"SpAreaCDS", "SpGorodCDS", "SpStreetCDS", "SpNpCDS", "SpRaiCDS"}) {
-        db::TDataSet& ds = services::Services().RefBook(QString::fromLatin1(book));
-        FSaved[QString::fromLatin1(book)] = {ds.Filter(), ds.Filtered()};
+    // shown again before it was hidden (a spontaneous show of the window): what was saved is the owner's
+    if (!FilterEvent) {
+        FSaved.clear();
+        for (const char* book : {"SpAreaCDS", "SpGorodCDS", "SpStreetCDS", "SpNpCDS", "SpRaiCDS"}) {
+            db::TDataSet& ds = services::Services().RefBook(QString::fromLatin1(book));
+            FSaved[QString::fromLatin1(book)] = {ds.Filter(), ds.Filtered()};
+        }
     }
     FilterEvent = true;
     ApplyAreaFilter();

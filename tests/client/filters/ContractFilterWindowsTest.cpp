@@ -7,6 +7,7 @@
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/LookupFilters.h"
+#include "client/filters/objects/AppartLandFilterForm.h"
 #include "client/filters/objects/FilterWindow.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
@@ -78,6 +79,7 @@ constexpr int kPersonsItem = 8;
 constexpr int kLegalItem = 7;
 constexpr int kClaimsItem = 27;
 constexpr int kQueueItem = 28;
+constexpr int kAppartLandItem = 37; // "Имущество и земельные участки"
 
 class ContractFilterTest : public MainWindowBaseTest {
 protected:
@@ -961,6 +963,29 @@ TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)
     EXPECT_TRUE(journal.StatusFilterPanel->text().contains(U("Код записи"))) << journal.StatusFilterPanel->text().toStdString();
 }
 
+// The budget-code row is captioned, on its label and in the phrase, as the journal's payments register
+// captions its codes; a register without a caption of its own says "КБК".
+TEST_F(ContractFilterTest, TheJournalsBudgetCodeRowTakesItsPaymentsRegistersCaption)
+{
+    Sql("update SpUNPReestr set KBKLabel = 'КБК доходов' where ID = 200; select 1");
+    db::TDataSet& registers = Svc().RefBook(QStringLiteral("SpUNPReestrCDS"));
+    registers.Close();
+    registers.Open();
+    for (const auto& [reestr, caption] : {std::pair {200, "КБК доходов"}, std::pair {240, "КБК"}, std::pair {0, "КБК"}}) {
+        SCOPED_TRACE(reestr);
+        TUppJournalFilterFrm f;
+        f.PrepareAsBuilder(reestr);
+        f.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.RowLabel(QStringLiteral("KBK"))->text(), U(caption));
+        f.SetText("KBK", "182");
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(f.FilterStr.contains(U(caption))) << f.FilterStr.toStdString();
+        EXPECT_EQ(f.FilterStr.contains(U("доходов")), reestr == 200) << f.FilterStr.toStdString();
+        f.hide();
+    }
+}
+
 TEST_F(ContractFilterTest, AListAskedForTheShortSearchFiltersByItAndTheFullOneStaysForOthers)
 {
     const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
@@ -1729,6 +1754,8 @@ TEST_F(ContractFilterTest, TheWindowsAddressPartsNarrowTheStreetsToTheTownWhileS
         {"subjects, their objects' address", Make<TUrFizFilterFrm>(), kPersonsItem, "BalObjTab", "BalObjAdrGDFormDisplay"},
         {"claims, the claim's address", Make<TIskReestrFilterFrm>(), kClaimsItem, "MainTab", "AdrGDFormDisplay"},
         {"claims, the object's address", Make<TIskReestrFilterFrm>(), kClaimsItem, "ObjTab", "ObjAdrGDFormDisplay"},
+        {"premises and land, the object's address", Make<objects::TAppartLandFilterFrm>(), kAppartLandItem, "MainTab",
+            "AdrGDFormDisplay"},
     };
     for (const TWindowCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -1746,11 +1773,14 @@ TEST_F(ContractFilterTest, TheWindowsAddressPartsNarrowTheStreetsToTheTownWhileS
         ASSERT_NE(host, nullptr);
         auto* adr = host->findChild<objects::T_FilterAdrFrm*>();
         ASSERT_NE(adr, nullptr) << "made when its tab is shown";
-        EXPECT_EQ(ShownRows(streets), allStreets) << "no town chosen, no default town";
+        if (c.Item != kAppartLandItem) { // the premises-and-land window starts on the default town
+            EXPECT_EQ(ShownRows(streets), allStreets) << "no town chosen, no default town";
+        }
         PickKey(adr->Ed<QComboBox>(QStringLiteral("GorodDBEdit")), 1);
         EXPECT_EQ(ShownRows(streets), town1) << "the streets follow the town";
-        const bool ownAddress
-            = QLatin1String(c.Host) == QLatin1String("AdrGDFormDisplay") || QLatin1String(c.Tab) == QLatin1String("ObjTab");
+        // the premises-and-land window gives its address part no register
+        const bool ownAddress = c.Item != kAppartLandItem
+            && (QLatin1String(c.Host) == QLatin1String("AdrGDFormDisplay") || QLatin1String(c.Tab) == QLatin1String("ObjTab"));
         EXPECT_EQ(adr->Criteria.RowVisible(QStringLiteral("DopField1Edit")), ownAddress)
             << "the extra field of the window's register";
         if (ownAddress) {

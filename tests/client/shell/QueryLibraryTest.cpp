@@ -15,6 +15,7 @@
 #include "client/services/exports/ReportFiles.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
+#include "client/shell/MainWindows.h"
 #include "client/shell/OrmelApplication.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -30,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -827,4 +829,51 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
         (libraryLine.arg(rows) + QLatin1Char('|') + QStringLiteral("InitQueryLibrary [%1] rows 0").arg(type)
             + libraryLine.mid(libraryLine.indexOf(QStringLiteral(" separator"))))
             .toStdString());
+}
+
+// The editor's theme box offers, while down, only the themes of the query's type: a plug-in's theme stays out
+// of the program's own queries, and the whole book comes back when it closes.
+TEST_F(QueryLibraryTest, TheEditorsThemeBoxOffersOnlyTheThemesOfTheQuerysType)
+{
+    Sql("insert into qlSpTheme (ID, Name, TypeGUID) values (90, 'Запросы модуля', '{0B7E1D2C-3A4F-4C5D-8E6F-7A8B9C0D1E2F}'); "
+        "select 1");
+    TMain main(*FDM);
+    InstallWindowHooks(); // the lists narrowed as the program narrows them
+    const auto dropped = [](TEditQueryOptionFrm& e) {
+        auto* inner = static_cast<ui::TLookupCombo*>(e.ThemeLookup->InnerWidget());
+        inner->showPopup();
+        QStringList names;
+        auto* view = qobject_cast<QListView*>(inner->view());
+        for (int i = 0; i < inner->count(); ++i)
+            if (!inner->itemText(i).isEmpty() && !(view && view->isRowHidden(i)))
+                names << inner->itemText(i);
+        inner->hidePopup();
+        QApplication::processEvents();
+        return names.join(QLatin1Char('|'));
+    };
+    QString own, afterwards, plugin;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+            WithModal<TEditQueryOptionFrm>([&] { w.EditQuery(2); },
+                [&](TEditQueryOptionFrm& e) {
+                    own = dropped(e);
+                    auto* inner = static_cast<ui::TLookupCombo*>(e.ThemeLookup->InnerWidget());
+                    auto* view = qobject_cast<QListView*>(inner->view());
+                    int shown = 0;
+                    for (int i = 1; i < inner->count(); ++i)
+                        shown += view && view->isRowHidden(i) ? 0 : 1;
+                    afterwards = QString::number(shown);
+                    e.actCancelExecute();
+                });
+            TEditQueryOptionFrm e;
+            e.Init(w.CDS, 3, -1, QStringLiteral("{0B7E1D2C-3A4F-4C5D-8E6F-7A8B9C0D1E2F}"));
+            plugin = dropped(e);
+            e.actCancelExecute();
+        });
+    EXPECT_EQ(own, QStringLiteral("Общие запросы|Реестры пользовательских карточек")) << own.toStdString();
+    EXPECT_EQ(afterwards, QStringLiteral("3"));
+    // a new query starts on the first theme, which stays shown beside the plug-in's own
+    EXPECT_TRUE(plugin.contains(QStringLiteral("Запросы модуля"))) << plugin.toStdString();
+    EXPECT_FALSE(plugin.contains(QStringLiteral("Реестры пользовательских карточек"))) << plugin.toStdString();
 }
