@@ -79,8 +79,8 @@ public:
             break;
         }
         case TNodeKind::Row: {
-            w = new QWidget(AParent);
-            auto* l = new QHBoxLayout(w);
+            w = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QWidget(AParent);
+            QBoxLayout* l = ANode.Layout == TLayout::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(w)) : new QHBoxLayout(w);
             l->setContentsMargins(0, 0, 0, 0);
             l->setSpacing(4);
             Fill(ANode, w);
@@ -273,6 +273,20 @@ TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::v
 TNode Row(const QString& ACaption, std::vector<TNode> AChildren)
 {
     TNode n = Container(TNodeKind::Row, {}, TLayout::Horizontal, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Row(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Row, std::move(AMember), TLayout::Horizontal, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+TNode Column(const QString& ACaption, std::vector<TNode> AChildren)
+{
+    TNode n = Container(TNodeKind::Row, {}, TLayout::Vertical, std::move(AChildren));
     n.Caption = ACaption;
     return n;
 }

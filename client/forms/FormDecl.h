@@ -63,6 +63,32 @@ template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*A
 // ORMEL_MEMBER(KodDBEdit) in a declaration whose scope has `using Self = TTheWindow;`.
 #define ORMEL_MEMBER(AName) ::ormel::client::forms::Member(&Self::AName, #AName)
 
+// A member declared by a base class and made as TMade: an editor kept as TOrmelDataEditor made a date editor.
+template <typename TMade, typename TForm, typename TWidget> TMemberRef MemberAs(TWidget* TForm::*AMember, const char* AName)
+{
+    static_assert(std::is_base_of_v<TWidget, TMade>, "the member holds the made class");
+    TMemberRef m = Member(AMember, AName);
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
+    return m;
+}
+
+#define ORMEL_MEMBER_AS(AClass, AName) ::ormel::client::forms::MemberAs<AClass>(&Self::AName, #AName)
+
+// A widget kept in a part of the window, a struct member that holds a few widgets together (a group's editors, a
+// chooser's row), made as TMade: PartMember<QCheckBox>(&Self::Oper, &TChooser::Check, "PlatOperCB").
+template <typename TMade, typename TForm, typename TPart, typename TSlot>
+TMemberRef PartMember(TPart TForm::*APart, TSlot* TPart::*ASlot, const char* AName)
+{
+    static_assert(std::is_base_of_v<TSlot, TMade>, "the slot holds the made class");
+    TMemberRef m;
+    m.Name = AName;
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
+    m.Store = [APart, ASlot](QWidget& AForm, QWidget* AWidget) {
+        (static_cast<TForm&>(AForm).*APart).*ASlot = static_cast<TMade*>(AWidget);
+    };
+    return m;
+}
+
 enum class TNodeKind : uint8_t {
     Panel,
     Group,
@@ -170,6 +196,10 @@ TNode Group(const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildr
 TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::vector<TNode> AChildren);
 // Several components side by side, under one caption in a form layout (an editor and its browse button).
 TNode Row(const QString& ACaption, std::vector<TNode> AChildren);
+// The same as a member of the window (a row the window hides with its caption).
+TNode Row(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren);
+// The same one over the other (a pair of choices under one caption, apart from the window's other choices).
+TNode Column(const QString& ACaption, std::vector<TNode> AChildren);
 TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren);
 TNode PageControl(TMemberRef AMember, std::vector<TNode> APages);
 // Its children side by side (AHorizontal) or one over the other, the user moving the borders between them; a

@@ -19,8 +19,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,7 +26,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <functional>
 
 namespace ormel::client::payments {
@@ -40,10 +37,14 @@ ORMEL_REGISTER_WINDOW(TUAutoNachSaldoFrm, &TUAutoNachSaldoFrm::Init);
 
 namespace {
 
-forms::TDialogDecl RunDecl(const char* ACaption, int AWidth)
+// The dialog's rows in their order, each part given as its rows.
+forms::TDialogDecl RunDecl(const char* ACaption, int AWidth, std::initializer_list<std::vector<forms::TNode>> AParts)
 {
+    std::vector<forms::TNode> body;
+    for (const std::vector<forms::TNode>& part : AParts)
+        body.insert(body.end(), part.begin(), part.end());
     return {.Caption = QString::fromUtf8(ACaption),
-        .Body = {},
+        .Body = std::move(body),
         .OkCaption = QStringLiteral("Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = AWidth};
@@ -68,14 +69,11 @@ bool ConstOn(const char* AName)
     return services::ReadConstValue(QString::fromLatin1(AName), QStringLiteral("N"), true) == QLatin1String("Y");
 }
 
-QDateEdit* DateEditor(QWidget* AParent, const char* AName, const QDate& AValue)
+void SetUpDate(QDateEdit* AEditor, const QDate& AValue)
 {
-    auto* e = new QDateEdit(AParent);
-    e->setObjectName(QString::fromLatin1(AName));
-    e->setCalendarPopup(true);
-    ui::AllowEmptyDate(e, KNoDate);
-    e->setDate(AValue);
-    return e;
+    AEditor->setCalendarPopup(true);
+    ui::AllowEmptyDate(AEditor, KNoDate);
+    AEditor->setDate(AValue);
 }
 
 bool IsEmptyDate(const QDateEdit* AEditor)
@@ -126,7 +124,6 @@ TAccrualRunDialog::TAccrualRunDialog(const forms::TDialogDecl& ADecl, const char
     : TDialogForm(ADecl, AParent)
     , FStorage(QString::fromLatin1(AStorage))
 {
-    BuildForm();
 }
 
 TAccrualRunDialog::~TAccrualRunDialog()
@@ -139,66 +136,59 @@ TAccrualRunDialog::~TAccrualRunDialog()
             s.setValue(b->objectName(), b->isChecked());
 }
 
-QFormLayout* TAccrualRunDialog::Body()
+std::vector<forms::TNode> TAccrualRunDialog::UserRow()
 {
-    QWidget* body = layout()->itemAt(0)->widget();
-    if (auto* f = qobject_cast<QFormLayout*>(body->layout()))
-        return f;
-    delete body->layout();
-    return new QFormLayout(body);
+    using Self = TAccrualRunDialog;
+    return {forms::Field(ORMEL_MEMBER(UserLabel), "", QStringLiteral("Пользователь"))};
 }
 
-void TAccrualRunDialog::AddUserRow()
+std::vector<forms::TNode> TAccrualRunDialog::StateRow()
 {
-    UserLabel = new QLabel(this);
-    UserLabel->setObjectName(QStringLiteral("UserLabel"));
-    Body()->addRow(QStringLiteral("Пользователь"), UserLabel);
+    using Self = TAccrualRunDialog;
+    return {forms::Field(ORMEL_MEMBER(StateCB), "", QStringLiteral("Состояние"))};
 }
 
-void TAccrualRunDialog::AddStateRow(int AState)
+void TAccrualRunDialog::SetUpState(int AState)
 {
-    StateCB = new QComboBox(this);
-    StateCB->setObjectName(QStringLiteral("StateCB"));
     FillCombo(StateCB, Book("SpUNPStateCDS"), false);
     StateCB->setCurrentIndex(std::max(0, StateCB->findData(AState)));
-    Body()->addRow(QStringLiteral("Состояние"), StateCB);
 }
 
-void TAccrualRunDialog::AddContractRows()
+std::vector<forms::TNode> TAccrualRunDialog::ContractRows()
 {
-    QFormLayout* f = Body();
-    IndividualCB = new QCheckBox(QStringLiteral("Индивидуальный расчет по договору"), this);
-    IndividualCB->setObjectName(QStringLiteral("IndividualCB"));
-    f->addRow(QString(), IndividualCB);
-    ArDogIDEdit = new QLineEdit(this);
-    ArDogIDEdit->setObjectName(QStringLiteral("ArDogIDEdit"));
-    ArDogInfo = new QLabel(this);
-    ArDogInfo->setObjectName(QStringLiteral("ArDogInfo"));
-    auto* row = new QWidget(this);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    ArDogBtn = new QPushButton(QStringLiteral("..."), this);
-    ArDogBtn->setObjectName(QStringLiteral("ArDogBtn"));
-    h->addWidget(ArDogIDEdit);
-    h->addWidget(ArDogBtn);
-    h->addWidget(ArDogInfo, 1);
-    f->addRow(QStringLiteral("Договор"), row);
-    SubjCB = new QCheckBox(QStringLiteral("Индивидуальный расчет по субъекту"), this);
-    SubjCB->setObjectName(QStringLiteral("SubjCB"));
-    f->addRow(QString(), SubjCB);
-    SubjIDEdit = new QLineEdit(this);
-    SubjIDEdit->setObjectName(QStringLiteral("SubjIDEdit"));
-    SubjNameEdit = new QLineEdit(this);
+    using namespace forms;
+    using Self = TAccrualRunDialog;
+    return {
+        Button(ORMEL_MEMBER(IndividualCB), QStringLiteral("Индивидуальный расчет по договору")),
+        Row(QStringLiteral("Договор"),
+            {
+                Custom(ORMEL_MEMBER(ArDogIDEdit)),
+                Button(ORMEL_MEMBER(ArDogBtn), QStringLiteral("...")),
+                Custom(ORMEL_MEMBER(ArDogInfo)).WithStretch(1),
+            }),
+        Button(ORMEL_MEMBER(SubjCB), QStringLiteral("Индивидуальный расчет по субъекту")),
+        Row(QStringLiteral("Субъект"),
+            {
+                Custom(ORMEL_MEMBER(SubjIDEdit)),
+                Custom(ORMEL_MEMBER(SubjNameEdit)).WithStretch(1),
+                Button(ORMEL_MEMBER(SubjBtn), QStringLiteral("...")),
+            }),
+    };
+}
+
+std::vector<forms::TNode> TAccrualRunDialog::NoteRows()
+{
+    using namespace forms;
+    using Self = TAccrualRunDialog;
+    return {
+        Field(ORMEL_MEMBER(PrimMemo), "", QStringLiteral("Примечание")),
+        Button(ORMEL_MEMBER(ProtocolCB), QStringLiteral("Показать протокол операции")),
+    };
+}
+
+void TAccrualRunDialog::SetUpContract()
+{
     SubjNameEdit->setReadOnly(true);
-    SubjBtn = new QPushButton(QStringLiteral("..."), this);
-    SubjBtn->setObjectName(QStringLiteral("SubjBtn"));
-    auto* srow = new QWidget(this);
-    auto* sh = new QHBoxLayout(srow);
-    sh->setContentsMargins(0, 0, 0, 0);
-    sh->addWidget(SubjIDEdit);
-    sh->addWidget(SubjNameEdit, 1);
-    sh->addWidget(SubjBtn);
-    f->addRow(QStringLiteral("Субъект"), srow);
     ArDogIDEdit->setEnabled(false);
     ArDogBtn->setEnabled(false);
     SubjIDEdit->setEnabled(false);
@@ -231,16 +221,10 @@ void TAccrualRunDialog::AddContractRows()
     });
 }
 
-void TAccrualRunDialog::AddNoteRows()
+void TAccrualRunDialog::SetUpNotes()
 {
-    PrimMemo = new QPlainTextEdit(this);
-    PrimMemo->setObjectName(QStringLiteral("PrimMemo"));
     PrimMemo->setMaximumHeight(60);
-    Body()->addRow(QStringLiteral("Примечание"), PrimMemo);
-    ProtocolCB = new QCheckBox(QStringLiteral("Показать протокол операции"), this);
-    ProtocolCB->setObjectName(QStringLiteral("ProtocolCB"));
     ProtocolCB->setProperty("Kept", true);
-    Body()->addRow(QString(), ProtocolCB);
     QSettings s;
     s.beginGroup(FStorage);
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
@@ -413,7 +397,27 @@ Variant TAccrualRunDialog::WindowValue(const QString& AName) const
 
 const forms::TDialogDecl& TUAutoNachAPFrm::Declaration()
 {
-    static const forms::TDialogDecl d = RunDecl("Автоматическое начисление арендной платы, платы за ФИ", 600);
+    using namespace forms;
+    using Self = TUAutoNachAPFrm;
+    // a period and its year
+    const auto period = [](TMemberRef APeriod, TMemberRef AYear, const QString& ACaption) {
+        return Row(ACaption, {Custom(std::move(APeriod)).WithStretch(1), Label(QStringLiteral("год")), Custom(std::move(AYear))});
+    };
+    static const TDialogDecl d = RunDecl("Автоматическое начисление арендной платы, платы за ФИ", 600,
+        {UserRow(),
+            {
+                Field(ORMEL_MEMBER(UNPThremeEdit), "", QStringLiteral("Схема начисления")),
+                Column(QStringLiteral("Режим"),
+                    {
+                        Button(ORMEL_MEMBER(DoNachRB), QStringLiteral("Расчет уже сделан (начисление только там, где его нет)")),
+                        Button(ORMEL_MEMBER(FullNachRB), QStringLiteral("Начисление с удалением (полный перерасчет)")),
+                    }),
+                period(ORMEL_MEMBER(PeriodCB), ORMEL_MEMBER(GodEdit), QStringLiteral("С периода")),
+                period(ORMEL_MEMBER(EndPeriodCB), ORMEL_MEMBER(EndGodEdit), QStringLiteral("По период")),
+                Button(ORMEL_MEMBER(YearBtn), QStringLiteral("Весь год")),
+                Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата начисления")).CaptionAs(ORMEL_MEMBER(DatLabel)),
+            },
+            StateRow(), ContractRows(), NoteRows()});
     return d;
 }
 
@@ -421,44 +425,15 @@ TUAutoNachAPFrm::TUAutoNachAPFrm(QWidget* AParent)
     : TAccrualRunDialog(Declaration(), "UAutoNachAPFrm", AParent)
 {
     setObjectName(QStringLiteral("UAutoNachAPFrm"));
-    AddUserRow();
-    QFormLayout* f = Body();
-    UNPThremeEdit = new QComboBox(this);
-    UNPThremeEdit->setObjectName(QStringLiteral("UNPThremeEdit"));
-    f->addRow(QStringLiteral("Схема начисления"), UNPThremeEdit);
-    DoNachRB = new QRadioButton(QStringLiteral("Расчет уже сделан (начисление только там, где его нет)"), this);
-    DoNachRB->setObjectName(QStringLiteral("DoNachRB"));
-    FullNachRB = new QRadioButton(QStringLiteral("Начисление с удалением (полный перерасчет)"), this);
-    FullNachRB->setObjectName(QStringLiteral("FullNachRB"));
+    BuildForm();
     DoNachRB->setProperty("Kept", true);
     FullNachRB->setProperty("Kept", true);
-    f->addRow(QStringLiteral("Режим"), DoNachRB);
-    f->addRow(QString(), FullNachRB);
-    auto period = [&](QComboBox*& ACombo, QSpinBox*& AYear, const char* AName, const char* AYearName, const QString& ACaption) {
-        auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        ACombo = new QComboBox(row);
-        ACombo->setObjectName(QString::fromLatin1(AName));
-        AYear = new QSpinBox(row);
-        AYear->setObjectName(QString::fromLatin1(AYearName));
-        AYear->setRange(1990, 2070);
-        h->addWidget(ACombo, 1);
-        h->addWidget(new QLabel(QStringLiteral("год"), row));
-        h->addWidget(AYear);
-        f->addRow(ACaption, row);
-    };
-    period(PeriodCB, GodEdit, "PeriodCB", "GodEdit", QStringLiteral("С периода"));
-    period(EndPeriodCB, EndGodEdit, "EndPeriodCB", "EndGodEdit", QStringLiteral("По период"));
-    YearBtn = new QPushButton(QStringLiteral("Весь год"), this);
-    YearBtn->setObjectName(QStringLiteral("YearBtn"));
-    f->addRow(QString(), YearBtn);
-    DatEdit = DateEditor(this, "DatEdit", QDate::currentDate());
-    DatLabel = new QLabel(QStringLiteral("Дата начисления"), this);
-    f->addRow(DatLabel, DatEdit);
-    AddStateRow(2);
-    AddContractRows();
-    AddNoteRows();
+    GodEdit->setRange(1990, 2070);
+    EndGodEdit->setRange(1990, 2070);
+    SetUpDate(DatEdit, QDate::currentDate());
+    SetUpState(2);
+    SetUpContract();
+    SetUpNotes();
     if (!DoNachRB->isChecked() && !FullNachRB->isChecked())
         DoNachRB->setChecked(true);
     // the accrual date follows the periods where no scheme gives it
@@ -635,7 +610,25 @@ bool TUAutoNachAPFrm::OkBtnClick()
 
 const forms::TDialogDecl& TUAutoNachPenjaFrm::Declaration()
 {
-    static const forms::TDialogDecl d = RunDecl("Автоматическое начисление пени, процентов", 560);
+    using namespace forms;
+    using Self = TUAutoNachPenjaFrm;
+    // the state's row last: its default is the register's, known at opening
+    static const TDialogDecl d = RunDecl("Автоматическое начисление пени, процентов", 560,
+        {UserRow(),
+            {
+                Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата расчета")),
+                Button(ORMEL_MEMBER(DelCB),
+                    QStringLiteral("Удалять предыдущие пени и проценты (позже последнего актуального сальдо)")),
+                Button(ORMEL_MEMBER(MesCB), QStringLiteral("Выполнить помесячный расчет (до ближайшего сальдо) В РАЗРАБОТКЕ!!!"))
+                    .Hidden(),
+                Button(ORMEL_MEMBER(WithKBKCB), QStringLiteral("Расчет в разрезе аналитического уровня")),
+                Row(QString(),
+                    {
+                        Button(ORMEL_MEMBER(SpArDogTypeCB), QStringLiteral("Расчет только для указанного вида договора")),
+                        Custom(ORMEL_MEMBER(ArDogTypeEdit)).WithStretch(1),
+                    }),
+            },
+            ContractRows(), NoteRows(), StateRow()});
     return d;
 }
 
@@ -643,29 +636,13 @@ TUAutoNachPenjaFrm::TUAutoNachPenjaFrm(QWidget* AParent)
     : TAccrualRunDialog(Declaration(), "UAutoNachPenjaFrm", AParent)
 {
     setObjectName(QStringLiteral("UAutoNachPenjaFrm"));
-    AddUserRow();
-    QFormLayout* f = Body();
-    DatEdit = DateEditor(this, "DatEdit", QDate::currentDate());
-    f->addRow(QStringLiteral("Дата расчета"), DatEdit);
-    DelCB = new QCheckBox(QStringLiteral("Удалять предыдущие пени и проценты (позже последнего актуального сальдо)"), this);
-    DelCB->setObjectName(QStringLiteral("DelCB"));
-    f->addRow(QString(), DelCB);
-    MesCB = new QCheckBox(QStringLiteral("Выполнить помесячный расчет (до ближайшего сальдо) В РАЗРАБОТКЕ!!!"), this);
-    MesCB->setObjectName(QStringLiteral("MesCB"));
+    BuildForm();
+    SetUpDate(DatEdit, QDate::currentDate());
     MesCB->setEnabled(false);
-    MesCB->hide();
-    WithKBKCB = new QCheckBox(QStringLiteral("Расчет в разрезе аналитического уровня"), this);
-    WithKBKCB->setObjectName(QStringLiteral("WithKBKCB"));
-    f->addRow(QString(), WithKBKCB);
-    SpArDogTypeCB = new QCheckBox(QStringLiteral("Расчет только для указанного вида договора"), this);
-    SpArDogTypeCB->setObjectName(QStringLiteral("SpArDogTypeCB"));
-    ArDogTypeEdit = new QComboBox(this);
-    ArDogTypeEdit->setObjectName(QStringLiteral("ArDogTypeEdit"));
     ArDogTypeEdit->setEnabled(false);
-    f->addRow(SpArDogTypeCB, ArDogTypeEdit);
     connect(SpArDogTypeCB, &QCheckBox::toggled, ArDogTypeEdit, &QWidget::setEnabled);
-    AddContractRows();
-    AddNoteRows();
+    SetUpContract();
+    SetUpNotes();
 }
 
 bool TUAutoNachPenjaFrm::Init(QString ACaption, int AReestr, int ASubjID, int, int, int AState, int, bool AFlag, QString AArName,
@@ -678,7 +655,7 @@ bool TUAutoNachPenjaFrm::Init(QString ACaption, int AReestr, int ASubjID, int, i
         DatEdit->setDate(QDate::currentDate().addDays(-1));
     UNPAr = services::IsUNPReestrByDog(UNPReestr);
     WithKBKCB->setVisible(!UNPAr && !services::IsUNPReestrWithKBK(UNPReestr));
-    AddStateRow(AState != 0 ? AState : 2);
+    SetUpState(AState != 0 ? AState : 2);
     int ar = 0, lar = 0;
     services::GetUNPReestrArReestr(UNPReestr, ar, lar);
     FillCombo(ArDogTypeEdit,
@@ -727,7 +704,17 @@ bool TUAutoNachPenjaFrm::OkBtnClick()
 
 const forms::TDialogDecl& TUAutoCalcAPFrm::Declaration()
 {
-    static const forms::TDialogDecl d = RunDecl("Автоматический расчет суммы планируемой платы по договору", 560);
+    using namespace forms;
+    using Self = TUAutoCalcAPFrm;
+    static const TDialogDecl d = RunDecl("Автоматический расчет суммы планируемой платы по договору", 560,
+        {UserRow(),
+            {
+                Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата расчета")),
+                Row(QStringLiteral("Сумма действует с"),
+                    {Custom(ORMEL_MEMBER(BegDatEdit)), Label(QStringLiteral("по")), Custom(ORMEL_MEMBER(EndDatEdit))}),
+                Field(ORMEL_MEMBER(FormulaEdit), "", QStringLiteral("Формула")),
+            },
+            ContractRows(), NoteRows()});
     return d;
 }
 
@@ -735,25 +722,13 @@ TUAutoCalcAPFrm::TUAutoCalcAPFrm(QWidget* AParent)
     : TAccrualRunDialog(Declaration(), "UAutoCalcAPFrm", AParent)
 {
     setObjectName(QStringLiteral("UAutoCalcAPFrm"));
-    AddUserRow();
-    QFormLayout* f = Body();
+    BuildForm();
     const QDate today = QDate::currentDate();
-    DatEdit = DateEditor(this, "DatEdit", today);
-    f->addRow(QStringLiteral("Дата расчета"), DatEdit);
-    BegDatEdit = DateEditor(this, "BegDatEdit", QDate(today.year(), 1, 1));
-    EndDatEdit = DateEditor(this, "EndDatEdit", QDate(today.year(), 12, 31));
-    auto* row = new QWidget(this);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(BegDatEdit);
-    h->addWidget(new QLabel(QStringLiteral("по"), row));
-    h->addWidget(EndDatEdit);
-    f->addRow(QStringLiteral("Сумма действует с"), row);
-    FormulaEdit = new QComboBox(this);
-    FormulaEdit->setObjectName(QStringLiteral("FormulaEdit"));
-    f->addRow(QStringLiteral("Формула"), FormulaEdit);
-    AddContractRows();
-    AddNoteRows();
+    SetUpDate(DatEdit, today);
+    SetUpDate(BegDatEdit, QDate(today.year(), 1, 1));
+    SetUpDate(EndDatEdit, QDate(today.year(), 12, 31));
+    SetUpContract();
+    SetUpNotes();
 }
 
 bool TUAutoCalcAPFrm::Init(QString ACaption, int AReestr, int ASubjID, int, int, int, int AArReestr, bool AFlag, QString AArName,
@@ -802,7 +777,23 @@ bool TUAutoCalcAPFrm::OkBtnClick()
 
 const forms::TDialogDecl& TUAutoNachSaldoFrm::Declaration()
 {
-    static const forms::TDialogDecl d = RunDecl("Автоматический расчет сальдо", 560);
+    using namespace forms;
+    using Self = TUAutoNachSaldoFrm;
+    // the state's default is the register's, known at opening
+    static const TDialogDecl d = RunDecl("Автоматический расчет сальдо", 560,
+        {UserRow(),
+            {
+                Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата расчета")),
+                Column(QStringLiteral("Режим"),
+                    {
+                        Button(ORMEL_MEMBER(DoNachRB),
+                            QStringLiteral("Расчет уже сделан (начисление только по субъектам, для которых на дату расчета "
+                                           "отсутствует сальдо)")),
+                        Button(ORMEL_MEMBER(FullNachRB), QStringLiteral("Начисление с удалением (полный перерасчет)")),
+                    }),
+                Button(ORMEL_MEMBER(WithKBKCB), QStringLiteral("Расчет в разрезе аналитического уровня")),
+            },
+            StateRow(), ContractRows(), NoteRows()});
     return d;
 }
 
@@ -810,21 +801,10 @@ TUAutoNachSaldoFrm::TUAutoNachSaldoFrm(QWidget* AParent)
     : TAccrualRunDialog(Declaration(), "UAutoNachSaldoFrm", AParent)
 {
     setObjectName(QStringLiteral("UAutoNachSaldoFrm"));
-    AddUserRow();
-    QFormLayout* f = Body();
-    DatEdit = DateEditor(this, "DatEdit", QDate::currentDate());
-    f->addRow(QStringLiteral("Дата расчета"), DatEdit);
-    DoNachRB = new QRadioButton(
-        QStringLiteral("Расчет уже сделан (начисление только по субъектам, для которых на дату расчета отсутствует сальдо)"),
-        this);
-    DoNachRB->setObjectName(QStringLiteral("DoNachRB"));
-    FullNachRB = new QRadioButton(QStringLiteral("Начисление с удалением (полный перерасчет)"), this);
-    FullNachRB->setObjectName(QStringLiteral("FullNachRB"));
-    f->addRow(QStringLiteral("Режим"), DoNachRB);
-    f->addRow(QString(), FullNachRB);
-    WithKBKCB = new QCheckBox(QStringLiteral("Расчет в разрезе аналитического уровня"), this);
-    WithKBKCB->setObjectName(QStringLiteral("WithKBKCB"));
-    f->addRow(QString(), WithKBKCB);
+    BuildForm();
+    SetUpDate(DatEdit, QDate::currentDate());
+    SetUpContract();
+    SetUpNotes();
 }
 
 bool TUAutoNachSaldoFrm::Init(
@@ -835,9 +815,7 @@ bool TUAutoNachSaldoFrm::Init(
     UNPReestr = AReestr;
     UNPAr = services::IsUNPReestrByDog(UNPReestr);
     WithKBKCB->setVisible(!UNPAr && !services::IsUNPReestrWithKBK(UNPReestr));
-    AddStateRow(services::GetUNPReestrSaldoState(UNPReestr));
-    AddContractRows();
-    AddNoteRows();
+    SetUpState(services::GetUNPReestrSaldoState(UNPReestr));
     InitContract(AFlag, ASubjID, AArName, UNPAr || services::UNPReestrItogForDog(UNPReestr));
     return true;
 }

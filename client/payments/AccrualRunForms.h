@@ -13,7 +13,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -65,12 +64,17 @@ public:
     QPlainTextEdit* PrimMemo = nullptr;
 
 protected:
-    QFormLayout* Body();
-    // The rows every dialog shows, in their place.
-    void AddUserRow();
-    void AddStateRow(int AState);
-    void AddContractRows();
-    void AddNoteRows();
+    // The rows every dialog shows, declared in their place; a dialog builds its declaration in its own
+    // constructor (its members are set by then) and sets the rows up after.
+    static std::vector<forms::TNode> UserRow();
+    static std::vector<forms::TNode> StateRow();
+    static std::vector<forms::TNode> ContractRows();
+    static std::vector<forms::TNode> NoteRows();
+    // The state's list and its default; the contract rows' enabling and signals; the note's size and the
+    // kept boxes' last values.
+    void SetUpState(int AState);
+    void SetUpContract();
+    void SetUpNotes();
     // The contract (from the shared chosen record when asked) and the tenant given at opening;
     // AContractBox tells whether the contract box may be ticked for this register.
     void InitContract(bool ATakeChosen, int ASubjID, const QString& AArName, bool AContractBox);

@@ -1,6 +1,7 @@
 #include "client/payments/ArParamsForm.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -18,13 +19,10 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -56,27 +54,119 @@ void Put(db::TDataSet* ADataSet, const QString& AField, const Variant& AValue)
     ADataSet->FieldByName(AField).SetValue(AValue);
 }
 
-template <class E> E* Bound(QWidget* AParent, db::TDataSource* ADS, const QString& AField, const char* AName)
+// "Выполнить" and "  Отменить" at the right of a row
+template <typename TForm> forms::TNode OkCancelRow()
 {
-    auto* e = new E(AParent);
-    e->setObjectName(QString::fromLatin1(AName));
-    e->SetDataSource(ADS);
-    e->SetDataField(AField);
-    return e;
+    using Self = TForm;
+    return forms::Panel(forms::TLayout::Horizontal,
+        {
+            forms::Stretch(),
+            forms::Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+            forms::Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("  Отменить")),
+        })
+        .Tight();
 }
 
-// "Выполнить" and "  Отменить" at the right of a row
-QHBoxLayout* OkCancelRow(QWidget* AOwner, QPushButton*& AOk, QPushButton*& ACancel)
+const forms::TNode& ArParamsLayout()
 {
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    AOk = new QPushButton(QStringLiteral("Выполнить"), AOwner);
-    AOk->setObjectName(QStringLiteral("OkBtn"));
-    ACancel = new QPushButton(QStringLiteral("  Отменить"), AOwner);
-    ACancel->setObjectName(QStringLiteral("CancelBtn"));
-    b->addWidget(AOk);
-    b->addWidget(ACancel);
-    return b;
+    using namespace forms;
+    using Self = T_ArParamsFrm;
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, NachBegDatEdit), "NachBegDat",
+                    QStringLiteral("Дата начала расчетов по договору"))})
+                .Tight(),
+            Group(ORMEL_MEMBER(PeriodGroup), QStringLiteral("Период действия договора"), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, BegDatEdit), "BegDat", QStringLiteral("Начало")).ReadOnly(),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, PlanEndDatEdit), "PlanEndDat",
+                        QStringLiteral("Планируемое окончание"))
+                        .ReadOnly(),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, EndDatEdit), "EndDat", QStringLiteral("Фактическое окончание"))
+                        .ReadOnly(),
+                }),
+            Custom(ORMEL_MEMBER(InfoMemo)),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBCheckBox, NoPenjaCB), ""),
+                    Custom(ORMEL_MEMBER(NoPenjaLabel)).WithStretch(1),
+                })
+                .Tight(),
+            OkCancelRow<T_ArParamsFrm>(),
+        });
+    return n;
+}
+
+// The names of a closing group's components and fields: the contract's group has no prefix, the
+// subject's groups "N" (property) and "L" (land).
+struct TGroupNames {
+    const char *Panel, *Check, *Dat, *User, *Prim, *Reason, *ReasonBtn;
+    QString Prefix;
+};
+
+forms::TNode GroupLayout(
+    T_DolgFrm::TGroup T_DolgFrm::*AGroup, const TGroupNames& ANames, const QString& ACaption, std::vector<forms::TNode> AExtra)
+{
+    using namespace forms;
+    using G = T_DolgFrm::TGroup;
+    const QString& p = ANames.Prefix;
+    const auto field = [&p](TNode AEditor, const char* AField) {
+        AEditor.FieldName = p + QString::fromLatin1(AField);
+        return AEditor;
+    };
+    std::vector<TNode> rows {
+        Button(PartMember<QCheckBox>(AGroup, &G::Check, ANames.Check), QStringLiteral("\"Закрыть\" должника")),
+        field(Field(PartMember<ui::TOrmelDBDateEdit>(AGroup, &G::Dat, ANames.Dat), "", QStringLiteral("Дата \"закрытия\"")),
+            "Dolg_Dat"),
+        field(Field(PartMember<ui::TOrmelDBLookupComboBox>(AGroup, &G::User, ANames.User), "", QStringLiteral("Пользователь"))
+                  .ReadOnly(),
+            "Dolg_User_ID"),
+        field(Field(PartMember<ui::TOrmelDBMemo>(AGroup, &G::Prim, ANames.Prim), "", QStringLiteral("Примечание")), "Dolg_Prim"),
+    };
+    if (ANames.Reason)
+        rows.push_back(Row(QStringLiteral("Причина"),
+            {
+                field(Field(PartMember<ui::TOrmelDBLookupComboBox>(AGroup, &G::Reason, ANames.Reason), ""), "SpDolgReason_ID")
+                    .WithStretch(1),
+                Button(
+                    PartMember<QPushButton>(AGroup, &G::ReasonBtn, ANames.ReasonBtn), QStringLiteral("Выбрать из справочника")),
+            }));
+    for (TNode& n : AExtra)
+        rows.push_back(std::move(n));
+    return Group(PartMember<QGroupBox>(AGroup, &G::Panel, ANames.Panel), ACaption, TLayout::Form, std::move(rows));
+}
+
+const forms::TNode& DolgLayout()
+{
+    using namespace forms;
+    using Self = T_DolgFrm;
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            GroupLayout(&T_DolgFrm::DolgPanel,
+                {"DolgPanel", "IsDolgCB", "Dolg_DatEdit", "Dolg_UserEdit", "Dolg_PrimEdit", nullptr, nullptr, QString()},
+                QString(),
+                {Field(PartMember<ui::TOrmelDBDateEdit>(&T_DolgFrm::DolgPanel, &T_DolgFrm::TGroup::PrintDat, "Dolg_PrintDatEdit"),
+                    "Dolg_PrintDat", QStringLiteral("Дата печати уведомления"))}),
+            // the subject closed by its contract, inside the property group
+            GroupLayout(&T_DolgFrm::NDolgPanel,
+                {"NDolgPanel", "NIsDolgCB", "NDolg_DatEdit", "NDolg_UserEdit", "NDolg_PrimEdit", "NSpDolgReasonEdit",
+                    "NSpDolgReasonBtn", QStringLiteral("N")},
+                QStringLiteral("Подсистема \"ДВИЖИМОЕ и НЕДВИДИМОЕ ИМУЩЕСТВО\""),
+                {Group(ORMEL_MEMBER(ArDolgPanel), QStringLiteral("ВНИМАНИЕ! Субъект закрыт по договору."), TLayout::Horizontal,
+                    {
+                        Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, ArDolgEdit), "ArDolg_ID").ReadOnly().WithStretch(1),
+                        Button(ORMEL_MEMBER(ArDogBtn), QStringLiteral("Код договора")),
+                    })}),
+            GroupLayout(&T_DolgFrm::LDolgPanel,
+                {"LDolgPanel", "LIsDolgCB", "LDolg_DatEdit", "LDolg_UserEdit", "LDolg_PrimEdit", "LSpDolgReasonEdit",
+                    "LSpDolgReasonBtn", QStringLiteral("L")},
+                QStringLiteral("Подсистема \"ЗЕМЕЛЬНЫЕ УЧАСТКИ\""), {}),
+            Group(ORMEL_MEMBER(ODolgPanel), QStringLiteral("ВНИМАНИЕ! Субъект закрыт по причине закрытия его УЧРЕДИТЕЛЯ."),
+                TLayout::Horizontal, {Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, ODolgEdit), "ODolgID").ReadOnly()}),
+            OkCancelRow<T_DolgFrm>(),
+        });
+    return n;
 }
 
 // a dialog over a card's dataset: confirmed, its edits stay; left otherwise, they go back
@@ -101,39 +191,13 @@ T_ArParamsFrm::T_ArParamsFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ArParamsFrm"));
     setWindowTitle(QStringLiteral("Настройка параметров блока ведения расчетов"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    NachBegDatEdit = Bound<ui::TOrmelDBDateEdit>(this, DS.get(), QStringLiteral("NachBegDat"), "NachBegDatEdit");
-    f->addRow(QStringLiteral("Дата начала расчетов по договору"), NachBegDatEdit);
-    v->addLayout(f);
-    auto* period = new QGroupBox(QStringLiteral("Период действия договора"), this);
-    period->setObjectName(QStringLiteral("PeriodGroup"));
-    auto* pf = new QFormLayout(period);
-    BegDatEdit = Bound<ui::TOrmelDBDateEdit>(period, DS.get(), QStringLiteral("BegDat"), "BegDatEdit");
-    PlanEndDatEdit = Bound<ui::TOrmelDBDateEdit>(period, DS.get(), QStringLiteral("PlanEndDat"), "PlanEndDatEdit");
-    EndDatEdit = Bound<ui::TOrmelDBDateEdit>(period, DS.get(), QStringLiteral("EndDat"), "EndDatEdit");
-    pf->addRow(QStringLiteral("Начало"), BegDatEdit);
-    pf->addRow(QStringLiteral("Планируемое окончание"), PlanEndDatEdit);
-    pf->addRow(QStringLiteral("Фактическое окончание"), EndDatEdit);
-    for (ui::TOrmelDataEditor* e : {BegDatEdit, PlanEndDatEdit, EndDatEdit})
-        e->SetReadOnly(true);
-    v->addWidget(period);
-    InfoMemo = new QPlainTextEdit(this);
-    InfoMemo->setObjectName(QStringLiteral("InfoMemo"));
+    forms::Build(*this, ArParamsLayout(), this, DS.get());
     InfoMemo->setReadOnly(true);
     InfoMemo->setPlainText(QStringLiteral("Дата начала расчетов указывается только тогда, когда расчеты по договору начинаются "
                                           "не с даты начала действия договора. Если дата не указана, расчеты ведутся с даты "
                                           "начала действия договора."));
     InfoMemo->setMaximumHeight(70);
-    v->addWidget(InfoMemo);
-    NoPenjaCB = Bound<ui::TOrmelDBCheckBox>(this, DS.get(), QString(), "NoPenjaCB");
-    auto* np = new QHBoxLayout;
-    np->addWidget(NoPenjaCB);
-    auto* npLabel = new QLabel(QStringLiteral("Не начислять пеню по данному договору"), this);
-    npLabel->setObjectName(QStringLiteral("NoPenjaLabel"));
-    np->addWidget(npLabel, 1);
-    v->addLayout(np);
-    v->addLayout(OkCancelRow(this, OkBtn, CancelBtn));
+    NoPenjaLabel->setText(QStringLiteral("Не начислять пеню по данному договору"));
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -156,8 +220,7 @@ bool T_ArParamsFrm::Init(db::TDataSet* ACDS, int AMode)
     NoPenjaCB->SetDataField(noPenja ? QStringLiteral("NoPenja") : QString());
     NoPenjaCB->SetReadOnly(r);
     NoPenjaCB->setVisible(noPenja);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("NoPenjaLabel")))
-        l->setVisible(noPenja);
+    NoPenjaLabel->setVisible(noPenja);
     OkBtn->setEnabled(!r);
     return true;
 }
@@ -192,40 +255,14 @@ T_DolgFrm::T_DolgFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("DolgFrm"));
     setWindowTitle(QStringLiteral("\"Закрытие\" должника (задолженность)"));
-    auto* v = new QVBoxLayout(this);
     DolgPanel = {nullptr, "", "IsDolg", "Dolg"};
     NDolgPanel = {nullptr, "N", "NIsDolg", "NDolg"};
     LDolgPanel = {nullptr, "L", "LIsDolg", "LDolg"};
-    BuildGroup(DolgPanel, QString(), false, QString());
-    BuildGroup(NDolgPanel, QStringLiteral("Подсистема \"ДВИЖИМОЕ и НЕДВИДИМОЕ ИМУЩЕСТВО\""), true,
-        QStringLiteral("Классификатор причин \"закрытия\" должника"));
-    BuildGroup(LDolgPanel, QStringLiteral("Подсистема \"ЗЕМЕЛЬНЫЕ УЧАСТКИ\""), true,
-        QStringLiteral("Классификатор причин закрытия должника"));
-    DolgPanel.Panel->setObjectName(QStringLiteral("DolgPanel"));
-    NDolgPanel.Panel->setObjectName(QStringLiteral("NDolgPanel"));
-    LDolgPanel.Panel->setObjectName(QStringLiteral("LDolgPanel"));
-    // the subject closed by its contract, inside the property group
-    ArDolgPanel = new QGroupBox(QStringLiteral("ВНИМАНИЕ! Субъект закрыт по договору."), NDolgPanel.Panel);
-    ArDolgPanel->setObjectName(QStringLiteral("ArDolgPanel"));
-    auto* al = new QHBoxLayout(ArDolgPanel);
-    ArDolgEdit = Bound<ui::TOrmelDBTextEdit>(ArDolgPanel, DS.get(), QStringLiteral("ArDolg_ID"), "ArDolgEdit");
-    ArDolgEdit->SetReadOnly(true);
-    ArDogBtn = new QPushButton(QStringLiteral("Код договора"), ArDolgPanel);
-    ArDogBtn->setObjectName(QStringLiteral("ArDogBtn"));
-    al->addWidget(ArDolgEdit, 1);
-    al->addWidget(ArDogBtn);
-    static_cast<QFormLayout*>(NDolgPanel.Panel->layout())->addRow(ArDolgPanel);
+    forms::Build(*this, DolgLayout(), this, DS.get());
+    SetUpGroup(DolgPanel, QString());
+    SetUpGroup(NDolgPanel, QStringLiteral("Классификатор причин \"закрытия\" должника"));
+    SetUpGroup(LDolgPanel, QStringLiteral("Классификатор причин закрытия должника"));
     connect(ArDogBtn, &QPushButton::clicked, this, [] { services::ShowNotImplementedMsg(); });
-    for (TGroup* g : {&DolgPanel, &NDolgPanel, &LDolgPanel})
-        v->addWidget(g->Panel);
-    ODolgPanel = new QGroupBox(QStringLiteral("ВНИМАНИЕ! Субъект закрыт по причине закрытия его УЧРЕДИТЕЛЯ."), this);
-    ODolgPanel->setObjectName(QStringLiteral("ODolgPanel"));
-    auto* ol = new QHBoxLayout(ODolgPanel);
-    ODolgEdit = Bound<ui::TOrmelDBTextEdit>(ODolgPanel, DS.get(), QStringLiteral("ODolgID"), "ODolgEdit");
-    ODolgEdit->SetReadOnly(true);
-    ol->addWidget(ODolgEdit);
-    v->addWidget(ODolgPanel);
-    v->addLayout(OkCancelRow(this, OkBtn, CancelBtn));
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         if (OkClick())
             accept();
@@ -241,58 +278,26 @@ T_DolgFrm::~T_DolgFrm()
     ODolgEdit->SetDataSource(nullptr);
 }
 
-void T_DolgFrm::BuildGroup(TGroup& AGroup, const QString& ACaption, bool ASubject, const QString& AReasonCaption)
+void T_DolgFrm::SetUpGroup(TGroup& AGroup, const QString& AReasonCaption)
 {
-    const QString p = QString::fromLatin1(AGroup.Prefix);
-    AGroup.Panel = new QGroupBox(ACaption, this);
-    auto* f = new QFormLayout(AGroup.Panel);
-    AGroup.Check = new QCheckBox(QStringLiteral("\"Закрыть\" должника"), AGroup.Panel);
-    AGroup.Check->setObjectName(p + QStringLiteral("IsDolgCB"));
-    f->addRow(AGroup.Check);
-    AGroup.Dat = Bound<ui::TOrmelDBDateEdit>(AGroup.Panel, DS.get(), p + QStringLiteral("Dolg_Dat"), "DatEdit");
-    AGroup.Dat->setObjectName(p + QStringLiteral("Dolg_DatEdit"));
-    f->addRow(QStringLiteral("Дата \"закрытия\""), AGroup.Dat);
-    auto* user = Bound<ui::TOrmelDBLookupComboBox>(AGroup.Panel, DS.get(), p + QStringLiteral("Dolg_User_ID"), "UserEdit");
-    user->setObjectName(p + QStringLiteral("Dolg_UserEdit"));
-    try {
-        db::TDataSet* users = &services::Services().RefBook(QStringLiteral("rUsersCDS"));
-        services::OpenDataSetIfClosed(users);
-        user->SetListSource(users, QStringLiteral("ID"), QStringLiteral("Name"));
-    } catch (const std::exception&) {
-    }
-    user->SetReadOnly(true);
-    AGroup.User = user;
-    f->addRow(QStringLiteral("Пользователь"), user);
-    AGroup.Prim = Bound<ui::TOrmelDBMemo>(AGroup.Panel, DS.get(), p + QStringLiteral("Dolg_Prim"), "PrimEdit");
-    AGroup.Prim->setObjectName(p + QStringLiteral("Dolg_PrimEdit"));
-    f->addRow(QStringLiteral("Примечание"), AGroup.Prim);
-    AGroup.Prim->InnerWidget()->installEventFilter(this);
-    if (ASubject) {
-        auto* reason
-            = Bound<ui::TOrmelDBLookupComboBox>(AGroup.Panel, DS.get(), p + QStringLiteral("SpDolgReason_ID"), "ReasonEdit");
-        reason->setObjectName(p + QStringLiteral("SpDolgReasonEdit"));
+    // the lists stay empty where the book cannot be read
+    const auto list = [](ui::TOrmelDataEditor* AEditor, const char* ABook) {
         try {
-            db::TDataSet* reasons = &services::Services().RefBook(QStringLiteral("SpDolgReasonCDS"));
-            services::OpenDataSetIfClosed(reasons);
-            reason->SetListSource(reasons, QStringLiteral("ID"), QStringLiteral("Name"));
+            db::TDataSet* book = &services::Services().RefBook(QString::fromLatin1(ABook));
+            services::OpenDataSetIfClosed(book);
+            static_cast<ui::TOrmelDBLookupComboBox*>(AEditor)->SetListSource(book, QStringLiteral("ID"), QStringLiteral("Name"));
         } catch (const std::exception&) {
         }
-        AGroup.Reason = reason;
-        AGroup.ReasonBtn = new QPushButton(QStringLiteral("Выбрать из справочника"), AGroup.Panel);
-        AGroup.ReasonBtn->setObjectName(p + QStringLiteral("SpDolgReasonBtn"));
-        auto* row = new QHBoxLayout;
-        row->addWidget(reason, 1);
-        row->addWidget(AGroup.ReasonBtn);
-        f->addRow(QStringLiteral("Причина"), row);
+    };
+    list(AGroup.User, "rUsersCDS");
+    AGroup.Prim->InnerWidget()->installEventFilter(this);
+    if (AGroup.Reason) {
+        list(AGroup.Reason, "SpDolgReasonCDS");
         connect(AGroup.ReasonBtn, &QPushButton::clicked, this, [this, &AGroup, AReasonCaption] {
             db::TDataSet* reasons = &services::Services().RefBook(QStringLiteral("SpDolgReasonCDS"));
             services::ShowSpr(reasons, QStringLiteral("SpDolgReason"), AReasonCaption, true, this,
                 static_cast<ui::TOrmelDBLookupComboBox*>(AGroup.Reason));
         });
-    } else {
-        AGroup.PrintDat
-            = Bound<ui::TOrmelDBDateEdit>(AGroup.Panel, DS.get(), QStringLiteral("Dolg_PrintDat"), "Dolg_PrintDatEdit");
-        f->addRow(QStringLiteral("Дата печати уведомления"), AGroup.PrintDat);
     }
     connect(AGroup.Check, &QCheckBox::toggled, this, [this, &AGroup](bool AOn) {
         if (!FShowing)

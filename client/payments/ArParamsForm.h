@@ -36,7 +36,9 @@ public:
     int Mode = 1;
     ui::TOrmelDataEditor *NachBegDatEdit = nullptr, *NoPenjaCB = nullptr, *BegDatEdit = nullptr, *PlanEndDatEdit = nullptr,
                          *EndDatEdit = nullptr;
+    QGroupBox* PeriodGroup = nullptr;
     QPlainTextEdit* InfoMemo = nullptr;
+    QLabel* NoPenjaLabel = nullptr;
     QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
 
 private:
@@ -75,7 +77,8 @@ public:
 
 private:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
-    void BuildGroup(TGroup& AGroup, const QString& ACaption, bool ASubject, const QString& AReasonCaption);
+    // The group's lists, its reason's book button and its check's handler.
+    void SetUpGroup(TGroup& AGroup, const QString& AReasonCaption);
     void Unbind(TGroup& AGroup);
     void Checked(TGroup& AGroup, bool AOn);
     bool CheckGroup(const TGroup& AGroup, bool AReason);

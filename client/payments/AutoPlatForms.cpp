@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,13 +27,13 @@ ORMEL_REGISTER_WINDOW(TUAutoReturnPlatFrm, &TUAutoReturnPlatFrm::Init);
 
 namespace {
 
-QFormLayout* BodyForm(forms::TDialogForm& AForm)
+// The dialog's rows in their order, each part given as its rows.
+std::vector<forms::TNode> Rows(std::initializer_list<std::vector<forms::TNode>> AParts)
 {
-    QWidget* body = AForm.layout()->itemAt(0)->widget();
-    if (auto* f = qobject_cast<QFormLayout*>(body->layout()))
-        return f;
-    delete body->layout();
-    return new QFormLayout(body);
+    std::vector<forms::TNode> rows;
+    for (const std::vector<forms::TNode>& part : AParts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
 }
 
 QString ReestrName(int AReestr)
@@ -60,37 +59,15 @@ void OpenProtocol(int AReestr, int AOperID)
         services::ShowPlatOperJournal(AReestr == 0 ? 240 : AReestr, AOperID, QString(), false, QString());
 }
 
-QCheckBox* Box(QWidget* AParent, const char* AName, const QString& ACaption)
-{
-    auto* b = new QCheckBox(ACaption, AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    return b;
-}
-
 } // namespace
 
 // -- the import operation ----------------------------------------------------------------------------
 
-void TPlatOperChooser::Build(QWidget* AParent, QFormLayout* AForm, const QString& ABoxCaption, const QString& AFilterForChoose)
+void TPlatOperChooser::SetUp(const QString& AFilterForChoose)
 {
     ChooseFilter = AFilterForChoose;
-    PlatOperCB = Box(AParent, "PlatOperCB", ABoxCaption);
-    AForm->addRow(QString(), PlatOperCB);
-    auto* row = new QWidget(AParent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    PlatOperIDEdit = new QLineEdit(row);
-    PlatOperIDEdit->setObjectName(QStringLiteral("PlatOperIDEdit"));
-    PlatOperBtn = new QPushButton(QStringLiteral("..."), row);
-    PlatOperBtn->setObjectName(QStringLiteral("PlatOperBtn"));
     PlatOperBtn->setMaximumWidth(30);
-    PlatOperInfo = new QLabel(row);
-    PlatOperInfo->setObjectName(QStringLiteral("PlatOperInfo"));
     PlatOperInfo->setWordWrap(true);
-    h->addWidget(PlatOperIDEdit);
-    h->addWidget(PlatOperBtn);
-    h->addWidget(PlatOperInfo, 1);
-    AForm->addRow(QStringLiteral("Операция"), row);
     QObject::connect(PlatOperCB, &QCheckBox::toggled, PlatOperIDEdit, [this] { Refresh(); });
     QObject::connect(PlatOperIDEdit, &QLineEdit::editingFinished, PlatOperIDEdit, [this] {
         const QString t = PlatOperIDEdit->text().trimmed();
@@ -156,8 +133,15 @@ void TPlatOperChooser::Refresh()
 
 const forms::TDialogDecl& TUAutoPlatSubjFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое распределение платежей по субъектам"),
-        .Body = {},
+    using namespace forms;
+    using Self = TUAutoPlatSubjFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Автоматическое распределение платежей по субъектам"),
+        .Body = Rows({TPlatOperChooser::Rows(&Self::Oper,
+                          QStringLiteral("Распределять только для указанной операции импорта (импортированного файла)")),
+            {
+                Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+                Button(ORMEL_MEMBER(ProtocolCB), QStringLiteral("Показать протокол операции")),
+            }}),
         .OkCaption = QStringLiteral("Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = 560};
@@ -169,14 +153,7 @@ TUAutoPlatSubjFrm::TUAutoPlatSubjFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("UAutoPlatSubjFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    Oper.Build(this, f, QStringLiteral("Распределять только для указанной операции импорта (импортированного файла)"),
-        QStringLiteral("M.SpPlatOperType_ID=110"));
-    PrimEdit = new QLineEdit(this);
-    PrimEdit->setObjectName(QStringLiteral("PrimEdit"));
-    f->addRow(QStringLiteral("Примечание"), PrimEdit);
-    ProtocolCB = Box(this, "ProtocolCB", QStringLiteral("Показать протокол операции"));
-    f->addRow(QString(), ProtocolCB);
+    Oper.SetUp(QStringLiteral("M.SpPlatOperType_ID=110"));
 }
 
 bool TUAutoPlatSubjFrm::Init(
@@ -228,8 +205,30 @@ bool TUAutoPlatSubjFrm::OkBtnClick()
 
 const forms::TDialogDecl& TUAutoPlatDogFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое распределение платежей по договорам"),
-        .Body = {},
+    using namespace forms;
+    using Self = TUAutoPlatDogFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Автоматическое распределение платежей по договорам"),
+        .Body = {
+            Panel(ORMEL_MEMBER(ImportPanel), TLayout::Form,
+                TPlatOperChooser::Rows(
+                    &Self::Oper, QStringLiteral("Распределять только для указанной операции импорта (импортированного файла)")))
+                .Tight(),
+            Button(ORMEL_MEMBER(ppCB), QStringLiteral("Распределять только для текущего платежного документа")),
+            Panel(ORMEL_MEMBER(ppPanel), TLayout::Horizontal, {Custom(ORMEL_MEMBER(ppInfo))}).Tight(),
+            Button(ORMEL_MEMBER(SubjCB), QStringLiteral("Распределять на указанного субъекта")),
+            Row(ORMEL_MEMBER(SubjPanel), QStringLiteral("Субъект"),
+                {
+                    Custom(ORMEL_MEMBER(SubjIDEdit)),
+                    Button(ORMEL_MEMBER(SubjBtn), QStringLiteral("...")),
+                    Custom(ORMEL_MEMBER(SubjNameEdit)).WithStretch(2),
+                    Label(QStringLiteral("ИНН")),
+                    Custom(ORMEL_MEMBER(SubjINNEdit)).WithStretch(1),
+                }),
+            Button(ORMEL_MEMBER(WithOKATOCB), QStringLiteral("Распределять с учетом OKTMO/ОКАТО объектов договора")),
+            Button(ORMEL_MEMBER(WithPropModeCB), QStringLiteral("Распределять пропорционально начислениям субъекта")),
+            Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+            Button(ORMEL_MEMBER(ProtocolCB), QStringLiteral("Показать протокол операции")),
+        },
         .OkCaption = QStringLiteral("Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = 600};
@@ -242,51 +241,11 @@ TUAutoPlatDogFrm::TUAutoPlatDogFrm(QWidget* AParent)
     setObjectName(QStringLiteral("UAutoPlatDogFrm"));
     OrmelProperties().FormStorageFileName = QStringLiteral("Автоматическое_распределение_по_договорам");
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    ImportPanel = new QWidget(this);
-    auto* fi = new QFormLayout(ImportPanel);
-    fi->setContentsMargins(0, 0, 0, 0);
-    Oper.Build(ImportPanel, fi, QStringLiteral("Распределять только для указанной операции импорта (импортированного файла)"),
-        QStringLiteral("M.SpPlatOperType_ID=110"));
-    f->addRow(ImportPanel);
-    ppCB = Box(this, "ppCB", QStringLiteral("Распределять только для текущего платежного документа"));
-    f->addRow(QString(), ppCB);
-    ppPanel = new QWidget(this);
-    auto* pv = new QHBoxLayout(ppPanel);
-    pv->setContentsMargins(0, 0, 0, 0);
-    ppInfo = new QLabel(ppPanel);
-    ppInfo->setObjectName(QStringLiteral("ppInfo"));
+    Oper.SetUp(QStringLiteral("M.SpPlatOperType_ID=110"));
     ppInfo->setWordWrap(true);
-    pv->addWidget(ppInfo);
-    f->addRow(ppPanel);
-    SubjCB = Box(this, "SubjCB", QStringLiteral("Распределять на указанного субъекта"));
-    f->addRow(QString(), SubjCB);
-    SubjPanel = new QWidget(this);
-    auto* sh = new QHBoxLayout(SubjPanel);
-    sh->setContentsMargins(0, 0, 0, 0);
-    SubjIDEdit = new QLineEdit(SubjPanel);
-    SubjIDEdit->setObjectName(QStringLiteral("SubjIDEdit"));
-    SubjBtn = new QPushButton(QStringLiteral("..."), SubjPanel);
     SubjBtn->setMaximumWidth(30);
-    SubjNameEdit = new QLineEdit(SubjPanel);
     SubjNameEdit->setReadOnly(true);
-    SubjINNEdit = new QLineEdit(SubjPanel);
     SubjINNEdit->setReadOnly(true);
-    sh->addWidget(SubjIDEdit);
-    sh->addWidget(SubjBtn);
-    sh->addWidget(SubjNameEdit, 2);
-    sh->addWidget(new QLabel(QStringLiteral("ИНН"), SubjPanel));
-    sh->addWidget(SubjINNEdit, 1);
-    f->addRow(QStringLiteral("Субъект"), SubjPanel);
-    WithOKATOCB = Box(this, "WithOKATOCB", QStringLiteral("Распределять с учетом OKTMO/ОКАТО объектов договора"));
-    WithPropModeCB = Box(this, "WithPropModeCB", QStringLiteral("Распределять пропорционально начислениям субъекта"));
-    f->addRow(QString(), WithOKATOCB);
-    f->addRow(QString(), WithPropModeCB);
-    PrimEdit = new QLineEdit(this);
-    PrimEdit->setObjectName(QStringLiteral("PrimEdit"));
-    f->addRow(QStringLiteral("Примечание"), PrimEdit);
-    ProtocolCB = Box(this, "ProtocolCB", QStringLiteral("Показать протокол операции"));
-    f->addRow(QString(), ProtocolCB);
     // the user's last choices of the three boxes
     QSettings s;
     s.beginGroup(QStringLiteral("UAutoPlatDogFrm"));
@@ -425,8 +384,16 @@ bool TUAutoPlatDogFrm::OkBtnClick()
 
 const forms::TDialogDecl& TUAutoReturnPlatFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматический возврат платежей в журнал"),
-        .Body = {},
+    using namespace forms;
+    using Self = TUAutoReturnPlatFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Автоматический возврат платежей в журнал"),
+        .Body = Rows({TPlatOperChooser::Rows(&Self::Oper,
+                          QStringLiteral("Выполнять только для указанной операции импорта (импортированного файла)")),
+            {
+                Button(ORMEL_MEMBER(ppCB), QStringLiteral("Выполнять только для текущего платежного документа")),
+                Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+                Button(ORMEL_MEMBER(ProtocolCB), QStringLiteral("Показать протокол операции")),
+            }}),
         .OkCaption = QStringLiteral("Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = 560};
@@ -438,16 +405,7 @@ TUAutoReturnPlatFrm::TUAutoReturnPlatFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("UAutoReturnPlatFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    Oper.Build(this, f, QStringLiteral("Выполнять только для указанной операции импорта (импортированного файла)"),
-        QStringLiteral("M.SpPlatOperType_ID=110"));
-    ppCB = Box(this, "ppCB", QStringLiteral("Выполнять только для текущего платежного документа"));
-    f->addRow(QString(), ppCB);
-    PrimEdit = new QLineEdit(this);
-    PrimEdit->setObjectName(QStringLiteral("PrimEdit"));
-    f->addRow(QStringLiteral("Примечание"), PrimEdit);
-    ProtocolCB = Box(this, "ProtocolCB", QStringLiteral("Показать протокол операции"));
-    f->addRow(QString(), ProtocolCB);
+    Oper.SetUp(QStringLiteral("M.SpPlatOperType_ID=110"));
 }
 
 bool TUAutoReturnPlatFrm::Init(

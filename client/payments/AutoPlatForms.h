@@ -6,13 +6,12 @@
 #include "client/forms/DialogDecl.h"
 #include "client/services/money/PaymentRuns.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
-class QCheckBox;
-class QFormLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace ormel::db {
@@ -24,7 +23,23 @@ namespace ormel::client::payments {
 // The import-operation part the three dialogs share: the box, the operation ID and what it shows.
 class TPlatOperChooser {
 public:
-    void Build(QWidget* AParent, QFormLayout* AForm, const QString& ABoxCaption, const QString& AFilterForChoose);
+    // The box and the operation's row of a dialog's chooser, in a form layout.
+    template <typename TForm> static std::vector<forms::TNode> Rows(TPlatOperChooser TForm::*AChooser, const QString& ABoxCaption)
+    {
+        using namespace forms;
+        using C = TPlatOperChooser;
+        return {
+            Button(PartMember<QCheckBox>(AChooser, &C::PlatOperCB, "PlatOperCB"), ABoxCaption),
+            Row(QStringLiteral("Операция"),
+                {
+                    Custom(PartMember<QLineEdit>(AChooser, &C::PlatOperIDEdit, "PlatOperIDEdit")),
+                    Button(PartMember<QPushButton>(AChooser, &C::PlatOperBtn, "PlatOperBtn"), QStringLiteral("...")),
+                    Custom(PartMember<QLabel>(AChooser, &C::PlatOperInfo, "PlatOperInfo")).WithStretch(1),
+                }),
+        };
+    }
+    // After the build: the chooser's list filter and its widgets' handlers.
+    void SetUp(const QString& AFilterForChoose);
     void SetOper(int AOperID);
     // The checked operation (0 without the box); false when the box is on and the ID is no positive number.
     bool Oper(int& AOperID) const;

@@ -1,6 +1,7 @@
 #include "client/payments/CreditPlatForms.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/checks/ObjectChecks.h"
@@ -21,12 +22,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -74,61 +72,103 @@ bool RunAutoNachCreditPlat(int AReestr, db::TDataSet* AContract, TDateTime ARefi
 
 // -- the parameters -----------------------------------------------------------------------------------
 
+namespace {
+
+const forms::TNode& ParamsLayout()
+{
+    using namespace forms;
+    using Self = T_CreditPayParamsFrm;
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(PriceLabel), "", QStringLiteral("Цена выкупа")),
+                    // the rate's date is put in its caption at opening
+                    Field(ORMEL_MEMBER(RateValueLabel), "", QStringLiteral("Ставка рефинансирования на"))
+                        .CaptionAs(ORMEL_MEMBER(RateLabel)),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBSpinEdit, MonthCountEdit), "R_MonthCount",
+                        QStringLiteral("Срок рассрочки, мес.")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBCurrencyEdit, FirstPercentEdit), "R_FirstPercent",
+                        QStringLiteral("Первый платеж, %")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBCurrencyEdit, FirstSummaEdit), "R_FirstSumma",
+                        QStringLiteral("Сумма первого платежа")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, FirstPayDatEdit), "R_FirstPayDat",
+                        QStringLiteral("Дата первого платежа")),
+                    Field(ORMEL_MEMBER(ShiftCB), "", QStringLiteral("График")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBSpinEdit, FPDayEdit), "R_FPDay",
+                        QStringLiteral("День начисления первого периода")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBSpinEdit, FPMonthEdit), "R_FPMonth",
+                        QStringLiteral("Месяц начисления первого периода")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBSpinEdit, NPDayEdit), "R_NPDay",
+                        QStringLiteral("День начисления следующих периодов")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBSpinEdit, NPMonthEdit), "R_NPMonth",
+                        QStringLiteral("Месяц в периоде следующих периодов")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBCurrencyEdit, SumInPerEdit), "R_SumInPer",
+                        QStringLiteral("Сумма погашения долга в период")),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, ManualStartDatEdit), "R_ManualStartDat",
+                        QStringLiteral("Дата начала начисления процентов"))
+                        .WithHint(QStringLiteral("Если не указана, то берется из договора")),
+                })
+                .Tight(),
+            Panel(ORMEL_MEMBER(ButtonPanel), TLayout::Horizontal,
+                {
+                    Stretch(),
+                    Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
+                }),
+        });
+    return n;
+}
+
+const forms::TNode& RunLayout()
+{
+    using namespace forms;
+    using Self = TAutoNachCreditPlatFrm;
+    // the parameters are a part of this window, not a window of their own
+    TMemberRef params = ORMEL_MEMBER(Params);
+    params.Make = [](QWidget* AParent) -> QWidget* {
+        auto* p = new T_CreditPayParamsFrm(AParent);
+        p->setWindowFlags(Qt::Widget);
+        return p;
+    };
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(UserLabel), "", QStringLiteral("Имя пользователя")),
+                    Field(ORMEL_MEMBER(StateCB), "", QStringLiteral("Состояние ")),
+                })
+                .Tight(),
+            Custom(std::move(params)),
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+                    Button(ORMEL_MEMBER(RealNachCB), QStringLiteral("Выполнить начисление")),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {
+                    Stretch(),
+                    Button(ORMEL_MEMBER(StartBtn), QStringLiteral("ПУСК!")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral(" Закрыть")),
+                })
+                .Tight(),
+        });
+    return n;
+}
+
+} // namespace
+
 T_CreditPayParamsFrm::T_CreditPayParamsFrm(QWidget* AParent)
     : TOrmelForm(AParent)
     , FDS(std::make_unique<db::TDataSource>())
 {
     setObjectName(QStringLiteral("CreditPayParamsFrm"));
     setWindowTitle(QStringLiteral("Выкуп с рассрочкой"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    PriceLabel = new QLabel(this);
-    f->addRow(QStringLiteral("Цена выкупа"), PriceLabel);
-    RateLabel = new QLabel(this);
-    RateValueLabel = new QLabel(this);
-    f->addRow(RateLabel, RateValueLabel);
-    auto field = [&](ui::TOrmelDataEditor* AEditor, const char* AName, const char* AField, const QString& ACaption) {
-        AEditor->setObjectName(QString::fromLatin1(AName));
-        AEditor->SetDataSource(FDS.get());
-        AEditor->SetDataField(QString::fromLatin1(AField));
-        f->addRow(ACaption, AEditor);
-        return AEditor;
-    };
-    MonthCountEdit
-        = field(new ui::TOrmelDBSpinEdit(this), "MonthCountEdit", "R_MonthCount", QStringLiteral("Срок рассрочки, мес."));
-    FirstPercentEdit
-        = field(new ui::TOrmelDBCurrencyEdit(this), "FirstPercentEdit", "R_FirstPercent", QStringLiteral("Первый платеж, %"));
-    FirstSummaEdit
-        = field(new ui::TOrmelDBCurrencyEdit(this), "FirstSummaEdit", "R_FirstSumma", QStringLiteral("Сумма первого платежа"));
-    FirstPayDatEdit
-        = field(new ui::TOrmelDBDateEdit(this), "FirstPayDatEdit", "R_FirstPayDat", QStringLiteral("Дата первого платежа"));
-    ShiftCB = new QComboBox(this);
-    ShiftCB->setObjectName(QStringLiteral("ShiftCB"));
+    forms::Build(*this, ParamsLayout(), this, FDS.get());
     ShiftCB->addItem(QStringLiteral("Без смещения"), QString());
     ShiftCB->addItem(QStringLiteral("Сместить график на один период вперед"), QStringLiteral("Y"));
     ShiftCB->addItem(QStringLiteral("Сместить график на один период назад"), QStringLiteral("P"));
-    f->addRow(QStringLiteral("График"), ShiftCB);
-    FPDayEdit = field(new ui::TOrmelDBSpinEdit(this), "FPDayEdit", "R_FPDay", QStringLiteral("День начисления первого периода"));
-    FPMonthEdit
-        = field(new ui::TOrmelDBSpinEdit(this), "FPMonthEdit", "R_FPMonth", QStringLiteral("Месяц начисления первого периода"));
-    NPDayEdit
-        = field(new ui::TOrmelDBSpinEdit(this), "NPDayEdit", "R_NPDay", QStringLiteral("День начисления следующих периодов"));
-    NPMonthEdit
-        = field(new ui::TOrmelDBSpinEdit(this), "NPMonthEdit", "R_NPMonth", QStringLiteral("Месяц в периоде следующих периодов"));
-    SumInPerEdit = field(
-        new ui::TOrmelDBCurrencyEdit(this), "SumInPerEdit", "R_SumInPer", QStringLiteral("Сумма погашения долга в период"));
-    ManualStartDatEdit = field(new ui::TOrmelDBDateEdit(this), "ManualStartDatEdit", "R_ManualStartDat",
-        QStringLiteral("Дата начала начисления процентов"));
-    ManualStartDatEdit->setToolTip(QStringLiteral("Если не указана, то берется из договора"));
-    v->addLayout(f);
-    ButtonPanel = new QWidget(this);
-    auto* b = new QHBoxLayout(ButtonPanel);
-    b->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), ButtonPanel);
-    CancelBtn = new QPushButton(QStringLiteral("Отменить"), ButtonPanel);
-    b->addWidget(OkBtn);
-    b->addWidget(CancelBtn);
-    v->addWidget(ButtonPanel);
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         for (ui::TOrmelDataEditor* e : {MonthCountEdit, FirstPercentEdit, FirstSummaEdit, FirstPayDatEdit, FPDayEdit, FPMonthEdit,
                  NPDayEdit, NPMonthEdit, SumInPerEdit, ManualStartDatEdit})
@@ -237,32 +277,9 @@ TAutoNachCreditPlatFrm::TAutoNachCreditPlatFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("AutoNachCreditPlatFrm"));
     setWindowTitle(QStringLiteral("Начисление. Выкуп с рассрочкой"));
-    auto* v = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    UserLabel = new QLabel(this);
-    f->addRow(QStringLiteral("Имя пользователя"), UserLabel);
-    StateCB = new QComboBox(this);
-    StateCB->setObjectName(QStringLiteral("StateCB"));
-    f->addRow(QStringLiteral("Состояние "), StateCB);
-    v->addLayout(f);
-    Params = new T_CreditPayParamsFrm(this);
-    Params->setWindowFlags(Qt::Widget);
+    forms::Build(*this, RunLayout(), this);
     Params->SetSubForm(true);
-    v->addWidget(Params);
-    auto* g = new QFormLayout;
-    PrimEdit = new QLineEdit(this);
-    g->addRow(QStringLiteral("Примечание"), PrimEdit);
-    RealNachCB = new QCheckBox(QStringLiteral("Выполнить начисление"), this);
     RealNachCB->setChecked(true);
-    g->addRow(RealNachCB);
-    v->addLayout(g);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    StartBtn = new QPushButton(QStringLiteral("ПУСК!"), this);
-    CloseBtn = new QPushButton(QStringLiteral(" Закрыть"), this);
-    b->addWidget(StartBtn);
-    b->addWidget(CloseBtn);
-    v->addLayout(b);
     connect(StartBtn, &QPushButton::clicked, this, [this] {
         try {
             StartClick();

@@ -15,14 +15,10 @@
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -50,20 +46,62 @@ QString RowText(db::TDataSet* ADataSet, const char* AField)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-QLabel* InfoLabel(QWidget* AParent, QLabel*& ALabel, const char* AName)
-{
-    ALabel = new QLabel(AParent);
-    ALabel->setObjectName(QString::fromLatin1(AName));
-    ALabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return ALabel;
-}
-
 } // namespace
 
 const forms::TDialogDecl& TURePlatFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Перераспределение суммы платежа"),
-        .Body = {},
+    using namespace forms;
+    using Self = TURePlatFrm;
+    const auto choose
+        = [](TMemberRef AButton, const char* ACaption) { return Button(std::move(AButton), QString::fromUtf8(ACaption)); };
+    // a split: its payment kind and its sum with the rest button
+    const auto split = [](TMemberRef AType, TMemberRef ASum, TMemberRef ARest) {
+        return Panel(TLayout::Horizontal,
+            {
+                Custom(std::move(AType)).WithStretch(2),
+                Custom(std::move(ASum)).WithStretch(1),
+                Button(std::move(ARest), QStringLiteral("Остаток")),
+            })
+            .Tight();
+    };
+    static const TDialogDecl d {.Caption = QStringLiteral("Перераспределение суммы платежа"),
+        .Body = {Panel(TLayout::Vertical,
+            {
+                Group(QStringLiteral("Информация по исходному платежу"), TLayout::Form,
+                    {
+                        Row(QStringLiteral("Сумма"),
+                            {Custom(ORMEL_MEMBER(SummaInfo)), Label(QStringLiteral("Дата")), Custom(ORMEL_MEMBER(DatInfo)),
+                                Stretch()}),
+                        Field(ORMEL_MEMBER(PrimInfo), "", QStringLiteral("Примечание")),
+                        Field(ORMEL_MEMBER(OperInfo), "", QStringLiteral("Операция")),
+                        Row(QStringLiteral("КБК"),
+                            {Custom(ORMEL_MEMBER(KBKInfo)), choose(ORMEL_MEMBER(KBKBtn), "Выбрать из справочника"), Stretch()}),
+                        Row(QStringLiteral("Субъект"),
+                            {Custom(ORMEL_MEMBER(SubjInfo)), choose(ORMEL_MEMBER(SubjInfoBtn), "Выбрать из списка"), Stretch()}),
+                    }),
+                Group(QStringLiteral("УКАЖИТЕ ДОГОВОР"), TLayout::Form,
+                    {
+                        Row(QStringLiteral("Договор"),
+                            {Custom(ORMEL_MEMBER(DogIDEdit)), choose(ORMEL_MEMBER(DogBtn), "Выбрать из списка"),
+                                Label(QStringLiteral("№")), Custom(ORMEL_MEMBER(DogNumLabel)), Label(QStringLiteral("от")),
+                                Custom(ORMEL_MEMBER(DogDatLabel)), Stretch()}),
+                        Row(QStringLiteral("Арендатор"),
+                            {Custom(ORMEL_MEMBER(DogArIDEdit)), choose(ORMEL_MEMBER(DogArBtn), "Выбрать из списка"),
+                                Custom(ORMEL_MEMBER(DogArNameLabel)), Stretch()}),
+                    }),
+                Group(QStringLiteral("УКАЖИТЕ СУБЪЕКТА"), TLayout::Form,
+                    {
+                        Row(QStringLiteral("Субъект"),
+                            {Custom(ORMEL_MEMBER(ArIDEdit)), choose(ORMEL_MEMBER(ArBtn), "Выбрать из списка"),
+                                Custom(ORMEL_MEMBER(ArNameLabel)), Stretch()}),
+                    }),
+                Group(QStringLiteral("УКАЖИТЕ ВИД И СУММУ ПЛАТЕЖА"), TLayout::Vertical,
+                    {
+                        split(ORMEL_MEMBER(UNPTypeEdit1), ORMEL_MEMBER(SumEdit1), ORMEL_MEMBER(RestBtn1)),
+                        split(ORMEL_MEMBER(UNPTypeEdit2), ORMEL_MEMBER(SumEdit2), ORMEL_MEMBER(RestBtn2)),
+                    }),
+            })
+                     .Tight()},
         .OkCaption = QStringLiteral("Выполнить"),
         .CancelCaption = QStringLiteral("Отменить"),
         .MinWidth = 640};
@@ -75,94 +113,15 @@ TURePlatFrm::TURePlatFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("URePlatFrm"));
     BuildForm();
-    QWidget* body = layout()->itemAt(0)->widget();
-    delete body->layout();
-    auto* v = new QVBoxLayout(body);
-    auto button = [](QWidget* AParent, QPushButton*& AButton, const char* AName, const QString& ACaption) {
-        AButton = new QPushButton(ACaption, AParent);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        return AButton;
-    };
-    auto row = [](QWidget* AParent, std::initializer_list<QWidget*> AWidgets) {
-        auto* w = new QWidget(AParent);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* x : AWidgets)
-            h->addWidget(x);
-        h->addStretch();
-        return w;
-    };
-
-    auto* info = new QGroupBox(QStringLiteral("Информация по исходному платежу"), body);
-    auto* fi = new QFormLayout(info);
-    fi->addRow(QStringLiteral("Сумма"),
-        row(info,
-            {InfoLabel(info, SummaInfo, "SummaInfo"), new QLabel(QStringLiteral("Дата"), info),
-                InfoLabel(info, DatInfo, "DatInfo")}));
-    fi->addRow(QStringLiteral("Примечание"), InfoLabel(info, PrimInfo, "PrimInfo"));
+    for (QLabel* l :
+        {SummaInfo, DatInfo, PrimInfo, OperInfo, KBKInfo, SubjInfo, DogNumLabel, DogDatLabel, DogArNameLabel, ArNameLabel})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PrimInfo->setWordWrap(true);
-    fi->addRow(QStringLiteral("Операция"), InfoLabel(info, OperInfo, "OperInfo"));
-    fi->addRow(QStringLiteral("КБК"),
-        row(info,
-            {InfoLabel(info, KBKInfo, "KBKInfo"), button(info, KBKBtn, "KBKBtn", QStringLiteral("Выбрать из справочника"))}));
-    fi->addRow(QStringLiteral("Субъект"),
-        row(info,
-            {InfoLabel(info, SubjInfo, "SubjInfo"),
-                button(info, SubjInfoBtn, "SubjInfoBtn", QStringLiteral("Выбрать из списка"))}));
-    v->addWidget(info);
-
-    auto* dog = new QGroupBox(QStringLiteral("УКАЖИТЕ ДОГОВОР"), body);
-    auto* fd = new QFormLayout(dog);
-    DogIDEdit = new QLineEdit(dog);
-    DogIDEdit->setObjectName(QStringLiteral("DogIDEdit"));
-    DogIDEdit->setMaximumWidth(100);
-    fd->addRow(QStringLiteral("Договор"),
-        row(dog,
-            {DogIDEdit, button(dog, DogBtn, "DogBtn", QStringLiteral("Выбрать из списка")), new QLabel(QStringLiteral("№"), dog),
-                InfoLabel(dog, DogNumLabel, "DogNumLabel"), new QLabel(QStringLiteral("от"), dog),
-                InfoLabel(dog, DogDatLabel, "DogDatLabel")}));
-    DogArIDEdit = new QLineEdit(dog);
-    DogArIDEdit->setObjectName(QStringLiteral("DogArIDEdit"));
+    for (QLineEdit* e : {DogIDEdit, DogArIDEdit, ArIDEdit})
+        e->setMaximumWidth(100);
     DogArIDEdit->setReadOnly(true);
-    DogArIDEdit->setMaximumWidth(100);
-    fd->addRow(QStringLiteral("Арендатор"),
-        row(dog,
-            {DogArIDEdit, button(dog, DogArBtn, "DogArBtn", QStringLiteral("Выбрать из списка")),
-                InfoLabel(dog, DogArNameLabel, "DogArNameLabel")}));
-    v->addWidget(dog);
-
-    auto* subj = new QGroupBox(QStringLiteral("УКАЖИТЕ СУБЪЕКТА"), body);
-    auto* fs = new QFormLayout(subj);
-    ArIDEdit = new QLineEdit(subj);
-    ArIDEdit->setObjectName(QStringLiteral("ArIDEdit"));
-    ArIDEdit->setMaximumWidth(100);
-    fs->addRow(QStringLiteral("Субъект"),
-        row(subj,
-            {ArIDEdit, button(subj, ArBtn, "ArBtn", QStringLiteral("Выбрать из списка")),
-                InfoLabel(subj, ArNameLabel, "ArNameLabel")}));
-    v->addWidget(subj);
-
-    auto* sums = new QGroupBox(QStringLiteral("УКАЖИТЕ ВИД И СУММУ ПЛАТЕЖА"), body);
-    auto* fv = new QVBoxLayout(sums);
-    auto split = [&](int AN, QComboBox*& AType, QLineEdit*& ASum, QPushButton*& ARest) {
-        AType = new QComboBox(sums);
-        AType->setObjectName(QStringLiteral("UNPTypeEdit%1").arg(AN));
-        ASum = new QLineEdit(sums);
-        ASum->setObjectName(QStringLiteral("SumEdit%1").arg(AN));
-        ASum->setPlaceholderText(QStringLiteral("0,00р."));
-        ARest = new QPushButton(QStringLiteral("Остаток"), sums);
-        ARest->setObjectName(QStringLiteral("RestBtn%1").arg(AN));
-        auto* w = new QWidget(sums);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(AType, 2);
-        h->addWidget(ASum, 1);
-        h->addWidget(ARest);
-        fv->addWidget(w);
-    };
-    split(1, UNPTypeEdit1, SumEdit1, RestBtn1);
-    split(2, UNPTypeEdit2, SumEdit2, RestBtn2);
-    v->addWidget(sums);
+    SumEdit1->setPlaceholderText(QStringLiteral("0,00р."));
+    SumEdit2->setPlaceholderText(QStringLiteral("0,00р."));
 
     auto guarded = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] {
@@ -514,8 +473,9 @@ bool TURePlatFrm::OkBtnClick()
 
 const forms::TDialogDecl& TPrichinaOtkazaFrm::Declaration()
 {
+    using Self = TPrichinaOtkazaFrm;
     static const forms::TDialogDecl d {.Caption = QStringLiteral("Причина отказа"),
-        .Body = {},
+        .Body = {forms::Custom(ORMEL_MEMBER(PrichinaMemo)).WithStretch(1)},
         .OkCaption = QStringLiteral("ВЫПОЛНИТЬ"),
         .CancelCaption = QStringLiteral("Отменить"),
         .MinWidth = 420,
@@ -528,12 +488,6 @@ TPrichinaOtkazaFrm::TPrichinaOtkazaFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("PrichinaOtkazaFrm"));
     BuildForm();
-    QWidget* body = layout()->itemAt(0)->widget();
-    delete body->layout();
-    auto* v = new QVBoxLayout(body);
-    PrichinaMemo = new QPlainTextEdit(body);
-    PrichinaMemo->setObjectName(QStringLiteral("PrichinaMemo"));
-    v->addWidget(PrichinaMemo);
 }
 
 void InstallRePlatDialogs()

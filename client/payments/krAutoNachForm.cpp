@@ -17,14 +17,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -38,15 +35,6 @@ db::TDataSet* Book(const char* AName)
     db::TDataSet* b = &services::Services().RefBook(QString::fromLatin1(AName));
     services::OpenDataSetIfClosed(b);
     return b;
-}
-
-QFormLayout* BodyForm(forms::TDialogForm& AForm)
-{
-    QWidget* body = AForm.layout()->itemAt(0)->widget();
-    if (auto* f = qobject_cast<QFormLayout*>(body->layout()))
-        return f;
-    delete body->layout();
-    return new QFormLayout(body);
 }
 
 QDate Today()
@@ -94,8 +82,28 @@ QString krOperFilter(const std::vector<int>& AOperIDs)
 
 const forms::TDialogDecl& TkrAutoNachFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление взносов на капитальный ремонт"),
-        .Body = {},
+    using namespace forms;
+    using Self = TkrAutoNachFrm;
+    // a period and its year
+    const auto period = [](TMemberRef APeriod, TMemberRef AYear, const QString& ACaption) {
+        return Row(ACaption, {Custom(std::move(APeriod)).WithStretch(1), Label(QStringLiteral("год")), Custom(std::move(AYear))});
+    };
+    static const TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление взносов на капитальный ремонт"),
+        .Body = {
+            Field(ORMEL_MEMBER(UserLabel), "", QStringLiteral("Пользователь")),
+            Field(ORMEL_MEMBER(ReestrLabel), "", QStringLiteral("Реестр")),
+            Field(ORMEL_MEMBER(OperList), "", QStringLiteral("Операторы")),
+            Button(ORMEL_MEMBER(AutoFixCB), QStringLiteral("Автоматическая фиксация изменений")),
+            Field(ORMEL_MEMBER(RegimCB), "", QStringLiteral("Режим")),
+            period(ORMEL_MEMBER(PeriodCB), ORMEL_MEMBER(GodEdit), QStringLiteral("Период")),
+            period(ORMEL_MEMBER(EndPeriodCB), ORMEL_MEMBER(EndGodEdit), QStringLiteral("по период")),
+            Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата начисления")).CaptionAs(ORMEL_MEMBER(DatLabel)),
+            Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+            Button(ORMEL_MEMBER(IndividualCB), QStringLiteral("Индивидуальный расчет")),
+            Row(QStringLiteral("Объект"), {Custom(ORMEL_MEMBER(ObjIDEdit)), Custom(ORMEL_MEMBER(AdrEdit)).WithStretch(1)}),
+            Button(ORMEL_MEMBER(ShowProtocolCB), QStringLiteral("Показать протокол операции")),
+            Button(ORMEL_MEMBER(CloseCB), QStringLiteral("Закрыть окно после выполнения операции")),
+        },
         .OkCaption = QStringLiteral("Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = 560};
@@ -107,58 +115,15 @@ TkrAutoNachFrm::TkrAutoNachFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("krAutoNachFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    UserLabel = new QLabel(this);
-    ReestrLabel = new QLabel(this);
-    f->addRow(QStringLiteral("Пользователь"), UserLabel);
-    f->addRow(QStringLiteral("Реестр"), ReestrLabel);
-    OperList = new QListWidget(this);
-    OperList->setObjectName(QStringLiteral("OperList"));
     OperList->setMaximumHeight(110);
-    f->addRow(QStringLiteral("Операторы"), OperList);
-    AutoFixCB = new QCheckBox(QStringLiteral("Автоматическая фиксация изменений"), this);
-    f->addRow(QString(), AutoFixCB);
-    RegimCB = new QComboBox(this);
     RegimCB->addItem(QStringLiteral("Начислить только по объектам без начислений за период"), 0);
     RegimCB->addItem(QStringLiteral("Пересчитать начисления за период"), 1);
     RegimCB->setCurrentIndex(0);
-    f->addRow(QStringLiteral("Режим"), RegimCB);
-    auto period = [&](QComboBox*& ACombo, QSpinBox*& AYear, const QString& ACaption) {
-        auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        ACombo = new QComboBox(row);
-        AYear = new QSpinBox(row);
-        AYear->setRange(0, 9999);
-        h->addWidget(ACombo, 1);
-        h->addWidget(new QLabel(QStringLiteral("год"), row));
-        h->addWidget(AYear);
-        f->addRow(ACaption, row);
-    };
-    period(PeriodCB, GodEdit, QStringLiteral("Период"));
-    period(EndPeriodCB, EndGodEdit, QStringLiteral("по период"));
-    DatEdit = new QDateEdit(this);
+    GodEdit->setRange(0, 9999);
+    EndGodEdit->setRange(0, 9999);
     DatEdit->setCalendarPopup(true);
-    DatLabel = new QLabel(QStringLiteral("Дата начисления"), this);
-    f->addRow(DatLabel, DatEdit);
-    PrimEdit = new QLineEdit(this);
-    f->addRow(QStringLiteral("Примечание"), PrimEdit);
-    IndividualCB = new QCheckBox(QStringLiteral("Индивидуальный расчет"), this);
-    f->addRow(QString(), IndividualCB);
-    auto* obj = new QWidget(this);
-    auto* oh = new QHBoxLayout(obj);
-    oh->setContentsMargins(0, 0, 0, 0);
-    ObjIDEdit = new QLineEdit(obj);
-    AdrEdit = new QLineEdit(obj);
     AdrEdit->setReadOnly(true);
-    oh->addWidget(ObjIDEdit);
-    oh->addWidget(AdrEdit, 1);
-    f->addRow(QStringLiteral("Объект"), obj);
-    ShowProtocolCB = new QCheckBox(QStringLiteral("Показать протокол операции"), this);
-    CloseCB = new QCheckBox(QStringLiteral("Закрыть окно после выполнения операции"), this);
     CloseCB->setChecked(true);
-    f->addRow(QString(), ShowProtocolCB);
-    f->addRow(QString(), CloseCB);
     ObjIDEdit->setEnabled(false);
 
     connect(OperList, &QListWidget::itemChanged, this, [this] {
@@ -408,8 +373,18 @@ Variant TkrAutoNachFrm::WindowValue(const QString& AName) const
 
 const forms::TDialogDecl& TkrAutoNachPenjaFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление пени"),
-        .Body = {},
+    using namespace forms;
+    using Self = TkrAutoNachPenjaFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление пени"),
+        .Body = {
+            Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата расчета")),
+            Field(ORMEL_MEMBER(StateCB), "", QStringLiteral("Состояние")),
+            Button(ORMEL_MEMBER(DelPredCB), QStringLiteral("Удалять предыдущие пени")),
+            Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+            Button(ORMEL_MEMBER(IndividualCB), QStringLiteral("Индивидуальный расчет")),
+            Field(ORMEL_MEMBER(ObjIDEdit), "", QStringLiteral("Объект")),
+            Button(ORMEL_MEMBER(ShowProtocolCB), QStringLiteral("Показать протокол операции")),
+        },
         .OkCaption = QStringLiteral(" Пуск"),
         .CancelCaption = QStringLiteral("Закрыть"),
         .MinWidth = 460};
@@ -421,23 +396,8 @@ TkrAutoNachPenjaFrm::TkrAutoNachPenjaFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("krAutoNachPenjaFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    DatEdit = new QDateEdit(this);
     DatEdit->setCalendarPopup(true);
-    f->addRow(QStringLiteral("Дата расчета"), DatEdit);
-    StateCB = new QComboBox(this);
-    f->addRow(QStringLiteral("Состояние"), StateCB);
-    DelPredCB = new QCheckBox(QStringLiteral("Удалять предыдущие пени"), this);
-    f->addRow(QString(), DelPredCB);
-    PrimEdit = new QLineEdit(this);
-    f->addRow(QStringLiteral("Примечание"), PrimEdit);
-    IndividualCB = new QCheckBox(QStringLiteral("Индивидуальный расчет"), this);
-    f->addRow(QString(), IndividualCB);
-    ObjIDEdit = new QLineEdit(this);
     ObjIDEdit->setEnabled(false);
-    f->addRow(QStringLiteral("Объект"), ObjIDEdit);
-    ShowProtocolCB = new QCheckBox(QStringLiteral("Показать протокол операции"), this);
-    f->addRow(QString(), ShowProtocolCB);
     connect(IndividualCB, &QCheckBox::toggled, ObjIDEdit, &QWidget::setEnabled);
 }
 

@@ -3,6 +3,7 @@
 #include "client/payments/SpreadsheetCells.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -30,16 +31,12 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +44,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
@@ -146,6 +142,148 @@ QString krHouseKey(const QString& ADom)
     return k.toLower();
 }
 
+namespace {
+
+// The list window: its buttons, the filter, the grid with its search line and the count. The two lists
+// differ in the filter's rows (the edition's imported address and its unrecognised entries; the
+// programme's choice of the document's side and its houses actual today) and the edition's two buttons.
+forms::TNode ListLayout(bool ARevision)
+{
+    using namespace forms;
+    using Self = TkrSourceDocFrm;
+    std::vector<TNode> bar {
+        Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить запись")).WithShortcut("Ctrl+N"),
+        Button(ORMEL_MEMBER(AddAsBtn), QStringLiteral("Добавить как")),
+        Button(ORMEL_MEMBER(EditBtn), QStringLiteral("Редактировать запись")).WithShortcut("Ctrl+E"),
+        Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить запись")),
+        Button(ORMEL_MEMBER(FindBtn), QStringLiteral("Поиск")).WithShortcut("Ctrl+F"),
+        Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить")),
+        Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт в MS Excel")),
+    };
+    if (ARevision) {
+        bar.push_back(Button(ORMEL_MEMBER(ImportBtn), QStringLiteral("Импортировать"))
+                          .WithHint(QStringLiteral("Загрузить адреса из файла")));
+        bar.push_back(Button(ORMEL_MEMBER(FixBtn), QStringLiteral("Зафиксировать"))
+                          .WithHint(QStringLiteral("Актуализировать список домов, включенных в программу капитального ремонта")));
+    }
+    bar.push_back(Stretch());
+    // each pair of choices in its own row, apart from the other
+    std::vector<TNode> filter {
+        Field(ORMEL_MEMBER(GorodCB), "", QStringLiteral("Населенный пункт")),
+        Field(ORMEL_MEMBER(StreetCB), "", QStringLiteral("Улица")),
+        Row(QStringLiteral("Дом"),
+            {
+                Custom(ORMEL_MEMBER(DomEdit)),
+                Button(ORMEL_MEMBER(DomEqualRB), QStringLiteral("равно")),
+                Button(ORMEL_MEMBER(DomContainsRB), QStringLiteral("содержит")),
+            }),
+    };
+    if (ARevision)
+        filter.push_back(Field(ORMEL_MEMBER(AdrStrEdit), "", QStringLiteral("Адрес в файле")));
+    filter.push_back(Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")));
+    std::vector<TNode> doc {Custom(ORMEL_MEMBER(DocCB)).WithStretch(1)};
+    if (!ARevision) {
+        doc.push_back(Button(ORMEL_MEMBER(DocInRB), QStringLiteral("включения")));
+        doc.push_back(Button(ORMEL_MEMBER(DocOutRB), QStringLiteral("исключения")));
+    }
+    filter.push_back(Row(QStringLiteral("Документ-основание:"), std::move(doc)));
+    filter.push_back(Panel(TLayout::Horizontal,
+        {
+            ARevision ? Button(ORMEL_MEMBER(UnrecognisedCB), QStringLiteral("Нераспознанный адрес"))
+                      : Button(ORMEL_MEMBER(ActualCB), QStringLiteral("Актуальные на сегодня")),
+            Stretch(),
+            Button(ORMEL_MEMBER(ClearBtn), QStringLiteral("Очистить")),
+        })
+                         .Tight());
+    return Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal, std::move(bar)).Tight(),
+            Group(QStringLiteral("Фильтр"), TLayout::Form, std::move(filter)),
+            Custom(ORMEL_MEMBER(Grid)).WithStretch(1),
+            Custom(ORMEL_MEMBER(FindEdit)).Hidden(),
+            Panel(TLayout::Horizontal, {Stretch(), Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть"))}).Tight(),
+            Custom(ORMEL_MEMBER(StatusBar)),
+        });
+}
+
+const forms::TNode& ListLayoutOf(bool ARevision)
+{
+    static const forms::TNode programme = ListLayout(false), revision = ListLayout(true);
+    return ARevision ? revision : programme;
+}
+
+// The edit panel of one entry: the edition's entry has its imported address and one document, the
+// programme's its dates and the documents of its inclusion and exclusion.
+class TkrSourceDocEditDlg : public QDialog {
+public:
+    using QDialog::QDialog;
+    ui::TOrmelDBTextEdit *AdrStrEdit = nullptr, *DomEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *SpGorod_IDEdit = nullptr, *SpStreet_IDEdit = nullptr, *krSpSourceDoc_IDEdit = nullptr,
+                               *krSpSourceDocIn_IDEdit = nullptr, *krSpSourceDocOut_IDEdit = nullptr;
+    ui::TOrmelDBDateEdit *BegDatEdit = nullptr, *EndDatEdit = nullptr;
+    ui::TOrmelDBMemo* PrimEdit = nullptr;
+    // the next house of a street list is entered without going back to the list
+    QPushButton *SaveAddSameStreetBtn = nullptr, *SaveAddOtherStreetBtn = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
+};
+
+forms::TNode EditLayout(bool ARevision)
+{
+    using namespace forms;
+    using Self = TkrSourceDocEditDlg;
+    std::vector<TNode> rows;
+    if (ARevision)
+        rows.push_back(Field(ORMEL_MEMBER(AdrStrEdit), "AdrStr", QStringLiteral("Адрес в файле")));
+    rows.push_back(Field(ORMEL_MEMBER(SpGorod_IDEdit), "SpGorod_ID", QStringLiteral("Населенный пункт")));
+    rows.push_back(Field(ORMEL_MEMBER(SpStreet_IDEdit), "SpStreet_ID", QStringLiteral("Улица")));
+    rows.push_back(Field(ORMEL_MEMBER(DomEdit), "Dom", QStringLiteral("Дом")));
+    if (ARevision) {
+        rows.push_back(Field(ORMEL_MEMBER(krSpSourceDoc_IDEdit), "krSpSourceDoc_ID", QStringLiteral("Документ-основание")));
+    } else {
+        rows.push_back(Field(ORMEL_MEMBER(BegDatEdit), "BegDat", QStringLiteral("Дата включения")));
+        rows.push_back(Field(ORMEL_MEMBER(EndDatEdit), "EndDat", QStringLiteral("Дата исключения")));
+        rows.push_back(
+            Field(ORMEL_MEMBER(krSpSourceDocIn_IDEdit), "krSpSourceDocIn_ID", QStringLiteral("Документ-основание включения")));
+        rows.push_back(
+            Field(ORMEL_MEMBER(krSpSourceDocOut_IDEdit), "krSpSourceDocOut_ID", QStringLiteral("Документ-основание исключения")));
+    }
+    rows.push_back(Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание")));
+    rows.push_back(Button(ORMEL_MEMBER(SaveAddSameStreetBtn), QStringLiteral("Сохранить и добавить дом на этой улице")));
+    rows.push_back(Button(ORMEL_MEMBER(SaveAddOtherStreetBtn), QStringLiteral("Сохранить и добавить дом на другой улице")));
+    rows.push_back(Custom(ORMEL_MEMBER(Buttons)));
+    return Panel(TLayout::Form, std::move(rows));
+}
+
+const forms::TNode& EditLayoutOf(bool ARevision)
+{
+    static const forms::TNode programme = EditLayout(false), revision = EditLayout(true);
+    return ARevision ? revision : programme;
+}
+
+// The fixing's panel: the counts and the rows, the exclusions first.
+class TFixPanel : public QDialog {
+public:
+    using QDialog::QDialog;
+    QLabel *OutCountLabel = nullptr, *InCountLabel = nullptr, *FixList = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
+};
+
+const forms::TNode& FixPanelLayout()
+{
+    using namespace forms;
+    using Self = TFixPanel;
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(OutCountLabel)),
+            Custom(ORMEL_MEMBER(InCountLabel)),
+            Custom(ORMEL_MEMBER(FixList)).WithStretch(1),
+            Custom(ORMEL_MEMBER(Buttons)),
+        });
+    return n;
+}
+
+} // namespace
+
 TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
     : TOrmelForm(AParent)
     , ForRevision(ARevision)
@@ -155,106 +293,19 @@ TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
     setWindowTitle(ARevision
             ? QStringLiteral("Список домов, включенных в редакцию постановления об утверждении программы капитального ремонта")
             : QStringLiteral("Список домов, включенных в программу капитального ремонта"));
-    auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    auto button = [&](QPushButton*& AButton, const QString& ACaption, const char* AName, const char* AKeys = nullptr) {
-        AButton = new QPushButton(ACaption, this);
-        AButton->setObjectName(QString::fromLatin1(AName));
-        if (AKeys)
-            AButton->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
-        bar->addWidget(AButton);
-    };
-    button(AddBtn, QStringLiteral("Добавить запись"), "AddBtn", "Ctrl+N");
-    button(AddAsBtn, QStringLiteral("Добавить как"), "AddAsBtn");
-    button(EditBtn, QStringLiteral("Редактировать запись"), "EditBtn", "Ctrl+E");
-    button(DelBtn, QStringLiteral("Удалить запись"), "DelBtn");
-    button(FindBtn, QStringLiteral("Поиск"), "FindBtn", "Ctrl+F");
-    button(RefreshBtn, QStringLiteral("Обновить"), "RefreshBtn");
-    button(ExportBtn, QStringLiteral("Экспорт в MS Excel"), "ExportBtn");
-    if (ARevision) {
-        button(ImportBtn, QStringLiteral("Импортировать"), "ImportBtn");
-        ImportBtn->setToolTip(QStringLiteral("Загрузить адреса из файла"));
-        button(FixBtn, QStringLiteral("Зафиксировать"), "FixBtn");
-        FixBtn->setToolTip(QStringLiteral("Актуализировать список домов, включенных в программу капитального ремонта"));
-    }
-    bar->addStretch(1);
-    v->addLayout(bar);
-
-    // the filter
-    auto* filter = new QGroupBox(QStringLiteral("Фильтр"), this);
-    auto* ff = new QFormLayout(filter);
-    GorodCB = new QComboBox(filter);
-    StreetCB = new QComboBox(filter);
-    ff->addRow(QStringLiteral("Населенный пункт"), GorodCB);
-    ff->addRow(QStringLiteral("Улица"), StreetCB);
-    auto* dom = new QHBoxLayout;
-    DomEdit = new QLineEdit(filter);
-    DomEqualRB = new QRadioButton(QStringLiteral("равно"), filter);
-    DomContainsRB = new QRadioButton(QStringLiteral("содержит"), filter);
+    forms::Build(*this, ListLayoutOf(ARevision), this);
     DomEqualRB->setChecked(true);
-    // each pair of choices apart from the other
-    auto* domGroup = new QButtonGroup(filter);
-    domGroup->addButton(DomEqualRB);
-    domGroup->addButton(DomContainsRB);
-    dom->addWidget(DomEdit);
-    dom->addWidget(DomEqualRB);
-    dom->addWidget(DomContainsRB);
-    ff->addRow(QStringLiteral("Дом"), dom);
-    if (ARevision) {
-        AdrStrEdit = new QLineEdit(filter);
-        ff->addRow(QStringLiteral("Адрес в файле"), AdrStrEdit);
-    }
-    PrimEdit = new QLineEdit(filter);
-    ff->addRow(QStringLiteral("Примечание"), PrimEdit);
-    auto* doc = new QHBoxLayout;
-    DocCB = new QComboBox(filter);
-    doc->addWidget(DocCB, 1);
-    if (!ARevision) {
-        DocInRB = new QRadioButton(QStringLiteral("включения"), filter);
-        DocOutRB = new QRadioButton(QStringLiteral("исключения"), filter);
+    if (DocInRB)
         DocInRB->setChecked(true);
-        auto* docGroup = new QButtonGroup(filter);
-        docGroup->addButton(DocInRB);
-        docGroup->addButton(DocOutRB);
-        doc->addWidget(DocInRB);
-        doc->addWidget(DocOutRB);
-    }
-    ff->addRow(QStringLiteral("Документ-основание:"), doc);
-    auto* flags = new QHBoxLayout;
-    if (ARevision) {
-        UnrecognisedCB = new QCheckBox(QStringLiteral("Нераспознанный адрес"), filter);
-        flags->addWidget(UnrecognisedCB);
-    } else {
-        ActualCB = new QCheckBox(QStringLiteral("Актуальные на сегодня"), filter);
-        flags->addWidget(ActualCB);
-    }
-    flags->addStretch(1);
-    ClearBtn = new QPushButton(QStringLiteral("Очистить"), filter);
-    flags->addWidget(ClearBtn);
-    ff->addRow(flags);
-    v->addWidget(filter);
-
-    Grid = new ui::TOrmelGrid(this);
     View = Grid->ActiveView();
     View->setObjectName(ARevision ? QStringLiteral("krSourceDocRevisionView") : QStringLiteral("krSourceDocView"));
     View->setSelectionBehavior(QAbstractItemView::SelectRows);
     View->setSelectionMode(QAbstractItemView::SingleSelection);
     View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     services::SetupGridView(*View);
-    v->addWidget(Grid, 1);
-    FindEdit = new QLineEdit(this);
     FindEdit->setPlaceholderText(QStringLiteral("Поиск по улице, дому или адресу"));
-    FindEdit->setVisible(false);
-    v->addWidget(FindEdit);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    bottom->addWidget(CloseBtn);
-    v->addLayout(bottom);
-    StatusBar = new QStatusBar(this);
     CountLabel = new QLabel(QStringLiteral("Записей: "), StatusBar);
     StatusBar->addWidget(CountLabel, 1);
-    v->addWidget(StatusBar);
     resize(1100, 700);
 
     auto guarded = [this](QPushButton* AButton, std::function<void()> AHandler) {
@@ -530,56 +581,28 @@ bool TkrSourceDocFrm::EditEntry()
 {
     if (!CDS->Active() || (CDS->IsEmpty() && CDS->State() != db::dsInsert))
         return false;
-    QDialog d(this);
+    TkrSourceDocEditDlg d(this);
     d.setObjectName(QStringLiteral("krSourceDocEditDlg"));
     d.setWindowTitle(QStringLiteral("Редактирование записи"));
-    auto* f = new QFormLayout(&d);
+    const forms::TBuiltForm built = forms::Build(d, EditLayoutOf(ForRevision), &d, FDS.get());
     std::vector<ui::TOrmelDataEditor*> editors;
-    auto lookup = [&](const char* AField, const QString& ACaption, const QString& ASQL) {
-        auto* e = new ui::TOrmelDBLookupComboBox(&d);
-        e->setObjectName(QString::fromLatin1(AField) + QStringLiteral("Edit"));
-        FLists.push_back(services::CreateTempDataSet(ASQL));
-        e->SetListSource(FLists.back().get(), QStringLiteral("ID"), QStringLiteral("Name"));
-        e->SetDataSource(FDS.get());
-        e->SetDataField(QString::fromLatin1(AField));
-        f->addRow(ACaption, e);
-        editors.push_back(e);
-    };
-    auto text = [&](auto* AEditor, const char* AField, const QString& ACaption) {
-        AEditor->setObjectName(QString::fromLatin1(AField) + QStringLiteral("Edit"));
-        AEditor->SetDataSource(FDS.get());
-        AEditor->SetDataField(QString::fromLatin1(AField));
-        f->addRow(ACaption, AEditor);
-        editors.push_back(AEditor);
-    };
-    if (ForRevision)
-        text(new ui::TOrmelDBTextEdit(&d), "AdrStr", QStringLiteral("Адрес в файле"));
-    lookup("SpGorod_ID", QStringLiteral("Населенный пункт"), QStringLiteral("select ID, Name from SpGorod order by Name"));
-    lookup("SpStreet_ID", QStringLiteral("Улица"), QStringLiteral("select ID, Name from SpStreet order by Name"));
-    text(new ui::TOrmelDBTextEdit(&d), "Dom", QStringLiteral("Дом"));
+    for (const forms::TBuiltComponent& c : built.Components)
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(c.Widget))
+            editors.push_back(e);
     const QString docs = QStringLiteral("select ID, Name from krSpSourceDoc order by Name");
-    if (ForRevision) {
-        lookup("krSpSourceDoc_ID", QStringLiteral("Документ-основание"), docs);
-    } else {
-        text(new ui::TOrmelDBDateEdit(&d), "BegDat", QStringLiteral("Дата включения"));
-        text(new ui::TOrmelDBDateEdit(&d), "EndDat", QStringLiteral("Дата исключения"));
-        lookup("krSpSourceDocIn_ID", QStringLiteral("Документ-основание включения"), docs);
-        lookup("krSpSourceDocOut_ID", QStringLiteral("Документ-основание исключения"), docs);
-    }
-    text(new ui::TOrmelDBMemo(&d), "Prim", QStringLiteral("Примечание"));
-    auto* buttons = new QDialogButtonBox(&d);
-    QPushButton* save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
+    for (const auto& [lookup, sql] : {std::pair {d.SpGorod_IDEdit, QStringLiteral("select ID, Name from SpGorod order by Name")},
+             std::pair {d.SpStreet_IDEdit, QStringLiteral("select ID, Name from SpStreet order by Name")},
+             std::pair {d.krSpSourceDoc_IDEdit, docs}, std::pair {d.krSpSourceDocIn_IDEdit, docs},
+             std::pair {d.krSpSourceDocOut_IDEdit, docs}})
+        if (lookup) {
+            FLists.push_back(services::CreateTempDataSet(sql));
+            lookup->SetListSource(FLists.back().get(), QStringLiteral("ID"), QStringLiteral("Name"));
+        }
+    QPushButton* save = d.Buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = d.Buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
     save->setObjectName(QStringLiteral("SaveBtn"));
     cancel->setObjectName(QStringLiteral("CancelBtn"));
-    // the next house of a street list is entered without going back to the list
-    auto* sameStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на этой улице"), &d);
-    auto* otherStreet = new QPushButton(QStringLiteral("Сохранить и добавить дом на другой улице"), &d);
-    sameStreet->setObjectName(QStringLiteral("SaveAddSameStreetBtn"));
-    otherStreet->setObjectName(QStringLiteral("SaveAddOtherStreetBtn"));
-    f->addRow(sameStreet);
-    f->addRow(otherStreet);
-    f->addRow(buttons);
+    QPushButton *sameStreet = d.SaveAddSameStreetBtn, *otherStreet = d.SaveAddOtherStreetBtn;
     bool saved = false;
     std::optional<TAddSource> next;
     auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
@@ -856,23 +879,18 @@ bool TkrSourceDocFrm::FixRevision()
             lines << QStringLiteral("Включение: ") + TextOf(rows.get(), "Gorod") + QStringLiteral(", ")
                     + TextOf(rows.get(), "Street") + QStringLiteral(", ") + TextOf(rows.get(), "Dom");
         }
-        // the panel: the counts and the rows, the exclusions first
-        QDialog d(this);
+        TFixPanel d(this);
         d.setObjectName(QStringLiteral("FixPanel"));
         d.setWindowTitle(QStringLiteral("Фиксирование редакции"));
-        auto* v = new QVBoxLayout(&d);
-        v->addWidget(new QLabel(QStringLiteral("Исключаются: %1").arg(out.size()), &d));
-        v->addWidget(new QLabel(QStringLiteral("Включаются: %1").arg(in.size()), &d));
-        auto* list = new QLabel(lines.join(QLatin1Char('\n')), &d);
-        list->setObjectName(QStringLiteral("FixList"));
-        v->addWidget(list, 1);
-        auto* buttons = new QDialogButtonBox(&d);
-        QPushButton* run = buttons->addButton(QStringLiteral("Выполнить"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
+        forms::Build(d, FixPanelLayout(), &d);
+        d.OutCountLabel->setText(QStringLiteral("Исключаются: %1").arg(out.size()));
+        d.InCountLabel->setText(QStringLiteral("Включаются: %1").arg(in.size()));
+        d.FixList->setText(lines.join(QLatin1Char('\n')));
+        QPushButton* run = d.Buttons->addButton(QStringLiteral("Выполнить"), QDialogButtonBox::AcceptRole);
+        d.Buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
         run->setEnabled(!out.empty() || !in.empty());
-        connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        v->addWidget(buttons);
+        connect(d.Buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(d.Buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         if (d.exec() != QDialog::Accepted)
             return false;
         const bool ok = services::ApplyCDS(copy.get());

@@ -20,15 +20,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -75,8 +71,64 @@ QString SumText2(Currency AValue)
 
 const forms::TDialogDecl& TppGetSumFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Введите сумму для распределения в данный договор"),
-        .Body = {},
+    using namespace forms;
+    using Self = TppGetSumFrm;
+    // a split: its payment kind, its sum with the rest button, its period and year
+    const auto split = [](TMemberRef APanel, TMemberRef AType, TMemberRef ASum, TMemberRef ABtn, TMemberRef APeriodPanel,
+                           TMemberRef APeriod, TMemberRef AGod) {
+        return Panel(std::move(APanel), TLayout::Horizontal,
+            {
+                Custom(std::move(AType)).WithStretch(2),
+                Custom(std::move(ASum)).WithStretch(1),
+                Button(std::move(ABtn), QStringLiteral("Остаток")).WithHint(QStringLiteral("Весь остаток суммы")),
+                Panel(std::move(APeriodPanel), TLayout::Horizontal,
+                    {Label(QStringLiteral("за")), Custom(std::move(APeriod)).WithStretch(1), Custom(std::move(AGod))})
+                    .Tight()
+                    .WithStretch(1),
+            })
+            .Tight();
+    };
+    static const TDialogDecl d {.Caption = QStringLiteral("Введите сумму для распределения в данный договор"),
+        .Body = {Panel(TLayout::Vertical,
+            {
+                Group(QStringLiteral("Информация по платежному документу"), TLayout::Form,
+                    {
+                        Field(ORMEL_MEMBER(KBKInfo), "", QStringLiteral("КБК")).CaptionAs(ORMEL_MEMBER(KBKLabel)),
+                        Row(QStringLiteral("Сумма"),
+                            {
+                                Custom(ORMEL_MEMBER(SummaInfo)),
+                                Label(QStringLiteral("К распределению")),
+                                Custom(ORMEL_MEMBER(OSummaInfo)),
+                                Stretch(),
+                            }),
+                        Field(ORMEL_MEMBER(StateInfo), "", QStringLiteral("Состояние")),
+                        Field(ORMEL_MEMBER(NaznInfo), "", QStringLiteral("Назначение")),
+                        Field(ORMEL_MEMBER(NalPeriodInfo), "", QStringLiteral("Нал. период")),
+                        Field(ORMEL_MEMBER(OsnInfo), "", QStringLiteral("Осн. платежа")),
+                        Field(ORMEL_MEMBER(NumDokInfo), "", QStringLiteral("№ док-та осн-я")),
+                        Field(ORMEL_MEMBER(DateDokInfo), "", QStringLiteral("Дата док-та осн-я")),
+                    }),
+                Panel(ORMEL_MEMBER(AutoPanel), TLayout::Form,
+                    {
+                        Field(ORMEL_MEMBER(SubjEdit), "", QStringLiteral("Субъект")),
+                        Button(ORMEL_MEMBER(AutoCB), QStringLiteral("Автоматическое распределение по видам начисления")),
+                    })
+                    .Tight(),
+                Group(ORMEL_MEMBER(LGetSumPanel), QStringLiteral("Укажите вид и сумму платежа, КБК"), TLayout::Vertical,
+                    {
+                        Panel(
+                            TLayout::Horizontal, {Label(QStringLiteral("КБК")), Custom(ORMEL_MEMBER(KBKDBLEdit)).WithStretch(1)})
+                            .Tight(),
+                        split({}, ORMEL_MEMBER(UNPTypeDBLEdit1), ORMEL_MEMBER(GetSumEdit1), ORMEL_MEMBER(GetSumBtn1),
+                            ORMEL_MEMBER(PeriodPanel1), ORMEL_MEMBER(PeriodDBLEdit1), ORMEL_MEMBER(GodDBEdit1)),
+                        split(ORMEL_MEMBER(Split2Panel), ORMEL_MEMBER(UNPTypeDBLEdit2), ORMEL_MEMBER(GetSumEdit2),
+                            ORMEL_MEMBER(GetSumBtn2), ORMEL_MEMBER(PeriodPanel2), ORMEL_MEMBER(PeriodDBLEdit2),
+                            ORMEL_MEMBER(GodDBEdit2)),
+                    }),
+                Label(QStringLiteral("Комментарий")),
+                Custom(ORMEL_MEMBER(CommentMemo)),
+            })
+                     .Tight()},
         .OkCaption = QStringLiteral("Выполнить"),
         .CancelCaption = QStringLiteral("Отменить"),
         .MinWidth = 620};
@@ -88,101 +140,19 @@ TppGetSumFrm::TppGetSumFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ppGetSumFrm"));
     BuildForm();
-    QWidget* body = layout()->itemAt(0)->widget();
-    delete body->layout();
-    auto* v = new QVBoxLayout(body);
-
-    auto* info = new QGroupBox(QStringLiteral("Информация по платежному документу"), body);
-    auto* fi = new QFormLayout(info);
-    auto label = [&](QLabel*& ALabel, const char* AName) {
-        ALabel = new QLabel(info);
-        ALabel->setObjectName(QString::fromLatin1(AName));
-        ALabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return ALabel;
-    };
-    KBKLabel = new QLabel(QStringLiteral("КБК"), info);
-    fi->addRow(KBKLabel, label(KBKInfo, "KBKInfo"));
-    auto* sums = new QWidget(info);
-    auto* sh = new QHBoxLayout(sums);
-    sh->setContentsMargins(0, 0, 0, 0);
-    sh->addWidget(label(SummaInfo, "SummaInfo"));
-    sh->addWidget(new QLabel(QStringLiteral("К распределению"), sums));
-    sh->addWidget(label(OSummaInfo, "OSummaInfo"));
-    sh->addStretch();
-    fi->addRow(QStringLiteral("Сумма"), sums);
-    fi->addRow(QStringLiteral("Состояние"), label(StateInfo, "StateInfo"));
-    fi->addRow(QStringLiteral("Назначение"), label(NaznInfo, "NaznInfo"));
+    for (QLabel* l : {KBKInfo, SummaInfo, OSummaInfo, StateInfo, NaznInfo, NalPeriodInfo, OsnInfo, NumDokInfo, DateDokInfo})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     NaznInfo->setWordWrap(true);
-    fi->addRow(QStringLiteral("Нал. период"), label(NalPeriodInfo, "NalPeriodInfo"));
-    fi->addRow(QStringLiteral("Осн. платежа"), label(OsnInfo, "OsnInfo"));
-    fi->addRow(QStringLiteral("№ док-та осн-я"), label(NumDokInfo, "NumDokInfo"));
-    fi->addRow(QStringLiteral("Дата док-та осн-я"), label(DateDokInfo, "DateDokInfo"));
-    v->addWidget(info);
-
-    AutoPanel = new QWidget(body);
-    auto* fa = new QFormLayout(AutoPanel);
-    fa->setContentsMargins(0, 0, 0, 0);
-    SubjEdit = new QComboBox(AutoPanel);
-    SubjEdit->setObjectName(QStringLiteral("SubjEdit"));
-    fa->addRow(QStringLiteral("Субъект"), SubjEdit);
-    AutoCB = new QCheckBox(QStringLiteral("Автоматическое распределение по видам начисления"), AutoPanel);
-    AutoCB->setObjectName(QStringLiteral("AutoCB"));
-    fa->addRow(QString(), AutoCB);
-    v->addWidget(AutoPanel);
-
-    auto* sumBox = new QGroupBox(QStringLiteral("Укажите вид и сумму платежа, КБК"), body);
-    LGetSumPanel = sumBox;
-    auto* fs = new QVBoxLayout(sumBox);
-    auto* kbkRow = new QHBoxLayout;
-    kbkRow->addWidget(new QLabel(QStringLiteral("КБК"), sumBox));
-    KBKDBLEdit = new QComboBox(sumBox);
-    KBKDBLEdit->setObjectName(QStringLiteral("KBKDBLEdit"));
     KBKDBLEdit->view()->setMinimumWidth(500);
-    kbkRow->addWidget(KBKDBLEdit, 1);
-    fs->addLayout(kbkRow);
-    auto split = [&](int AN, QComboBox*& AType, QLineEdit*& ASum, QPushButton*& ABtn, QComboBox*& APeriod, QSpinBox*& AGod) {
-        auto* row = new QWidget(sumBox);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        AType = new QComboBox(row);
-        AType->setObjectName(QStringLiteral("UNPTypeDBLEdit%1").arg(AN));
-        ASum = new QLineEdit(row);
-        ASum->setObjectName(QStringLiteral("GetSumEdit%1").arg(AN));
-        ASum->setPlaceholderText(QStringLiteral("0,00р."));
-        ABtn = new QPushButton(QStringLiteral("Остаток"), row);
-        ABtn->setObjectName(QStringLiteral("GetSumBtn%1").arg(AN));
-        ABtn->setToolTip(QStringLiteral("Весь остаток суммы"));
-        APeriod = new QComboBox(row);
-        APeriod->setObjectName(QStringLiteral("PeriodDBLEdit%1").arg(AN));
-        AGod = new QSpinBox(row);
-        AGod->setObjectName(QStringLiteral("GodDBEdit%1").arg(AN));
-        AGod->setRange(1990, 9999);
-        AGod->setSpecialValueText(QStringLiteral(" "));
-        AGod->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        h->addWidget(AType, 2);
-        h->addWidget(ASum, 1);
-        h->addWidget(ABtn);
-        auto* per = new QWidget(row);
-        auto* ph = new QHBoxLayout(per);
-        ph->setContentsMargins(0, 0, 0, 0);
-        ph->addWidget(new QLabel(QStringLiteral("за"), per));
-        ph->addWidget(APeriod, 1);
-        ph->addWidget(AGod);
-        per->setObjectName(QStringLiteral("PeriodPanel%1").arg(AN));
-        h->addWidget(per, 1);
-        fs->addWidget(row);
-        return row;
-    };
-    split(1, UNPTypeDBLEdit1, GetSumEdit1, GetSumBtn1, PeriodDBLEdit1, GodDBEdit1);
-    Split2Panel = split(2, UNPTypeDBLEdit2, GetSumEdit2, GetSumBtn2, PeriodDBLEdit2, GodDBEdit2);
-    PeriodPanel = sumBox;
-    v->addWidget(sumBox);
-
-    v->addWidget(new QLabel(QStringLiteral("Комментарий"), body));
-    CommentMemo = new QPlainTextEdit(body);
-    CommentMemo->setObjectName(QStringLiteral("CommentMemo"));
+    for (QLineEdit* e : {GetSumEdit1, GetSumEdit2})
+        e->setPlaceholderText(QStringLiteral("0,00р."));
+    for (QSpinBox* g : {GodDBEdit1, GodDBEdit2}) {
+        g->setRange(1990, 9999);
+        g->setSpecialValueText(QStringLiteral(" "));
+        g->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    }
+    PeriodPanel = LGetSumPanel;
     CommentMemo->setMaximumHeight(70);
-    v->addWidget(CommentMemo);
 
     connect(GetSumBtn1, &QPushButton::clicked, this, [this] { GetSumBtnClick(1); });
     connect(GetSumBtn2, &QPushButton::clicked, this, [this] { GetSumBtnClick(2); });

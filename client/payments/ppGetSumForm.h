@@ -47,7 +47,8 @@ public:
 
     QLabel *KBKInfo = nullptr, *SummaInfo = nullptr, *OSummaInfo = nullptr, *StateInfo = nullptr, *NaznInfo = nullptr,
            *NalPeriodInfo = nullptr, *OsnInfo = nullptr, *NumDokInfo = nullptr, *DateDokInfo = nullptr, *KBKLabel = nullptr;
-    QWidget *AutoPanel = nullptr, *LGetSumPanel = nullptr, *PeriodPanel = nullptr, *Split2Panel = nullptr;
+    QWidget *AutoPanel = nullptr, *LGetSumPanel = nullptr, *PeriodPanel = nullptr, *Split2Panel = nullptr,
+            *PeriodPanel1 = nullptr, *PeriodPanel2 = nullptr;
     QComboBox *SubjEdit = nullptr, *KBKDBLEdit = nullptr, *UNPTypeDBLEdit1 = nullptr, *UNPTypeDBLEdit2 = nullptr,
               *PeriodDBLEdit1 = nullptr, *PeriodDBLEdit2 = nullptr;
     QCheckBox* AutoCB = nullptr;

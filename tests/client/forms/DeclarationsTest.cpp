@@ -1,16 +1,23 @@
 // The list, filter and dialog declarations: a list shows its declared columns only, in order; the
 // filter's WHERE text holds only the declared expressions and every value as a bound parameter; a dialog
-// closes with OK only when its check lets it.
+// closes with OK only when its check lets it; a form's column of choices, member row, subclass member and
+// part's widgets.
 #include "client/forms/DialogDecl.h"
 #include "client/forms/FilterDecl.h"
 #include "client/forms/ListDecl.h"
 #include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +132,68 @@ TEST(DialogDeclTest, OkClosesOnlyWhenTheDialogsCheckLetsIt)
     dlg.OkBtn->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// Two pairs of choices, one under a caption one over the other and one side by side; a row the window hides with
+// its caption; an editor kept by its base class; a chooser's two widgets kept in a part of the window.
+struct TChooserPart {
+    QLineEdit* Code = nullptr;
+    QPushButton* Pick = nullptr;
+};
+
+class TShapesFrm : public QWidget {
+public:
+    QRadioButton *KeepRB = nullptr, *FullRB = nullptr, *DayRB = nullptr, *MonthRB = nullptr;
+    QWidget* SubjRow = nullptr;
+    QLineEdit* SubjEdit = nullptr;
+    ui::TOrmelDataEditor* DatEdit = nullptr;
+    TChooserPart Chooser;
+};
+
+TEST(FormDeclTest, AColumnsChoicesExcludeOnlyEachOtherAndMembersLandInTheirSlots)
+{
+    EnsureApp();
+    using Self = TShapesFrm;
+    const TNode root = Panel(TLayout::Form,
+        {
+            Column(QStringLiteral("Режим"),
+                {Button(ORMEL_MEMBER(KeepRB), QStringLiteral("Оставить")),
+                    Button(ORMEL_MEMBER(FullRB), QStringLiteral("Заново"))}),
+            Row(QStringLiteral("Шаг"),
+                {Button(ORMEL_MEMBER(DayRB), QStringLiteral("День")), Button(ORMEL_MEMBER(MonthRB), QStringLiteral("Месяц"))}),
+            Row(ORMEL_MEMBER(SubjRow), QStringLiteral("Субъект"), {Custom(ORMEL_MEMBER(SubjEdit))}),
+            Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, DatEdit), "Dat", QStringLiteral("Дата")),
+            Row(QStringLiteral("Операция"),
+                {Custom(PartMember<QLineEdit>(&Self::Chooser, &TChooserPart::Code, "CodeEdit")),
+                    Button(PartMember<QPushButton>(&Self::Chooser, &TChooserPart::Pick, "PickBtn"), QStringLiteral("..."))}),
+        });
+    TShapesFrm form;
+    const TBuiltForm built = Build(form, root, &form);
+
+    ASSERT_TRUE(form.KeepRB && form.FullRB && form.DayRB && form.MonthRB);
+    form.KeepRB->setChecked(true);
+    form.DayRB->setChecked(true);
+    form.FullRB->setChecked(true);
+    EXPECT_FALSE(form.KeepRB->isChecked()) << "the column's two choices exclude each other";
+    EXPECT_TRUE(form.DayRB->isChecked()) << "and leave the other pair alone";
+    EXPECT_NE(qobject_cast<QVBoxLayout*>(form.KeepRB->parentWidget()->layout()), nullptr) << "one over the other";
+
+    ASSERT_NE(form.SubjRow, nullptr);
+    EXPECT_EQ(form.SubjRow->objectName(), QStringLiteral("SubjRow"));
+    EXPECT_EQ(form.SubjEdit->parentWidget(), form.SubjRow);
+    QLabel* caption = built.CaptionOf(form.SubjRow);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Субъект"));
+    form.show();
+    qobject_cast<QFormLayout*>(form.layout())->setRowVisible(form.SubjRow, false);
+    EXPECT_FALSE(caption->isVisible()) << "the row hides with its caption";
+
+    EXPECT_NE(dynamic_cast<ui::TOrmelDBDateEdit*>(form.DatEdit), nullptr);
+    ASSERT_NE(form.Chooser.Code, nullptr);
+    EXPECT_EQ(form.Chooser.Code->objectName(), QStringLiteral("CodeEdit"));
+    ASSERT_NE(form.Chooser.Pick, nullptr);
+    EXPECT_EQ(form.Chooser.Pick->text(), QStringLiteral("..."));
+    EXPECT_EQ(built.Find(QStringLiteral("PickBtn")), form.Chooser.Pick);
 }
 
 } // namespace
