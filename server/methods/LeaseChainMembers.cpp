@@ -255,8 +255,9 @@ void SetDogDat(TDM& ADM, int32_t AArDogID, const QString& ADatFieldName, TDateTi
         {{"Dat", ADat.DateOf()}, {"ID", AArDogID}});
 }
 
-int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID, int32_t ASpState_ID, const QString& /*AResStr*/)
+int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID, int32_t ASpState_ID, QString& AResStr)
 {
+    AResStr.clear();
     RequireEditOfDog(ADM, AArenda_ID);
     try {
         Exec(ADM, ServerStatement("SetArendaGISODID_SetDogQADE"), {{"ID", AArenda_ID}, {"Guid", AZEREV_ID}});
@@ -264,7 +265,9 @@ int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID,
             Variant(int32_t(0)), QStringLiteral("Выгрузка в VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)),
             Variant(int32_t(0)));
         return 1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // the caller shows why
+        AResStr = QString::fromUtf8(e.what());
         return 0;
     }
 }

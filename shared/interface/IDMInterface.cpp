@@ -346,7 +346,7 @@ constexpr TArgDesc aGetCardAdrStr[] = {{"CardID", Int32, In}, {"SpAdrTypeID", In
 constexpr TArgDesc aCheckFullKNum[] = {{"ObjID", Int32, In}, {"SpBase_ID", Int32, In}, {"FullKNum", Text, In}, {"ID", Int32, Var},
     {"NameStr", Text, Var}, {"AdrStr", Text, Var}};
 constexpr TArgDesc aSetArendaGISODID[]
-    = {{"Arenda_ID", Int32, In}, {"ZEREV_ID", Text, In}, {"SpState_ID", Int32, In}, {"ResStr", Text, In}};
+    = {{"Arenda_ID", Int32, In}, {"ZEREV_ID", Text, In}, {"SpState_ID", Int32, In}, {"ResStr", Text, Var}};
 constexpr TArgDesc aClearArendaGISODID[] = {{"Arenda_ID", Int32, In}, {"SpState_ID", Int32, In}};
 constexpr TArgDesc aChangeBuild[] = {{"Appart_ID", Int32, In}, {"Build_ID", Int32, In}};
 constexpr TArgDesc aChangeAppartObj[] = {{"Appart_ID", Int32, In}, {"Obj_ID", Int32, In}};

@@ -328,9 +328,11 @@ TEST_F(LeaseContractMembers, SummariesObjectsOfASaleContractPledgesAndOutsideIds
     const QString guid = QStringLiteral("{6f1c2a3e-1b2c-4d5e-8f90-a1b2c3d4e5f6}");
     EXPECT_EQ(Call("SetArendaGISODID", {Variant(9501), Variant(guid), Variant(2), Variant(QString())}).Result.AsInteger(), 1);
     EXPECT_EQ(V("select QADE_ID from Arenda where ID = 9501"), "6f1c2a3e-1b2c-4d5e-8f90-a1b2c3d4e5f6");
-    EXPECT_EQ(Call("SetArendaGISODID", {Variant(9501), Variant(QStringLiteral("x'; --")), Variant(2), Variant(QString())})
-                  .Result.AsInteger(),
-        0);
+    const rpc::TRpcAnswer refused
+        = Call("SetArendaGISODID", {Variant(9501), Variant(QStringLiteral("x'; --")), Variant(2), Variant(QString())});
+    EXPECT_EQ(refused.Result.AsInteger(), 0);
+    ASSERT_EQ(refused.OutArgs.size(), 1u);
+    EXPECT_FALSE(refused.OutArgs[0].AsString().isEmpty()) << "the failure says why";
     EXPECT_TRUE(Call("ClearArendaGISODID", {Variant(9501), Variant(2)}).Ok);
     EXPECT_EQ(V("select coalesce(QADE_ID::text, '-') from Arenda where ID = 9501"), "-");
     EXPECT_EQ(V("select string_agg(Oper_ID::text, ',' order by ID) from UserOper where Key_ID = 9501"), "81,82");
