@@ -115,6 +115,7 @@ T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
     SpPodReestrDS->SetDataSet(SpReestrCDS.get());
     if (SpReestrCDS)
         PodReestrDBLEditTree->SetListSource(SpReestrCDS.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    actPodReestr->setMaximumWidth(32);
     QObject::connect(actPodReestr, &QPushButton::clicked, this, [this] { actPodReestrExecute(); });
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
         const auto within
