@@ -25,6 +25,8 @@ struct TQuickEntryHooks {
     // The same for a memo (a land plot's description kept as a classification value of its category).
     std::function<bool(ui::TOrmelDBMemo& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
         ValidateMemo;
+    // The row of the alias and kind valid today that a memo shows (0: none), for a memo opened without its row.
+    std::function<int(ui::TOrmelDBMemo& AEdit, TCardForm& ACard, const QString& AAlias, int ASpID)> CurrentMemoRow;
     // The rows of the kind in their own modal window (the button beside the editor); nothing for kind 0.
     std::function<void(ui::TOrmelDBTextEdit& AEdit, TCardForm& ACard, const QString& AAlias, int ASpID)> Show;
     std::function<void(ui::TOrmelDBMemo& AEdit, TCardForm& ACard, const QString& AAlias, int ASpID)> ShowMemo;

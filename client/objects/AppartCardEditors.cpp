@@ -130,21 +130,7 @@ void TAppartCardFrm::CreateArhFrm(bool WithShow)
 void TAppartCardFrm::CreateBtnClick()
 {
     CreateCreateFrm(true);
-    // an object being formed: its basis document of direction 1 is saved with it
-    if (Mode() == 1 || Mode() == 7)
-        return;
-    const int state = IntOf(CDS, "SpState_ID"), doc = IntOf(CDS, "DocsIn_ID");
-    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
-    if ((state == 0 || state == 1) && doc != 0 && docs && docs->Active()
-        && docs->Locate(QStringLiteral("ID"), Variant(int32_t(doc))) && IntOf(docs, "SpDocNapr_ID") == 1) {
-        try {
-            EnsureEdit(docs);
-            docs->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(TDateTime::Now()));
-            docs->Post();
-        } catch (const std::exception&) {
-            docs->Cancel();
-        }
-    }
+    StampCardInclusionDocument(*this);
 }
 
 void TAppartCardFrm::ArhBtnClick()

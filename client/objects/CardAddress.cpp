@@ -81,6 +81,28 @@ void ShowCardArhFrm(forms::TCardForm& ACard, services::ICard* AAsCard, bool ASho
         ACard.DetailDataSet(QStringLiteral("Docs")), AAsCard);
 }
 
+void StampCardInclusionDocument(forms::TCardForm& ACard)
+{
+    db::TDataSet* record = ACard.CDS;
+    if (!record || !record->Active() || ACard.Mode() == 1 || ACard.Mode() == 7)
+        return;
+    const int state = forms::IntOf(record, "SpState_ID"), doc = forms::IntOf(record, "DocsIn_ID");
+    if ((state != 0 && state != 1) || doc == 0)
+        return;
+    db::TDataSet* docs = ACard.Documents(); // read now when no page has shown them yet
+    if (!docs || !docs->Active() || !docs->Locate(QStringLiteral("ID"), Variant(int32_t(doc)))
+        || forms::IntOf(docs, "SpDocNapr_ID") != 1)
+        return;
+    try {
+        if (docs->State() != db::dsEdit && docs->State() != db::dsInsert)
+            docs->Edit();
+        docs->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(TDateTime::Now()));
+        docs->Post();
+    } catch (const std::exception&) {
+        docs->Cancel(); // a stamp refused leaves the document as it was; the card saves without it
+    }
+}
+
 void ClearCardArchiveInfo(forms::TCardForm& ACard, services::ICard* AAsCard)
 {
     db::TDataSet* record = ACard.CDS;

@@ -25,6 +25,9 @@ db::TDataSet* CardOwnersCDS(forms::TCardForm& ACard);
 // The exclusion dialog over the card's record (its document links made on first use); without showing it
 // only reads the record's exclusion data again.
 void ShowCardArhFrm(forms::TCardForm& ACard, services::ICard* AAsCard, bool AShow);
+// After the inclusion dialog in an edit mode: an object being formed (state 0 or 1) whose inclusion document is
+// among the card's documents with direction 1 stamps that document's LastAccess, so it is saved with the card.
+void StampCardInclusionDocument(forms::TCardForm& ACard);
 // An object leaving the archive forgets it was there: the exclusion date, reason and document are cleared,
 // the exclusion data read again and every exclusion document link deleted.
 void ClearCardArchiveInfo(forms::TCardForm& ACard, services::ICard* AAsCard);

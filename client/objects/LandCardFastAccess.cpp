@@ -96,6 +96,13 @@ void TLandCardFrm::HookFastAccess()
         ui::TOrmelDBLookupComboBox* picker = this->*Picker(pod).Picker;
         // a refused step has told the user why; the field's value is shown again
         picker->OnValidate = [this, pod, picker](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            // a category the book forbids is refused before it reaches a period row
+            if (!pod && IsEditMode() && !AValue.IsEmptyOrNull()
+                && services::RefuseDeniedChoice(services::Services().RefBook(QStringLiteral("SpKatZemCDS")), AValue)) {
+                AValid = false;
+                AError.clear();
+                return;
+            }
             FValidating = picker;
             bool ok = false;
             try {
@@ -251,10 +258,21 @@ void TLandCardFrm::RefreshFastAccessControls(QWidget* AEditor)
         picker->setProperty("ParentColor", !editable);
     }
     if (!AEditor || AEditor == DescriptDBEdit) {
-        const bool kind = WorkNameKind("LandDescript") != 0;
-        DescriptDBEdit->OrmelFastAccessSpID = WorkNameKind("LandDescript");
-        actDescript->setVisible(kind);
-        actShowClassificationForm->setVisible(kind);
+        const int kind = WorkNameKind("LandDescript");
+        DescriptDBEdit->OrmelFastAccessSpID = kind;
+        actDescript->setVisible(kind != 0);
+        actShowClassificationForm->setVisible(kind != 0);
+        // kept as a classification value, the text is edited through its row of today; a text without one is
+        // read-only, an empty memo starts a row
+        if (kind != 0) {
+            const bool may = !view && open && ComponentEditable(QStringLiteral("DescriptDBEdit"));
+            const auto& current = forms::QuickEntryHooks().CurrentMemoRow;
+            if (may && DescriptDBEdit->OrmelFastAccessID == 0 && !FieldEmpty(DescriptDBEdit->Field()) && current)
+                DescriptDBEdit->OrmelFastAccessID = current(*DescriptDBEdit, *this, QStringLiteral("Classification"), kind);
+            const bool editable = may && (DescriptDBEdit->OrmelFastAccessID != 0 || FieldEmpty(DescriptDBEdit->Field()));
+            DescriptDBEdit->SetReadOnly(!editable);
+            DescriptDBEdit->setProperty("ParentColor", !editable);
+        }
     }
 }
 

@@ -250,6 +250,8 @@ const TCardDecl& TLandCardFrm::Declaration()
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
         c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"),
             QStringLiteral("NReestr"), QStringLiteral("KatZem")};
+        // a sub-plot is used as its parent plot is
+        c.ParentDetailForms = {QStringLiteral("LNazn")};
         return c;
     }();
     return d;
@@ -271,7 +273,10 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
         if (PageControl->currentWidget() == MainTab && CDS && CDS->Active())
             RefreshMainTab();
     });
-    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
+    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] {
+        CreateCreateFrm(true);
+        StampCardInclusionDocument(*this);
+    });
     QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { CreateArhFrm(true); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     auto* operations = new QMenu(AutoBtn);
@@ -466,7 +471,10 @@ void TLandCardFrm::AfterInit()
     // the values Init shows come with no row of their own
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
         e->OrmelFastAccessID = 0;
+    DescriptDBEdit->OrmelFastAccessID = 0;
     PodReestrFastAccessID = KatZemFastAccessID = 0;
+    if (Mode() == 3)
+        TakeParentRows(IntOf(CDS, "Parent_ID"));
     // a new plot starts in the department's default land category, its category row with it
     if (FDefaultKatZemPending) {
         FDefaultKatZemPending = false;

@@ -9,7 +9,10 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -21,6 +24,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,7 +54,11 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(ORMEL_MEMBER(EditPanel), TLayout::Form,
         {
-            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID", QStringLiteral("ПодРеестр")).List("SpReestrCDS"),
+            Row(QStringLiteral("ПодРеестр"),
+                {
+                    Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID").WithStretch(1),
+                    Button(ORMEL_MEMBER(actPodReestr), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
             Custom(ORMEL_MEMBER(DocEdit)),
             Row(QStringLiteral("Период действия записи: "),
                 {
@@ -82,6 +90,7 @@ T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
     setWindowTitle(QStringLiteral("Подреестр"));
     DS = new db::TDataSource;
     CDSDS = new db::TDataSource;
+    SpPodReestrDS = new db::TDataSource;
     auto* root = new QVBoxLayout(this);
     auto* cardHost = new QWidget(this);
     root->addWidget(cardHost);
@@ -94,6 +103,30 @@ T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
     auto* editHost = new QWidget(this);
     root->addWidget(editHost);
     Build(*this, RowLayout(), editHost, DS);
+    // a copy of its own, so that narrowing the list to the card's register leaves the other windows' lists whole
+    if (services::HasServices()) {
+        SpReestrCDS = std::make_unique<TOrmelClientDataSet>();
+        auto* book = dynamic_cast<db::TClientDataSet*>(&services::RefBookDataSet(QStringLiteral("SpReestrCDS")));
+        if (!book || !services::CloneClientDataSet(0, book, SpReestrCDS.get(), true, false))
+            SpReestrCDS.reset();
+        else
+            SpReestrCDS->Open();
+    }
+    SpPodReestrDS->SetDataSet(SpReestrCDS.get());
+    if (SpReestrCDS)
+        PodReestrDBLEditTree->SetListSource(SpReestrCDS.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    actPodReestr->setMaximumWidth(32);
+    QObject::connect(actPodReestr, &QPushButton::clicked, this, [this] { actPodReestrExecute(); });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const auto within
+            = [this](const QWidget* w) { return w && (w == PodReestrDBLEditTree || PodReestrDBLEditTree->isAncestorOf(w)); };
+        // the editor is left for another control of this window: a list dropping down, a chooser or a message over
+        // it leave the focus where it was
+        if (within(ANew) && !within(AOld))
+            PodReestrDBLEditTreeEnter();
+        else if (within(AOld) && !within(ANew) && ANew && ANew->window() == window())
+            PodReestrDBLEditTreeExit();
+    });
     DocEdit->SetCaption(QStringLiteral("Документ"));
     DocEdit->SetDataSource(DS);
     DocEdit->SetDataField(QStringLiteral("Docs_ID"));
@@ -115,8 +148,14 @@ T_PodReestrFrm::T_PodReestrFrm(QWidget* AParent)
 
 T_PodReestrFrm::~T_PodReestrFrm()
 {
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (SpReestrCDS) {
+        PodReestrDBLEditTree->SetListSource(nullptr, QString(), QString());
+        services::FreeCDS(SpReestrCDS); // the server's provider copy goes with it
+    }
     delete DS;
     delete CDSDS;
+    delete SpPodReestrDS;
 }
 
 bool T_PodReestrFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
@@ -231,6 +270,75 @@ void T_PodReestrFrm::RefreshControls(bool AForce)
     EndDatDBEdit->SetReadOnly(locked);
     DocEdit->setEnabled(!locked);
     DelBtn->setEnabled(!locked);
+    actPodReestr->setEnabled(!locked && SpReestrCDS);
+}
+
+void T_PodReestrFrm::FilterBook(bool AWithDeleted)
+{
+    if (!SpReestrCDS || !SpReestrCDS->Active())
+        return;
+    QString filter = QStringLiteral("Reestr_ID=") + QString::number(FieldInt(CDS, "SpReestr_ID"));
+    if (!AWithDeleted)
+        filter += QStringLiteral(" And ((IsDel is Null) Or (IsDel<>'Y'))");
+    SpReestrCDS->SetFilter(filter);
+    SpReestrCDS->SetFiltered(true);
+}
+
+void T_PodReestrFrm::UnfilterBook()
+{
+    if (!SpReestrCDS)
+        return;
+    SpReestrCDS->SetFiltered(false);
+    SpReestrCDS->SetFilter(QString());
+}
+
+void T_PodReestrFrm::PodReestrDBLEditTreeEnter()
+{
+    const db::TField* f = PodReestrDBLEditTree->Field();
+    FPodReestrAtEnter = f ? f->Value() : Variant::Null();
+    FilterBook(false);
+}
+
+void T_PodReestrFrm::PodReestrDBLEditTreeExit()
+{
+    db::TField* f = PodReestrDBLEditTree->Field();
+    if (f && SpReestrCDS && !f->IsNull() && services::RefuseDeniedChoice(*SpReestrCDS, f->Value())) {
+        if (!Editing(CDS_))
+            CDS_->Edit();
+        f->SetValue(FPodReestrAtEnter);
+    }
+    UnfilterBook();
+}
+
+bool T_PodReestrFrm::actPodReestrExecute()
+{
+    if (!SpReestrCDS || !CDS_ || !CDS_->Active() || !actPodReestr->isEnabled())
+        return false;
+    const db::TField* f = PodReestrDBLEditTree->Field();
+    const int current = f && !f->IsNull() ? f->AsInteger() : -1;
+    // the register's whole tree, the deleted rows among it, for a sub-register, never the register itself
+    FilterBook(true);
+    services::SprChoice() = {};
+    bool chosen = false;
+    try {
+        chosen = services::ShowSpReestr(
+            SpReestrCDS.get(), QStringLiteral("Выбор подреестра"), true, false, true, this, nullptr, current);
+    } catch (...) {
+        UnfilterBook();
+        throw;
+    }
+    UnfilterBook();
+    if (!chosen || !services::SprChoice().Choose)
+        return false;
+    const int id = services::SprChoice().ID;
+    if (!RowAllowed(id, true))
+        return false;
+    // a row added or renamed in the chooser shows in the card's lists too
+    services::RefreshDataSet(&services::RefBookDataSet(QStringLiteral("SpReestrCDS")), true, 0, false);
+    if (!Editing(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(id);
+    return true;
 }
 
 void T_PodReestrFrm::AddNewRecord()

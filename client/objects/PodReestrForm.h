@@ -25,6 +25,10 @@ class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
+namespace ormel::client {
+class TOrmelClientDataSet;
+}
+
 namespace ormel::client::forms {
 class TCardForm;
 }
@@ -71,6 +75,18 @@ public:
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
     db::TDataSource *DS = nullptr, *CDSDS = nullptr;
 
+    // The register tree of the card's register, deleted rows too; the chosen sub-register goes into the row.
+    bool actPodReestrExecute();
+    // The editor's list narrowed to the card's register while it has the focus; leaving it refuses a
+    // sub-register that may not be chosen.
+    void PodReestrDBLEditTreeEnter();
+    void PodReestrDBLEditTreeExit();
+
+    // the form's own copy of the register book: the editor's list and the chooser's tree
+    std::unique_ptr<TOrmelClientDataSet> SpReestrCDS;
+    db::TDataSource* SpPodReestrDS = nullptr;
+    QPushButton* actPodReestr = nullptr;
+
     void AddBtnClick();
     void DelBtnClick();
     void SaveExitBtnClick();
@@ -86,6 +102,9 @@ protected:
 private:
     std::unique_ptr<TCurrentDialog> FCurrent;
     bool RowAllowed(int APodReestr, bool AShowMessage) const;
+    void FilterBook(bool AWithDeleted);
+    void UnfilterBook();
+    Variant FPodReestrAtEnter;
 
     int FMode = 0;
 };

@@ -227,6 +227,9 @@ const bool kHooked = [] {
         = [](ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
               return AAlias != QLatin1String("Classification") || SetClassificationValueFromEdit(AEdit, AValue, ACard, ASpID);
           };
+    forms::QuickEntryHooks().CurrentMemoRow = [](ui::TOrmelDBMemo&, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
+        return AAlias == QLatin1String("Classification") ? CurrentClassificationRow(ACard, ASpID) : 0;
+    };
     forms::QuickEntryHooks().NewValuePeriod = [](ui::TOrmelCustomForm& AForm, TDateTime& OutBD, TDateTime& OutED) {
         OutBD = OutED = TDateTime();
         if (auto* form = dynamic_cast<TTimeSlicedForm*>(&AForm))
@@ -391,6 +394,14 @@ int CurrentValueRow(db::TDataSet* ARows, int ASpID)
 }
 
 } // namespace
+
+int CurrentClassificationRow(forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
+    const int id = CurrentValueRow(form->CDS_, ASpID);
+    form->SaveExitBtnClick();
+    return id;
+}
 
 bool SetClassificationValueFromEdit(ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID)
 {

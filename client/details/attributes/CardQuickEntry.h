@@ -39,6 +39,8 @@ bool DeleteCardKoefValue(int AKoefID, forms::TCardForm& ACard, int AForSp_ID);
 // A description memo of a card kept as the value of a classification category valid today (the land plot's
 // description): a typed text adds or changes the value, a cleared memo deletes it after a question.
 bool SetClassificationValueFromEdit(ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID);
+// The ID of the category's classification row valid today among the card's rows; 0 when none.
+int CurrentClassificationRow(forms::TCardForm& ACard, int ASpID);
 bool AddClassificationValue(ui::TOrmelDBMemo& AEdit, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool ChangeClassificationValue(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID);

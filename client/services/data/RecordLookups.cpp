@@ -268,6 +268,19 @@ void CheckNeedReopenOwners(db::TDataSet* AOwners)
     server.Set(QStringLiteral("NeedReopenOwners"), Variant(int32_t(0)));
 }
 
+bool RefuseDeniedChoice(db::TDataSet& AList, const Variant& AID)
+{
+    if (AID.IsEmptyOrNull() || !AList.Active() || !AList.FindField(QStringLiteral("ChoiceDenied")))
+        return false;
+    const Variant denied = AList.Lookup(QStringLiteral("ID"), AID, QStringLiteral("ChoiceDenied"));
+    if (denied.IsEmptyOrNull() || denied.AsString().trimmed().toUpper() != QLatin1String("Y"))
+        return false;
+    const Variant name = AList.Lookup(QStringLiteral("ID"), AID, QStringLiteral("Name"));
+    ShowInfo(QStringLiteral("Выбор значения \"") + (name.IsEmptyOrNull() ? QString() : name.AsString())
+        + QStringLiteral("\" запрещен!"));
+    return true;
+}
+
 void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID)
 {
     TClientServices& svc = Services();

@@ -52,6 +52,10 @@ void CheckNeedReopenOwners(db::TDataSet* AOwners);
 // another district is replaced. AStreetID 0: the address's.
 void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID = 0);
 
+// The book row AID may not be chosen (its ChoiceDenied "Y", in any case): "Выбор значения \"name\" запрещен!" is shown.
+// False for an empty value, a row the list lacks or a list without the mark.
+bool RefuseDeniedChoice(db::TDataSet& AList, const Variant& AID);
+
 // From the fields the dataset has (claims 30, buildings 110, transfers 181, contract types before
 // registers ...); ADefault when none tells.
 int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault = 0);

@@ -6,6 +6,7 @@
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/refbooks/SpReestrForm.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/shell/Main.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -372,6 +374,81 @@ TEST_F(LandCardSaveTest, ASubRegisterPeriodIsSavedWithThePlotAndTheRegisterItsel
     EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger(), 82);
 }
 
+// In the tree card a land list opens, the sub-register window of the plot's card offers its register's tree to choose
+// from ("Выбор подреестра": the sub-registers, the deleted one among them, never the register itself); the chosen one goes
+// into the new row and is saved with the plot. The row's own editor lists only the live sub-registers while it has the
+// focus and, left on one the book forbids, puts the previous value back.
+TEST_F(LandCardSaveTest, TheSubRegisterWindowChoosesFromTheRegistersTreeAndTheEditorRefusesAForbiddenOne)
+{
+    Sql("insert into SpReestr (ID, Reestr_ID, Parent_ID, Name, SpReestrCategory_ID, ChoiceDenied, IsDel) values"
+        " (9301, 20, 20, 'Земли запаса', 2, 'Y', 'N'), (9302, 20, 20, 'Земли прежнего учета', 2, 'N', 'Y'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    auto* card = dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm);
+    ASSERT_NE(card, nullptr);
+    tree.EditBtnClick();
+    ASSERT_EQ(card->Mode(), 2);
+    card->CreatePodReestrFrm(false);
+    T_PodReestrFrm* f = card->PodReestrFrm();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->SpReestrCDS, nullptr);
+
+    QString caption;
+    std::vector<int> offered;
+    bool chooserEnabledOnEmptyList = true, chooserEnabledOnNewRow = false;
+    std::vector<int> listed;
+    QStringList afterDenied;
+    Variant leftOn;
+    OnceModal(f, [&] {
+        chooserEnabledOnEmptyList = f->actPodReestr->isEnabled();
+        f->AddBtn->click();
+        chooserEnabledOnNewRow = f->actPodReestr->isEnabled();
+        WhenModal<client::refbooks::TSpReestrFrm>([&](client::refbooks::TSpReestrFrm& w) {
+            caption = w.windowTitle();
+            for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
+                offered.push_back(w.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+            std::sort(offered.begin(), offered.end());
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(82))));
+            w.OkBtnClick();
+        });
+        f->actPodReestr->click();
+        leftOn = f->CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).Value();
+
+        // the editor: live sub-registers only while it has the focus; a forbidden one goes back on leaving
+        f->PodReestrDBLEditTreeEnter();
+        for (f->SpReestrCDS->First(); !f->SpReestrCDS->Eof(); f->SpReestrCDS->Next())
+            listed.push_back(f->SpReestrCDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        std::sort(listed.begin(), listed.end());
+        f->CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(9301);
+        f->PodReestrDBLEditTreeExit();
+        afterDenied = Infos;
+        f->CDS_->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime(Day(2020, 1, 1))));
+        f->SaveExitBtn->click();
+    });
+    card->Press(card->actShowPodReestrForm);
+    EXPECT_FALSE(chooserEnabledOnEmptyList) << "no row to choose into";
+    EXPECT_TRUE(chooserEnabledOnNewRow);
+    EXPECT_EQ(caption, QStringLiteral("Выбор подреестра"));
+    EXPECT_EQ(offered, (std::vector<int> {82, 9301, 9302}));
+    EXPECT_EQ(leftOn.IsEmptyOrNull() ? 0 : leftOn.AsInteger(), 82);
+    EXPECT_EQ(listed, (std::vector<int> {82, 9301}));
+    EXPECT_EQ(afterDenied, QStringList {QStringLiteral("Выбор значения \"Земли запаса\" запрещен!")});
+    EXPECT_FALSE(f->SpReestrCDS->Filtered()) << "the list is whole again once the editor is left";
+    ASSERT_EQ(f->CDS_->RecordCount(), 1);
+    EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger(), 82);
+    messages.Texts.clear();
+    messages.Button = [](const QString& AText) { return AText.startsWith(QStringLiteral("Произвести автоматическое")) ? 1 : 0; };
+    tree.SaveBtnClick();
+    EXPECT_EQ(tree.Mode(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql("select SpPodReestr_ID || '|' || to_char(BegDat, 'YYYY-MM-DD') from PodReestr where Key_ID = 203"), "82|2020-01-01");
+}
+
 TEST_F(LandCardSaveTest, ARegisterNumberTypedInIsSavedWithThePlotAndFoundAgain)
 {
     TMain main(*FDM);
@@ -555,7 +632,11 @@ TEST_F(LandCardSaveTest, ALandUserTypedIntoTheEmptyFieldAddsItsRowAfterTheEarlie
 // "Отмена" keeps the category; what was chosen is saved with the plot.
 TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndClearingItAsksFirst)
 {
-    Sql("update KatZem set EndDat = '2019-12-31' where Key_ID = 201; select 1");
+    Sql("update KatZem set EndDat = '2019-12-31' where Key_ID = 201; update SpKatZem set ChoiceDenied = 'Y' where ID = 3;"
+        " select 1");
+    db::TDataSet& categories = client::services::RefBookDataSet(QStringLiteral("SpKatZemCDS"));
+    categories.Close();
+    categories.Open();
     TMain main(*FDM);
     TMainReestrPage* page = LandList(main, 201);
     ASSERT_NE(page, nullptr);
@@ -580,6 +661,15 @@ TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndCle
         }
         QApplication::processEvents();
     };
+    // a category the book forbids is refused before any period row is made
+    choose(Variant(int32_t(3)));
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Выбор значения \"Земли промышленности\" запрещен!")});
+    EXPECT_TRUE(picker->Field()->IsNull());
+    EXPECT_EQ(card.KatZemFastAccessID, 0);
+    if (db::TDataSet* rows = card.DetailDataSet(QStringLiteral("KatZem")); rows && rows->Active()) {
+        EXPECT_FALSE(rows->Locate(QStringLiteral("SpKatZem_ID"), Variant(int32_t(3))));
+    }
+    messages.Texts.clear();
     choose(Variant(int32_t(2)));
     ASSERT_NE(card.KatZemFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString() << " value "
                                           << picker->Field()->AsString().toStdString() << " index " << combo->findData(2);
@@ -854,6 +944,112 @@ TEST_F(LandCardSaveTest, APlotMadeCurrentWithoutAnInclusionDateTakesTheBaseDocum
                 : r.FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate().toString(Qt::ISODate).toStdString(),
             c.BegDat);
         card.CancelUpdatesCDS();
+    }
+}
+
+// A plot being formed (state 1) whose inclusion document has direction 1: after the inclusion window, closed either way,
+// that document is stamped and saved with the plot; a current plot (state 2) leaves it untouched.
+TEST_F(LandCardSaveTest, TheInclusionWindowStampsTheInclusionDocumentOfAPlotBeingFormed)
+{
+    struct Case {
+        int State;
+        bool Stamped;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        Sql("update Land set SpState_ID = " + std::to_string(c.State)
+            + " where ID = 209; update Docs set LastAccess = '2001-01-01' where ID = 62; select 1");
+        TMain main(*FDM);
+        TMainReestrPage* page = LandList(main, 209);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        messages.Button
+            = [](const QString& AText) { return AText.startsWith(QStringLiteral("Произвести автоматическое")) ? 1 : 0; };
+        client::objects::TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+        tree.show();
+        auto* card = dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm);
+        ASSERT_NE(card, nullptr);
+        tree.EditBtnClick();
+        ASSERT_EQ(card->Mode(), 2);
+        bool shown = false;
+        StepInModal<client::details::TCreateFrm>([&shown](client::details::TCreateFrm& AWindow) {
+            shown = true;
+            AWindow.reject();
+        });
+        card->CreateBtn->click();
+        EXPECT_TRUE(shown);
+        tree.SaveBtnClick();
+        EXPECT_EQ(tree.Mode(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select LastAccess > '2020-01-01' from Docs where ID = 62"), c.Stamped ? "t" : "f");
+    }
+}
+
+// A sub-plot added under a plot in the tree card is used as its parent is: it starts with the parent's land-use rows,
+// the parent keeping its own.
+TEST_F(LandCardSaveTest, ASubPlotAddedUnderAPlotTakesItsLandUses)
+{
+    // the plots' cards given a page of their land uses, and the plot a use of its own (beside its holder's)
+    Sql("insert into design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) values (990201, 20, 20, false);"
+        " update design.DockLayouts set Layout = convert_to(replace(convert_from(Layout, 'UTF8'),"
+        " E'      object Com_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n',"
+        " E'      object Com_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n      object LNazn_DockPanel: TOrmelDockPanel\\r\\n"
+        "      end\\r\\n'), 'UTF8') where ID = 6440;"
+        " insert into LNazn (ID, Key_ID, SpLNazn_ID, BegDat, Dolja_Up, Dolja_Down) values (990202, 203, 2, '2020-01-01', 1, 1);"
+        " select 1");
+    ASSERT_EQ(Sql("select count(*) from design.DockLayouts where ID = 6440 and position('LNazn_DockPanel' in"
+                  " convert_from(Layout, 'UTF8')) > 0"),
+        "1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    client::objects::TCardFrm tree;
+    ASSERT_TRUE(tree.FirstInit(page->CDS, 5, 1, true, 0, nullptr, nullptr, 0));
+    tree.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree.AddChildBtn->isEnabled());
+    tree.AddChildBtnClick();
+    ASSERT_EQ(tree.Mode(), 3);
+    auto* card = dynamic_cast<TLandCardFrm*>(tree.EmbeddedForm);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), 203);
+    db::TDataSet* uses = card->DetailDataSet(QStringLiteral("LNazn"));
+    ASSERT_NE(uses, nullptr) << "the land uses were taken over";
+    ASSERT_EQ(uses->RecordCount(), 1) << "the plot's own use, not its holder's";
+    EXPECT_EQ(uses->FieldByName(QStringLiteral("SpLNazn_ID")).AsInteger(), 2);
+    EXPECT_EQ(uses->FieldByName(QStringLiteral("Key_ID")).AsInteger(), card->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_NE(uses->FieldByName(QStringLiteral("ID")).AsInteger(), 990202);
+    EXPECT_EQ(Sql("select string_agg(SpLNazn_ID::text, ',' order by ID) from LNazn where Key_ID = 203"), "1,2");
+}
+
+// The permitted use is kept as a classification value: in an edit mode the memo is editable when it shows today's
+// classification row, or is empty; a text without a row of its own stays read-only, and so does every viewed memo.
+TEST_F(LandCardSaveTest, ThePermittedUseIsEditableOnlyThroughItsClassificationRowOrWhenEmpty)
+{
+    Sql("update Land set Descript = null where ID = 202; select 1");
+    struct Case {
+        int Plot;
+        int Mode;
+        bool Editable;
+    } cases[] = {{204, 2, true}, {201, 2, false}, {202, 2, true}, {204, 1, false}};
+    TMain main(*FDM);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Plot) + " in mode " + std::to_string(c.Mode));
+        TMainReestrPage* page = LandList(main, c.Plot);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, c.Mode));
+        card.show();
+        QApplication::processEvents();
+        ASSERT_NE(card.DescriptDBEdit->OrmelFastAccessSpID, 0) << "the plots' description is a classification category";
+        EXPECT_EQ(!card.DescriptDBEdit->ReadOnly(), c.Editable);
+        if (c.Plot == 204 && c.Mode == 2) {
+            EXPECT_EQ(card.DescriptDBEdit->OrmelFastAccessID, 2) << "bound to today's row";
+        }
+        if (c.Mode == 2)
+            card.CancelUpdatesCDS();
     }
 }
 
