@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeView>
 
 namespace ormel::ui {
@@ -179,10 +180,15 @@ void TOrmelDBTreeListCombo::DropDown()
 {
     if (!FProperties.FTree)
         return;
-    FTreeView->resize(width(), 240);
-    FTreeView->move(mapToGlobal(QPoint(0, height())));
+    // the line's font, and wide enough for the longest name shown
+    FTreeView->setFont(FLine->font());
     if (FProperties.AutoExpand)
         FTreeView->expandAll();
+    FTreeView->resizeColumnToContents(FProperties.FTree->CheckColumn);
+    const int fit = FTreeView->columnWidth(FProperties.FTree->CheckColumn) + 2 * FTreeView->frameWidth()
+        + FTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FTreeView->resize(qMax(width(), fit), 240);
+    FTreeView->move(mapToGlobal(QPoint(0, height())));
     if (!FProperties.FKeyValue.IsNull() && !FProperties.FTree->AnyChecked()) {
         const QModelIndex i = FProperties.FTree->IndexOfKey(FProperties.FKeyValue);
         FTreeView->setCurrentIndex(i);
@@ -281,6 +287,12 @@ bool TOrmelDBTreeListCombo::eventFilter(QObject* o, QEvent* e)
     }
     if (o == FLine && ReadOnly && !k->text().isEmpty())
         return true; // nothing typed into a read-only editor
+    // typed while the list has the keys: searched as if typed into the line (the space ticks a check group)
+    const bool tick = k->key() == Qt::Key_Space && FProperties.CheckGroups;
+    if (o == FTreeView && !ReadOnly && !enter && !tick && k->key() != Qt::Key_Escape && !k->text().isEmpty()) {
+        Search(k->text(), k->key() == Qt::Key_Backspace);
+        return true;
+    }
     if (o == FLine && !enter && k->key() != Qt::Key_Escape && !k->text().isEmpty()) {
         // typing opens the list and searches it
         if (!DroppedDown())

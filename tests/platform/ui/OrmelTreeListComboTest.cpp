@@ -224,6 +224,16 @@ TEST(OrmelTreeListComboTest, TheDataAwareEditorShowsWritesAndClearsItsField)
     EXPECT_FALSE(combo.DroppedDown());
     EXPECT_EQ(combo.Line()->text(), "Квартира");
     EXPECT_EQ(kind.AsInteger(), 5);
+
+    // typed into the open list, the keys search as in the line; the list is as wide as its longest name
+    combo.resize(20, 20);
+    combo.DropDown();
+    QApplication::sendEvent(combo.InnerTreeList(), &typed);
+    EXPECT_EQ(combo.Line()->text(), "Гараж");
+    EXPECT_GE(combo.InnerTreeList()->width(), combo.InnerTreeList()->fontMetrics().horizontalAdvance(QStringLiteral("Квартира")));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo.InnerTreeList(), &enter);
+    EXPECT_EQ(kind.AsInteger(), 12);
     rows.Cancel();
 }
 
