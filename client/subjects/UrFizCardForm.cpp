@@ -23,8 +23,10 @@
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
@@ -42,12 +44,15 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +60,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <cmath>
 
 namespace ormel::client::subjects {
@@ -237,9 +243,27 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                 }),
             Group(ORMEL_MEMBER(OrgPanel), QStringLiteral("Организация"), TLayout::Form,
                 {
-                    Field(ORMEL_MEMBER(OrgFDBLEdit), "SpOrgF_ID", QStringLiteral("ОКОПФ")).List("SpOrgFCDS"),
-                    Field(ORMEL_MEMBER(VidDDBLEdit), "SpVidD_ID", QStringLiteral("ОКВЭД")).List("SpVidDCDS"),
-                    Field(ORMEL_MEMBER(VidSobDBLEdit), "SpVidSob_ID", QStringLiteral("Вид собственности")).List("SpVidSobCDS"),
+                    Row(QStringLiteral("ОКОПФ"),
+                        {
+                            Field(ORMEL_MEMBER(OrgFDBLEdit), "SpOrgF_ID").List("SpOrgFCDS").WithStretch(1),
+                            Custom(ORMEL_MEMBER(OrgFDBLEditTree)).WithStretch(1),
+                            Button(ORMEL_MEMBER(actOrgFSpr), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("ОКВЭД"),
+                        {
+                            Field(ORMEL_MEMBER(VidDDBLEdit), "SpVidD_ID").List("SpVidDCDS").WithStretch(1),
+                            Custom(ORMEL_MEMBER(VidDDBLEditTree)).WithStretch(1),
+                            Button(ORMEL_MEMBER(actVidDSpr), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("Вид собственности"),
+                        {
+                            Field(ORMEL_MEMBER(VidSobDBLEdit), "SpVidSob_ID").List("SpVidSobCDS").WithStretch(1),
+                            Custom(ORMEL_MEMBER(VidSobDBLEditTree)).WithStretch(1),
+                            Button(ORMEL_MEMBER(actVidSobSpr), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(DirDBEdit), "Dir", QStringLiteral("Руководитель")),
                     Field(ORMEL_MEMBER(DirPostDBEdit), "DirPost", QStringLiteral("Должность")),
                     Field(ORMEL_MEMBER(BuhDBEdit), "Buh", QStringLiteral("Гл. бухгалтер")),
@@ -352,6 +376,40 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
         form->setRowVisible(LDolgLabel, false);
     }
     QObject::connect(OrgFToNameBtn, &QPushButton::clicked, this, [this] { OrgFToNameBtnClick(); });
+    // each classification: its list or its tree by the constant, and its book in choose mode
+    const struct {
+        ui::TOrmelDBLookupComboBox* List;
+        ui::TOrmelDBTreeListLookupCombo* Tree;
+        QPushButton* Choose;
+        const char* Book;
+        const char* Field;
+    } classes[] = {{OrgFDBLEdit, OrgFDBLEditTree, actOrgFSpr, "SpOrgFCDS", "SpOrgF_ID"},
+        {VidDDBLEdit, VidDDBLEditTree, actVidDSpr, "SpVidDCDS", "SpVidD_ID"},
+        {VidSobDBLEdit, VidSobDBLEditTree, actVidSobSpr, "SpVidSobCDS", "SpVidSob_ID"}};
+    for (int k = 0; k < 3; ++k) {
+        const auto& c = classes[k];
+        const bool tree = ClassWithTree(k);
+        c.List->setVisible(!tree);
+        c.Tree->setVisible(tree);
+        if (tree) {
+            // the list editor is unbound, the tree writes the field
+            c.List->SetDataField(QString());
+            c.Tree->SetDataSource(DS);
+            c.Tree->SetDataField(QString::fromLatin1(c.Field));
+            db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(c.Book));
+            services::OpenDataSetIfClosed(&book); // the tree is made of the rows the book holds now
+            c.Tree->OrmelProperties().SetListSource(&book, QStringLiteral("ID"),
+                book.FindField(QStringLiteral("Parent_ID")) ? QStringLiteral("Parent_ID") : QString(), QStringLiteral("Name"));
+            c.Tree->OrmelProperties().AutoExpand = true;
+            c.Tree->ReadOnly = true;
+            c.Tree->Line()->installEventFilter(this);
+            c.Tree->InnerTreeList()->installEventFilter(this);
+        } else {
+            c.List->SetPopupHooks([this, list = c.List] { services::NarrowLookup(list, CDS, OrmelProperties().Reestr()); },
+                [list = c.List] { services::WidenLookup(list); });
+        }
+        QObject::connect(c.Choose, &QPushButton::clicked, this, [this, k] { ShowClassSpr(k); });
+    }
     // the button opens the name history, its menu the predecessor and the subjects made from this one
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowNameHist(); });
     HistMenuBtn = new QToolButton(HistBtn->parentWidget());
@@ -755,6 +813,13 @@ void TUrFizCardFrm::AfterReInitCanCard(bool AFullReInit)
              static_cast<ui::TOrmelDataEditor*>(PolDBLEdit)})
         e->SetReadOnly(!pasp);
     PodReestrDBLEditTree->SetReadOnly(!(edit && rights.TableRight(*this, QStringLiteral("PodReestr"), mode)));
+    // the classifications' trees and their books follow the main right, as their lists do
+    for (ui::TOrmelDBTreeListLookupCombo* t : {OrgFDBLEditTree, VidDDBLEditTree, VidSobDBLEditTree}) {
+        t->ReadOnly = !main;
+        t->Line()->setPalette(OrgFDBLEdit->palette());
+    }
+    for (QPushButton* b : {actOrgFSpr, actVidDSpr, actVidSobSpr})
+        b->setEnabled(main);
     if (AFullReInit)
         ApplyReestrLayout();
     RefreshCodeEdits();
@@ -1046,8 +1111,157 @@ void TUrFizCardFrm::FillReestrList()
     ReestrDBLEdit->SetListSource(FReestrList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
 }
 
+namespace {
+
+struct TClassBook {
+    const char* Book;
+    const char* Table;
+    const char* Caption;
+};
+constexpr TClassBook kClassBooks[] = {
+    {"SpOrgFCDS", "SpOrgF", "Классификатор организационно-правовых форм (ОКОПФ)"},
+    {"SpVidDCDS", "SpVidD", "Классификатор видов деятельности (ОКВЭД)"},
+    {"SpVidSobCDS", "SpVidSob", "Справочник видов собственности"},
+};
+
+} // namespace
+
+bool TUrFizCardFrm::ClassWithTree(int AKind) const
+{
+    static const char* const kConsts[] = {"SpOrgFWithTree", "SpVidDWithTree", "SpVidSobWithTree"};
+    return services::HasServices() && services::SystemConsts().Flag(QString::fromLatin1(kConsts[AKind]));
+}
+
+bool TUrFizCardFrm::ShowClassSpr(int AKind)
+{
+    const TClassBook& b = kClassBooks[AKind];
+    const QString table = QString::fromLatin1(b.Table), caption = QString::fromUtf8(b.Caption);
+    db::TDataSet* book = &services::RefBookDataSet(QString::fromLatin1(b.Book));
+    ui::TOrmelDBLookupComboBox* lists[] = {OrgFDBLEdit, VidDDBLEdit, VidSobDBLEdit};
+    ui::TOrmelDBTreeListLookupCombo* trees[] = {OrgFDBLEditTree, VidDDBLEditTree, VidSobDBLEditTree};
+    const bool tree = trees[AKind]->isVisibleTo(this);
+    // the choice reaches the record only while the card may change the classification
+    const bool write = IsEditMode() && (tree ? !trees[AKind]->ReadOnly : !lists[AKind]->ReadOnly());
+    ui::TOrmelDBLookupComboBox* list = write && !tree ? lists[AKind] : nullptr;
+    ui::TOrmelDBTreeListLookupCombo* into = write && tree ? trees[AKind] : nullptr;
+    services::SprChoice().Choose = false;
+    switch (AKind) {
+    case 0: {
+        const services::TSprColumn3 litera {
+            QStringLiteral("Litera"), QStringLiteral("S"), QStringLiteral("Литера"), QStringLiteral("Литера")};
+        return tree ? services::ShowSprC3Tree(book, table, caption, litera, true, this, into)
+                    : services::ShowSprC3(book, table, caption, litera, true, this, list);
+    }
+    case 1: {
+        db::TDataSet* values = &services::RefBookDataSet(QStringLiteral("_SpVidDKCDS"));
+        return tree ? services::ShowSprKTree(book, values, table, caption, true, this, into)
+                    : services::ShowSprK(book, values, table, caption, true, this, list);
+    }
+    default:
+        return tree ? services::ShowSprTree(book, table, caption, true, this, into)
+                    : services::ShowSpr(book, table, caption, true, this, list);
+    }
+}
+
+void TUrFizCardFrm::ClassTreeDropDown(int AKind)
+{
+    TClassTree& t = FClassTrees[AKind];
+    if (t.Narrowed)
+        return;
+    db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(kClassBooks[AKind].Book));
+    t.Filter = book.Filter();
+    t.Filtered = book.Filtered();
+    t.Narrowed = true;
+    const auto& narrow = services::LookupListHooks().FilterListForReestr;
+    if (!narrow)
+        return;
+    try {
+        narrow(&book, OrmelProperties().Reestr(), t.Filtered ? t.Filter : QString());
+        // the row the record holds stays in the list
+        ui::TOrmelDBTreeListLookupCombo* trees[] = {OrgFDBLEditTree, VidDDBLEditTree, VidSobDBLEditTree};
+        const db::TField* f = trees[AKind]->Field();
+        if (f && !f->IsNull() && book.Filtered() && !book.Filter().trimmed().isEmpty())
+            book.SetFilter(QStringLiteral("(") + book.Filter() + QStringLiteral(") or (ID=") + QString::number(f->AsInteger())
+                + QLatin1Char(')'));
+    } catch (const std::exception&) {
+        // a list not narrowed is still a list to choose from
+    }
+}
+
+void TUrFizCardFrm::ClassTreeCloseUp(int AKind)
+{
+    TClassTree& t = FClassTrees[AKind];
+    if (!t.Narrowed)
+        return;
+    t.Narrowed = false;
+    db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(kClassBooks[AKind].Book));
+    try {
+        book.SetFilter(t.Filter);
+        book.SetFiltered(t.Filtered);
+    } catch (const std::exception&) {
+        book.SetFiltered(false);
+    }
+}
+
+void TUrFizCardFrm::ClassTreeExit(int AKind)
+{
+    ui::TOrmelDBTreeListLookupCombo* trees[] = {OrgFDBLEditTree, VidDDBLEditTree, VidSobDBLEditTree};
+    db::TField* f = trees[AKind]->Field();
+    ClassTreeCloseUp(AKind);
+    if (!f || f->IsNull() || !CDS || (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert))
+        return;
+    // a row that may not be chosen gives the value back
+    db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(kClassBooks[AKind].Book));
+    if (!book.FindField(QStringLiteral("ChoiceDenied")))
+        return;
+    const Variant denied = book.Lookup(QStringLiteral("ID"), f->Value(), QStringLiteral("ChoiceDenied"));
+    if (!denied.IsEmptyOrNull() && denied.AsString().trimmed().toUpper() == QLatin1String("Y"))
+        f->SetValue(FClassTrees[AKind].AtEnter);
+}
+
 bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    ui::TOrmelDBTreeListLookupCombo* trees[] = {OrgFDBLEditTree, VidDDBLEditTree, VidSobDBLEditTree};
+    for (int k = 0; k < 3; ++k) {
+        ui::TOrmelDBTreeListLookupCombo* t = trees[k];
+        if (!t)
+            continue;
+        if (AObject == t->InnerTreeList() && AEvent->type() == QEvent::Hide) {
+            ClassTreeCloseUp(k);
+            continue;
+        }
+        if (AObject != t->Line())
+            continue;
+        switch (AEvent->type()) {
+        case QEvent::FocusIn: FClassTrees[k].AtEnter = t->Field() ? t->Field()->Value() : Variant(); break;
+        case QEvent::FocusOut:
+            if (!t->DroppedDown())
+                ClassTreeExit(k);
+            break;
+        case QEvent::MouseButtonPress:
+            if (!t->ReadOnly && !t->DroppedDown()) {
+                ClassTreeDropDown(k);
+                t->DropDown();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(AEvent);
+            if (t->ReadOnly)
+                break; // the tree itself takes nothing typed
+            const bool open = key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            if (open && !t->DroppedDown()) {
+                ClassTreeDropDown(k);
+                t->DropDown();
+                return true;
+            }
+            if (!key->text().isEmpty() && key->key() != Qt::Key_Delete && !t->DroppedDown())
+                ClassTreeDropDown(k); // the tree's own typing opens the list narrowed
+            return false; // the tree's own keys (Delete empties it)
+        }
+        default: break;
+        }
+    }
     if (AObject->isWidgetType()) {
         auto* w = static_cast<QWidget*>(AObject);
         if (AEvent->type() == QEvent::FocusOut) {
@@ -1328,10 +1542,21 @@ bool TUrFizCardFrm::CanClose()
 
 void TUrFizCardFrm::OrgFToNameBtnClick()
 {
-    if (!IsEditMode() || FullNameDBEdit->ReadOnly() || !CDS)
+    if (!CDS)
         return;
-    const int orgF = IntOf(CDS, "SpOrgF_ID");
-    if (orgF == 0)
+    // the form is chosen from its book, in the list or the tree the card uses for it
+    const QString caption = QStringLiteral("Выбор организационно-правовой формы для включения в наименование");
+    const services::TSprColumn3 litera {
+        QStringLiteral("Litera"), QStringLiteral("S"), QStringLiteral("Литера"), QStringLiteral("Литера")};
+    db::TDataSet* book = &services::RefBookDataSet(QStringLiteral("SpOrgFCDS"));
+    services::SprChoice().Choose = false;
+    const bool chosen = ClassWithTree(0)
+        ? services::ShowSprC3Tree(book, QStringLiteral("SpOrgF"), caption, litera, true, this, nullptr)
+        : services::ShowSprC3(book, QStringLiteral("SpOrgF"), caption, litera, true, this, nullptr);
+    if (!chosen || !IsEditMode() || !FullNameDBEdit->isEnabled() || FullNameDBEdit->ReadOnly())
+        return;
+    const int orgF = services::SprChoice().ID;
+    if (orgF <= 0)
         return;
     const QString prefix = services::SprValue(QStringLiteral("SpOrgF"), orgF, QStringLiteral("FullName")).AsString().trimmed();
     const QString full = TextOf(CDS, "FullName");

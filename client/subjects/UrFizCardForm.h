@@ -27,6 +27,7 @@ class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 class TOrmelDockSite;
+class TOrmelDBTreeListLookupCombo;
 } // namespace ormel::ui
 
 namespace ormel::client::services {
@@ -149,6 +150,10 @@ public:
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
                                *OrgFDBLEdit = nullptr, *VidDDBLEdit = nullptr, *VidSobDBLEdit = nullptr, *PolDBLEdit = nullptr,
                                *CreateReasonDBLEdit = nullptr, *ArhReasonDBLEdit = nullptr;
+    // the classifications as trees, in place of their lists when the constant "<book>WithTree" is "Y"
+    ui::TOrmelDBTreeListLookupCombo *OrgFDBLEditTree = nullptr, *VidDDBLEditTree = nullptr, *VidSobDBLEditTree = nullptr;
+    // their books in choose mode
+    QPushButton *actOrgFSpr = nullptr, *actVidDSpr = nullptr, *actVidSobSpr = nullptr;
     ui::TOrmelDBMemo *ObjNameDBMemo = nullptr, *PrimDBMemo = nullptr;
     ui::TOrmelDBCheckBox* IsSMBusinessCB = nullptr;
     QLabel *NameLabel = nullptr, *FullNameLabel = nullptr, *OGRNLabel = nullptr, *PlaceRLabel = nullptr, *LDolgLabel = nullptr;
@@ -169,6 +174,15 @@ public:
     // A code typed into its editor becomes the subject's code row of that kind.
     void CodeEditValidate(const QString& AWorkName, db::TField& AField);
     void NameDBEditExit();
+    // The classifications (0 ОКОПФ, 1 ОКВЭД, 2 the kind of ownership): whether the card uses the tree, the
+    // book opened for a choice (written into the editor in use while the card may change it), the tree's
+    // list narrowed for the record as it drops down (the chosen row kept in it) and whole as it closes, and
+    // a row that may not be chosen refused as the tree is left.
+    bool ClassWithTree(int AKind) const;
+    bool ShowClassSpr(int AKind);
+    void ClassTreeDropDown(int AKind);
+    void ClassTreeCloseUp(int AKind);
+    void ClassTreeExit(int AKind);
     void StateDBLEditExit();
     void ReestrDBLEditExit();
     // The register editor's list: the registers the record may be in (its own and those of its kind the
@@ -225,6 +239,12 @@ private:
     bool FStateMarked = false, FReestrMarked = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
     QString FNameAtEnter;
+    struct TClassTree {
+        Variant AtEnter; // the value as the tree was entered
+        QString Filter; // the book's filter before the tree narrowed it
+        bool Filtered = false, Narrowed = false;
+    };
+    TClassTree FClassTrees[3];
 };
 
 } // namespace ormel::client::subjects

@@ -98,7 +98,7 @@ void TDataSetModel::Rebuild()
     FNameFields.clear();
     if (db::TDataSet* ds = DataSet(); ds && ds->Active())
         for (db::TField* f : ds->Fields())
-            if (f->Visible()) {
+            if (FAllFields || f->Visible()) {
                 FColumns.push_back(f);
                 FFactories.push_back(&FactoryOf(FieldKind(*f)));
                 FColumnNames.push_back(f->FieldName());
@@ -130,6 +130,14 @@ void TDataSetModel::SetShowsInsertedRecord(bool AShows)
     beginResetModel();
     FShowsInserted = AShows;
     endResetModel();
+}
+
+void TDataSetModel::SetAllFields(bool AAll)
+{
+    if (FAllFields == AAll)
+        return;
+    FAllFields = AAll;
+    Rebuild();
 }
 
 bool TDataSetModel::InsertedRowShown() const

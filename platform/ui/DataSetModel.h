@@ -46,6 +46,9 @@ public:
     void SetShowsInsertedRecord(bool AShows);
     // True while the last row is the record being inserted.
     bool InsertedRowShown() const;
+    // A column for every field, shown or not: a list that finds its rows by key and parent (a tree drop-down)
+    // still finds them after a window showing the same dataset hid those fields from its grid.
+    void SetAllFields(bool AAll);
 
     std::function<void()> OnCursorMoved;
 
@@ -65,6 +68,7 @@ private:
     std::vector<db::TField*> FNameFields;
     std::vector<std::pair<QString, TValueKind>> FFieldKinds;
     bool FShowsInserted = false;
+    bool FAllFields = false;
 };
 
 } // namespace ormel::ui

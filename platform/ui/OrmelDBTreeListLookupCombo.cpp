@@ -35,12 +35,16 @@ void TOrmelDBTreeListLookupCombo::WriteFieldValue()
     db::TField* f = Field();
     if (FShowing || !f || ReadOnly)
         return;
+    // the key chosen, kept before the dataset goes into edit: that change shows the field's old value again
+    const Variant key = OrmelProperties().KeyValue();
     db::TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
-    if (!ds || !ds->CanModify())
-        return;
-    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert)
-        ds->Edit();
-    f->SetValue(OrmelProperties().KeyValue());
+    if (ds && ds->CanModify()) {
+        if (ds->State() != db::dsEdit && ds->State() != db::dsInsert)
+            ds->Edit();
+        f->SetValue(key);
+    }
+    // the editor shows what the field holds now, taken or refused
+    ShowFieldValue();
 }
 
 } // namespace ormel::ui

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeView>
 
 namespace ormel::ui {
@@ -16,12 +17,14 @@ void TOrmelDBTreeListComboProperties::SetListSource(
 {
     FOwner.FTreeView->setModel(nullptr);
     FTree.reset();
-    FList = std::make_unique<TDataSetModel>(AList);
+    // every field of the book: a window showing the same book may hide its key, parent or name from its grid
+    FList = std::make_unique<TDataSetModel>();
+    FList->SetAllFields(true);
+    FList->SetDataSet(AList);
     FTree = std::make_unique<TDataSetTreeModel>(FList.get(), AKeyField, AParentField);
     FKeyField = AKeyField;
     FListField = AListField;
     FTree->CheckGroups = CheckGroups;
-    FTree->CheckColumn = qMax(0, FList->ColumnOfField(AListField));
     FTree->OnChecksChanged = [this] {
         if (FInGroupChecksChange)
             return;
@@ -29,8 +32,42 @@ void TOrmelDBTreeListComboProperties::SetListSource(
         ApplyChoice(false);
     };
     FOwner.FTreeView->setModel(FTree.get());
+    ShowColumns();
+    // the book read again (reopened, filtered, its rows changed) rebuilds the tree after the tree model
+    // itself: the value keeps its ticks and shows its text from the new rows
+    QObject::connect(FList.get(), &QAbstractItemModel::modelReset, &FOwner, [this] {
+        if (!FTree)
+            return; // the list going away
+        ShowColumns();
+        if (CheckGroups && !FKeyValue.IsNull()) {
+            FInGroupChecksChange = true;
+            for (const QString& id : FKeyValue.AsString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                FTree->SetChecked(FTree->IndexOfKey(Variant(id.trimmed())), true);
+            FInGroupChecksChange = false;
+            Recount();
+        }
+        ShowText();
+    });
+    ShowText();
+}
+
+void TOrmelDBTreeListComboProperties::ShowColumns()
+{
+    FTree->CheckColumn = qMax(0, FList->ColumnOfField(FListField));
     for (int c = 0; c < FTree->columnCount(); ++c)
         FOwner.FTreeView->setColumnHidden(c, c != FTree->CheckColumn);
+}
+
+void TOrmelDBTreeListComboProperties::ShowText()
+{
+    if (FCheckedCount > 0)
+        FDisplayValue = FCheckedDisplayValue;
+    else if (!FKeyValue.IsNull() && FTree) {
+        const QModelIndex i = FTree->IndexOfKey(FKeyValue);
+        FDisplayValue = i.isValid() ? FTree->index(i.row(), FTree->CheckColumn, i.parent()).data().toString() : QString();
+    } else
+        FDisplayValue.clear();
+    FOwner.FLine->setText(FDisplayValue);
 }
 
 QString TOrmelDBTreeListComboProperties::GetCheckedIDList() const
@@ -87,8 +124,14 @@ void TOrmelDBTreeListComboProperties::ValidateAndSet(Variant AValue)
 void TOrmelDBTreeListComboProperties::SetKeyValue(const Variant& AValue, bool AFromEditor)
 {
     const Variant v = AValue.IsEmpty() ? Variant::Null() : AValue;
-    if (v == FKeyValue || (FOwner.ReadOnly && !AFromEditor))
+    if (FOwner.ReadOnly && !AFromEditor)
         return;
+    if (v == FKeyValue) {
+        // the same key told again: its text may have been missing from the rows the list had then
+        if (!AFromEditor)
+            ShowText();
+        return;
+    }
     FKeyValue = v;
     if (v.IsNull() && FTree && FTree->AnyChecked()) {
         FInGroupChecksChange = true;
@@ -97,14 +140,7 @@ void TOrmelDBTreeListComboProperties::SetKeyValue(const Variant& AValue, bool AF
         FCheckedCount = 0;
         FCheckedDisplayValue.clear();
     }
-    if (FCheckedCount > 0)
-        FDisplayValue = FCheckedDisplayValue;
-    else if (!v.IsNull() && FTree) {
-        const QModelIndex i = FTree->IndexOfKey(v);
-        FDisplayValue = i.isValid() ? FTree->index(i.row(), FTree->CheckColumn, i.parent()).data().toString() : QString();
-    } else
-        FDisplayValue.clear();
-    FOwner.FLine->setText(FDisplayValue);
+    ShowText();
     if (OnEditValueChange)
         OnEditValueChange(*this);
 }
@@ -133,16 +169,26 @@ TOrmelDBTreeListCombo::TOrmelDBTreeListCombo(QWidget* AParent)
 TOrmelDBTreeListCombo::~TOrmelDBTreeListCombo()
 {
     FTreeView->setModel(nullptr);
+    // the list tells of its end as a reset: nothing here is left to hear it
+    FProperties.FTree.reset();
+    if (FProperties.FList)
+        QObject::disconnect(FProperties.FList.get(), nullptr, this, nullptr);
+    FProperties.FList.reset();
 }
 
 void TOrmelDBTreeListCombo::DropDown()
 {
     if (!FProperties.FTree)
         return;
-    FTreeView->resize(width(), 240);
-    FTreeView->move(mapToGlobal(QPoint(0, height())));
+    // the line's font, and wide enough for the longest name shown
+    FTreeView->setFont(FLine->font());
     if (FProperties.AutoExpand)
         FTreeView->expandAll();
+    FTreeView->resizeColumnToContents(FProperties.FTree->CheckColumn);
+    const int fit = FTreeView->columnWidth(FProperties.FTree->CheckColumn) + 2 * FTreeView->frameWidth()
+        + FTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FTreeView->resize(qMax(width(), fit), 240);
+    FTreeView->move(mapToGlobal(QPoint(0, height())));
     if (!FProperties.FKeyValue.IsNull() && !FProperties.FTree->AnyChecked()) {
         const QModelIndex i = FProperties.FTree->IndexOfKey(FProperties.FKeyValue);
         FTreeView->setCurrentIndex(i);
@@ -154,7 +200,14 @@ void TOrmelDBTreeListCombo::DropDown()
 void TOrmelDBTreeListCombo::CloseUp()
 {
     FTreeView->hide();
+    LeaveSearch();
+}
+
+void TOrmelDBTreeListCombo::LeaveSearch()
+{
+    // what was typed only searched: the line shows the value again
     FSearch.clear();
+    FLine->setText(FProperties.FDisplayValue);
 }
 
 bool TOrmelDBTreeListCombo::DroppedDown() const
@@ -164,6 +217,10 @@ bool TOrmelDBTreeListCombo::DroppedDown() const
 
 void TOrmelDBTreeListCombo::Choose()
 {
+    if (ReadOnly) {
+        CloseUp();
+        return;
+    }
     if (!FTreeView->currentIndex().isValid())
         return;
     FProperties.ApplyChoice(false);
@@ -202,11 +259,16 @@ void TOrmelDBTreeListCombo::Search(const QString& AChar, bool ABackspace)
 
 void TOrmelDBTreeListCombo::ClearValue()
 {
-    FProperties.ApplyChoice(true);
+    // a read-only editor keeps its value: cleared here only, it would stand apart from its field
+    if (!ReadOnly)
+        FProperties.ApplyChoice(true);
 }
 
 bool TOrmelDBTreeListCombo::eventFilter(QObject* o, QEvent* e)
 {
+    // the list closed by a click outside it
+    if (o == FTreeView && e->type() == QEvent::Hide)
+        LeaveSearch();
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -215,8 +277,20 @@ bool TOrmelDBTreeListCombo::eventFilter(QObject* o, QEvent* e)
         Choose();
         return true;
     }
+    if (k->key() == Qt::Key_Escape && DroppedDown()) {
+        CloseUp();
+        return true;
+    }
     if (k->key() == Qt::Key_Delete && o == FLine) {
         ClearValue();
+        return true;
+    }
+    if (o == FLine && ReadOnly && !k->text().isEmpty())
+        return true; // nothing typed into a read-only editor
+    // typed while the list has the keys: searched as if typed into the line (the space ticks a check group)
+    const bool tick = k->key() == Qt::Key_Space && FProperties.CheckGroups;
+    if (o == FTreeView && !ReadOnly && !enter && !tick && k->key() != Qt::Key_Escape && !k->text().isEmpty()) {
+        Search(k->text(), k->key() == Qt::Key_Backspace);
         return true;
     }
     if (o == FLine && !enter && k->key() != Qt::Key_Escape && !k->text().isEmpty()) {

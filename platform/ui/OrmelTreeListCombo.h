@@ -45,6 +45,8 @@ private:
     void ValidateAndSet(Variant AValue);
     void Recount();
     void ApplyChoice(bool AClear);
+    void ShowColumns(); // the name column of the list's fields as they are now
+    void ShowText(); // the line shows the value's text
 
     TOrmelDBTreeListCombo& FOwner;
     std::unique_ptr<TDataSetModel> FList;
@@ -76,6 +78,7 @@ protected:
 private:
     friend class TOrmelDBTreeListComboProperties;
     void Choose();
+    void LeaveSearch();
     void Search(const QString& AChar, bool ABackspace);
     TOrmelDBTreeListComboProperties FProperties;
     QString FSearch;

@@ -7,6 +7,7 @@
 #include "client/details/documents/DocForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/HistForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/refbooks/_BankForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -25,6 +26,7 @@
 #include "db/Params.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -32,10 +34,13 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
@@ -903,4 +908,157 @@ TEST_F(UrFizCardTest, ANewSubjectIsAskedForItsOGRNOnceAndJoinsTheOpenListUnderTh
     tree.close();
     EXPECT_EQ(page->CDS->RecordCount(), rows + 1) << "the list shows the saved subject at once";
     EXPECT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
+}
+
+// With the program's constant the subject's legal form is a tree of its book in place of the list; the
+// card opened from the main window's list of legal entities shows the record's form in it, read-only in
+// view. In edit the form is chosen from the book's window, from the tree itself (a form under a group
+// too), emptied by Delete, and saved; the kind of ownership, still a list, is chosen from its own book.
+// The program started with the legal forms shown as a tree, a form under its group among them.
+class UrFizCardTreeTest : public UrFizCardTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) values "
+            "(9911, 2, 'SpOrgFWithTree', 'SpOrgFWithTree', 'Y', 'Y');"
+            "insert into SpOrgF (ID, Parent_ID, Name, FullName, Litera) values "
+            "(6, 1, 'ООО (малое)', 'Малое общество с ограниченной ответственностью', 'ООО'); select 1");
+        client::services::ClearConstCache();
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+};
+
+TEST_F(UrFizCardTreeTest, TheLegalFormIsATreeByTheConstantAndIsChosenFromItsBookOrItselfAndSaved)
+{
+    TMainReestrPage* page = List(7, 305); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    Sql("update UrFiz set SpOrgF_ID = 1 where ID = 305; select 1");
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(305))));
+
+    // the book's window that opens for a choice: its caption kept, the row AID chosen
+    QString caption;
+    const auto chooseIn = [&caption](int AID) {
+        QTimer::singleShot(0, [&caption, AID] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* w = dynamic_cast<client::refbooks::TSprFrm*>(top); w && w->isVisible()) {
+                    caption = w->windowTitle();
+                    EXPECT_TRUE(w->ForChoose);
+                    if (!w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) || !w->SelectRecord())
+                        w->close();
+                }
+        });
+    };
+    const auto key = [](QWidget* AWidget, int AKey) {
+        QKeyEvent k(QEvent::KeyPress, AKey, Qt::NoModifier);
+        QApplication::sendEvent(AWidget, &k);
+    };
+    bool ran = false;
+    const auto walk = [&](client::objects::TCardFrm& tree) {
+        ran = true;
+        auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+        ASSERT_NE(card, nullptr);
+        // a walk that stops early leaves no edit behind to ask about as the card closes
+        const std::unique_ptr<TUrFizCardFrm, void (*)(TUrFizCardFrm*)> undo(card, [](TUrFizCardFrm* ACard) {
+            if (ACard->IsEditMode()) {
+                MessageLog boxes;
+                ACard->CancelUpdatesCDS();
+            }
+        });
+        ui::TOrmelDBTreeListLookupCombo* orgF = card->OrgFDBLEditTree;
+        db::TField& orgFField = card->CDS->FieldByName(QStringLiteral("SpOrgF_ID"));
+        EXPECT_TRUE(orgF->isVisible());
+        EXPECT_FALSE(card->OrgFDBLEdit->isVisible());
+        EXPECT_TRUE(card->VidSobDBLEdit->isVisible()) << "its constant is not set";
+        EXPECT_FALSE(card->VidSobDBLEditTree->isVisible());
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("ООО"));
+        EXPECT_TRUE(orgF->ReadOnly);
+        EXPECT_FALSE(card->actOrgFSpr->isEnabled()) << "the books follow the main right, none in view";
+        key(orgF->Line(), Qt::Key_Delete);
+        EXPECT_EQ(orgFField.AsInteger(), 1) << "nothing cleared in view";
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("ООО"));
+
+        tree.EditBtnClick();
+        ASSERT_EQ(card->Mode(), 2);
+        EXPECT_FALSE(orgF->ReadOnly);
+        ASSERT_TRUE(card->actOrgFSpr->isEnabled());
+        // from the book's window
+        chooseIn(3);
+        card->actOrgFSpr->click();
+        EXPECT_EQ(caption, QStringLiteral("Классификатор организационно-правовых форм (ОКОПФ)"));
+        EXPECT_EQ(orgFField.AsInteger(), 3);
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("МУП")) << "the chosen form's name shows";
+        // from the tree: a click opens it, a form under its group is taken with Enter
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), orgF->Line()->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(orgF->Line(), &press);
+        ASSERT_TRUE(orgF->DroppedDown());
+        ui::TDataSetTreeModel* nodes = orgF->OrmelProperties().Tree();
+        EXPECT_EQ(nodes->rowCount(nodes->IndexOfKey(Variant(int32_t(1)))), 1) << "the small company under its group";
+        orgF->InnerTreeList()->setCurrentIndex(nodes->IndexOfKey(Variant(int32_t(6))));
+        key(orgF->InnerTreeList(), Qt::Key_Return);
+        EXPECT_FALSE(orgF->DroppedDown());
+        EXPECT_EQ(orgFField.AsInteger(), 6);
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("ООО (малое)"));
+        // Delete empties it
+        key(orgF->Line(), Qt::Key_Delete);
+        EXPECT_TRUE(orgFField.IsNull());
+        EXPECT_EQ(orgF->Line()->text(), QString());
+        // the book once more, and the kind of ownership from its book into its list
+        chooseIn(2);
+        card->actOrgFSpr->click();
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("АО"));
+        caption.clear();
+        chooseIn(2);
+        card->actVidSobSpr->click();
+        EXPECT_EQ(caption, QStringLiteral("Справочник видов собственности"));
+        EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("SpVidSob_ID")).AsInteger(), 2);
+        // "ОПФ" puts a form chosen from the same book before the full name, once
+        db::TField& full = card->CDS->FieldByName(QStringLiteral("FullName"));
+        const QString before = full.AsString();
+        for (int i = 0; i < 2; ++i) {
+            caption.clear();
+            chooseIn(3);
+            card->OrgFToNameBtn->click();
+            EXPECT_EQ(caption, QStringLiteral("Выбор организационно-правовой формы для включения в наименование"));
+            EXPECT_EQ(full.AsString(), QStringLiteral("Муниципальное унитарное предприятие ") + before);
+        }
+        EXPECT_EQ(orgFField.AsInteger(), 2) << "the form itself stays";
+        tree.SaveBtnClick();
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card->Mode(), 1);
+        EXPECT_EQ(orgF->Line()->text(), QStringLiteral("АО"));
+        EXPECT_TRUE(orgF->ReadOnly);
+    };
+    // the card as the list's "Карточка" opens it
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ran)
+            return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* tree = dynamic_cast<client::objects::TCardFrm*>(top); tree && tree->isVisible()) {
+                walk(*tree);
+                tree->close();
+                return;
+            }
+    });
+    poll.start();
+    page->ActionCard->trigger();
+    if (!ran)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* tree = dynamic_cast<client::objects::TCardFrm*>(top); tree && tree->isVisible()) {
+                poll.stop();
+                walk(*tree);
+                tree->close();
+                break;
+            }
+    poll.stop();
+    ASSERT_TRUE(ran) << "the list opened the subject's card";
+    EXPECT_EQ(Sql("select SpOrgF_ID || '|' || SpVidSob_ID from UrFiz where ID = 305"), "2|2");
 }
