@@ -544,8 +544,16 @@ void TConfigFrm::Store()
         }
         c.SaveClientConfig();
     }
+    // the editors', buttons', grids' and tabs' looks and the icon set take effect at once, on the open windows too
+    TStyleHub& hub = StyleHub();
+    hub.ApplyStyleForEdit(c.StyleEdit, c.StyleEditNative);
+    hub.ApplyStyleForButtons(c.StyleButton, c.StyleButtonNative);
+    hub.ApplyStyleForGrids(c.StyleGrid, c.StyleGridNative);
+    hub.ApplyStyleForTabs(c.StyleTab, c.StyleTabNative);
+    hub.ApplyStyleForIcons(c.StyleIcons);
+    hub.ApplyScrollBarMode(c.ScrollBarStyle);
     // the style "Скин" takes the chosen skin, any other the platform's own look
-    StyleHub().ApplySkin(c.CurrentStyleIdx != 1, c.StyleSkinFile, c.StyleSkinName);
+    hub.ApplySkin(c.CurrentStyleIdx != 1, c.StyleSkinFile, c.StyleSkinName);
     if (!proxyError.isEmpty())
         throw EOrmelError(proxyError);
 }

@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleFactory>
 #include <cstring>
+#include <memory>
 
 namespace ormel::client {
 
@@ -37,6 +39,8 @@ TStyleHub& StyleHub()
 
 void TStyleHub::Start()
 {
+    // a user who never chose a look starts with our dark skin when the program has it
+    SetFirstSkin();
     const TOrmelClientConfig& c = GlobalInfo().ClientConfig;
     // forms made from now on take the container's look when they are loaded
     ui::Hooks().DefaultStyleContainer = &DefaultStyleContainer;
@@ -129,7 +133,7 @@ void TStyleHub::RefreshSkin()
 void TStyleHub::SetAppStyleSheet() const
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        qApp->setStyleSheet(FStyleSheet + FScrollBarSheet);
+        qApp->setStyleSheet(FStyleSheet + FScrollBarSheet + FEditSheet);
 }
 
 void TStyleHub::ApplyScrollBarMode(int AScrollBarStyle)
@@ -186,20 +190,35 @@ int Scaled(int ASize)
 
 const char* const kWrongIconType = "Неверный тип изображения для регистрации";
 
-// The icon sets we ship are drawn from the platform's standard pixmaps, in one order for every set.
+// Office 2013 draws its icons flat in one dark tone: the shape of the standard icon, filled.
+QPixmap Flat(const QPixmap& APixmap)
+{
+    QImage image = APixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), QColor(0x44, 0x44, 0x44));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+// The icon sets we ship are drawn from the platform's pixmaps, in one order for every set: 0 the program's
+// own style's, 1 the classic style's (the program's when the platform has none), any other the flat set.
 std::vector<QIcon> IconSet(int AStyleIdx, int ASize)
 {
     std::vector<QIcon> r;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return r;
+    std::unique_ptr<QStyle> classicStyle(AStyleIdx == 1 ? QStyleFactory::create(QStringLiteral("Windows")) : nullptr);
+    const QStyle* style = classicStyle ? classicStyle.get() : qApp->style();
     const QStyle::StandardPixmap classic[] = {QStyle::SP_FileIcon, QStyle::SP_DirIcon, QStyle::SP_DialogSaveButton,
         QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton, QStyle::SP_BrowserReload,
         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp,
         QStyle::SP_ArrowDown, QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight, QStyle::SP_MessageBoxInformation,
         QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion};
-    (void)AStyleIdx;
-    for (QStyle::StandardPixmap p : classic)
-        r.push_back(QIcon(qApp->style()->standardIcon(p).pixmap(ASize, ASize)));
+    for (QStyle::StandardPixmap p : classic) {
+        const QPixmap pixmap = style->standardIcon(p).pixmap(ASize, ASize);
+        r.push_back(QIcon(AStyleIdx == 0 || AStyleIdx == 1 ? pixmap : Flat(pixmap)));
+    }
     return r;
 }
 
@@ -213,9 +232,14 @@ void TStyleHub::ApplyLook(ui::TOrmelStyleConfig& AStyle, int AStyleIdx, bool AUs
 
 void TStyleHub::ApplyStyleForEdit(int AStyleIdx, bool AUseNative)
 {
-    // editors have no border style of their own here: the setting's border keeps the skin's
-    (void)AStyleIdx;
+    ui::TEditBorders& b = DefaultStyleContainer.EditBorders;
+    // 0 3D, 1 flat, 2 Office 2003, 3 single, 4 thick, 5 ultra flat, 6 none; another value keeps the border there is
+    if (AStyleIdx >= 0 && AStyleIdx <= int(ui::TEditBorderStyle::ebsNone))
+        b.Normal = static_cast<ui::TEditBorderStyle>(AStyleIdx);
+    b.Disabled = b.Focused = b.Hot = b.Normal;
     DefaultStyleContainer.EditStyle.NativeStyle = AUseNative;
+    FEditSheet = ui::EditBorderStyleSheet(DefaultStyleContainer);
+    SetAppStyleSheet();
 }
 
 void TStyleHub::ApplyStyleForButtons(int AStyleIdx, bool AUseNative)

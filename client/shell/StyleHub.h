@@ -22,7 +22,7 @@ struct TGlobalColors {
 
 class TStyleHub {
 public:
-    // The skin of the configuration, when its style is "Скин".
+    // The look of the configuration (after the first-skin action), its skin when its style is "Скин".
     void Start();
     // A skin, or with ANativeStyle the platform's own look. A skin whose file is missing falls back
     // to "Black.skinres", else to the built-in one; the configuration then names it and the user is told.
@@ -69,7 +69,7 @@ private:
     std::vector<QIcon> FIcons16, FIcons32, FRegistered16, FRegistered32;
     TGlobalColors FColors;
     void SetAppStyleSheet() const;
-    QString FSkinPath, FSkinName, FStyleSheet, FScrollBarSheet;
+    QString FSkinPath, FSkinName, FStyleSheet, FScrollBarSheet, FEditSheet;
     int FScrollBarMode = 0;
     bool FNativeStyle = true; // until a skin is applied
     int FContentColor = -1, FSpreadSheetColor = -1;

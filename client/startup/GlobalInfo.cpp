@@ -229,6 +229,72 @@ void InitDirs(const QString& AUserProfileDir, const QString& AAppDir)
         QDir().mkpath(*p);
     GGlobalInfo.Files.OrmelIni = d.SettingsDir + QStringLiteral("Ormel.ini");
     GGlobalInfo.HelpEnable = QFile::exists(d.AppDir + QStringLiteral("Help/MainHelp.chm"));
+    if (!QFileInfo(d.AppDir + QStringLiteral("Plugins")).isDir() && QFileInfo(d.AppDir + QStringLiteral("Modules")).isDir()) {
+        d.Plugins = d.AppDir + QStringLiteral("Modules/");
+        DelOldPlugins();
+    }
+    d.Plugins = d.AppDir + QStringLiteral("Plugins/");
+}
+
+namespace {
+
+const QString kAutoActions = QStringLiteral("AutoActions/");
+
+bool AutoActionDone(const char* AKey)
+{
+    return GGlobalInfo.Files.OrmelIni.isEmpty() || TOrmelIni().contains(kAutoActions + QLatin1String(AKey));
+}
+
+void MarkAutoActionDone(const char* AKey)
+{
+    TOrmelIni().SetBool(kAutoActions + QLatin1String(AKey), true);
+}
+
+} // namespace
+
+bool SetFirstSkin()
+{
+    if (AutoActionDone("SetFirstSkin") || !QFileInfo(GGlobalInfo.Dirs.SkinsDir + QStringLiteral("Black.skinres")).isFile())
+        return false;
+    TOrmelClientConfig& c = GGlobalInfo.ClientConfig;
+    c.StyleEdit = 1;
+    c.StyleEditNative = c.StyleButtonNative = c.StyleGridNative = c.StyleTabNative = false;
+    c.StyleButton = c.StyleGrid = c.StyleTab = 0;
+    c.StyleSkinFile = QStringLiteral("Black.skinres");
+    c.StyleSkinName = QStringLiteral("Black");
+    c.CurrentStyleIdx = 1;
+    c.SaveClientConfigStyle();
+    MarkAutoActionDone("SetFirstSkin");
+    return true;
+}
+
+bool DelOldPlugins(const std::function<void(const QString&)>& AWarn)
+{
+    const QDir app(GGlobalInfo.Dirs.AppDir);
+    const QFileInfo modules(app.filePath(QStringLiteral("Modules")));
+    // a link is no folder of the program's: neither what it points at nor the link is touched
+    if (AutoActionDone("DelOldPlugins") || GGlobalInfo.Dirs.AppDir.isEmpty() || !modules.isDir() || modules.isSymLink()
+        || QFileInfo(app.filePath(QStringLiteral("Plugins"))).isDir())
+        return false;
+    const QDir folder(modules.absoluteFilePath());
+    const QString root = folder.canonicalPath();
+    for (const QFileInfo& f : folder.entryInfoList(
+             {QStringLiteral("*.olvplg")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        // only a file that lies in the folder itself, whatever its name says
+        if (f.isSymLink() || QFileInfo(f.canonicalFilePath()).absolutePath() != root)
+            continue;
+        QFile::remove(f.absoluteFilePath());
+    }
+    if (!QDir(app).rename(QStringLiteral("Modules"), QStringLiteral("Plugins"))) {
+        const QString text = QStringLiteral("Не удалось переименовать папку с плагинами!");
+        if (AWarn)
+            AWarn(text);
+        else
+            ui::ShowWarningMsg(text);
+        return false;
+    }
+    MarkAutoActionDone("DelOldPlugins");
+    return true;
 }
 
 void PrepareUserFiles()

@@ -6,6 +6,7 @@
 #include "ui/LayoutStore.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace ormel::client {
@@ -110,6 +111,14 @@ int DefaultBgColor();
 // The user's profile folder the client's folders go under: the configuration folder of the user.
 // AAppDir empty: the program's folder.
 void InitDirs(const QString& AUserProfileDir, const QString& AAppDir = {});
+// The one-time actions of "Ormel.ini" [AutoActions]: each runs until its key is written, and writes it once done.
+// The first skin: with "Black.skinres" among the program's skins the user's look becomes that skin and the flat
+// editors, buttons, grids and tabs. True when it was done now.
+bool SetFirstSkin();
+// The plug-in folder of older versions: "Modules" beside the program, when there is no "Plugins", loses the
+// plug-ins of the older format ("*.olvplg", files of the folder itself only) and becomes "Plugins". A failed
+// rename is told through AWarn (a message box when none) and tried again at the next start. InitDirs runs it.
+bool DelOldPlugins(const std::function<void(const QString&)>& AWarn = {});
 // The start-up housekeeping after InitDirs: the grid settings migration, the settings file beside the
 // program, and the layout stores of the bases.
 void PrepareUserFiles();

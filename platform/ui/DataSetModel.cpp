@@ -224,13 +224,9 @@ int TDataSetModel::CurrentRow() const
 }
 
 namespace {
-bool OtherLetter(const Variant& v)
+bool OtherLetter(const db::TField* f, const Variant& v)
 {
-    if (!v.IsString())
-        return false;
-    const QString t = v.AsString().trimmed();
-    return !t.isEmpty() && t.compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0
-        && t.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+    return v.IsString() && !IsFlagText(f, v.AsString());
 }
 
 QVariant ToQVariant(const Variant& v)
@@ -258,7 +254,7 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
     case Qt::DisplayRole:
         // a box has no text beside it; a letter other than "Y"/"N" shows as it is
         if (Factory(col).Kind() == TValueKind::vkFlag)
-            return OtherLetter(Value(AIndex.row(), col)) ? QVariant(Value(AIndex.row(), col).AsString()) : QVariant();
+            return OtherLetter(Field(col), Value(AIndex.row(), col)) ? QVariant(Value(AIndex.row(), col).AsString()) : QVariant();
         return DisplayText(AIndex.row(), col);
     case Qt::EditRole:
     case ValueRole: return ToQVariant(Value(AIndex.row(), col));
@@ -266,11 +262,9 @@ QVariant TDataSetModel::data(const QModelIndex& AIndex, int ARole) const
         if (Factory(col).Kind() != TValueKind::vkFlag)
             return {};
         const Variant v = Value(AIndex.row(), col);
-        if (OtherLetter(v))
+        if (OtherLetter(Field(col), v))
             return {};
-        const bool on = !v.IsEmptyOrNull()
-            && (v.IsString() ? v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 : v.AsBoolean());
-        return on ? Qt::Checked : Qt::Unchecked;
+        return FlagIsOn(Field(col), v) ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::TextAlignmentRole:
         if (col < int(FNameFields.size()) && FNameFields[size_t(col)])

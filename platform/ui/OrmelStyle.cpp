@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextEdit>
 
 namespace ormel::ui {
@@ -65,6 +66,36 @@ bool IsTextEditor(const QWidget* w)
 
 void StyleChildren(QWidget& AParent, const TOrmelStyleContainer& s);
 
+const char* const kEditBorderProperty = "OrmelEditBorder";
+
+// The widget that draws an editor's frame, when a style sheet may draw it: a line or a text area, on its own
+// or as the inside of one of our data editors (a spin box or a list keeps the platform's frame).
+QWidget* BorderWidget(QWidget& AEditor)
+{
+    QWidget* w = &AEditor;
+    if (auto* e = dynamic_cast<TOrmelDataEditor*>(&AEditor))
+        w = e->InnerWidget();
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+        return w;
+    return nullptr;
+}
+
+void MarkBorder(QWidget& AEditor, const TOrmelStyleContainer& s)
+{
+    QWidget* w = BorderWidget(AEditor);
+    if (!w)
+        return;
+    const QVariant wanted = s.EditStyle.NativeStyle ? QVariant() : QVariant(int(s.EditBorders.Normal));
+    if (w->property(kEditBorderProperty) == wanted)
+        return;
+    w->setProperty(kEditBorderProperty, wanted);
+    // a sheet reads the property when the widget is polished
+    if (w->testAttribute(Qt::WA_WState_Polished)) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+    }
+}
+
 // One control, first match wins; false: not one of ours, its children are walked instead.
 bool StyleOne(QWidget& w, const TOrmelStyleContainer& s)
 {
@@ -106,6 +137,7 @@ bool StyleOne(QWidget& w, const TOrmelStyleContainer& s)
     if (IsTextEditor(&w)) {
         // the editors' own look comes from the edit style controllers; only the frame follows here
         SetFont(w, s.EditStyle);
+        MarkBorder(w, s);
         if (LookNative(w) != s.EditStyle.NativeStyle) {
             CorrectFrame(w, LookNative(w));
             w.setProperty(kNativeProperty, s.EditStyle.NativeStyle);
@@ -268,6 +300,45 @@ bool LookNative(const QWidget& AWidget)
 {
     const QVariant v = AWidget.property(kNativeProperty);
     return !v.isValid() || v.toBool();
+}
+
+std::optional<TEditBorderStyle> EditBorderOf(const QWidget& AEditor)
+{
+    QWidget* w = BorderWidget(const_cast<QWidget&>(AEditor));
+    const QVariant v = w ? w->property(kEditBorderProperty) : QVariant();
+    if (!v.isValid())
+        return std::nullopt;
+    return static_cast<TEditBorderStyle>(v.toInt());
+}
+
+QString EditBorderStyleSheet(const TOrmelStyleContainer& AStyle)
+{
+    if (AStyle.EditStyle.NativeStyle)
+        return {};
+    const auto rule = [](TEditBorderStyle ABorder) -> QString {
+        switch (ABorder) {
+        case TEditBorderStyle::ebs3D: return QStringLiteral("border: 2px inset palette(mid);");
+        case TEditBorderStyle::ebsFlat: return QStringLiteral("border: 1px solid palette(dark);");
+        case TEditBorderStyle::ebsOffice11: return QStringLiteral("border: 1px solid palette(highlight);");
+        case TEditBorderStyle::ebsSingle: return QStringLiteral("border: 1px solid palette(shadow);");
+        case TEditBorderStyle::ebsThick: return QStringLiteral("border: 2px solid palette(shadow);");
+        case TEditBorderStyle::ebsUltraFlat: return QStringLiteral("border: 1px solid palette(mid);");
+        case TEditBorderStyle::ebsNone: return QStringLiteral("border: none;");
+        }
+        return {};
+    };
+    const QString marked
+        = QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(kEditBorderProperty)).arg(int(AStyle.EditBorders.Normal));
+    const auto selectors = [&](const char* AState) {
+        QStringList r;
+        for (const char* cls : {"QLineEdit", "QPlainTextEdit", "QTextEdit"})
+            r << QLatin1String(cls) + marked + QLatin1String(AState);
+        return r.join(QStringLiteral(", "));
+    };
+    const TEditBorders& b = AStyle.EditBorders;
+    return QStringLiteral("\n%1 { %2 }\n%3 { %4 }\n%5 { %6 }\n%7 { %8 }")
+        .arg(selectors(""), rule(b.Normal), selectors(":hover"), rule(b.Hot), selectors(":focus"), rule(b.Focused),
+            selectors(":disabled"), rule(b.Disabled));
 }
 
 TLookAndFeelKind LookKind(const QWidget& AWidget)

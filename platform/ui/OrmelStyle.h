@@ -5,6 +5,7 @@
 // by value type, summary formats, cell hints).
 #include <QIcon>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -21,8 +22,20 @@ struct TOrmelStyleConfig {
     int FontSize = 8;
 };
 
+// The editors' border when they are not drawn by the platform, in the settings' order (0 to 6).
+enum class TEditBorderStyle { ebs3D, ebsFlat, ebsOffice11, ebsSingle, ebsThick, ebsUltraFlat, ebsNone };
+
+// The border of an editor at rest and while disabled, focused or under the mouse.
+struct TEditBorders {
+    TEditBorderStyle Normal = TEditBorderStyle::ebs3D;
+    TEditBorderStyle Disabled = TEditBorderStyle::ebs3D;
+    TEditBorderStyle Focused = TEditBorderStyle::ebs3D;
+    TEditBorderStyle Hot = TEditBorderStyle::ebs3D;
+};
+
 struct TOrmelStyleContainer {
     TOrmelStyleConfig ButtonStyle, GridStyle, TabStyle;
+    TEditBorders EditBorders; // drawn only while EditStyle is not native
     const std::vector<QIcon>* ImageList = nullptr;
     int DateEditImgIdx = -1;
     TOrmelStyleConfig LabelStyle, EditStyle;
@@ -33,6 +46,10 @@ struct TOrmelStyleContainer {
 // The look a control was given by the style passes; a control no pass has touched is native.
 bool LookNative(const QWidget& AWidget);
 TLookAndFeelKind LookKind(const QWidget& AWidget);
+// The border the style pass gave a text editor's line; none while editors are drawn natively.
+std::optional<TEditBorderStyle> EditBorderOf(const QWidget& AEditor);
+// The style sheet rules that draw the borders on the editors the pass marked; empty while editors are native.
+QString EditBorderStyleSheet(const TOrmelStyleContainer& AStyle);
 
 // The summary format of currency and calculator columns: thousands, two decimals, zero shown too.
 inline const QString kGridMoneyFormat = QStringLiteral(",0.00;-,0.00;");

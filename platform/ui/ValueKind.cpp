@@ -21,14 +21,26 @@ using db::TField;
 
 namespace {
 
+// A text whose field names its two words ("Да;Нет") is a flag whatever its length: the server spells
+// some flags out in words.
+QStringList FlagWords(const TField* AField)
+{
+    if (!AField || VarTypeOf(AField->DataType()) != VarType::String)
+        return {};
+    const QStringList words = AField->DisplayFormat().split(QLatin1Char(';'));
+    return words.size() == 2 && !words[0].trimmed().isEmpty() && !words[1].trimmed().isEmpty() ? words : QStringList();
+}
+
 // The database keeps its yes/no flags as one-letter texts "Y"/"N" and has next to no other one-letter column;
 // these few hold a character of their own.
 bool IsYesNoText(const TField& AField)
 {
     static const char* const kCharacters[] = {"Delimiter"};
-    if (AField.FieldKind() != db::TFieldKind::fkData || AField.Size() != 1
+    if (AField.FieldKind() != db::TFieldKind::fkData
         || (AField.DataType() != TFieldType::ftString && AField.DataType() != TFieldType::ftWideString))
         return false;
+    if (AField.Size() != 1)
+        return !FlagWords(&AField).isEmpty();
     for (const char* name : kCharacters)
         if (db::SameName(AField.FieldName(), QLatin1StringView(name)))
             return false;
@@ -36,6 +48,29 @@ bool IsYesNoText(const TField& AField)
 }
 
 } // namespace
+
+bool FlagIsOn(const TField* AField, const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return false;
+    if (!AValue.IsString())
+        return AValue.AsBoolean();
+    const QString t = AValue.AsString().trimmed();
+    const QStringList words = FlagWords(AField);
+    return t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+        || (!words.isEmpty() && t.compare(words[0].trimmed(), Qt::CaseInsensitive) == 0);
+}
+
+bool IsFlagText(const TField* AField, const QString& AText)
+{
+    const QString t = AText.trimmed();
+    if (t.isEmpty() || t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QStringList words = FlagWords(AField);
+    return !words.isEmpty()
+        && (t.compare(words[0].trimmed(), Qt::CaseInsensitive) == 0 || t.compare(words[1].trimmed(), Qt::CaseInsensitive) == 0);
+}
 
 bool IsMoneyField(const TField& AField)
 {
@@ -402,19 +437,21 @@ private:
     bool FWithTime;
 };
 
-// A flag: a boolean field, or a one-letter text field holding "Y" or "N".
+// A flag: a boolean field, a one-letter text field holding "Y" or "N", or a text field that names its
+// two words (a "yes" word or nothing).
 class TFlagFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkFlag; }
     QWidget* CreateWidget(QWidget* AParent, const TField* AField) const override
     {
         auto* c = new QCheckBox(AParent);
-        c->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
+        SetUpFor(c, AField);
         return c;
     }
     bool SetUpFor(QWidget* w, const TField* AField) const override
     {
         w->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
+        w->setProperty("ormelYes", FlagWords(AField).value(0));
         return true;
     }
     Variant WidgetValue(const QWidget* w) const override
@@ -423,6 +460,8 @@ public:
         if (c->isTristate() && c->checkState() == Qt::PartiallyChecked)
             return Variant::Null();
         const bool on = c->isChecked();
+        if (const QString yes = c->property("ormelYes").toString(); !yes.isEmpty())
+            return on ? Variant(yes) : Variant::Null();
         if (c->property("ormelYN").toBool())
             return Variant(on ? QStringLiteral("Y") : QStringLiteral("N"));
         return Variant(on);
@@ -432,8 +471,10 @@ public:
         auto* c = static_cast<QCheckBox*>(w);
         if (v.IsEmptyOrNull() && c->isTristate())
             c->setCheckState(Qt::PartiallyChecked);
-        else
-            c->setChecked(IsOn(v));
+        else {
+            const QString yes = c->property("ormelYes").toString();
+            c->setChecked(IsOn(v) || (!yes.isEmpty() && v.IsString() && v.AsString().trimmed() == yes.trimmed()));
+        }
     }
     void SetWidgetReadOnly(QWidget* w, bool r) const override
     {
@@ -446,31 +487,20 @@ public:
     }
     QString DisplayText(const TField* f, const Variant& v) const override
     {
+        const QStringList words = FlagWords(f);
+        // a flag spelt in words that is not set reads "no" too
         if (v.IsEmptyOrNull())
-            return {};
+            return words.isEmpty() ? QString() : words[1];
         // a letter other than the two is shown as it is rather than read as "no"
-        if (v.IsString() && !IsYesNo(v.AsString()))
+        if (v.IsString() && !IsFlagText(f, v.AsString()))
             return v.AsString();
         if (f && !f->DisplayFormat().isEmpty()) {
             const QStringList parts = f->DisplayFormat().split(QLatin1Char(';'));
-            return IsOn(v) ? parts.value(0) : parts.value(1);
+            return FlagIsOn(f, v) ? parts.value(0) : parts.value(1);
         }
         return IsOn(v) ? QStringLiteral("Да") : QStringLiteral("Нет");
     }
-    static bool IsYesNo(const QString& t)
-    {
-        const QString u = t.trimmed();
-        return u.isEmpty() || u.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-            || u.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
-    }
-    static bool IsOn(const Variant& v)
-    {
-        if (v.IsEmptyOrNull())
-            return false;
-        if (v.IsString())
-            return v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-        return v.AsBoolean();
-    }
+    static bool IsOn(const Variant& v) { return FlagIsOn(nullptr, v); }
 };
 
 class TLookupFactory : public TValueKindFactory {

@@ -20,6 +20,11 @@ enum class TValueKind : uint8_t { vkText, vkInteger, vkFixed, vkCurrency, vkDate
 constexpr int kValueKindCount = 10;
 
 TValueKind ValueKindOf(const db::TField& AField);
+// A flag's value is on: a true boolean, "Y" in any case, or the "yes" word the field names (its display
+// format "Да;Нет"); AField may be none.
+bool FlagIsOn(const db::TField* AField, const Variant& AValue);
+// The text is one of the flag's own: empty, "Y", "N" or one of the field's two words.
+bool IsFlagText(const db::TField* AField, const QString& AText);
 // A sum of money: shown grouped by thousands with two decimals wherever a value is shown, not typed.
 bool IsMoneyField(const db::TField& AField);
 

@@ -7,6 +7,8 @@ namespace {
 using enum ormel::TFieldType;
 using enum ormel::db::TFieldKind;
 constexpr uint8_t K = fmKey, N = fmNotSentBack, R = fmRequired;
+// the pledge queries spell the small-business flag out ("Да" or nothing): a check box all the same
+constexpr const char* kSpeltFlag = "Да;Нет";
 
 // clang-format off
 constexpr TFieldRow kArendaCDSFields[] = {
@@ -386,8 +388,8 @@ constexpr TFieldRow kZalogCDSFields[] = {
     {"SummaOfObjectsPledged", ftFMTBcd, 0, 19, 0, fkData, N},
     {"SummaOfCredit", ftFMTBcd, 0, 19, 0, fkData, N},
     {"AssessedCost", ftFMTBcd, 0, 19, 0, fkData, N},
-    {"ArIsSMBusiness", ftString, 30, 0, 0, fkData, N},
-    {"ObjIsSMBusiness", ftString, 30, 0, 0, fkData, N},
+    {"ArIsSMBusiness", ftString, 30, 0, 0, fkData, N, nullptr, nullptr, nullptr, nullptr, "СМП", kSpeltFlag},
+    {"ObjIsSMBusiness", ftString, 30, 0, 0, fkData, N, nullptr, nullptr, nullptr, nullptr, "СМП объекта", kSpeltFlag},
     {"FullBegSum", ftBCD, 0, 18, 2, fkData, 0},
     {"FullSumBegDat", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"FullSumEndDat", ftTimeStamp, 0, 0, 0, fkData, 0},
@@ -459,8 +461,8 @@ constexpr TFieldRow kLZalogCDSFields[] = {
     {"SummaOfObjectsPledged", ftFMTBcd, 0, 19, 0, fkData, N},
     {"SummaOfCredit", ftFMTBcd, 0, 19, 0, fkData, N},
     {"AssessedCost", ftFMTBcd, 0, 19, 0, fkData, N},
-    {"ArIsSMBusiness", ftString, 30, 0, 0, fkData, N},
-    {"ObjIsSMBusiness", ftString, 30, 0, 0, fkData, N},
+    {"ArIsSMBusiness", ftString, 30, 0, 0, fkData, N, nullptr, nullptr, nullptr, nullptr, "СМП", kSpeltFlag},
+    {"ObjIsSMBusiness", ftString, 30, 0, 0, fkData, N, nullptr, nullptr, nullptr, nullptr, "СМП объекта", kSpeltFlag},
     {"ArName", ftString, 900, 0, 0, fkData, N},
     {"ArID", ftInteger, 0, 0, 0, fkData, N},
     {"TEKARLGOTSUM", ftBCD, 0, 18, 2, fkData, N},

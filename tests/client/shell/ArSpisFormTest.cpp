@@ -14,7 +14,9 @@
 #include "client/subjects/UrFizCardForm.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelGrid.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -196,4 +198,40 @@ TEST_F(ArSpisTest, TheLandListShowsItsContractsWithItsOwnColumns)
     services::ShowLArSpis(Item("sLArenda"), 0, false, QStringLiteral("M.ID in (700000001, 700000002)"), QStringLiteral("два"));
     EXPECT_EQ(listed, (std::set<int> {700000001, 700000002}));
     EXPECT_EQ(header, QStringLiteral("Планируемое расторжение с учетом продлений"));
+}
+
+// The pledge register of a department's tree: the query spells the pledger's small-business mark out ("Да" or
+// nothing, thirty characters), and the main window's list shows it as the lease lists do, a box under "СМП"
+// rather than the word.
+TEST_F(ArSpisTest, ThePledgeRegisterShowsTheSmallBusinessMarkAsABox)
+{
+    Sql("insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, "
+        "WorkName) values (990, 1, 9, 9, 3, false, 'Залоги', 'Реестр залогов', 'sZalogForm');"
+        "insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values (990, 990, 127, 1); select 1");
+    const std::string was = Sql("select coalesce(IsSMBusiness, 'N') from UrFiz where ID = 306");
+    // pledge 127/2023-001 (7) is given by subject 306
+    for (const char* mark : {"Y", "N"}) {
+        SCOPED_TRACE(mark);
+        Sql(std::string("update UrFiz set IsSMBusiness = '") + mark + "' where ID = 306; select 1");
+        TMain main(*FDM);
+        TMainReestrPage* page = main.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(990) : nullptr;
+        ASSERT_NE(node, nullptr);
+        page->InitReestrMenuNode(node);
+        ASSERT_TRUE(page->CDS && page->cxDBGrid);
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+        ui::TDataSetModel& model = page->cxDBGrid->Model();
+        const int c = model.ColumnOfField(QStringLiteral("ArIsSMBusiness"));
+        ASSERT_GE(c, 0);
+        EXPECT_EQ(model.Factory(c).Kind(), ui::TValueKind::vkFlag);
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), QStringLiteral("СМП"));
+        const int row = page->CDS->RecNo() - 1;
+        const bool on = std::string(mark) == "Y";
+        EXPECT_EQ(model.index(row, c).data(Qt::CheckStateRole).toInt(), on ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(model.index(row, c).data().toString(), QString()) << "no word beside the box";
+        EXPECT_EQ(model.DisplayText(row, c), on ? QStringLiteral("Да") : QStringLiteral("Нет"));
+    }
+    Sql("update UrFiz set IsSMBusiness = '" + was
+        + "' where ID = 306; delete from cfg.SpMenuReestr where ID = 990; "
+          "delete from cfg.SpMenu where ID = 990; select 1");
 }

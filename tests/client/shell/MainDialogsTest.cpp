@@ -6,8 +6,12 @@
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"
+#include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
+#include "ui/Hooks.h"
+#include "ui/OrmelForm.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,7 +96,14 @@ protected:
         GlobalInfo().Files.OrmelIni = FDir.filePath(QStringLiteral("Ormel.ini"));
         QDir().mkpath(GlobalInfo().Dirs.SkinsDir);
     }
-    void TearDown() override { GlobalInfo() = FSaved; }
+    void TearDown() override
+    {
+        StyleHub().ApplyStyleForEdit(1, true);
+        StyleHub().ApplyStyleForIcons(0);
+        StyleHub().ApplySkin(true, {}, {});
+        ui::ResetHooks();
+        GlobalInfo() = FSaved;
+    }
     QTemporaryDir FDir;
     TGlobalInfo FSaved;
 };
@@ -164,6 +175,31 @@ TEST_F(ConfigFormTest, StylesSkinsAndWhatClosingStores)
     form.Store();
     EXPECT_EQ(config.StyleSkinName, QStringLiteral("Ночь"));
     EXPECT_EQ(config.StyleSkinFile, QStringLiteral("Black.skinres"));
+}
+
+// Saving the settings window gives the open windows the editors' border and the icon set chosen in it at once.
+TEST_F(ConfigFormTest, TheChosenEditorBorderAndIconSetTakeEffectOnSaving)
+{
+    StyleHub().Start();
+    ui::TOrmelForm open;
+    auto* line = new QLineEdit(&open);
+    const QImage standard = StyleHub().ExtractIcon(0, 1);
+    TOrmelClientConfig config;
+    TConfigFrm form(config, false);
+    form.cbCurrentStyle->setCurrentIndex(3); // "Пользовательский": the style lists can be chosen
+    if (form.ckEditStyle->isChecked())
+        form.ckEditStyle->click();
+    ASSERT_TRUE(form.cbEditStyle->isEnabled());
+    form.cbEditStyle->setCurrentIndex(form.cbEditStyle->findText(QStringLiteral("Thick")));
+    form.cxComboBox3->setCurrentIndex(form.cxComboBox3->findText(QStringLiteral("Office 2013")));
+    form.Warn = [](const QString&) {};
+    form.Store();
+    EXPECT_EQ(config.StyleEdit, 4);
+    EXPECT_FALSE(config.StyleEditNative);
+    EXPECT_EQ(config.StyleIcons, 2);
+    EXPECT_EQ(StyleHub().DefaultStyleContainer.EditBorders.Normal, ui::TEditBorderStyle::ebsThick);
+    EXPECT_EQ(ui::EditBorderOf(*line), ui::TEditBorderStyle::ebsThick) << "an open window follows";
+    EXPECT_NE(StyleHub().ExtractIcon(0, 1), standard) << "the flat icons";
 }
 
 // The proxy group: what each choice keeps, the password only in the secret store, the server's

@@ -5,11 +5,14 @@
 #include "core/OrmelError.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelForm.h"
+#include "ui/OrmelStyle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@ protected:
     }
     void TearDown() override
     {
+        StyleHub().ApplyStyleForEdit(1, true);
+        StyleHub().ApplyStyleForIcons(0);
         StyleHub().ApplySkin(true, {}, {});
         StyleHub().Warning = nullptr;
         GlobalInfo() = FSaved;
@@ -151,6 +156,130 @@ TEST_F(StyleHubTest, TheFormsTakeTheSettingsLookAndTheIconLists)
     StyleHub().SetFormIcon(form, 2, at);
     EXPECT_TRUE(form.windowIcon().availableSizes().contains(QSize(32, 32)));
     ormel::ui::ResetHooks();
+}
+
+// A first start with our dark skin among the program's skins: the user's look becomes that skin, flat, once;
+// what the user chooses afterwards stays. Without the skin nothing is done and the action waits for it.
+TEST_F(StyleHubTest, TheFirstStartTakesTheDarkSkinOnceWhenTheProgramHasIt)
+{
+    TOrmelClientConfig& c = GlobalInfo().ClientConfig;
+    c = TOrmelClientConfig();
+    const auto ini = [this](const char* AKey) {
+        return QSettings(FDir.filePath(QStringLiteral("Ormel.ini")), QSettings::IniFormat).value(QString::fromLatin1(AKey));
+    };
+    StyleHub().Start();
+    EXPECT_FALSE(ini("AutoActions/SetFirstSkin").isValid()) << "no skin yet: tried again later";
+    EXPECT_EQ(c.CurrentStyleIdx, 0);
+
+    Write("Black.skinres", "[Black]\nContentColor=#101010\nSpreadSheetContentColor=#202020\n");
+    StyleHub().Start();
+    EXPECT_EQ(ini("AutoActions/SetFirstSkin").toString(), QStringLiteral("TRUE"));
+    EXPECT_EQ(c.CurrentStyleIdx, 1);
+    EXPECT_EQ(c.StyleSkinFile, QStringLiteral("Black.skinres"));
+    EXPECT_EQ(c.StyleSkinName, QStringLiteral("Black"));
+    EXPECT_EQ(c.StyleEdit, 1);
+    EXPECT_EQ(std::vector<int>({c.StyleButton, c.StyleGrid, c.StyleTab}), std::vector<int>({0, 0, 0}));
+    EXPECT_FALSE(c.StyleEditNative || c.StyleButtonNative || c.StyleGridNative || c.StyleTabNative);
+    EXPECT_EQ(ini("UserConfig/StyleSkinName").toString(), QStringLiteral("Black")) << "the style group is saved";
+    EXPECT_EQ(StyleHub().SkinName(), QStringLiteral("Black"));
+    EXPECT_EQ(StyleHub().Colors().DisableControlColor, 0x101010);
+    EXPECT_EQ(StyleHub().DefaultStyleContainer.EditBorders.Normal, ormel::ui::TEditBorderStyle::ebsFlat);
+
+    // the user went back to the platform's look: the action does not come again
+    c.CurrentStyleIdx = 0;
+    c.StyleEditNative = true;
+    StyleHub().Start();
+    EXPECT_EQ(c.CurrentStyleIdx, 0);
+    EXPECT_TRUE(c.StyleEditNative);
+    EXPECT_TRUE(Warnings.isEmpty());
+    c = TOrmelClientConfig();
+}
+
+// The editors' border of the settings (3D, flat, Office, single, thick, ultra flat, none) on every line of the
+// forms while the editors are not native, the same at rest, disabled, focused and under the mouse; a value outside
+// the table keeps the border there is; the native look draws none of ours.
+TEST_F(StyleHubTest, TheEditorsBorderFollowsTheSettingInEveryState)
+{
+    using ormel::ui::TEditBorderStyle;
+    GlobalInfo().ClientConfig = TOrmelClientConfig();
+    StyleHub().Start(); // forms made from now on take the hub's look
+    ormel::ui::TOrmelForm form;
+    ASSERT_EQ(form.OrmelProperties().StyleContainer, &StyleHub().DefaultStyleContainer);
+    auto* line = new QLineEdit(&form);
+    form.resize(200, 60);
+    line->setGeometry(10, 10, 150, 24);
+    struct TCase {
+        int Setting;
+        TEditBorderStyle Border;
+        const char* Rule;
+    };
+    const TCase cases[]
+        = {{0, TEditBorderStyle::ebs3D, "border: 2px inset"}, {1, TEditBorderStyle::ebsFlat, "border: 1px solid palette(dark)"},
+            {2, TEditBorderStyle::ebsOffice11, "border: 1px solid palette(highlight)"},
+            {3, TEditBorderStyle::ebsSingle, "border: 1px solid palette(shadow)"},
+            {4, TEditBorderStyle::ebsThick, "border: 2px solid palette(shadow)"},
+            {5, TEditBorderStyle::ebsUltraFlat, "border: 1px solid palette(mid)"}, {6, TEditBorderStyle::ebsNone, "border: none"},
+            {7, TEditBorderStyle::ebsNone, "border: none"}};
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Setting);
+        StyleHub().ApplyStyleForEdit(t.Setting, false);
+        StyleHub().ForceUpdateComponents();
+        const ormel::ui::TEditBorders& b = StyleHub().DefaultStyleContainer.EditBorders;
+        EXPECT_EQ(b.Normal, t.Border);
+        EXPECT_TRUE(b.Disabled == t.Border && b.Focused == t.Border && b.Hot == t.Border);
+        EXPECT_EQ(ormel::ui::EditBorderOf(*line), t.Border);
+        const QString sheet = qApp->styleSheet();
+        const QString marked = QStringLiteral("[OrmelEditBorder=\"%1\"]").arg(int(t.Border));
+        for (const char* state : {"", ":hover", ":focus", ":disabled"}) {
+            const QString at = marked + QString::fromLatin1(state);
+            EXPECT_TRUE(sheet.contains(QStringLiteral("QLineEdit") + at + QStringLiteral(", ")));
+            EXPECT_TRUE(sheet.contains(QStringLiteral("QTextEdit") + at + QStringLiteral(" { ") + QString::fromLatin1(t.Rule)))
+                << state << " " << sheet.toStdString();
+        }
+    }
+    // drawn: a thick border is dark at the line's edge, none leaves the line's own background there
+    const auto edge = [&](int ASetting) {
+        StyleHub().ApplyStyleForEdit(ASetting, false);
+        StyleHub().ForceUpdateComponents();
+        line->ensurePolished();
+        return QColor(line->grab().toImage().pixel(0, line->height() / 2)).lightness();
+    };
+    const int thick = edge(4), none = edge(6);
+    EXPECT_GT(none, 150);
+    EXPECT_LT(thick, none - 60);
+    // native: no border of ours and no rule
+    StyleHub().ApplyStyleForEdit(4, true);
+    StyleHub().ForceUpdateComponents();
+    EXPECT_FALSE(ormel::ui::EditBorderOf(*line).has_value());
+    EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("OrmelEditBorder")));
+    ormel::ui::ResetHooks();
+}
+
+// The three icon sets are three looks of the same icons in the same places: the flat set differs from the
+// standard one, and a plug-in's icon stays last in each.
+TEST_F(StyleHubTest, TheIconSetsDifferAndKeepThePlugInIconsLast)
+{
+    StyleHub().ApplyStyleForIcons(0);
+    const size_t count = StyleHub().DefaultButtonIcons(1).size();
+    ASSERT_GT(count, 0u);
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const int at = StyleHub().RegisterIcon(1, green);
+    std::vector<QImage> standard;
+    for (size_t i = 0; i < count; ++i)
+        standard.push_back(StyleHub().ExtractIcon(int(i), 1));
+    for (int set : {1, 2, 5}) {
+        SCOPED_TRACE(set);
+        StyleHub().ApplyStyleForIcons(set);
+        ASSERT_EQ(StyleHub().DefaultButtonIcons(1).size(), count + 1);
+        EXPECT_EQ(QColor(StyleHub().ExtractIcon(at, 1).pixel(3, 3)), QColor(Qt::green));
+        if (set == 1)
+            continue; // the classic style may draw as the program's on this platform
+        int differing = 0;
+        for (size_t i = 0; i < count; ++i)
+            differing += StyleHub().ExtractIcon(int(i), 1) != standard[i];
+        EXPECT_GT(differing, int(count) / 2) << "the flat set is its own";
+    }
 }
 
 } // namespace

@@ -96,3 +96,81 @@ TEST_F(GlobalInfoTest, TheLookupCacheConstantWinsOverTheUsersKey)
         EXPECT_EQ(config.LookupCacheByUser, c.ByUser);
     }
 }
+
+namespace {
+
+void Touch(const QString& APath, const QByteArray& AText = "x")
+{
+    QDir().mkpath(QFileInfo(APath).absolutePath());
+    QFile f(APath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(AText);
+}
+
+QString AutoAction(const char* AKey)
+{
+    return QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat)
+        .value(QStringLiteral("AutoActions/") + QString::fromLatin1(AKey))
+        .toString();
+}
+
+} // namespace
+
+// The plug-in folder of an older version beside the program: its old plug-ins go, the folder becomes "Plugins"
+// once; only files of the folder itself are deleted, never what a link in it or a linked folder points at.
+TEST_F(GlobalInfoTest, TheOlderPluginFolderLosesItsOldPlugInsAndBecomesThePlugInFolderOnce)
+{
+    const QDir app(FDir.filePath(QStringLiteral("app2")));
+    const QString modules = app.filePath(QStringLiteral("Modules"));
+    const QString outside = FDir.filePath(QStringLiteral("elsewhere/kept.olvplg"));
+    Touch(outside);
+    Touch(modules + QStringLiteral("/old.olvplg"));
+    Touch(modules + QStringLiteral("/.hidden.olvplg"));
+    Touch(modules + QStringLiteral("/new.so"));
+    Touch(modules + QStringLiteral("/nested/deep.olvplg"));
+    ASSERT_TRUE(QFile::link(outside, modules + QStringLiteral("/link.olvplg")));
+    InitDirs(FDir.filePath(QStringLiteral("home")), app.path());
+    EXPECT_EQ(GlobalInfo().Dirs.Plugins, app.filePath(QStringLiteral("Plugins/")));
+    EXPECT_FALSE(QFileInfo::exists(modules));
+    const QDir plugins(app.filePath(QStringLiteral("Plugins")));
+    QStringList left = plugins.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList {QStringLiteral("link.olvplg"), QStringLiteral("nested"), QStringLiteral("new.so")}));
+    EXPECT_TRUE(QFile::exists(plugins.filePath(QStringLiteral("nested/deep.olvplg"))));
+    EXPECT_TRUE(QFile::exists(outside)) << "a link's target is not the program's";
+    EXPECT_EQ(AutoAction("DelOldPlugins"), QStringLiteral("TRUE"));
+
+    // done once: a "Modules" folder coming back later is left as it is
+    QDir(app).removeRecursively();
+    Touch(modules + QStringLiteral("/again.olvplg"));
+    InitDirs(FDir.filePath(QStringLiteral("home")), app.path());
+    EXPECT_TRUE(QFile::exists(modules + QStringLiteral("/again.olvplg")));
+    EXPECT_EQ(GlobalInfo().Dirs.Plugins, app.filePath(QStringLiteral("Plugins/")));
+}
+
+TEST_F(GlobalInfoTest, AFailedRenameOfThePlugInFolderIsToldAndTriedAgainAndALinkedFolderIsLeftAlone)
+{
+    // "Plugins" taken by a file: the folder cannot take the name
+    const QDir app(GlobalInfo().Dirs.AppDir);
+    Touch(app.filePath(QStringLiteral("Modules/old.olvplg")));
+    Touch(app.filePath(QStringLiteral("Plugins")));
+    QStringList told;
+    EXPECT_FALSE(DelOldPlugins([&](const QString& AText) { told << AText; }));
+    EXPECT_EQ(told, QStringList {QStringLiteral("Не удалось переименовать папку с плагинами!")});
+    EXPECT_TRUE(AutoAction("DelOldPlugins").isEmpty()) << "tried again at the next start";
+    EXPECT_FALSE(QFile::exists(app.filePath(QStringLiteral("Modules/old.olvplg"))));
+    QFile::remove(app.filePath(QStringLiteral("Plugins")));
+    EXPECT_TRUE(DelOldPlugins([&](const QString& AText) { told << AText; }));
+    EXPECT_EQ(told.size(), 1);
+
+    // a "Modules" that is a link to a folder elsewhere is no folder of the program's
+    QDir(app.filePath(QStringLiteral("Plugins"))).removeRecursively();
+    WriteIni("");
+    const QString elsewhere = FDir.filePath(QStringLiteral("elsewhere"));
+    Touch(elsewhere + QStringLiteral("/foreign.olvplg"));
+    ASSERT_TRUE(QFile::link(elsewhere, app.filePath(QStringLiteral("Modules"))));
+    EXPECT_FALSE(DelOldPlugins([&](const QString& AText) { told << AText; }));
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/foreign.olvplg")));
+    EXPECT_TRUE(QFileInfo(app.filePath(QStringLiteral("Modules"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(app.filePath(QStringLiteral("Plugins"))));
+}

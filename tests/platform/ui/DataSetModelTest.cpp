@@ -376,6 +376,47 @@ TEST(DataSetModelFlags, OneLetterTextsAreFlagsAndKeysShowTheirLookupNames)
     EXPECT_EQ(model.index(0, col("IsManual")).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
+// A flag the server spells out in a longer text ("Да" or nothing) is a box as well once its field names its two
+// words; a text the words do not cover shows as it is, and a text field without the words stays text.
+TEST(DataSetModelFlags, AFlagSpeltInWordsIsABoxAndReadsNoWhenUnset)
+{
+    test::EnsureWidgetApp();
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("ArIsSMBusiness"), TFieldType::ftString, 30).SetDisplayFormat(QStringLiteral("Да;Нет"));
+    ds.AddField(QStringLiteral("Note"), TFieldType::ftString, 30);
+    ds.Open();
+    ds.AppendRecord({1, QStringLiteral("Да"), QStringLiteral("Да")});
+    ds.AppendRecord({2, Variant::Null(), Variant::Null()});
+    ds.AppendRecord({3, QStringLiteral("нет"), QStringLiteral("x")});
+    ds.AppendRecord({4, QStringLiteral("Y"), QStringLiteral("Y")});
+    ds.AppendRecord({5, QStringLiteral("прочее"), QStringLiteral("")});
+    TDataSetModel model(&ds);
+    const int flag = model.ColumnOfField(QStringLiteral("ArIsSMBusiness"));
+    EXPECT_EQ(model.Factory(flag).Kind(), TValueKind::vkFlag);
+    EXPECT_EQ(model.Factory(model.ColumnOfField(QStringLiteral("Note"))).Kind(), TValueKind::vkText);
+    struct TCase {
+        int Row;
+        QVariant Check; // none: not a box
+        const char* Shown;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {0, Qt::Checked, "", "Да"},
+        {1, Qt::Unchecked, "", "Нет"},
+        {2, Qt::Unchecked, "", "Нет"},
+        {3, Qt::Checked, "", "Да"},
+        {4, QVariant(), "прочее", "прочее"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Row);
+        const QModelIndex at = model.index(c.Row, flag);
+        EXPECT_EQ(at.data(Qt::CheckStateRole), c.Check.isValid() ? QVariant(c.Check.toInt()) : QVariant());
+        EXPECT_EQ(at.data().toString(), QString::fromUtf8(c.Shown));
+        EXPECT_EQ(model.DisplayText(c.Row, flag), QString::fromUtf8(c.Text));
+    }
+}
+
 // A tree over the rows shows a flag column's boxes too, beside the check groups' own boxes when it has them.
 TEST(DataSetModelFlags, ATreeShowsTheRowsFlagsBesideItsCheckGroups)
 {
