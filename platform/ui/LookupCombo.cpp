@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 
+#include <QListView>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -47,6 +48,9 @@ void TLookupCombo::LoadList()
             for (db::TRecordId id : FList->VisibleRecords())
                 addItem(FList->RecordValue(id, *text).AsString(), ToQVariant(FList->RecordValue(id, *key)));
     }
+    if (auto* rows = qobject_cast<QListView*>(view()))
+        for (int row = 1; row < count(); ++row)
+            rows->setRowHidden(row, RowShown && !RowShown(row - 1));
     setCurrentIndex(qMax(0, findData(ToQVariant(FKey))));
     ShowDisplayFields();
 }

@@ -49,6 +49,9 @@ public:
     // after it closes (the list is read again whole). The value stays even where the narrowed list lacks it.
     std::function<void()> OnInitPopup;
     std::function<void()> OnCloseUp;
+    // Whether the drop-down shows the row of the list's visible record at this index (unset: every row);
+    // asked again each time the list is read, so a narrowing outlives the reload around the drop-down.
+    std::function<bool(qsizetype AVisibleIndex)> RowShown;
 
     void showPopup() override;
     void hidePopup() override;

@@ -338,23 +338,24 @@ void ApplyToLookup(ui::TLookupCombo& ACombo, const QString& AText, bool AAddMiss
     const TFilterColumnResolver grid
         = [&ACombo](const QString& AField, bool AAdd) { return GetFilterColumn(&ACombo, AField, AAdd); };
     ParseFilterText(grid, AText, *criteria, AAddMissing);
-    ACombo.LoadList();
-    auto* view = qobject_cast<QListView*>(ACombo.view());
-    if (!view || !list)
-        return;
-    const db::TRecordList& records = list->VisibleRecords();
-    for (int row = 1; row < ACombo.count(); ++row) {
-        const qsizetype at = row - 1;
-        bool shown = true;
-        if (at < qsizetype(records.size()) && !criteria->Items.empty()) {
-            const db::TRecordId id = records[size_t(at)];
-            shown = CriteriaMatch(*criteria, [&](const QString& AColumn) {
-                const db::TField* f = ListField(list, AColumn);
-                return f ? list->RecordValue(id, *f) : Variant::Null();
+    // the combo asks the criteria again whenever it reads its list, the drop-down's own reading included
+    if (!list || criteria->Items.empty())
+        ACombo.RowShown = {};
+    else
+        ACombo.RowShown = [criteria, combo = &ACombo](qsizetype AAt) {
+            db::TDataSet* rows = combo->ListDataSet();
+            if (!rows)
+                return true;
+            const db::TRecordList& records = rows->VisibleRecords();
+            if (AAt >= qsizetype(records.size()))
+                return true;
+            const db::TRecordId id = records[size_t(AAt)];
+            return CriteriaMatch(*criteria, [&](const QString& AColumn) {
+                const db::TField* f = ListField(rows, AColumn);
+                return f ? rows->RecordValue(id, *f) : Variant::Null();
             });
-        }
-        view->setRowHidden(row, !shown);
-    }
+        };
+    ACombo.LoadList();
 }
 
 void ApplyToView(ui::TOrmelGridDBTableView& AView, const QString& AText, bool AAddMissing)
