@@ -4,6 +4,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -143,6 +144,14 @@ bool TArUNPThremeFrm::Init(db::TDataSet* ACDS, int AArDog_ID, int AArDogMain_ID,
     services::OpenDataSetIfClosed(schemes);
     SpUNPThremeDS->SetDataSet(schemes);
     UNPThremeDBLEdit->SetListSource(schemes, QStringLiteral("ID"), QStringLiteral("Name"));
+    // the schemes the contract may take: of its payments register, not deleted, of the user's base; the
+    // book itself stays whole for every other window
+    UNPThremeDBLEdit->SetPopupHooks(
+        [this] {
+            if (const auto& narrow = services::LookupListHooks().SetPaymentsLookupFilter)
+                Guarded([&] { narrow(UNPThremeDBLEdit, MainCDS ? MainCDS : CDS, Reestr, UNPReestr, Mode); });
+        },
+        [this] { services::WidenLookup(UNPThremeDBLEdit); });
     static const forms::TListDecl d {.StorageName = QStringLiteral("Схемы начислений"),
         .Columns = {{"UNPThremeName", QStringLiteral("Наименование")}, {"BegDat", QStringLiteral("Начало")},
             {"EndDat", QStringLiteral("Окончание")}, {"Key_ID", QStringLiteral("Key_ID")},

@@ -136,6 +136,15 @@ void InstallWindowHooks()
               args.AdmWithSp = AAdmWithSp;
               filters::SetLookupFilter(AEditor, args);
           };
+    services::LookupListHooks().SetPaymentsLookupFilter
+        = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUNPReestr, int AMode) {
+              filters::TLookupFilterArgs args;
+              args.Owner = ARecord;
+              args.ReestrID = AReestrID;
+              args.UNPReestr = AUNPReestr;
+              args.Mode = AMode;
+              filters::SetLookupFilter(AEditor, args);
+          };
     services::LookupListHooks().ClearLookupFilter
         = [](ui::TOrmelDBLookupComboBox* AEditor) { filters::SetDBLookupOriginalFilter(AEditor, QString(), false); };
     services::LookupListHooks().FilterListForReestr = [](db::TDataSet* AList, int AReestrID, const QString& ABaseFilter) {

@@ -17,8 +17,11 @@ INSERT INTO SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) VALUES
  (2, 'Аренда земли', '90211105012040000120', '90211105012040000120', 1),
  (3, 'Пени по аренде', '90211607090040000140', '90211607090040000140', 1);
 INSERT INTO SpKBKHist (ID, Sp_ID, KBK, BegDat) VALUES (1, 1, '90211105074040000120', '2020-01-01'), (2, 2, '90211105012040000120', '2020-01-01'), (3, 3, '90211607090040000140', '2020-01-01');
-INSERT INTO SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP) VALUES
- (1, 'Ежемесячно', 1, 'LAutoNachAP_ThP'), (2, 'Ежеквартально', 2, 'LAutoNachAP_ThP'), (3, 'Ежегодно', 3, 'LAutoNachAP_ThP');
+-- Each scheme belongs to the payments register whose contracts may take it.
+INSERT INTO SpUNPThreme (ID, Name, SpPeriodType_ID, AutoNachAP, SpUNPReestr_ID) VALUES
+ (1, 'Ежемесячно', 1, 'LAutoNachAP_ThP', 200), (2, 'Ежеквартально', 2, 'LAutoNachAP_ThP', 210),
+ (3, 'Ежегодно', 3, 'LAutoNachAP_ThP', 210), (4, 'Ежеквартально (имущество)', 2, 'LAutoNachAP_ThP', 200),
+ (5, 'Ежемесячно (купля-продажа)', 1, 'LAutoNachAP_ThP', 220);
 INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLabel, Enabled, SpUNPThreme_ID, ForLand) VALUES
  (200, 'Аренда имущества', 'Аренда имущества', 'Y', 'Y', 'N', 'КБК', 'Y', 1, 'N'),
  (210, 'Аренда земли', 'Аренда земли', 'Y', 'Y', 'N', 'КБК', 'Y', 2, 'Y'),

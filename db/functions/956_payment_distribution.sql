@@ -540,6 +540,11 @@ declare
   v_pk integer;
   v_row integer;
   v_dog record;
+  v_tenant boolean;
+  v_dockbk integer;
+  v_same boolean;
+  v_other boolean;
+  v_anykbk boolean;
 begin
   v_allwork := 0; v_allplat := 0; v_allsum := 0; v_allwarn := 0; v_allerr := 0; v_resstr := '';
   select * into v_reg from SpUNPReestr r where r.ID = v_reestr;
@@ -560,12 +565,20 @@ begin
     if v_bykbk and GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), null) = 0 then
       v_err := v_label || ' ' || coalesce(j.KBK, '') || ' не указан или не найден в классификаторе!';
     end if;
+    -- a tenant of the register's kind of contracts is taken before any other subject of the number; a
+    -- subject of the number who is no tenant still gets the payment, with the warning that it has no contracts
     select count(distinct u.ID), min(u.ID) into v_n, v_subj
       from UrFiz u
      where btrim(u.INN) = v_inn and coalesce(u.SpState_ID, 0) <> 3 and coalesce(u.SpReestr_ID, 0) not in (11, 12)
        and exists (select 1 from ArSubj s join AllArendaTableView a on a.ID = s.Key_ID
                     where s.Subj_ID = u.ID and s.SpSubjType_ID = 1 and coalesce(a.Parent_ID, 0) in (0, a.ID)
                       and a.IsLand = case when v_reg.ForLand = 'Y' then 'Y' else 'N' end);
+    v_tenant := v_n > 0;
+    if v_n = 0 then
+      select count(distinct u.ID), min(u.ID) into v_n, v_subj
+        from UrFiz u
+       where btrim(u.INN) = v_inn and coalesce(u.SpState_ID, 0) <> 3 and coalesce(u.SpReestr_ID, 0) not in (11, 12);
+    end if;
     if v_n = 0 then
       v_err := SetTextStr(v_err, 'Субъект с ИНН ' || v_inn || ' в базе не найден');
       v_subj := null;
@@ -592,9 +605,30 @@ begin
       v_note := 'Назначен арендатору';
       v_allplat := v_allplat + 1;
       v_allsum := v_allsum + v_rest;
+      if not v_tenant then
+        v_warn := SetTextStr(v_warn, 'Платеж "разнесен" для субъекта с ИНН ' || v_inn
+                  || ', однако у данного субъекта нет договоров аренды' || case when v_reg.ForLand = 'Y' then ' ЗУ' else '' end);
+      end if;
       if v_rest <> j.Summa then
-        v_warn := 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы ' || SumToStr(v_rest)
-                  || ' руб. из ' || SumToStr(j.Summa) || ' руб.';
+        v_warn := SetTextStr(v_warn, 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы ' || SumToStr(v_rest)
+                  || ' руб. из ' || SumToStr(j.Summa) || ' руб.');
+      end if;
+      -- a land tenant's contracts and the document's budget code
+      if v_tenant and v_bykbk and v_reg.ForLand = 'Y' then
+        v_dockbk := nullif(GetKBKID_ForSpBase_ID(j.KBK, coalesce(j.DatePost, j.Dat), null), 0);
+        select coalesce(bool_or(a.SpKBK_ID = v_dockbk), false), coalesce(bool_or(a.SpKBK_ID <> v_dockbk), false),
+               coalesce(bool_or(a.SpKBK_ID is not null), false)
+          into v_same, v_other, v_anykbk
+          from AllArendaTableView a
+         where a.IsLand = 'Y' and coalesce(a.Parent_ID, 0) in (0, a.ID)
+           and exists (select 1 from ArSubj s where s.Key_ID = a.ID and s.Subj_ID = v_subj and s.SpSubjType_ID = 1);
+        if not v_anykbk then
+          v_warn := SetTextStr(v_warn, 'У арендатора нет договоров с кодом ' || v_label);
+        elsif not v_same then
+          v_warn := SetTextStr(v_warn, 'У арендатора нет договоров с с таким кодом ' || v_label);
+        elsif v_other then
+          v_warn := SetTextStr(v_warn, 'У арендатора есть договоры с другим кодом ' || v_label);
+        end if;
       end if;
     end if;
     if v_err <> '' then

@@ -173,6 +173,60 @@ TEST_F(PaymentDistribution, ByPayerToTheTenantOrOntoItsContract)
     });
 }
 
+// By payer for land leases that keep budget codes (register 9398): a subject of the number who is no tenant
+// still gets the payment and hears it has no contracts, a tenant is taken before a subject of the same number
+// who is none, and the tenant's contracts are compared with the document's code (2, that of land rent).
+TEST_F(PaymentDistribution, ByPayerALandTenantsContractsAreComparedWithTheDocumentsCode)
+{
+    PgExec(Conn->get(), R"(
+        insert into SpUNPReestr (ID, Name, UNP_Ar, WithKBK, KBKLabel, ForLand) values (9398, 'Земля', 'N', 'Y', 'КБК', 'Y');
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN, UNP_Ar) values
+          (9741, 9741, 'ООО З1', 'З1', 2, '7701000021', 'N'), (9742, 9742, 'ООО З2', 'З2', 2, '7701000022', 'N'),
+          (9743, 9743, 'ООО З3', 'З3', 2, '7701000023', 'N'), (9744, 9744, 'ООО З4', 'З4', 2, '7701000024', 'N'),
+          (9745, 9745, 'ООО З5', 'З5', 2, '7701000025', 'N'), (9746, 9746, 'ООО З6', 'З6', 2, '7701000026', 'N'),
+          (9747, 9747, 'ООО З7', 'З7', 2, '7701000026', 'N'), (9748, 9748, 'ООО З8', 'З8', 2, '7701000028', 'N'),
+          (9749, 9749, 'ООО З9', 'З9', 2, '7701000028', 'N');
+        insert into LArenda (ID, Main_ID, Group_ID, SpState_ID, DogNum, SpKBK_ID, IsClosed) values
+          (9701, 9701, 9701, 2, 'З-1', 2, 'N'), (9702, 9702, 9702, 2, 'З-2', 1, 'N'), (9703, 9703, 9703, 2, 'З-3', 2, 'N'),
+          (9704, 9704, 9704, 2, 'З-4', 1, 'N'), (9705, 9705, 9705, 2, 'З-5', null, 'N'), (9706, 9706, 9706, 2, 'З-6', 2, 'N');
+        insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9801, 9701, 9741, 1, '2024-01-01'),
+          (9802, 9702, 9742, 1, '2024-01-01'), (9803, 9703, 9743, 1, '2024-01-01'), (9804, 9704, 9743, 1, '2024-01-01'),
+          (9805, 9705, 9744, 1, '2024-01-01'), (9806, 9706, 9747, 1, '2024-01-01');
+        insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9427, 9398, 130);
+        insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, PlatNazn, KBK) values
+          (9581, 9398, 1, '2024-03-15', '2024-03-15', 101, '7701000021', 'аренда', '90211105012040000120'),
+          (9582, 9398, 1, '2024-03-15', '2024-03-15', 102, '7701000022', 'аренда', '90211105012040000120'),
+          (9583, 9398, 1, '2024-03-15', '2024-03-15', 103, '7701000023', 'аренда', '90211105012040000120'),
+          (9584, 9398, 1, '2024-03-15', '2024-03-15', 104, '7701000024', 'аренда', '90211105012040000120'),
+          (9585, 9398, 1, '2024-03-15', '2024-03-15', 105, '7701000025', 'аренда', '90211105012040000120'),
+          (9586, 9398, 1, '2024-03-15', '2024-03-15', 106, '7701000026', 'аренда', '90211105012040000120'),
+          (9587, 9398, 1, '2024-03-15', '2024-03-15', 107, '7701000028', 'аренда', '90211105012040000120'),
+          (9588, 9398, 1, '2024-03-15', '2024-03-15', 108, '7701000021', 'аренда', '00000000000000000000');
+    )");
+    EXPECT_EQ(V("select concat_ws('|', v_allwork, v_allplat, v_allsum, v_allwarn, v_allerr, v_checkcode) from "
+                "UAutoPlatSubj(9398, 0, 9427, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+        "8|6|621.00|4|2|1");
+    Check({
+        {Rows(9581).c_str(), "9741:21:101.00"},
+        {Note(9427, 9581).c_str(), "50|0|Назначен арендатору"},
+        {Note(9427, 9582).c_str(), "50|1|Назначен арендатору/ПРЕДУПРЕЖДЕНИЯ:/У арендатора нет договоров с с таким кодом КБК"},
+        {Note(9427, 9583).c_str(), "50|1|Назначен арендатору/ПРЕДУПРЕЖДЕНИЯ:/У арендатора есть договоры с другим кодом КБК"},
+        {Note(9427, 9584).c_str(), "50|1|Назначен арендатору/ПРЕДУПРЕЖДЕНИЯ:/У арендатора нет договоров с кодом КБК"},
+        // no tenant: the payment is his, with the warning
+        {Rows(9585).c_str(), "9745:21:105.00"},
+        {Note(9427, 9585).c_str(),
+            "50|1|Назначен арендатору/ПРЕДУПРЕЖДЕНИЯ:/Платеж \"разнесен\" для субъекта с ИНН 7701000025, однако у данного "
+            "субъекта нет договоров аренды ЗУ"},
+        // the tenant of the shared number, not the other subject
+        {Rows(9586).c_str(), "9747:21:106.00"},
+        {Note(9427, 9586).c_str(), "50|0|Назначен арендатору"},
+        {Rows(9587).c_str(), "-"},
+        {Note(9427, 9587).c_str(), "51|2|ОШИБКИ:/В базе найдено более одного (2) субъекта с ИНН 7701000028"},
+        {Rows(9588).c_str(), "-"},
+        {Note(9427, 9588).c_str(), "51|2|ОШИБКИ:/КБК 00000000000000000000 не указан или не найден в классификаторе!"},
+    });
+}
+
 namespace {
 
 // Bank payers (7707083893 is a bank's number), payers' names, the objects' OKATO and OKTMO, and a

@@ -27,6 +27,10 @@ struct TLookupListHooks {
     std::function<void(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AMode, bool AAdmWithSp,
         const QString& ABaseFilter)>
         SetRightsLookupFilter;
+    // the same for a list whose rows belong to payments registers (accrual schemes): the rows of the record's
+    // payments register, in the card's mode
+    std::function<void(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUNPReestr, int AMode)>
+        SetPaymentsLookupFilter;
     // the editor's list whole again
     std::function<void(ui::TOrmelDBLookupComboBox* AEditor)> ClearLookupFilter;
     // A list narrowed in place while a plain look-up of a window drops down: the rows the user may offer in the

@@ -2513,3 +2513,53 @@ TEST_F(LArCardTest, ATaxPotentialCardsDocumentsAreSortedByWhatTheyFound)
     EXPECT_FALSE(docs->DocTabControl->isVisible());
     EXPECT_EQ(docs->DocTabControl->currentIndex(), 4);
 }
+
+// "Принадлежность к базе данных" opens the database dialog for the card's record: from the contract's
+// operations menu and from the one menu of the tax-potential and pledge pages.
+TEST_F(LArCardTest, TheDatabaseItemOfEitherOperationsMenuOpensTheRecordsDatabaseDialog)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    const auto opens = [](QMenu* AMenu, const char* AItem) {
+        auto* item = AMenu ? AMenu->findChild<QAction*>(QString::fromLatin1(AItem)) : nullptr;
+        if (!item)
+            return QStringLiteral("no item");
+        emit AMenu->aboutToShow();
+        if (!item->isEnabled())
+            return QStringLiteral("disabled");
+        QString title;
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&title, timer] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                title = w->windowTitle();
+                w->close();
+            }
+        });
+        timer->start();
+        item->trigger();
+        return title;
+    };
+    {
+        TMainReestrPage* page = main.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(965005) : nullptr;
+        ASSERT_NE(node, nullptr);
+        page->InitReestrMenuNode(node);
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700007700))));
+        TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 155, 965005, 1, true, true, 0, 0, 0, false, false, false, false, false));
+        card.show();
+        auto* button = card.findChild<QPushButton*>(QStringLiteral("npOperationsBtn"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->menu(), card.NPandZOperationPopupMenu);
+        EXPECT_EQ(opens(button->menu(), "npNDB"), QStringLiteral("Изменение принадлежности объекта к базе данных"));
+    }
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    EXPECT_EQ(opens(card.OperationPopupMenu, "N2"), QStringLiteral("Изменение принадлежности объекта к базе данных"));
+}

@@ -27,6 +27,7 @@
 #include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelGridCellDelegate.h"
@@ -47,6 +48,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QThread>
@@ -1133,6 +1135,57 @@ TEST_F(UNachPlatFormTest, TheSchemesByPeriodTakeBackWhatIsNotConfirmedAndTheCont
         card.UNPThremeBtn->click();
         ASSERT_TRUE(seen);
     }
+}
+
+// The scheme list of the dialog offers, while it is dropped down, the schemes of the contract's payments
+// register and the one the row holds; the book itself stays whole for the card and every other window.
+TEST_F(UNachPlatFormTest, TheSchemesListOffersTheSchemesOfTheContractsPaymentsRegister)
+{
+    using client::payments::TArUNPThremeFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("MainPlatTab"));
+    const auto offered = [](TArUNPThremeFrm* d) {
+        auto* inner = static_cast<ui::TLookupCombo*>(d->UNPThremeDBLEdit->InnerWidget());
+        inner->showPopup();
+        auto* rows = qobject_cast<QListView*>(inner->view());
+        QStringList names;
+        for (int i = 0; rows && i < inner->count(); ++i)
+            if (!inner->itemText(i).isEmpty() && !rows->isRowHidden(i))
+                names << inner->itemText(i);
+        inner->hidePopup();
+        QApplication::processEvents();
+        return names.join(QLatin1Char('|')).toStdString();
+    };
+    bool seen = false;
+    WhenModalOf<TArUNPThremeFrm> dialog([&](TArUNPThremeFrm& d) {
+        seen = true;
+        EXPECT_EQ(d.UNPReestr, 200);
+        d.AddClick();
+        EXPECT_EQ(offered(&d), "Ежемесячно|Ежеквартально (имущество)") << "the land and sale registers' schemes are not offered";
+        // a row holding another register's scheme still shows it
+        d.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).SetAsInteger(3);
+        EXPECT_EQ(offered(&d), "Ежемесячно|Ежегодно|Ежеквартально (имущество)");
+        d.CancelBtn->click();
+    });
+    card.UNPThremeBtn->click();
+    ASSERT_TRUE(seen);
+    db::TDataSet* book = client::services::MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS"));
+    EXPECT_FALSE(book->Filtered() && !book->Filter().isEmpty()) << book->Filter().toStdString();
+    EXPECT_EQ(book->RecordCount(), 5);
+    // the card's own editor still names every scheme
+    auto* edit = dynamic_cast<ui::TOrmelDBLookupComboBox*>(card.UNPThremeDBLEdit);
+    ASSERT_NE(edit, nullptr);
+    edit->ApplyListSource();
+    auto* combo = qobject_cast<QComboBox*>(edit->InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GE(combo->findText(QStringLiteral("Ежегодно")), 0);
+    card.CancelUpdatesCDS();
 }
 
 // The lease's operations go over to its new tenant once the user agrees: every row not yet the new
