@@ -644,6 +644,22 @@ void SpBeforeDelete(TSPDM& AModule, db::TDataSet& ADataSet)
         services::DeleteDetailRecords(&ADataSet);
 }
 
+void SpBeforeScroll(TSPDM& AModule, db::TDataSet& ADataSet)
+{
+    if (ADataSet.ControlsDisabled())
+        return;
+    // a matrix cell's values typed and not posted go with the cell they were typed in; a value the
+    // rules refuse keeps the cell
+    if (OneOf(ADataSet.Name(), {"SpZonaNaznCDS", "SpZonaNaznNlgCDS", "SpZonaNazn1CDS"}))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm"))) {
+            db::TDataSet* values = w->SpDataSet(QStringLiteral("_CDS"));
+            if (values && values->Active())
+                PostDataSetWithDetails(values);
+            if (InEdit(&ADataSet))
+                ADataSet.Post();
+        }
+}
+
 void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
 {
     if (ADataSet.ControlsDisabled())
@@ -661,8 +677,13 @@ void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSprKFrm")); w && w->SpFlag(QStringLiteral("IsCDSScroll")))
             quiet(w, "CanEditK");
     if (OneOf(name, {"SpZonaNaznCDS", "SpZonaNaznNlgCDS", "SpZonaNazn1CDS"}))
-        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm")))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm"))) {
             quiet(w, "CanEdit");
+            try {
+                PostDataSetWithDetails(w->SpDataSet(QStringLiteral("_CDS")));
+            } catch (const std::exception&) {
+            }
+        }
     if (Same(name, "SpPartsTypeHarCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")); w && w->SpFlag(QStringLiteral("IsEvent"))) {
             quiet(w, "CanEditHar");
