@@ -1,5 +1,6 @@
 #include "client/refbooks/ConstForm.h"
 
+#include "client/datamodule/DopFields.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -7,14 +8,17 @@
 #include "client/refbooks/SprColumns.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
 #include "ui/LookupCombo.h"
@@ -22,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +81,8 @@ TConstFrm::TConstFrm(QWidget* AParent)
         {
             Panel(TLayout::Horizontal,
                 {Label(QStringLiteral("Фильтр:")), Custom(ORMEL_MEMBER(SpConstTypeDBLEdit)).WithStretch(1),
+                    Button(ORMEL_MEMBER(SpConstTypeBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
                     Button(ORMEL_MEMBER(AllBtn), QStringLiteral("ВСЕ")), Label(QStringLiteral("Наименование/Примечание")),
                     Custom(ORMEL_MEMBER(SearchNameEdit)).WithStretch(1), Label(QStringLiteral("Рабочее наименование")),
                     Custom(ORMEL_MEMBER(SearchWorkNameEdit)).WithStretch(1)}),
@@ -88,6 +95,7 @@ TConstFrm::TConstFrm(QWidget* AParent)
                     Label(QStringLiteral("Примечание")), Custom(ORMEL_MEMBER(PrimDBEdit)).WithStretch(1)}),
             Panel(TLayout::Horizontal,
                 {Label(QStringLiteral("Категория")), Custom(ORMEL_MEMBER(ConstTypeDBLEdit)).WithStretch(1),
+                    Button(ORMEL_MEMBER(ConstTypeBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
                     Label(QStringLiteral("База (если для базы)")), Custom(ORMEL_MEMBER(BaseDBLEdit)).WithStretch(1)}),
             Panel(TLayout::Horizontal,
                 {Button(ORMEL_MEMBER(AddBtn), QStringLiteral(" Добавить")),
@@ -105,6 +113,12 @@ TConstFrm::TConstFrm(QWidget* AParent)
     PrimDBEdit->setMaximumHeight(70);
     resize(1000, 640);
     connect(AllBtn, &QPushButton::clicked, this, [this] { AllCategories(); });
+    connect(ConstTypeBtn, &QPushButton::clicked, this, [this] { ChooseConstType(); });
+    connect(SpConstTypeBtn, &QPushButton::clicked, this, [this] { ChooseFilterType(); });
+    // a long value or note is read and edited in a window of its own
+    ValDBEdit->viewport()->installEventFilter(this);
+    PrimDBEdit->viewport()->installEventFilter(this);
+    SpConstTypeDBLEdit->installEventFilter(this);
     connect(SearchNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
     connect(SearchWorkNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
     connect(SpConstTypeDBLEdit, &QComboBox::currentIndexChanged, this, [this] {
@@ -125,6 +139,9 @@ TConstFrm::TConstFrm(QWidget* AParent)
 
 TConstFrm::~TConstFrm()
 {
+    ValDBEdit->viewport()->removeEventFilter(this);
+    PrimDBEdit->viewport()->removeEventFilter(this);
+    SpConstTypeDBLEdit->removeEventFilter(this);
     FLeaving.reset();
     if (CDS) {
         CDS->SetFiltered(false);
@@ -262,7 +279,7 @@ void TConstFrm::ShowRow()
     ConstTypeDBLEdit->SetKey(rows ? CDS->FieldByName(QStringLiteral("SpConstType_ID")).Value() : Variant());
     BaseDBLEdit->SetKey(rows ? CDS->FieldByName(QStringLiteral("SpBase_ID")).Value() : Variant());
     for (QWidget* w : std::initializer_list<QWidget*> {
-             WorkNameDBEdit, NameDBEdit, ValDBEdit, PrimDBEdit, ConstTypeDBLEdit, BaseDBLEdit, DelBtn})
+             WorkNameDBEdit, NameDBEdit, ValDBEdit, PrimDBEdit, ConstTypeDBLEdit, ConstTypeBtn, BaseDBLEdit, DelBtn})
         w->setEnabled(rows);
     FShowing = false;
 }
@@ -386,8 +403,90 @@ bool TConstFrm::SaveBtnClick()
     if (!services::ApplyCDS(CDS))
         return false;
     services::ClearConstCache();
+    // the address columns' captions as the saved constants now name them
+    try {
+        datasets::InitDopFields(
+            services::Services().DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });
+    } catch (const std::exception&) {
+    }
     accept();
     return true;
+}
+
+namespace {
+
+int CategoryOf(const Variant& AKey)
+{
+    return AKey.IsEmptyOrNull() ? -1 : AKey.AsInteger();
+}
+
+} // namespace
+
+bool TConstFrm::ChooseConstType()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    TSPDM* module = SPDM();
+    if (!module)
+        return false;
+    if (!services::ShowSprAt(&module->DataSet(QStringLiteral("SpConstTypeCDS")), QStringLiteral("SpConstType"),
+            QStringLiteral("Справочник категорий констант"), true, this, CategoryOf(ConstTypeDBLEdit->Key())))
+        return false;
+    {
+        const QSignalBlocker quiet(ConstTypeDBLEdit);
+        ConstTypeDBLEdit->SetKey(Variant(services::SprChoice().ID));
+    }
+    TakeEdits();
+    ConstTypeDBLEdit->setFocus();
+    return true;
+}
+
+bool TConstFrm::ChooseFilterType()
+{
+    TSPDM* module = SPDM();
+    if (!module)
+        return false;
+    if (!services::ShowSprAt(&module->DataSet(QStringLiteral("SpConstTypeCDS")), QStringLiteral("SpConstType"),
+            QStringLiteral("Категории констант"), true, this, CategoryOf(SpConstTypeDBLEdit->Key())))
+        return false;
+    {
+        const QSignalBlocker quiet(SpConstTypeDBLEdit);
+        SpConstTypeDBLEdit->SetKey(Variant(services::SprChoice().ID));
+    }
+    SetFilter();
+    return true;
+}
+
+void TConstFrm::showEvent(QShowEvent* AEvent)
+{
+    TOrmelForm::showEvent(AEvent);
+    if (services::HasServices() && services::CheckFirstUse(objectName() + QStringLiteral("_Open")))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+bool TConstFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonDblClick) {
+        QPlainTextEdit* memo = AObject == ValDBEdit->viewport() ? ValDBEdit
+            : AObject == PrimDBEdit->viewport()                 ? PrimDBEdit
+                                                                : nullptr;
+        if (memo && memo->isEnabled()) {
+            ui::EditMemoInWindow(*memo, memo == ValDBEdit ? QStringLiteral("Значение") : QStringLiteral("Примечание"), false);
+            return true;
+        }
+    }
+    if (AObject == SpConstTypeDBLEdit && AEvent->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Delete) {
+        {
+            const QSignalBlocker quiet(SpConstTypeDBLEdit);
+            SpConstTypeDBLEdit->SetKey(Variant());
+        }
+        SetFilter();
+        return true;
+    }
+    return TOrmelForm::eventFilter(AObject, AEvent);
 }
 
 void TConstFrm::closeEvent(QCloseEvent* AEvent)

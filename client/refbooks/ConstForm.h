@@ -40,6 +40,8 @@ public:
     QPlainTextEdit *ValDBEdit = nullptr, *PrimDBEdit = nullptr;
     ui::TLookupCombo *ConstTypeDBLEdit = nullptr, *BaseDBLEdit = nullptr, *SpConstTypeDBLEdit = nullptr;
     QPushButton *AllBtn = nullptr, *AddBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr, *CancelBtn = nullptr;
+    // "Выбрать из справочника": the current constant's category and the filter's.
+    QPushButton *ConstTypeBtn = nullptr, *SpConstTypeBtn = nullptr;
 
     // The filter of the category and the two search texts; a typed text is a literal.
     void SetFilter();
@@ -49,11 +51,17 @@ public:
     void AddBtnClick();
     bool DelBtnClick();
     bool SaveBtnClick();
+    // The categories' book in choose mode, standing on the category shown; a choice goes into the
+    // current constant, or becomes the filter.
+    bool ChooseConstType();
+    bool ChooseFilterType();
     // The editors into the current row and the row's checks; false keeps the row in edit.
     bool PostRow();
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void ShowRow();

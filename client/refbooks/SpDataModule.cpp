@@ -518,6 +518,7 @@ void TSPDM::Hook(db::TDataSet& ADataSet)
             FillUNPReestrCopy();
         }
     };
+    ADataSet.BeforeScroll = [this](db::TDataSet& ADS) { SpBeforeScroll(*this, ADS); };
     ADataSet.AfterScroll = [this](db::TDataSet& ADS) { SpAfterScroll(*this, ADS); };
     // rows the program writes itself with the events off (the registers' default types) are not a user's edit
     ADataSet.BeforePost = [this](db::TDataSet& ADS) {

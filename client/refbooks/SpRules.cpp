@@ -1,6 +1,7 @@
 #include "client/refbooks/SpRules.h"
 #include "client/refbooks/SprNames.h"
 
+#include "client/datamodule/OwningWindows.h"
 #include "client/foundation/DSUnit.h"
 #include "client/refbooks/SpCatalogue.h"
 #include "client/refbooks/SpDataModule.h"
@@ -508,6 +509,25 @@ void KBKAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     services::SetUPPJournalUNPReestrForKBK(id);
 }
 
+// An open card's form of ticks lists the book's entries: an entry added or renamed in the book shows
+// there at once, ticked as the card's rows say, and the form's editors follow.
+void CardFormFollowsBook(const char* AWindow, db::TDataSet& ADataSet)
+{
+    if (!services::HasServices())
+        return;
+    try {
+        if (datasets::IOwningWindow* w
+            = datasets::GateWindow(services::Services().Windows(), QString::fromLatin1(AWindow), ADataSet)) {
+            w->RefreshCommands(QStringLiteral("FollowBook"));
+            w->RefreshCommands(QStringLiteral("CanEdit"));
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // the card's form keeps what it shows; the book's row stands
+    }
+}
+
 } // namespace
 
 void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
@@ -526,6 +546,13 @@ void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
         ReestrCategoryBaseAfterPost(AModule, ADataSet);
     if (Same(name, "SpKBKCDS"))
         KBKAfterPost(AModule, ADataSet);
+    if (Same(name, "SpCheckNameCDS"))
+        CardFormFollowsBook("Tek_ChecksFrm", ADataSet);
+    if (Same(name, "_SpPartsHarCDS")) {
+        CardFormFollowsBook("Tek_BlagoFrm", ADataSet);
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")))
+            w->SpRun(QStringLiteral("CanEdit"));
+    }
 }
 
 void SpAfterDelete(TSPDM& AModule, db::TDataSet& ADataSet)
@@ -617,6 +644,22 @@ void SpBeforeDelete(TSPDM& AModule, db::TDataSet& ADataSet)
         services::DeleteDetailRecords(&ADataSet);
 }
 
+void SpBeforeScroll(TSPDM& AModule, db::TDataSet& ADataSet)
+{
+    if (ADataSet.ControlsDisabled())
+        return;
+    // a matrix cell's values typed and not posted go with the cell they were typed in; a value the
+    // rules refuse keeps the cell
+    if (OneOf(ADataSet.Name(), {"SpZonaNaznCDS", "SpZonaNaznNlgCDS", "SpZonaNazn1CDS"}))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm"))) {
+            db::TDataSet* values = w->SpDataSet(QStringLiteral("_CDS"));
+            if (values && values->Active())
+                PostDataSetWithDetails(values);
+            if (InEdit(&ADataSet))
+                ADataSet.Post();
+        }
+}
+
 void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
 {
     if (ADataSet.ControlsDisabled())
@@ -634,8 +677,13 @@ void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSprKFrm")); w && w->SpFlag(QStringLiteral("IsCDSScroll")))
             quiet(w, "CanEditK");
     if (OneOf(name, {"SpZonaNaznCDS", "SpZonaNaznNlgCDS", "SpZonaNazn1CDS"}))
-        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm")))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpr2kFrm"))) {
             quiet(w, "CanEdit");
+            try {
+                PostDataSetWithDetails(w->SpDataSet(QStringLiteral("_CDS")));
+            } catch (const std::exception&) {
+            }
+        }
     if (Same(name, "SpPartsTypeHarCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")); w && w->SpFlag(QStringLiteral("IsEvent"))) {
             quiet(w, "CanEditHar");

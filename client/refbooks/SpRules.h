@@ -17,6 +17,8 @@ void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet);
 void SpBeforeDelete(TSPDM& AModule, db::TDataSet& ADataSet);
 void SpAfterDelete(TSPDM& AModule, db::TDataSet& ADataSet);
 void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet);
+// A refused post of what the open window holds keeps the dataset where it is (EAbort).
+void SpBeforeScroll(TSPDM& AModule, db::TDataSet& ADataSet);
 
 // The generic rule set alone (the books with rules of their own run it first); raises EAbort.
 void SpGenericBeforePost(TSPDM& AModule, db::TDataSet& ADataSet);

@@ -1082,6 +1082,7 @@ void TMainReestrPage::ApplySystemConstsToViews()
 {
     for (ui::TOrmelGridDBTableView* view : FDesigned) {
         ApplyNoRegColumns(*view, true);
+        InitDopFields(*view);
         ApplyKadastrMasks(*view);
     }
 }

@@ -523,7 +523,9 @@ constexpr std::array kProviders {
         db::TUpdateMode::upWhereKeyOnly, "User_ID"},
     TProviderRow {"RepObjProv", "RepObjQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereKeyOnly},
-    TProviderRow {"SpReportThemeProv", "SpReportThemeQry"},
+    // the themes are the session user's too: those whose reports or queries the user may see
+    TProviderRow {"SpReportThemeProv", "SpReportThemeQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereAll, "USER_ID"},
     // the report objects list the register types beside the book's own rows: the changes go to the book
     TProviderRow {.Provider = "SpRepObjProv", .Query = "SpRepObjQry", .UpdateTable = "SpRepObj"},
     TProviderRow {"SpProcBeforeReportProv", "SpProcBeforeReportQry"},
@@ -535,7 +537,8 @@ constexpr std::array kProviders {
         db::TUpdateMode::upWhereKeyOnly},
     TProviderRow {"SpQueryParamsProv", "SpQueryParamsQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
         db::TUpdateMode::upWhereKeyOnly},
-    TProviderRow {"SpQueryThemesProv", "SpQueryThemesQry"},
+    TProviderRow {"SpQueryThemesProv", "SpQueryThemesQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereAll, "USERID"},
     TProviderRow {"MassOperProv", "MassOperQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"MassOperProtocolProv", "MassOperProtocolQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"SpMassOperProv", "SpMassOperQry"},

@@ -294,8 +294,10 @@ void T_ChecksFrm::FillList()
             Nal.List->FieldByName(QStringLiteral("WorkName")).SetAsString(TextOf(book, "WorkName"));
             Nal.List->FieldByName(QStringLiteral("IsEmergencySystem")).SetAsString(emergency ? QStringLiteral("Y") : QString());
             Nal.List->FieldByName(QStringLiteral("Nal")).SetAsBoolean(false);
+            // a flag not saved yet has no list of register types: it is every register's, as an empty one
             if (const db::TField* types = book.FindField(QStringLiteral("Calc_AdmSpTypeIDList")))
-                Nal.List->FieldByName(QStringLiteral("Calc_AdmSpTypeIDList")).SetValue(types->Value());
+                Nal.List->FieldByName(QStringLiteral("Calc_AdmSpTypeIDList"))
+                    .SetAsString(types->IsNull() ? QString() : types->AsString());
             Nal.List->Post();
         }
         if (mark.Assigned())
@@ -440,7 +442,12 @@ void T_ChecksFrm::RefreshCommands(const QString& AName)
 {
     if (AName == QLatin1String("SetChecks"))
         SetChecks();
-    else if (AName == QLatin1String("SetCheck"))
+    else if (AName == QLatin1String("FollowBook")) {
+        // the book's entries as they now stand (an added or renamed flag), ticked from the rows
+        OldFilter.clear();
+        FillList();
+        SetChecks();
+    } else if (AName == QLatin1String("SetCheck"))
         SetCheck();
     else
         CanEdit(false);
@@ -626,6 +633,43 @@ void T_BlagoFrm::FillHar()
     FFilling = wasFilling;
 }
 
+void T_BlagoFrm::FollowBook()
+{
+    // the book's current row is the one just posted; it is not saved yet, so it is taken from the book
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("_SpPartsHarCDS"));
+    if (!FAllHar || !book.Active() || book.IsEmpty())
+        return;
+    const Variant id = book.FieldByName(QStringLiteral("ID")).Value();
+    if (id.IsEmptyOrNull())
+        return;
+    const bool deleted = TextOf(book, "IsDel") == QLatin1String("Y");
+    {
+        TQuiet quiet(FAllHar.get());
+        if (FAllHar->Locate(QStringLiteral("ID"), id)) {
+            if (deleted)
+                FAllHar->Delete();
+            else
+                FAllHar->Edit();
+        } else if (!deleted) {
+            FAllHar->Append();
+            FAllHar->FieldByName(QStringLiteral("ID")).SetValue(id);
+        }
+        if (InEdit(FAllHar.get())) {
+            FAllHar->FieldByName(QStringLiteral("SpPartsTypeHar_ID"))
+                .SetValue(book.FieldByName(QStringLiteral("SpPartsTypeHar_ID")).Value());
+            FAllHar->FieldByName(QStringLiteral("Name")).SetValue(book.FieldByName(QStringLiteral("Name")).Value());
+            if (const db::TField* k = book.FindField(QStringLiteral("K")))
+                FAllHar->FieldByName(QStringLiteral("K")).SetValue(k->Value());
+            FAllHar->Post();
+        }
+    }
+    const int current = IntOf(Har.List.get(), QStringLiteral("ID"));
+    FillHar();
+    if (current != 0)
+        Har.List->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
+    SetCheckHar();
+}
+
 void T_BlagoFrm::AfterOpen()
 {
     SetCheckHar();
@@ -712,6 +756,8 @@ void T_BlagoFrm::RefreshCommands(const QString& AName)
 {
     if (AName == QLatin1String("SetCheckHar"))
         SetCheckHar();
+    else if (AName == QLatin1String("FollowBook"))
+        FollowBook();
     else if (AName == QLatin1String("SetDesc"))
         SetDesc();
     else

@@ -82,6 +82,8 @@ public:
     // The rows in line with the current characteristic's tick (one of a type unless it allows several).
     void SetDesc();
     void PartsHarGridNalPropertiesChange();
+    // The characteristic just posted in its book, as the book now has it, in the lists.
+    void FollowBook();
     // Its dock panel activated: the current form of its kind; left: its row posted.
     void OrmelFormParentDockActivate(bool AActive);
     void RefreshCommands(const QString& AName) override;

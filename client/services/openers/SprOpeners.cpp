@@ -192,6 +192,12 @@ bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACapt
         ASpCDS, ASpTable, ACaption, AChoose, GetLookupComboValueID(AEditor), Into(AOwner, AEditor), ALevel, AMasterID, ANp);
 }
 
+bool ShowSprAt(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner, int AInitID)
+{
+    (void)AOwner;
+    return ShowSprWith(ASpCDS, ASpTable, ACaption, AChoose, AInitID, {}, -1, -1, -1);
+}
+
 bool ShowSprTree(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
     ui::TOrmelDBTreeListLookupCombo* AEditor, int ALevel, int AMasterID, int ANp)
 {

@@ -23,6 +23,10 @@ namespace ormel::client::services {
 // The generic book window (TSprFrm), the bank book's (TSprBankFrm) for "SpBank"; the choice flag.
 bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
     ui::TOrmelDBLookupComboBox* AEditor, int ALevel = -1, int AMasterID = -1, int ANp = -1);
+// The same for a caller without a lookup editor: the window stands on AInitID (-1: on none); the
+// choice is left in SprChoice().
+bool ShowSprAt(
+    db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner, int AInitID);
 // The third column of a book window: field name, type, caption and full caption.
 struct TSprColumn3 {
     QString Name, Type, Caption, CaptionFull;

@@ -84,3 +84,34 @@ TEST_F(Spr2KFormTest, WithoutTheGeneratorTheServerGivesTheValuesTheirCodes)
     EXPECT_EQ(Sql("select string_agg(ID::text, ',' order by ID) from SpZonaNaznK where SpZona_ID = 2 and SpLZNazn_ID = 1"),
         "9001,9002");
 }
+
+// A value typed into a cell and not posted goes with that cell when another cell is chosen; a value the
+// rules refuse keeps the matrix on its cell.
+TEST_F(Spr2KFormTest, MovingToAnotherCellPostsTheValueTypedInTheFirst)
+{
+    auto w = Open(1, 1);
+    auto cellIs = [&](int APurpose) { return w->CDS->FieldByName(QStringLiteral("SpLZNazn_ID")).AsInteger() == APurpose; };
+    ASSERT_TRUE(w->AddK()) << Errors.join('|').toStdString();
+    w->_CDS->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime::EncodeDate(2026, 1, 1)));
+    w->_CDS->FieldByName(QStringLiteral("Val")).SetAsFloat(1.75);
+    ASSERT_TRUE(w->CDS->Locate(QStringLiteral("SpLZNazn_ID"), Variant(int32_t(2))));
+    EXPECT_TRUE(cellIs(2));
+    ASSERT_TRUE(w->SaveChanges()) << Errors.join('|').toStdString();
+    EXPECT_EQ(
+        Sql("select trim_scale(Val)::text from SpZonaNaznK where SpZona_ID = 1 and SpLZNazn_ID = 1 and BegDat = '2026-01-01'"),
+        "1.75");
+
+    // the save read the matrix again: the cell it stands on now
+    const int here = w->CDS->FieldByName(QStringLiteral("SpLZNazn_ID")).AsInteger();
+    ASSERT_TRUE(w->AddK());
+    w->_CDS->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime::EncodeDate(2027, 1, 1)));
+    w->_CDS->FieldByName(QStringLiteral("Val")).SetAsFloat(-1);
+    EXPECT_THROW(w->CDS->Locate(QStringLiteral("SpLZNazn_ID"), Variant(int32_t(here == 1 ? 2 : 1))), EAbort);
+    EXPECT_TRUE(cellIs(here)) << "the refused value keeps its cell";
+    EXPECT_TRUE(Errors.contains(QStringLiteral("Коэффициент должен быть положительным числом!!!")))
+        << Errors.join('|').toStdString();
+    EXPECT_TRUE(client::refbooks::InEdit(w->_CDS)) << "with the value still typed";
+    w->_CDS->Cancel();
+    Answers = {1};
+    w->close();
+}

@@ -12,15 +12,18 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/payments/krObjForm.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
@@ -118,6 +121,67 @@ TEST_F(PartsAndChecklistsTest, FlagsTickedOnTheCardsPageAreSavedAndTheAccrualFla
     EXPECT_EQ(
         Sql("select coalesce(Prim, '-') || (ID <> 900001)::text from Checks where Key_ID = 121 and SpCheckName_ID = 900003"),
         "-true");
+}
+
+// A flag renamed or added in its book while a card shows its flags, and a characteristic added to its
+// book while the card shows its characteristics, show on the card at once, ticked as the card's rows say.
+TEST_F(PartsAndChecklistsTest, EntriesPostedInTheirBooksShowAtOnceOnTheOpenCardsLists)
+{
+    MessageLog messages;
+    client::refbooks::TSPDM module(Svc()); // the books as the program's module holds them, with its rules
+    auto* f = OpenPage<client::details::T_ChecksFrm>(121, &TAppartCardFrm::ChecksTab);
+    ASSERT_NE(f, nullptr);
+    auto post = [&](db::TDataSet& ADataSet) {
+        try {
+            ADataSet.Post();
+            return true;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << ": " << messages.Texts.join(QStringLiteral(" / ")).toStdString() << RulesSaid();
+            return false;
+        }
+    };
+    db::TDataSet& flags = module.DataSet(QStringLiteral("SpCheckNameCDS"));
+    ASSERT_EQ(&client::services::RefBookDataSet(QStringLiteral("SpCheckNameCDS")), &flags);
+    db::TDataSet& list = *f->SpCheckNameCDS();
+    const int before = list.RecordCount();
+    ASSERT_TRUE(flags.Locate(QStringLiteral("ID"), Variant(int32_t(900003))));
+    flags.Edit();
+    flags.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Отдельный вход со двора"));
+    ASSERT_TRUE(post(flags));
+    ASSERT_TRUE(Ticked(list, 900003)) << "the ticked flag stays ticked";
+    EXPECT_EQ(list.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Отдельный вход со двора"));
+    flags.Append();
+    flags.FieldByName(QStringLiteral("ID")).SetAsInteger(900099);
+    flags.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Пробный признак"));
+    flags.FieldByName(QStringLiteral("FullName")).SetAsString(QStringLiteral("Пробный признак"));
+    ASSERT_TRUE(post(flags));
+    EXPECT_EQ(list.RecordCount(), before + 1);
+    EXPECT_TRUE(list.Locate(QStringLiteral("ID"), Variant(int32_t(900099))));
+    EXPECT_FALSE(Ticked(list, 900099));
+    EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("Prim")).AsString().isEmpty(), false) << "the row's note stays";
+    dynamic_cast<db::TClientDataSet&>(flags).CancelUpdates();
+
+    FCard->PageControl->setCurrentWidget(FCard->BlagoTab);
+    QApplication::processEvents();
+    auto* blago = ui::ChildOf<client::details::T_BlagoFrm>(*FCard->BlagoTab);
+    ASSERT_NE(blago, nullptr);
+    ASSERT_TRUE(blago->SpPartsTypeHarCDS->Locate(QStringLiteral("ID"), Variant(int32_t(21))));
+    const int hars = blago->Har.List->RecordCount();
+    db::TDataSet& types = module.DataSet(QStringLiteral("SpPartsTypeHarCDS"));
+    client::services::OpenDataSetIfClosed(&types);
+    ASSERT_TRUE(types.Locate(QStringLiteral("ID"), Variant(int32_t(21))));
+    db::TDataSet& har = module.DataSet(QStringLiteral("_SpPartsHarCDS"));
+    client::services::OpenDataSetIfClosed(&har);
+    har.Append();
+    har.FieldByName(QStringLiteral("ID")).SetAsInteger(990001);
+    har.FieldByName(QStringLiteral("SpPartsTypeHar_ID")).SetAsInteger(21);
+    har.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Пробная характеристика"));
+    ASSERT_TRUE(post(har));
+    EXPECT_EQ(blago->Har.List->RecordCount(), hars + 1);
+    EXPECT_TRUE(blago->Har.List->Locate(QStringLiteral("ID"), Variant(int32_t(990001))));
+    EXPECT_FALSE(Ticked(*blago->Har.List, 990001));
+    EXPECT_TRUE(Ticked(*blago->Har.List, 4)) << "the card's characteristic stays ticked";
+    dynamic_cast<db::TClientDataSet&>(har).CancelUpdates();
 }
 
 TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPartWithoutANameIsRefused)

@@ -4,16 +4,24 @@
 // it away again.
 #include "WalkFixture.h"
 #include "client/foundation/DSUnit.h"
+#include "client/refbooks/ConstForm.h"
 #include "client/refbooks/SpReestrForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/refbooks/SprKForm.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/startup/GlobalInfo.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
+#include "ui/DBMemoForm.h"
+#include "ui/LookupCombo.h"
 
 #include <QAction>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QTimer>
 
 using namespace ormel;
@@ -162,6 +170,75 @@ TEST_F(BookWindowsWalkTest, TheRegistersWindowGivesARegisterItsSubjectFromTheLis
     subjectOf(false);
     EXPECT_EQ(name, QString());
     EXPECT_EQ(Sql("select coalesce(UrFiz_ID, 0) from SpReestr where ID = " + reg), "0");
+    EXPECT_TRUE(FWatcher->Errors().isEmpty()) << FWatcher->Errors().join(QStringLiteral(" / ")).toStdString();
+}
+
+// The constants' editor as the administrator opens it from the menu the first time: maximised; the
+// filter's category and the constant's own are chosen from the categories' book, which opens on the
+// category shown; a value edited in its own window is saved, and the address columns take the caption
+// the saved constant gives them.
+TEST_F(BookWindowsWalkTest, TheConstantsEditorChoosesCategoriesFromTheirBookAndEditsAValueInAWindowOfItsOwn)
+{
+    {
+        QSettings ini(client::GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        ini.remove(QStringLiteral("IsFirstUse/ConstFrm_Open"));
+    }
+    const QString value = QStringLiteral("Кадастровый квартал|1,2");
+    bool shown = false, maximised = false, filterChosen = false, typeChosen = false, saved = false;
+    int filterBookAt = 0, typeBookAt = 0, filtered = -1, books = 0;
+    QString memoBefore;
+    int choose = 0; // the category the book's window is to choose
+    Run("ConstN", [&](QWidget* AWindow) { // "Константы"
+        if (auto* book = dynamic_cast<refbooks::TSprFrm*>(AWindow)) {
+            const int at = book->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+            (books++ == 0 ? filterBookAt : typeBookAt) = at;
+            if (LocateByID(book->CDS, choose, QStringLiteral("ID"), QString(), false))
+                book->SelectRecord();
+            return;
+        }
+        if (auto* memo = dynamic_cast<ui::TDBMemoFrm*>(AWindow)) {
+            memoBefore = memo->Memo->toPlainText();
+            memo->Memo->setPlainText(value);
+            memo->close();
+            return;
+        }
+        auto* w = dynamic_cast<refbooks::TConstFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        maximised = w->isMaximized();
+        // the filter's book stands on the filter's category and its choice narrows the list
+        w->SpConstTypeDBLEdit->SetKey(Variant(int32_t(3)));
+        choose = 1;
+        w->SpConstTypeBtn->click();
+        filterChosen = w->SpConstTypeDBLEdit->Key() == Variant(int32_t(1));
+        filtered = w->CDS->RecordCount();
+        w->AllCategories();
+        ASSERT_TRUE(LocateByID(w->CDS, 108, QStringLiteral("ID"), QString(), false)); // AdrDopField1Show
+        choose = 5;
+        w->ConstTypeBtn->click();
+        typeChosen = w->ConstTypeDBLEdit->Key() == Variant(int32_t(5));
+        const QPoint at = w->ValDBEdit->viewport()->rect().center();
+        QMouseEvent press(QEvent::MouseButtonDblClick, at, w->ValDBEdit->viewport()->mapToGlobal(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->ValDBEdit->viewport(), &press);
+        saved = w->SaveBtnClick();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(maximised) << "the first opening on the workstation";
+    EXPECT_EQ(filterBookAt, 3);
+    EXPECT_TRUE(filterChosen);
+    EXPECT_EQ(std::to_string(filtered), Sql("select count(*) from Const where SpConstType_ID = 1"));
+    EXPECT_EQ(typeBookAt, 3) << "the constant's own category";
+    EXPECT_TRUE(typeChosen);
+    EXPECT_EQ(memoBefore, QString());
+    EXPECT_TRUE(saved) << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select SpConstType_ID || '|' || Val from Const where ID = 108"), "5|" + value.toStdString());
+    db::TField* caption = FServices->DataSets().DataSet(QStringLiteral("AppartCDS")).FindField(QStringLiteral("DopField1"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->DisplayLabel(), QStringLiteral("Кадастровый квартал"));
     EXPECT_TRUE(FWatcher->Errors().isEmpty()) << FWatcher->Errors().join(QStringLiteral(" / ")).toStdString();
 }
 

@@ -456,6 +456,21 @@ TEST_F(ReportMembers, TheCatalogueOfReportsAndLibraryQueriesThroughItsProviders)
         EXPECT_NO_THROW(Open(p)) << p;
 }
 
+// The themes of reports and of library queries are those the session user may see reports or queries
+// of, whatever user the client names.
+TEST_F(ReportMembers, TheThemesAreTheSessionUsersOwn)
+{
+    ASSERT_NE(V("select count(*) from SpReportTheme"), "0");
+    ASSERT_NE(V("select count(*) from qlSpTheme"), "0");
+    EXPECT_EQ(
+        std::to_string(Open("SpReportThemeProv", {{"USER_ID", 4}})->RecordCount()), V("select count(*) from SpReportTheme"));
+    EXPECT_EQ(std::to_string(Open("SpQueryThemesProv", {{"USERID", 4}})->RecordCount()), V("select count(*) from qlSpTheme"));
+    AsUser(4);
+    EXPECT_EQ(Open("SpReportThemeProv", {{"USER_ID", 1}})->RecordCount(), 0);
+    EXPECT_EQ(Open("SpQueryThemesProv", {{"USERID", 1}})->RecordCount(), 0);
+    AsUser(1, true);
+}
+
 TEST(ReportCatalogue, ProvidersWithAFixedUpdateTable)
 {
     for (const auto& [provider, table] : {std::pair {"_OwnerKznDLProv", "OwnersDocsLink"},
