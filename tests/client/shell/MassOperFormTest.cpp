@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -1758,4 +1759,36 @@ TEST_F(MassOperTest, TheFactCardsAdditionalDocumentLeavesTheCardsDateAndEachDocu
         EXPECT_EQ(card.Value(QStringLiteral("Dat")).IsEmptyOrNull(), !c.Dated) << c.Button;
     }
     EXPECT_EQ(card.Value(QStringLiteral("Dat")).AsDateTime(), TDateTime::EncodeDate(2026, 3, 4));
+}
+
+TEST_F(MassOperTest, TheCardsWithBaseDocumentsNameTheirDocumentsAndPassTheClassificationsClosingOneThrough)
+{
+    struct Case {
+        const char* Card;
+        const char* Base;
+        const char* Additional; // "": no row the user sees
+    } cases[] = {
+        {"CLASSIFICATIONPARAMS", "Документ", ""},
+        {"COSTPARAMS", "Документ", ""},
+        {"OWNERSPARAMS", "Документ-основание", "Доп. док.-основание"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Card);
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QString::fromLatin1(c.Card)));
+        card.Init(o, 2);
+        // the caption of a document's row, empty when the row is not shown
+        auto caption = [&card](const char* AText) {
+            auto* text = card.findChild<QLabel*>(QString::fromLatin1(AText));
+            QWidget* row = text ? text->parentWidget() : nullptr;
+            auto* form = row && row->parentWidget() ? qobject_cast<QFormLayout*>(row->parentWidget()->layout()) : nullptr;
+            if (!form || !form->isRowVisible(row))
+                return QString();
+            auto* label = qobject_cast<QLabel*>(form->labelForField(row));
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(caption("DocDescription"), QString::fromUtf8(c.Base));
+        EXPECT_EQ(caption("DopDocDescription"), QString::fromUtf8(c.Additional));
+    }
 }
