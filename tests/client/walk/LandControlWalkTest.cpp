@@ -130,7 +130,9 @@ TEST_F(LandControlWalkTest, APremisesPropertyControlPageListsItsInspectionsAndAd
     Page().RebuildReestrMenu();
     QTreeWidgetItem* node = NodeOf(QStringLiteral("Reestr2"));
     ASSERT_NE(node, nullptr);
-    Page().InitReestrMenuNode(node);
+    // the program may start on the premises register already: chosen again, it would ask for a filter
+    if (!Page().ReestrMenuItem || Page().ReestrMenuItem->WorkName != QLatin1String("Reestr2"))
+        Page().InitReestrMenuNode(node);
     ASSERT_TRUE(Page().CDS && Page().CDS->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
     const int before = std::stoi(Sql("select count(*) from zkMain"));
 
