@@ -738,6 +738,8 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                     Field(ORMEL_MEMBER(StateDBLEdit), "zkSpState_ID", QStringLiteral("Состояние")).List("zkSpStateCDS"),
                     Field(ORMEL_MEMBER(FormDBLEdit), "zkSpForm_ID", QStringLiteral("Форма")).List("zkSpFormCDS"),
                     Field(ORMEL_MEMBER(KatDBLEdit), "zkSpKat_ID", QStringLiteral("Категория")).List("zkSpKatCDS"),
+                    Field(ORMEL_MEMBER(PlanDurationDBLEdit), "zkSpPlanDuration_ID", QStringLiteral("Срок проведения"))
+                        .List("zkSpPlanDurationCDS"),
                     Row(QStringLiteral("Субъект проверки"),
                         {
                             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID"),
@@ -826,10 +828,10 @@ TzkMainCardFrm::TzkMainCardFrm(QWidget* AParent)
         services::ClearDocLink(CDS, QStringLiteral("ResultDocs_ID"), QStringLiteral("ResultNDoc"), QStringLiteral("ResultDDoc"));
         ReInitCanCard(false);
     });
-    // the register list offers the registers of the card's tree item; the form and category books those of
-    // the card's register, while they are down
+    // the register list offers the registers of the card's tree item; the form, category and duration books
+    // those of the card's register, while they are down
     ReestrDBLEdit->SetPopupHooks([this] { NarrowReestrList(true); }, [this] { NarrowReestrList(false); });
-    for (ui::TOrmelDBLookupComboBox* e : {FormDBLEdit, KatDBLEdit})
+    for (ui::TOrmelDBLookupComboBox* e : {FormDBLEdit, KatDBLEdit, PlanDurationDBLEdit})
         e->SetPopupHooks(
             [this, e] { services::NarrowLookup(e, CDS, OrmelProperties().Reestr()); }, [e] { services::WidenLookup(e); });
     ReestrDBLEdit->OnValidate = [](QObject*, Variant& AValue, QString& AError, bool& AValid) {
@@ -1145,7 +1147,14 @@ bool TzkMainCardFrm::IsCuratorOrAdmin() const
     if (svc.UserGrandAdmin)
         return true;
     // a new inspection is the adding user's own
-    return Mode() == 3 || Mode() == 4 || IntOf(CDS, "Kurator_ID") == svc.UserID;
+    if (Mode() == 3 || Mode() == 4)
+        return true;
+    // a curator who hands the inspection on in the card stays its curator until the card is saved
+    if (const int id = IntOf(CDS, "ID"); Mode() == 1 || id != FStoredCuratorOf) {
+        FStoredCuratorOf = id;
+        FStoredCurator = IntOf(CDS, "Kurator_ID");
+    }
+    return FStoredCurator == svc.UserID;
 }
 
 void TzkMainCardFrm::InitNewRecord()
@@ -1162,6 +1171,12 @@ void TzkMainCardFrm::InitNewRecord()
     if (const int period = GetPlanPeriod(reestr); period != 0)
         SetInt(CDS, "SpPeriod_ID", period);
     SetInt(CDS, "zkSpState_ID", 1);
+    // the first category, none when the book has no category at all; the first duration
+    CDS->FieldByName(QStringLiteral("zkSpKat_ID"))
+        .SetValue(!services::HasServices() || services::GetSQLInt(QStringLiteral("select count(*) from zkSpKat")) > 0
+                ? Variant(int32_t(1))
+                : Variant::Null());
+    SetInt(CDS, "zkSpPlanDuration_ID", 1);
     if (services::HasServices()) {
         SetInt(CDS, "Kurator_ID", services::Services().UserID);
         SetInt(CDS, "Inspector_ID", services::Services().UserID);

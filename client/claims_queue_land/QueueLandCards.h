@@ -108,6 +108,8 @@ public:
     void SaveBtnClick() override;
     // The user may change the inspection: the curator, or a grand administrator.
     bool IsCuratorOrAdmin() const;
+    // the curator of the record as it was read or last saved, and the record it is of
+    mutable int FStoredCurator = 0, FStoredCuratorOf = 0;
     // The plan period (its ID) a new inspection of a plan register takes: that of the register's latest open
     // plan, else the period holding the current month; 0 where the plans are not kept by period.
     static int GetPlanPeriod(int AReestr);
@@ -117,7 +119,8 @@ public:
                          *PlanBegDatDBEdit = nullptr, *PlanEndDatDBEdit = nullptr, *BegDatDBEdit = nullptr,
                          *EndDatDBEdit = nullptr, *FReestrNumDBEdit = nullptr, *InitiatorDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *StateDBLEdit = nullptr, *FormDBLEdit = nullptr, *KatDBLEdit = nullptr,
-                               *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *InspectorDBLEdit = nullptr;
+                               *PlanDurationDBLEdit = nullptr, *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr,
+                               *InspectorDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBMemo = nullptr, *ResultTextDBMemo = nullptr, *PrimDBMemo = nullptr;
     QWidget *ObjTab = nullptr, *EtapTab = nullptr, *DocsTab = nullptr, *IskTab = nullptr;
     // the co-executors, saved with the card

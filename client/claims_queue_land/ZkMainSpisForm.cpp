@@ -79,8 +79,11 @@ bool TzkMainSpisFrm::Init(db::TDataSet* ACDS, const services::TReestrMenuItem* R
 
 bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
-        return false;
+    return TReestrListForm::CheckFormAvailable(ACard, AAlias) && FormAvailable(ACard, AAlias);
+}
+
+bool TzkMainSpisFrm::FormAvailable(ui::TOrmelCustomCardForm&, const QString& AAlias)
+{
     // a department without municipal control has no control pages, as its tree has no control registers
     if (services::HasServices()
         && services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true).trimmed() != QLatin1String("Y"))

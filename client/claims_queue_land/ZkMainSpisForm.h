@@ -19,6 +19,9 @@ public:
 
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // A department without municipal control has no control pages; the land-control one needs the view right
+    // of its tree item.
+    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
     // The inspection card on the list's own dataset: a saved card is at once in the list.
     void OpenCard(int AMode) override;
     // Embedded in a card, the list adds an inspection of the card's subject or object where the user may add.

@@ -467,7 +467,12 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
                 text->setToolTip(QStringLiteral("Если не указан, то берется документ-онование исключения текущего"));
         } else if (card == QLatin1String("WRITEDOWNESTATE"))
             caption = i == 0 ? QStringLiteral("Док.-основание") : QStringLiteral("Доп. док.-основание");
+        else if (card == QLatin1String("OWNERSPARAMS"))
+            caption = i == 0 ? QStringLiteral("Документ-основание") : QStringLiteral("Доп. док.-основание");
         form->addRow(caption, row);
+        // the classification's closing document goes through as the operation gave it, never edited here
+        if (card == QLatin1String("CLASSIFICATIONPARAMS") && i == 1)
+            form->setRowVisible(row, false);
         connect(edit, &QPushButton::clicked, this, [this, i] { EditDocument(i); });
     }
     auto* body = new QHBoxLayout;

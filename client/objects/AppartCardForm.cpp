@@ -449,6 +449,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the object's own auctions, then those of the contracts letting it, only shown
             Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
                 {DockPanel(QStringLiteral("Auction"), QStringLiteral("Аукционы/Торги"), QStringLiteral("T_AuctionFrm"))}),
+            // the property-control inspections that include the object, for the registers bound to the page
+            Page(ORMEL_MEMBER(MIKTab), QStringLiteral("Имущественный контроль"),
+                {DockPanel(QStringLiteral("MIK"), QStringLiteral("Имущественный контроль"), QStringLiteral("TzkMainSpisFrm"))}),
             // the right holders' form of the department's settings (with the treasury movement, or the older one)
             Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"),
                 {DockPanel(QStringLiteral("Owners"), QStringLiteral("Субъекты права"))}),

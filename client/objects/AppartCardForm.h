@@ -100,7 +100,8 @@ public:
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *AuctionTab = nullptr,
             *PartsTab = nullptr, *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr,
             *ADPTab = nullptr, *ResettlementTab = nullptr, *GRoomTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr,
-            *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
+            *MIKTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
+            *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,

@@ -4,6 +4,7 @@
 
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardOperationHooks.h"
+#include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/PeriodPickerEntry.h"
 #include "client/forms/QuickEntryHooks.h"
@@ -25,6 +26,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/money/PaymentRegisters.h"
@@ -161,6 +163,13 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
                 PageControl->indexOf(ResettlementTab), TResettlementFrm::FormAvailable(*this, QStringLiteral("Resettlement")));
             PageControl->setTabVisible(
                 PageControl->indexOf(GRoomTab), TAppartSpisFrm::IncludedObjectsAvailable(OrmelProperties().Reestr()));
+            // property control where the department keeps it and the register is bound to its page
+            PageControl->setTabVisible(PageControl->indexOf(MIKTab),
+                forms::DetailFormAvailable(QStringLiteral("TzkMainSpisFrm"), *this, QStringLiteral("MIK"))
+                    && services::GetSQLInt(QStringLiteral("select count(*) from design.ReestrDockLinks l join design.SpDocks d "
+                                                          "on d.ID = l.SpDocks_ID where l.Reestr_ID = :R and d.Alias = 'MIK'"),
+                           {{QStringLiteral("R"), Variant(int32_t(R))}})
+                        > 0);
             // the plots under the object, where the card keeps its main plot
             PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
                 CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));

@@ -6,8 +6,11 @@
 #include "server/handlers/DeltaHelpers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
+#include "server/services/SaveInProgress.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/catalogue/DocsKeyKind.h"
+
+#include <algorithm>
 
 namespace ormel::server {
 
@@ -74,24 +77,71 @@ void ClaimStage(TUpdateRecordContext& c, const THandlerRow&)
     CascadeDelete(c, QStringLiteral("IskEtapDocsOutLink"), QStringLiteral("IskEtap_ID"));
 }
 
-// Someone else's inspection is changed or deleted only by its curator or a grand administrator, whatever
-// the register's rights. Its documents go with a deleted one.
+int32_t FirstInt(TUpdateRecordContext& c, const char* AStatement, int32_t AID)
+{
+    auto q = CreateServerTempQuery(*c.Module, ServerStatement(AStatement));
+    q->ParamByName(QStringLiteral("ID")).SetValue(Variant(AID));
+    q->Open();
+    return q->IsEmpty() ? 0 : ServerVarToIntNvl(q->Fields()[0]->Value());
+}
+
+// Someone else's inspection, and anything of it, is changed only by its curator or a grand administrator,
+// whatever the register's rights; an inspection without a curator is anyone's the rights let in. Within a
+// one-call save an inspection passed once stays passed: its record may have taken another curator before
+// its objects and stages come.
+void RequireCurator(TUpdateRecordContext& c, int32_t AInspection)
+{
+    if (AInspection == 0)
+        return;
+    TQDMItem& session = c.Module->RequireSession();
+    if (session.UserGrandAdmin)
+        return;
+    const bool oneCall = InOneCallSave(session);
+    if (oneCall && std::ranges::find(session.CuratedInspections, AInspection) != session.CuratedInspections.end())
+        return;
+    const int32_t curator = FirstInt(c, "Inspection_Curator", AInspection);
+    if (curator != 0 && curator != session.UserID)
+        throw EOrmelError(QStringLiteral("Изменять карточку проверки может только её куратор!"));
+    if (oneCall)
+        session.CuratedInspections.push_back(AInspection);
+}
+
+// The inspection's record: a new one is the adding user's to go on with in the same save. Its documents go
+// with a deleted one.
 void InspectionDocs(TUpdateRecordContext& c, const THandlerRow&)
 {
-    if (c.UpdateKind != db::ukInsert) {
-        const TQDMItem& session = c.Module->RequireSession();
-        if (!session.UserGrandAdmin) {
-            Variant id;
-            GetDeltaFieldValue(c.DeltaDS, QStringLiteral("ID"), id);
-            auto q = CreateServerTempQuery(*c.Module, ServerStatement("Inspection_Curator"));
-            q->ParamByName(QStringLiteral("ID")).SetValue(Variant(ServerVarToIntNvl(id)));
-            q->Open();
-            const Variant curator = q->IsEmpty() ? Variant() : q->Fields()[0]->Value();
-            if (!curator.IsEmptyOrNull() && ServerVarToIntNvl(curator) != session.UserID)
-                throw EOrmelError(QStringLiteral("Изменять карточку проверки может только её куратор!"));
-        }
-    }
+    const int32_t id = RecordID(c);
+    if (c.UpdateKind != db::ukInsert)
+        RequireCurator(c, id);
+    else if (TQDMItem& session = c.Module->RequireSession(); InOneCallSave(session) && id != 0)
+        session.CuratedInspections.push_back(id);
     CascadeDeleteDocs(c, shared::dkkInspection);
+}
+
+// A row of an inspection (an object, a stage, a co-executor) or of one of its objects or stages (a
+// violation, a decision, a photo, a stage's document), saved with its card or alone: the curator of the
+// inspection it belongs to, before and after the change, may change it.
+void InspectionPart(TUpdateRecordContext& c, const THandlerRow&)
+{
+    struct TOwner {
+        const char* Field;
+        const char* Statement; // from the owner row to its inspection; none when the field names the inspection
+    };
+    static constexpr TOwner kOwners[]
+        = {{"zkMain_ID", nullptr}, {"zkObj_ID", "Inspection_OfObject"}, {"zkEtap_ID", "Inspection_OfStage"}};
+    for (const TOwner& owner : kOwners) {
+        const db::TField* f = c.DeltaDS.FindField(QLatin1String(owner.Field));
+        if (!f)
+            continue;
+        QList<int32_t> owners;
+        if (c.UpdateKind != db::ukInsert)
+            owners << ServerVarToIntNvl(f->OldValue());
+        if (c.UpdateKind != db::ukDelete && !f->NewValue().IsEmpty())
+            owners << ServerVarToIntNvl(f->NewValue());
+        for (const int32_t o : owners)
+            if (o != 0)
+                RequireCurator(c, owner.Statement ? FirstInt(c, owner.Statement, o) : o);
+    }
 }
 
 void CascadeEtapBooks(TUpdateRecordContext& c, const THandlerRow&)
@@ -156,13 +206,29 @@ constexpr THandlerRow kRows[] = {
     {.Provider = "CMCApplicantProv", .Kind = hkDataRecord, .Table = "CMCApplicant", .Caption = "Заявители"},
     {.Provider = "CMCStageProv", .Kind = hkDataRecord, .Table = "CMCStage", .Caption = "Этапы"},
     {.Provider = "FamilyDocsLinkProv", .Kind = hkDataRecord, .Table = "FamilyDocsLink", .Caption = "Документы члена семьи"},
-    {.Provider = "zkEtapProv", .Kind = hkDataRecord, .Table = "zkEtap", .Caption = "Этапы"},
-    {.Provider = "_zkEtapDLProv", .Kind = hkDataRecord, .Table = "zkEtapDocsLink", .Caption = "Документ-основание"},
-    {.Provider = "zkObjProv", .Kind = hkDataRecord, .Table = "zkObj", .Caption = "Объекты"},
-    {.Provider = "zkViolationProv", .Kind = hkDataRecord, .Table = "zkViolation", .Caption = "Нарушения"},
-    {.Provider = "zkPrescriptProv", .Kind = hkDataRecord, .Table = "zkPrescript", .Caption = "Предписания"},
-    {.Provider = "zkPhotoProv", .Kind = hkDataRecord, .Table = "Pict", .Caption = "Фотографии"},
-    {.Provider = "zkCrossOrgProv", .Kind = hkDataRecord, .Table = "zkCrossOrg", .Caption = "Соисполнители"},
+    {.Provider = "zkEtapProv", .Kind = hkDataRecord, .Table = "zkEtap", .Caption = "Этапы", .Before = InspectionPart},
+    {.Provider = "_zkEtapDLProv",
+        .Kind = hkDataRecord,
+        .Table = "zkEtapDocsLink",
+        .Caption = "Документ-основание",
+        .Before = InspectionPart},
+    {.Provider = "zkObjProv", .Kind = hkDataRecord, .Table = "zkObj", .Caption = "Объекты", .Before = InspectionPart},
+    {.Provider = "zkViolationProv",
+        .Kind = hkDataRecord,
+        .Table = "zkViolation",
+        .Caption = "Нарушения",
+        .Before = InspectionPart},
+    {.Provider = "zkPrescriptProv",
+        .Kind = hkDataRecord,
+        .Table = "zkPrescript",
+        .Caption = "Предписания",
+        .Before = InspectionPart},
+    {.Provider = "zkPhotoProv", .Kind = hkDataRecord, .Table = "Pict", .Caption = "Фотографии", .Before = InspectionPart},
+    {.Provider = "zkCrossOrgProv",
+        .Kind = hkDataRecord,
+        .Table = "zkCrossOrg",
+        .Caption = "Соисполнители",
+        .Before = InspectionPart},
     {.Provider = "zkUserEtapRemReadProv", .Kind = hkDataRecord, .Table = "zkUserEtapReminderRead"},
     {.Provider = "MemorialProv_", .Kind = hkDataRecord, .Table = "Memorial", .Caption = "Информация по памятнику"},
     {.Provider = "SpIskStateProv", .Kind = hkRefBook, .Table = "SpIskState", .Refs = "Isk.SpIskState_ID"},

@@ -161,11 +161,13 @@ int32_t ApplyUpdates(sql::ISqlConnection& ADB, db::IAppServer& AServer, TQDMItem
             Session.UpdateInfoRec = TUpdateInfoRec();
             Session.UpdateList.clear();
             Session.LockGuardedChanges.clear();
+            Session.CuratedInspections.clear();
         }
     } clear {ASession};
     // temporary ids given new ones live for one save, across its providers
     ASession.UpdateList.clear();
     ASession.LockGuardedChanges.clear();
+    ASession.CuratedInspections.clear();
     return ApplyDeltasInTransaction(ADB, AServer, ASession, AvDeltaArray, AVProviderArray, AErStr);
 }
 

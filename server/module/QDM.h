@@ -106,6 +106,9 @@ public:
     // The numbers this session drew from the generators a new record may give a number back to (by the
     // generator's name in lower case): only these may be given back, and by this session only.
     std::map<QString, std::vector<int32_t>> DrawnGenValues;
+    // The inspections whose curator this one-call save has let the session change: their objects, stages
+    // and prescriptions come after their record, which may already name another curator.
+    std::vector<int32_t> CuratedInspections;
     TUpdateInfoRec UpdateInfoRec;
     int32_t KeyIDForClearCostKaznaIDAfterUpdateOwners = 0;
     int32_t NeedReopenOwners = 0;

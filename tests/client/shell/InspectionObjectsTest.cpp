@@ -786,3 +786,34 @@ TEST_F(InspectionObjectsTest, ANewInspectionAddedInTheCardOfPremisesLetAndOwnedB
     embedded.AddBtn->click();
     EXPECT_EQ(shown, QStringLiteral("|127|198")) << "no subject, the premises inspected, in the property-control register";
 }
+
+TEST_F(InspectionObjectsTest, ThePremisesCardShowsItsPropertyControlPageWhereTheDepartmentKeepsItAndItsRegisterHasThePage)
+{
+    struct Case {
+        const char* Enabled; // zkEnabled
+        bool Linked; // the register bound to the page
+        bool Shown;
+    } cases[] = {{"Y", true, true}, {"Y", false, false}, {"N", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Enabled) + (c.Linked ? " linked" : " not linked"));
+        Sql(std::string("update Const set Val = '") + c.Enabled + "' where WorkName = 'zkEnabled' returning ID");
+        Sql(std::string("delete from design.ReestrDockLinks where Reestr_ID = 2 and SpDocks_ID = 39; ")
+            + (c.Linked
+                    ? "insert into design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) values (13503, 2, 39, false); "
+                    : "")
+            + "select 1");
+        client::services::ClearConstCache();
+        auto rows = client::services::GetNewReestrDataSet(2);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = 126");
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+        ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
+        client::objects::TAppartCardFrm card;
+        ASSERT_TRUE(card.Init(rows.get(), nullptr, 1, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+        const int page = card.PageControl->indexOf(card.MIKTab);
+        ASSERT_GE(page, 0);
+        EXPECT_EQ(card.PageControl->isTabVisible(page), c.Shown);
+        EXPECT_EQ(card.PageControl->tabText(page), QStringLiteral("Имущественный контроль"));
+    }
+}

@@ -41,6 +41,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -1758,4 +1759,92 @@ TEST_F(MassOperTest, TheFactCardsAdditionalDocumentLeavesTheCardsDateAndEachDocu
         EXPECT_EQ(card.Value(QStringLiteral("Dat")).IsEmptyOrNull(), !c.Dated) << c.Button;
     }
     EXPECT_EQ(card.Value(QStringLiteral("Dat")).AsDateTime(), TDateTime::EncodeDate(2026, 3, 4));
+}
+
+TEST_F(MassOperTest, TheCardsWithBaseDocumentsNameTheirDocumentsAndPassTheClassificationsClosingOneThrough)
+{
+    struct Case {
+        const char* Card;
+        const char* Base;
+        const char* Additional; // "": no row the user sees
+    } cases[] = {
+        {"CLASSIFICATIONPARAMS", "Документ", ""},
+        {"COSTPARAMS", "Документ", ""},
+        {"OWNERSPARAMS", "Документ-основание", "Доп. док.-основание"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Card);
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QString::fromLatin1(c.Card)));
+        card.Init(o, 2);
+        // the caption of a document's row, empty when the row is not shown
+        auto caption = [&card](const char* AText) {
+            auto* text = card.findChild<QLabel*>(QString::fromLatin1(AText));
+            QWidget* row = text ? text->parentWidget() : nullptr;
+            auto* form = row && row->parentWidget() ? qobject_cast<QFormLayout*>(row->parentWidget()->layout()) : nullptr;
+            if (!form || !form->isRowVisible(row))
+                return QString();
+            auto* label = qobject_cast<QLabel*>(form->labelForField(row));
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(caption("DocDescription"), QString::fromUtf8(c.Base));
+        EXPECT_EQ(caption("DopDocDescription"), QString::fromUtf8(c.Additional));
+    }
+}
+
+// An outside program's document operation armed on the main window's panel: the clerk picks the object, runs
+// it, ticks in the document card what the document founds, and the server makes it the object's inclusion
+// document.
+TEST_F(MassOperTest, AnArmedDocumentOperationMakesTheDocumentTheBaseOfTheEntitiesTicked)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->Panels && page->CDS);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_TRUE(page->CDS->Active() && !page->CDS->IsEmpty());
+    page->Panels->SetMainMassOperVisible(true);
+    IMassOperWindow* window = page->Panels->MainMassOperFrm();
+    ASSERT_NE(window, nullptr);
+    auto* form = dynamic_cast<TMassOperFrm*>(window->Widget());
+    ASSERT_NE(form, nullptr);
+    page->CDS->First();
+    const int object = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    page->Panels->AddObjForMassOper(false);
+    ASSERT_EQ(form->FDataSet->RecordCount(), 1);
+
+    const std::vector<std::pair<QString, Variant>> params = {{QStringLiteral("NDoc"), Variant(QStringLiteral("ВН-77"))},
+        {QStringLiteral("DDoc"), Variant(TDateTime::EncodeDate(2026, 2, 3))},
+        {QStringLiteral("SpDocNapr_ID"), Variant(int32_t(1))}};
+    window->InitAutoOper(MassOperCodeEDODoc, QStringLiteral("(связь с внешним приложением)"), true, QString(), params);
+    ASSERT_FALSE(form->RunInitOperBtn->isHidden()) << "the armed operation waits for its objects";
+
+    QStringList offered;
+    QTimer press;
+    press.setInterval(50);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        auto* card = dynamic_cast<TMassOperParamsFrm*>(QApplication::activeModalWidget());
+        if (!card || !card->DocOsnGrid)
+            return;
+        press.stop();
+        for (int r = 0; r < card->DocOsnGrid->rowCount(); ++r) {
+            QTableWidgetItem* item = card->DocOsnGrid->item(r, 0);
+            offered << item->text();
+            if (item->data(Qt::UserRole).toInt() == 1)
+                item->setCheckState(Qt::Checked);
+        }
+        card->RunBtn->click();
+    });
+    press.start();
+    form->RunInitOperBtn->click();
+    press.stop();
+    offered.sort();
+    EXPECT_EQ(offered,
+        (QStringList {QStringLiteral("Балансодержатель/землепользователь"), QStringLiteral("Включение в реестр"),
+            QStringLiteral("Владелец")}));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Statuses(*form), (std::vector<int> {0})) << Text(*form, object).toStdString();
+    EXPECT_EQ(Count("select count(*) from CreateDocsInLink l join Docs d on d.ID = l.Docs_ID where l.Key_ID = "
+                  + std::to_string(object) + " and d.NDoc = 'ВН-77'"),
+        1);
 }

@@ -123,6 +123,36 @@ protected:
     {
         return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes + Boxes->Texts;
     }
+    // the accounting staff (ivanova among them) may view and edit the land-control register; inspection 1 is
+    // the administrator's
+    void GrantLandControlToTheAccountingStaff()
+    {
+        Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+                 AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
+               (13600, 13600, null, 'Муниципальный земельный контроль', 'Reestr195', 195, null, null, null, 'zkMain', null, 20, 1),
+               (13601, 13600, 13600, 'Просмотр', 'Reestr195View', 195, 1, null, null, 'zkMain', null, 21, 1),
+               (13602, 13600, 13600, 'Изменение', 'Reestr195Edit', 195, 2, null, null, 'zkMain', null, 23, 1);
+             insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+               (13600, 2, 13601, 0, 'N', 1, 1, now()), (13601, 2, 13602, 0, 'N', 1, 1, now());
+             update Const set Val = 'Y' where WorkName = 'zkEnabled';
+             select 1)");
+        client::services::ClearConstCache();
+    }
+    // A change of one provider's rows sent alone, as a hand-made client could: what the server said, empty
+    // when it took the change.
+    QString ApplyAlone(db::TClientDataSet& ARows)
+    {
+        QString refused;
+        Errors.clear();
+        ClientFixture::Errors.clear();
+        try {
+            if (ARows.ApplyUpdates(0) != 0)
+                refused = QStringLiteral("не сохранено");
+        } catch (const std::exception& e) {
+            refused = QString::fromUtf8(e.what());
+        }
+        return refused + Said().join(QStringLiteral("\n"));
+    }
     std::unique_ptr<MessageLog> Boxes;
     std::unique_ptr<TMain> FMain;
 };
@@ -769,6 +799,18 @@ TEST_F(QueueLandCardsTest, ANewInspectionTakesItsRegistersFormAndTheYearOfTheSub
         EXPECT_FALSE(card.SetSubject(987654)) << "no such subject";
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 302);
     }
+    // the first category and the first duration, no category when the book has none
+    for (const bool categories : {true, false}) {
+        if (!categories)
+            Sql("update zkMain set zkSpKat_ID = null; delete from zkSpKat; select 1");
+        client::claims::TzkMainCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, 29, 3, false, Variant::Null(), Variant::Null()));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpKat_ID")).AsString(), categories ? QStringLiteral("1") : QString());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("zkSpPlanDuration_ID")).AsInteger(), 1);
+        ASSERT_NE(card.PlanDurationDBLEdit, nullptr);
+        EXPECT_FALSE(card.PlanDurationDBLEdit->ReadOnly()) << "a new card's duration is the clerk's to choose";
+        card.CancelBtnClick();
+    }
 }
 
 TEST_F(QueueLandCardsTest, TheInspectionsRegisterListHoldsItsTreeItemsRegistersAndItsResultTakesADocument)
@@ -852,17 +894,7 @@ TEST_F(QueueLandCardsTest, TheInspectionsRegisterListHoldsItsTreeItemsRegistersA
 
 TEST_F(QueueLandCardsTest, TheServerLetsOnlyTheCuratorOrAGrandAdministratorChangeAnInspection)
 {
-    // the accounting staff may view and edit the land-control register; inspection 1 is the administrator's
-    Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
-             AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
-           (13600, 13600, null, 'Муниципальный земельный контроль', 'Reestr195', 195, null, null, null, 'zkMain', null, 20, 1),
-           (13601, 13600, 13600, 'Просмотр', 'Reestr195View', 195, 1, null, null, 'zkMain', null, 21, 1),
-           (13602, 13600, 13600, 'Изменение', 'Reestr195Edit', 195, 2, null, null, 'zkMain', null, 23, 1);
-         insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
-           (13600, 2, 13601, 0, 'N', 1, 1, now()), (13601, 2, 13602, 0, 'N', 1, 1, now());
-         update Const set Val = 'Y' where WorkName = 'zkEnabled';
-         select 1)");
-    client::services::ClearConstCache();
+    GrantLandControlToTheAccountingStaff();
     // each case's row read before, as the register list reads it
     auto read = [this](int ACurator) {
         Sql("update zkMain set Kurator_ID = " + std::to_string(ACurator) + " where ID = 1 returning ID");
@@ -902,4 +934,96 @@ TEST_F(QueueLandCardsTest, TheServerLetsOnlyTheCuratorOrAGrandAdministratorChang
         EXPECT_EQ(refused.contains(QStringLiteral("Изменять карточку проверки может только её куратор!")), c.Curator != 3)
             << refused.toStdString();
     }
+}
+
+TEST_F(QueueLandCardsTest, TheObjectsStagesAndDecisionsOfAnInspectionAreChangedAloneOnlyByItsCurator)
+{
+    GrantLandControlToTheAccountingStaff();
+    LogInAs(3, QStringLiteral("ivanova"));
+    const QString kRefusal = QStringLiteral("Изменять карточку проверки может только её куратор!");
+    struct Table {
+        const char* Provider;
+        std::vector<std::pair<const char*, int>> Params;
+        const char* Saved; // the note of the demo's row after the change
+    } tables[] = {
+        {"zkObjProv", {{"ID", 1}}, "select coalesce(Prim, '<null>') from zkObj where ID = 1"},
+        {"zkEtapProv", {{"ID", 1}}, "select coalesce(Prim, '<null>') from zkEtap where ID = 1"},
+        {"zkPrescriptProv", {{"zkObj_ID", 1}, {"zkMain_ID", 1}}, "select coalesce(Prim, '<null>') from zkPrescript where ID = 1"},
+    };
+    struct Case {
+        int Curator;
+        bool Refused;
+    } cases[] = {{1, true}, {3, false}};
+    for (const Case& c : cases) {
+        Sql("update zkMain set Kurator_ID = " + std::to_string(c.Curator) + " where ID = 1 returning ID");
+        for (const Table& t : tables) {
+            SCOPED_TRACE(std::string(t.Provider) + " curator " + std::to_string(c.Curator));
+            db::TClientDataSet rows;
+            rows.SetRemoteServer(&Svc().Providers());
+            rows.SetProviderName(QLatin1String(t.Provider));
+            for (const auto& [name, value] : t.Params)
+                rows.Params().CreateParam(TFieldType::ftInteger, QLatin1String(name)).SetValue(Variant(int32_t(value)));
+            rows.Open();
+            ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+            rows.Edit();
+            rows.FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("ivanova"));
+            rows.Post();
+            const QString said = ApplyAlone(rows);
+            EXPECT_EQ(said.contains(kRefusal), c.Refused) << said.toStdString();
+            EXPECT_EQ(Sql(t.Saved), c.Refused ? "<null>" : "ivanova");
+        }
+        // a new object for the inspection is a change of it as well
+        db::TClientDataSet objects;
+        objects.SetRemoteServer(&Svc().Providers());
+        objects.SetProviderName(QStringLiteral("zkObjProv"));
+        objects.Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(1)));
+        objects.Open();
+        objects.Append();
+        objects.FieldByName(QStringLiteral("ID")).SetAsInteger(13700 + c.Curator);
+        objects.FieldByName(QStringLiteral("zkMain_ID")).SetAsInteger(1);
+        objects.FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(203);
+        objects.Post();
+        const QString said = ApplyAlone(objects);
+        EXPECT_EQ(said.contains(kRefusal), c.Refused) << said.toStdString();
+        EXPECT_EQ(Sql("select count(*) from zkObj where ID = " + std::to_string(13700 + c.Curator)), c.Refused ? "0" : "1");
+    }
+}
+
+TEST_F(QueueLandCardsTest, ACuratorWhoHandsTheInspectionOnSavesItsObjectsWithIt)
+{
+    GrantLandControlToTheAccountingStaff();
+    Sql("update zkMain set Kurator_ID = 3 where ID = 1 returning ID");
+    // the register's row as its list reads it
+    auto rows = client::services::GetNewReestrDataSet(13);
+    QString text;
+    client::services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 1");
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sMZK"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    FMain.reset();
+    LogInAs(3, QStringLiteral("ivanova"));
+    FMain = std::make_unique<TMain>(*FDM);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(rows.get(), 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2) << "the curator edits";
+    card.PageControl->setCurrentWidget(card.ObjTab);
+    QApplication::processEvents();
+    db::TDataSet* objects = card.DetailDataSet(QStringLiteral("Obj"));
+    ASSERT_TRUE(objects && objects->Active() && objects->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    objects->Edit();
+    objects->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("передано"));
+    objects->Post();
+    // the record goes before its objects in the one save: the objects still follow the curator who saved
+    if (card.CDS->State() != db::dsEdit)
+        card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Kurator_ID")).SetAsInteger(1);
+    Boxes->Button = [](const QString&) { return 1; };
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select m.Kurator_ID || '|' || o.Prim from zkMain m join zkObj o on o.zkMain_ID = m.ID where o.ID = 1"),
+        "1|передано");
 }

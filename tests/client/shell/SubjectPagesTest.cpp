@@ -367,9 +367,10 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
         QStringList captions;
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
+        // the demo's department keeps no land control: its page is not there
         EXPECT_EQ(captions,
             (QStringList {QStringLiteral("Фин. результаты"), QStringLiteral("Передача имущества"), QStringLiteral("Банкротство"),
-                QStringLiteral("Имущество на балансе"), QStringLiteral("Земельный контроль")}));
+                QStringLiteral("Имущество на балансе")}));
         tabs->setCurrentIndex(0);
         auto* balans = ui::ChildOf<T_BalansFrm>(*card);
         ASSERT_NE(balans, nullptr) << "the first page is filled at once";

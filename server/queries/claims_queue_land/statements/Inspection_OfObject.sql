@@ -1,0 +1,1 @@
+Select zkMain_ID From zkObj Where ID = :ID

@@ -1,0 +1,1 @@
+Select zkMain_ID From zkEtap Where ID = :ID
