@@ -55,13 +55,22 @@ void TLookupCombo::LoadList()
 
 void TLookupCombo::SetRowFilter(std::function<bool(const db::TDataSet&, db::TRecordId)> AShown)
 {
+    const bool had = bool(FRowFilter);
     FRowFilter = std::move(AShown);
-    if (FLoaded)
+    if (!FLoaded || (!had && !FRowFilter))
+        return;
+    if (FRowFilter)
         HideFilteredRows();
+    else if (auto* list = qobject_cast<QListView*>(view()))
+        for (int row = 1; row < count(); ++row)
+            list->setRowHidden(row, false);
 }
 
 void TLookupCombo::HideFilteredRows()
 {
+    // without a rule nothing is hidden (a reading of the list shows every row): the drop-down is not made
+    if (!FRowFilter)
+        return;
     auto* list = qobject_cast<QListView*>(view());
     if (!list)
         return;
@@ -69,8 +78,7 @@ void TLookupCombo::HideFilteredRows()
     const db::TRecordList* records = FList && FList->Active() ? &FList->VisibleRecords() : nullptr;
     for (int row = 1; row < count(); ++row) {
         const qsizetype at = row - 1;
-        const bool shown
-            = !FRowFilter || !records || at >= qsizetype(records->size()) || FRowFilter(*FList, (*records)[size_t(at)]);
+        const bool shown = !records || at >= qsizetype(records->size()) || FRowFilter(*FList, (*records)[size_t(at)]);
         list->setRowHidden(row, !shown);
     }
 }

@@ -77,9 +77,9 @@ void ClaimStage(TUpdateRecordContext& c, const THandlerRow&)
     CascadeDelete(c, QStringLiteral("IskEtapDocsOutLink"), QStringLiteral("IskEtap_ID"));
 }
 
-int32_t FirstInt(TUpdateRecordContext& c, const char* AStatement, int32_t AID)
+int32_t FirstInt(TUpdateRecordContext& c, const QString& AStatement, int32_t AID)
 {
-    auto q = CreateServerTempQuery(*c.Module, ServerStatement(AStatement));
+    auto q = CreateServerTempQuery(*c.Module, AStatement);
     q->ParamByName(QStringLiteral("ID")).SetValue(Variant(AID));
     q->Open();
     return q->IsEmpty() ? 0 : ServerVarToIntNvl(q->Fields()[0]->Value());
@@ -99,7 +99,7 @@ void RequireCurator(TUpdateRecordContext& c, int32_t AInspection)
     const bool oneCall = InOneCallSave(session);
     if (oneCall && std::ranges::find(session.CuratedInspections, AInspection) != session.CuratedInspections.end())
         return;
-    const int32_t curator = FirstInt(c, "Inspection_Curator", AInspection);
+    const int32_t curator = FirstInt(c, ServerStatement("Inspection_Curator"), AInspection);
     if (curator != 0 && curator != session.UserID)
         throw EOrmelError(QStringLiteral("Изменять карточку проверки может только её куратор!"));
     if (oneCall)
@@ -125,10 +125,10 @@ void InspectionPart(TUpdateRecordContext& c, const THandlerRow&)
 {
     struct TOwner {
         const char* Field;
-        const char* Statement; // from the owner row to its inspection; none when the field names the inspection
+        const QString* Statement; // from the owner row to its inspection; none when the field names the inspection
     };
-    static constexpr TOwner kOwners[]
-        = {{"zkMain_ID", nullptr}, {"zkObj_ID", "Inspection_OfObject"}, {"zkEtap_ID", "Inspection_OfStage"}};
+    const TOwner kOwners[] = {{"zkMain_ID", nullptr}, {"zkObj_ID", &ServerStatement("Inspection_OfObject")},
+        {"zkEtap_ID", &ServerStatement("Inspection_OfStage")}};
     for (const TOwner& owner : kOwners) {
         const db::TField* f = c.DeltaDS.FindField(QLatin1String(owner.Field));
         if (!f)
@@ -140,7 +140,7 @@ void InspectionPart(TUpdateRecordContext& c, const THandlerRow&)
             owners << ServerVarToIntNvl(f->NewValue());
         for (const int32_t o : owners)
             if (o != 0)
-                RequireCurator(c, owner.Statement ? FirstInt(c, owner.Statement, o) : o);
+                RequireCurator(c, owner.Statement ? FirstInt(c, *owner.Statement, o) : o);
     }
 }
 

@@ -1200,6 +1200,11 @@ TUrFizFilter2Frm::TUrFizFilter2Frm(QWidget* AParent)
     connect(FullFilterBtn, &QPushButton::clicked, this, [this] { FullFilterBtnClick(); });
     connect(OkFilterBtn, &QToolButton::clicked, this, [this] { SetUrFizFieldsForNew(); });
     AddBookPickers(*this, {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"}});
+    // always a new search (the dispatcher gives it no register item): nothing to save, no presets to take
+    SaveBtn->setVisible(false);
+    SavedFilterBtn->setVisible(false);
+    ActionSaveFilter->setEnabled(false);
+    DefFilterPanel->setVisible(false);
 }
 
 void TUrFizFilter2Frm::SetUrFizFieldsForNew()

@@ -73,7 +73,7 @@ protected:
 
 TEST_F(DockLinksTest, TheMenusWindowLinksAFragmentWithoutTitleAndAFormWithOne)
 {
-    ASSERT_EQ(Links(2), "Attributes_1:true Auction:false");
+    ASSERT_EQ(Links(2), "Attributes_1:true Auction:false MIK:false");
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* w = dynamic_cast<TManageDocksReestrFrm*>(QApplication::activeModalWidget());
@@ -104,7 +104,7 @@ TEST_F(DockLinksTest, TheMenusWindowLinksAFragmentWithoutTitleAndAFormWithOne)
     });
     FMain->findChild<QAction*>(QStringLiteral("NManageDocks"))->trigger();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(Links(2), "AdrLine:false Auction:false Koef:true") << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Links(2), "AdrLine:false Auction:false Koef:true MIK:false") << Said().join(QStringLiteral("\n")).toStdString();
 
     // reopened, the window finds the saved links checked
     TManageDocksReestrFrm again;
@@ -113,7 +113,7 @@ TEST_F(DockLinksTest, TheMenusWindowLinksAFragmentWithoutTitleAndAFormWithOne)
     for (int i = 0; i < again.DocksCheckList->count(); ++i)
         if (again.DocksCheckList->item(i)->checkState() == Qt::Checked)
             checked << again.DocksCheckList->item(i)->data(Qt::UserRole).toString();
-    EXPECT_EQ(checked.join(QLatin1Char(' ')).toStdString(), "Auction Koef AdrLine");
+    EXPECT_EQ(checked.join(QLatin1Char(' ')).toStdString(), "Auction MIK Koef AdrLine");
 }
 
 TEST_F(DockLinksTest, GroupsAndCardsWithoutContainersOfferNothingAndWhatIsRefusedChangesNoLink)

@@ -493,6 +493,10 @@ TEST_F(OwnerFormTest, ANewOwnerOfAFlatIsChosenAmongPersonsThroughTheShortSearchM
             auto* line = dynamic_cast<QLineEdit*>(f->Editor(QStringLiteral("SurName")));
             EXPECT_EQ(line ? line->text() : QStringLiteral("?"), AExpected);
             shortWindow = f;
+            // a new search each time: nothing to save or take from a preset
+            EXPECT_FALSE(f->SaveBtn->isVisible());
+            EXPECT_FALSE(f->SavedFilterBtn->isVisible());
+            EXPECT_FALSE(f->DefFilterPanel->isVisible());
             f->ClearFilterEdits(true);
             f->SetText(QStringLiteral("SurName"), AType);
             f->OkFilterBtn->click();
