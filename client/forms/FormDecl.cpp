@@ -272,9 +272,7 @@ TNode Group(TMemberRef AMember, const QString& ACaption, TLayout ALayout, std::v
 
 TNode Row(const QString& ACaption, std::vector<TNode> AChildren)
 {
-    TNode n = Container(TNodeKind::Row, {}, TLayout::Horizontal, std::move(AChildren));
-    n.Caption = ACaption;
-    return n;
+    return Row(TMemberRef {}, ACaption, std::move(AChildren));
 }
 
 TNode Row(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren)
