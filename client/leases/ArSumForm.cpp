@@ -75,6 +75,15 @@ TDateTime DateField(const db::TDataSet* ADataSet, const char* AName)
     return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
 }
 
+// A computed rent's four sums, written under the same names into a sums row or into the card.
+void PutRentSums(db::TDataSet* ADataSet, const services::TRentCalcResult& AResult)
+{
+    Put(ADataSet, "ArSum", Variant(AResult.ArSum));
+    Put(ADataSet, "ArLgotSum", Variant(AResult.ArLgotSum));
+    Put(ADataSet, "ArTextSum", Variant(AResult.ArTextSum));
+    Put(ADataSet, "ArSTextSum", Variant(AResult.ArSTextSum));
+}
+
 bool YesAnswer(const QString& AText, int AIcon)
 {
     return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1;
@@ -414,10 +423,7 @@ bool T_ArSumFrm::AutoSum()
                         AStep.Begin = TDateTime(keptEnd.DateOf().Value() + 1);
                     Put(CDS_, "BegDat", DateOrNull(AStep.Begin));
                     Put(CDS_, "EndDat", DateOrNull(AStep.End, true));
-                    Put(CDS_, "ArSum", Variant(r.ArSum));
-                    Put(CDS_, "ArLgotSum", Variant(r.ArLgotSum));
-                    Put(CDS_, "ArTextSum", Variant(r.ArTextSum));
-                    Put(CDS_, "ArSTextSum", Variant(r.ArSTextSum));
+                    PutRentSums(CDS_, r);
                     Put(CDS_, "IsManual", Variant(QStringLiteral("N")));
                     for (const char* f : {"DogNum", "DogDat", "DeliveryDat"})
                         if (CDS->FindField(QString::fromLatin1(f)))
@@ -431,10 +437,7 @@ bool T_ArSumFrm::AutoSum()
             Put(CDS, "ArDatSum", Variant(last.Dat));
             Put(CDS, "ArBegDatSum", DateOrNull(last.Begin));
             Put(CDS, "ArEndDatSum", DateOrNull(last.End, true));
-            Put(CDS, "ArSum", Variant(r.ArSum));
-            Put(CDS, "ArLgotSum", Variant(r.ArLgotSum));
-            Put(CDS, "ArTextSum", Variant(r.ArTextSum));
-            Put(CDS, "ArSTextSum", Variant(r.ArSTextSum));
+            PutRentSums(CDS, r);
             written = true;
         } catch (const std::exception& e) {
             const QString message = services::RentRunFailure(e);

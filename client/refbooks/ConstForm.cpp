@@ -415,27 +415,27 @@ bool TConstFrm::SaveBtnClick()
 
 namespace {
 
-int CategoryOf(const Variant& AKey)
+// The categories' book opened on the editor's category; the chosen one becomes its key, its own signal quiet.
+bool ChooseCategoryInto(TSPDM* AModule, ui::TLookupCombo* AEditor, const QString& ACaption, QWidget* AOwner)
 {
-    return AKey.IsEmptyOrNull() ? -1 : AKey.AsInteger();
+    if (!AModule)
+        return false;
+    const Variant key = AEditor->Key();
+    if (!services::ShowSprAt(&AModule->DataSet(QStringLiteral("SpConstTypeCDS")), QStringLiteral("SpConstType"), ACaption, true,
+            AOwner, key.IsEmptyOrNull() ? -1 : key.AsInteger()))
+        return false;
+    const QSignalBlocker quiet(AEditor);
+    AEditor->SetKey(Variant(services::SprChoice().ID));
+    return true;
 }
 
 } // namespace
 
 bool TConstFrm::ChooseConstType()
 {
-    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+    if (!CDS || !CDS->Active() || CDS->IsEmpty()
+        || !ChooseCategoryInto(SPDM(), ConstTypeDBLEdit, QStringLiteral("Справочник категорий констант"), this))
         return false;
-    TSPDM* module = SPDM();
-    if (!module)
-        return false;
-    if (!services::ShowSprAt(&module->DataSet(QStringLiteral("SpConstTypeCDS")), QStringLiteral("SpConstType"),
-            QStringLiteral("Справочник категорий констант"), true, this, CategoryOf(ConstTypeDBLEdit->Key())))
-        return false;
-    {
-        const QSignalBlocker quiet(ConstTypeDBLEdit);
-        ConstTypeDBLEdit->SetKey(Variant(services::SprChoice().ID));
-    }
     TakeEdits();
     ConstTypeDBLEdit->setFocus();
     return true;
@@ -443,16 +443,8 @@ bool TConstFrm::ChooseConstType()
 
 bool TConstFrm::ChooseFilterType()
 {
-    TSPDM* module = SPDM();
-    if (!module)
+    if (!ChooseCategoryInto(SPDM(), SpConstTypeDBLEdit, QStringLiteral("Категории констант"), this))
         return false;
-    if (!services::ShowSprAt(&module->DataSet(QStringLiteral("SpConstTypeCDS")), QStringLiteral("SpConstType"),
-            QStringLiteral("Категории констант"), true, this, CategoryOf(SpConstTypeDBLEdit->Key())))
-        return false;
-    {
-        const QSignalBlocker quiet(SpConstTypeDBLEdit);
-        SpConstTypeDBLEdit->SetKey(Variant(services::SprChoice().ID));
-    }
     SetFilter();
     return true;
 }

@@ -207,10 +207,7 @@ bool TSpReestrFrm::ChooseUrFiz()
         return false;
     if (!services::ChooseSubjectFromList(id->IsNull() ? 0 : id->AsInteger()))
         return false;
-    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-        CDS->Edit();
-    id->SetAsInteger(services::SprChoice().ID);
-    name->SetValue(Variant(services::SprChoice().Name));
+    services::WriteSubjectLink(*id, *name, services::SprChoice().ID, services::SprChoice().Name);
     return true;
 }
 
@@ -220,10 +217,7 @@ bool TSpReestrFrm::ClearUrFiz()
     db::TField* name = CDS ? CDS->FindField(QStringLiteral("UrFizName")) : nullptr;
     if (!id || !name || !CanEditMode || !CDS->Active() || CDS->IsEmpty())
         return false;
-    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-        CDS->Edit();
-    id->Clear();
-    name->Clear();
+    services::WriteSubjectLink(*id, *name, 0, Variant::Null());
     return true;
 }
 

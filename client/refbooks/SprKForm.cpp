@@ -270,10 +270,7 @@ bool TSprKFrm::ChooseGISGMPSubject()
     const int current = id->IsNull() ? 0 : id->AsInteger();
     if (!services::ChooseSubjectFromList(current) || services::SprChoice().ID == current)
         return false;
-    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-        CDS->Edit();
-    id->SetAsInteger(services::SprChoice().ID);
-    name->SetValue(services::SprChoice().Name);
+    services::WriteSubjectLink(*id, *name, services::SprChoice().ID, services::SprChoice().Name);
     return true;
 }
 
@@ -283,10 +280,7 @@ bool TSprKFrm::ClearGISGMPSubject()
     db::TField* name = Fld(CDS, "GISGMP_Subj_Name");
     if (!id || !name || !CanEditMode || CDS->IsEmpty())
         return false;
-    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
-        CDS->Edit();
-    id->Clear();
-    name->Clear();
+    services::WriteSubjectLink(*id, *name, 0, Variant::Null());
     return true;
 }
 

@@ -168,6 +168,20 @@ bool ChooseSubjectFromList(int ACurrent)
     return ShowUrFizSpis(subjects, ACurrent, true, QString(), QString()) && SprChoice().Choose;
 }
 
+void WriteSubjectLink(db::TField& AID, db::TField& AName, int ASubject, const Variant& ASubjectName)
+{
+    db::TDataSet* record = AID.DataSet();
+    if (record && record->State() != db::dsEdit && record->State() != db::dsInsert)
+        record->Edit();
+    if (ASubject == 0) {
+        AID.Clear();
+        AName.Clear();
+        return;
+    }
+    AID.SetAsInteger(ASubject);
+    AName.SetValue(ASubjectName);
+}
+
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return ShowArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);

@@ -30,6 +30,8 @@ bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, cons
 // The subjects' list ("sUrFiz") opened to choose, standing on ACurrent; the choice in SprChoice(). False when the
 // tree has no such item (said) or nothing was chosen.
 bool ChooseSubjectFromList(int ACurrent);
+// A record's link to a subject, its key and its shown name, written (0: taken away) with the record put into edit.
+void WriteSubjectLink(db::TField& AID, db::TField& AName, int ASubject, const Variant& ASubjectName);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // A claim of the owner's record chosen in the claims register, opened modally over a working copy of its
