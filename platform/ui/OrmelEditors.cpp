@@ -206,10 +206,19 @@ TOrmelDBTextEdit::TOrmelDBTextEdit(QWidget* AParent, TValueKind AKind)
 
 namespace {
 
-// a sum bound to a text line reads as the grids show it while it is not typed
-bool ShowsMoney(const db::TField* AField)
+// a sum or a measure bound to a text line reads as the grids show it while it is not typed ("30,90", not
+// "30,9000"): one look of numbers in lists and cards
+bool ShowsAsInGrids(const db::TField* AField)
 {
-    return AField && !AField->Lookup() && IsMoneyField(*AField);
+    if (!AField || AField->Lookup())
+        return false;
+    switch (AField->DataType()) {
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency: return true;
+    default: return IsMoneyField(*AField);
+    }
 }
 
 } // namespace
@@ -217,7 +226,7 @@ bool ShowsMoney(const db::TField* AField)
 QString TOrmelDBTextEdit::PreparedText() const
 {
     const Variant v = FieldValue();
-    QString text = (ShowsMoney(Field()) ? FactoryOf(*Field()) : Factory()).DisplayText(Field(), v);
+    QString text = (ShowsAsInGrids(Field()) ? FactoryOf(*Field()) : Factory()).DisplayText(Field(), v);
     text = PrepareDisplayValue(text, DisplayAsType);
     db::TDataSet* ds = DataSource() ? DataSource()->DataSet() : nullptr;
     if (DisplayFieldNames.isEmpty() || !ds || !ds->Active())
@@ -242,7 +251,7 @@ void TOrmelDBTextEdit::ShowFieldValue()
 {
     TOrmelDataEditor::ShowFieldValue();
     if (InnerWidget() && (!InnerWidget()->hasFocus() || Line()->isReadOnly()) && !Modified()
-        && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty() || ShowsMoney(Field()))) {
+        && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty() || ShowsAsInGrids(Field()))) {
         const QSignalBlocker block(InnerWidget());
         Line()->setText(PreparedText());
         Line()->setCursorPosition(0);

@@ -736,7 +736,7 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
     page->ShowCard(1);
     const std::map<QString, QString> expected = {
         {QStringLiteral("KodDBEdit"), QStringLiteral("126")},
-        {QStringLiteral("SDbEdit"), QStringLiteral("210,0000")},
+        {QStringLiteral("SDbEdit"), QStringLiteral("210,00")}, // an area as the list shows it
         // the costs of a card viewed as the card's grids and the lists show them
         {QStringLiteral("BalCostDBEdit"), QStringLiteral("2\u00A0750\u00A0000,00")},
         {QStringLiteral("OstCostDBEdit"), QStringLiteral("1\u00A0705\u00A0000,00")},

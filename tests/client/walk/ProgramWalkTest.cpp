@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -50,6 +51,18 @@ int Handlers(QAction* AAction)
 {
     auto* peek = static_cast<TActionPeek*>(AAction);
     return peek->receivers(SIGNAL(triggered(bool))) + peek->receivers(SIGNAL(toggled(bool)));
+}
+
+// With ORMEL_WALK_SHOTS set to a folder, each list and card page the walk shows is saved there, to be looked at.
+void Shot(QWidget& AWidget, QString AName)
+{
+    static const QString dir = qEnvironmentVariable("ORMEL_WALK_SHOTS");
+    if (dir.isEmpty())
+        return;
+    static int n = 0;
+    AName.replace(
+        QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption), QStringLiteral("_"));
+    AWidget.grab().save(QStringLiteral("%1/%2-%3.png").arg(dir).arg(++n, 4, 10, QLatin1Char('0')).arg(AName.left(80)));
 }
 
 QString Plain(QString AText)
@@ -180,8 +193,10 @@ protected:
                     pc->setCurrentIndex(i);
                     ++APages;
                     Settle(20);
-                    if (w)
+                    if (w) {
                         FRawCells << RawCells(*w, WindowClass(w) + QLatin1Char('/') + pc->tabText(i));
+                        Shot(*w, WindowClass(w) + QLatin1Char('_') + pc->tabText(i));
+                    }
                 }
                 if (!w)
                     return;
@@ -266,6 +281,7 @@ protected:
             }
             const int rows = Page().CDS->RecordCount();
             o.Detail += QStringLiteral("строк %1").arg(rows);
+            Shot(Main(), path);
             for (const QString& raw : RawCells(Main(), path))
                 faults << raw;
             if (const QString problem = RowsProblem(*item); !problem.isEmpty())
