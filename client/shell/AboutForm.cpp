@@ -14,10 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#ifndef ORMEL_BUILD_DATE
-#define ORMEL_BUILD_DATE ""
-#endif
-
 namespace ormel::client {
 
 namespace {
@@ -39,7 +35,7 @@ QString Const(const char* AName, const QString& ADefault)
 
 QString KlientVersionText()
 {
-    const QDate built = QDate::fromString(QString::fromLatin1(ORMEL_BUILD_DATE), Qt::ISODate);
+    const QDate built = AppBuildDate();
     return QStringLiteral("клиент - версия ") + AppVersionText() + QStringLiteral(" от ")
         + (built.isValid() ? built.toString(QStringLiteral("dd.MM.yyyy")) : QString()) + QStringLiteral(", ") + AppReleaseText();
 }

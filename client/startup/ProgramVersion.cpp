@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 
+#ifndef ORMEL_BUILD_DATE
+#define ORMEL_BUILD_DATE ""
+#endif
+
 namespace ormel::client {
 
 QString AppVersionText()
@@ -14,7 +18,15 @@ QString AppVersionText()
 QString AppReleaseText()
 {
     const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    return QStringLiteral("релиз %1 %2 от 18.07.2019").arg(parts.size() >= 3 ? parts[2] : QString(), QString());
+    const QDate built = AppBuildDate();
+    return QStringLiteral("релиз %1 %2 от %3")
+        .arg(parts.size() >= 3 ? parts[2] : QString(), QString(),
+            built.isValid() ? built.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+QDate AppBuildDate()
+{
+    return QDate::fromString(QString::fromLatin1(ORMEL_BUILD_DATE), Qt::ISODate);
 }
 
 } // namespace ormel::client

@@ -1,7 +1,9 @@
 // The start of a session as the user sees it: the start register's filter window comes up over the
-// main window once it is on the screen, with the start splash gone, and its rows are in the list after it.
+// main window once it is on the screen, with the start splash gone, and its rows are in the list after it;
+// the splash names the build's release.
 #include "WalkFixture.h"
 #include "client/startup/BootProcessForm.h"
+#include "client/startup/ProgramVersion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,9 +20,12 @@ class FilterShowSpy : public QObject {
 public:
     int Shown = 0;
     bool MainVisible = false, SplashVisible = false;
+    QString SplashRelease; // the release line of the start splash
     bool eventFilter(QObject* AObject, QEvent* AEvent) override
     {
         auto* w = qobject_cast<QWidget*>(AObject);
+        if (auto* splash = dynamic_cast<TBootProcessFrm*>(w); splash && AEvent->type() == QEvent::Show)
+            SplashRelease = splash->VerSubNumLabel->text();
         if (AEvent->type() == QEvent::Show && w && w->isWindow()
             && w->findChild<QAbstractButton*>(QStringLiteral("OkFilterBtn"))) {
             ++Shown;
@@ -61,6 +66,12 @@ TEST_F(StartOfSessionTest, TheStartFilterComesOverTheShownMainWindow)
     ASSERT_NE(Page().CDS, nullptr);
     EXPECT_TRUE(Page().CDS->Active());
     EXPECT_GT(Page().CDS->RecordCount(), 0);
+    // the splash names the build's release and the day it was built
+    ASSERT_TRUE(AppBuildDate().isValid());
+    EXPECT_EQ(FSpy.SplashRelease,
+        QStringLiteral("релиз %1  от %2")
+            .arg(QCoreApplication::applicationVersion().section(QLatin1Char('.'), 2, 2),
+                AppBuildDate().toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
 } // namespace
