@@ -57,6 +57,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelGrid.h"
+#include "ui/ToolButtonFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,6 +311,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     bar->insertWidget(0, ReturnInReestrBtnPanel);
     ReturnInReestrBtn = makeButton(ReturnInReestrBtnPanel, returnBar, "ReturnInReestrBtn", nullptr, QStringLiteral("Назад"));
     ReturnInReestrBtn->setIcon(MainTab->style()->standardIcon(QStyle::SP_ArrowBack));
+    ui::FitToolButtonsToWidth(*BtnPanel, *ReestrBtnPanel);
     ReturnInReestrBtnPanel->hide();
     connect(ReturnInReestrBtn, &QToolButton::clicked, this, [this] { ReturnInReestrBtnClick(); });
     connect(MapPrintBtn, &QToolButton::clicked, this, [this] { MapPrintBtnClick(); });

@@ -212,4 +212,34 @@ TEST_F(MainWindowTest, TheCodeColumnShowsWholeCodes)
     }
 }
 
+// The register's buttons are never squeezed into cut captions: in a narrow window the last show their icons,
+// in a wide one every button has its caption.
+TEST_F(MainWindowTest, TheRegisterButtonsKeepWholeCaptionsOrShowTheirIcons)
+{
+    TMain main(*FDM);
+    TMainReestrPage& page = *main.Reestrs;
+    page.InitReestrMenuNode(page.FindNode(2)); // "Нежилые помещения"
+    for (const int width : {1024, 1280, 1366, 1920}) {
+        SCOPED_TRACE(width);
+        main.resize(width, 768);
+        main.show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        int captions = 0, shown = 0;
+        for (QToolButton* b : page.ReestrBtnPanel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!b->isVisible())
+                continue;
+            ++shown;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString() << " is squeezed";
+            captions += b->toolButtonStyle() != Qt::ToolButtonIconOnly;
+        }
+        ASSERT_GT(shown, 5);
+        if (width == 1920) {
+            EXPECT_EQ(captions, shown);
+        } else if (width == 1024) {
+            EXPECT_LT(captions, shown);
+        }
+    }
+}
+
 } // namespace
