@@ -47,6 +47,8 @@ protected:
     // The value shown for the field of the current record.
     virtual Variant FieldValue() const;
     virtual void ShowFieldValue();
+    // The record is going into edit for the user's typing, which must stay as typed.
+    bool StartingEdit() const { return FStartingEdit; }
     // The widget was made for the kind; editors with their own look set it up here.
     virtual void InnerCreated() { }
     // The widget was set up for a new field instead of being made again.

@@ -249,6 +249,8 @@ QString TOrmelDBTextEdit::DisplayText() const
 
 void TOrmelDBTextEdit::ShowFieldValue()
 {
+    if (StartingEdit())
+        return; // the user's typing stays
     TOrmelDataEditor::ShowFieldValue();
     if (InnerWidget() && (!InnerWidget()->hasFocus() || Line()->isReadOnly()) && !Modified()
         && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty() || ShowsAsInGrids(Field()))) {
