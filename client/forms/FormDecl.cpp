@@ -18,7 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace ormel::client::forms {
 
@@ -56,7 +58,7 @@ QLayout* MakeLayout(TLayout AKind, QWidget* AOwner)
 
 class TBuilder {
 public:
-    TBuilder(TBuiltForm& ABuilt, QWidget& AForm, db::TDataSource* ASource)
+    TBuilder(TBuiltForm& ABuilt, QObject& AForm, db::TDataSource* ASource)
         : FBuilt(ABuilt)
         , FForm(AForm)
         , FSource(ASource)
@@ -65,6 +67,35 @@ public:
 
     // The widget of the node made under AParent; placed by the caller.
     QWidget* Make(const TNode& ANode, QWidget* AParent)
+    {
+        if (!ANode.Source)
+            return MakeNode(ANode, AParent);
+        db::TDataSource* const outer = std::exchange(FSource, ANode.Source(FForm));
+        QWidget* w = MakeNode(ANode, AParent);
+        FSource = outer;
+        return w;
+    }
+
+    void Fill(const TNode& ANode, QWidget* AOwner)
+    {
+        if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
+            return;
+        QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
+        if (ANode.TightMark)
+            layout->setContentsMargins(0, 0, 0, 0);
+        for (const TNode& child : ANode.Children) {
+            if (child.Kind == TNodeKind::Stretch) {
+                if (auto* box = qobject_cast<QBoxLayout*>(layout))
+                    box->addStretch(1);
+                continue;
+            }
+            QWidget* w = Make(child, AOwner);
+            Place(layout, child, w, AOwner);
+        }
+    }
+
+private:
+    QWidget* MakeNode(const TNode& ANode, QWidget* AParent)
     {
         QWidget* w = nullptr;
         switch (ANode.Kind) {
@@ -98,6 +129,16 @@ public:
                 if (child.Stretch > 0)
                     sp->setStretchFactor(sp->count() - 1, child.Stretch);
             }
+            break;
+        }
+        case TNodeKind::Stack: {
+            QWidget* made = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QStackedWidget(AParent);
+            auto* st = qobject_cast<QStackedWidget*>(made);
+            if (!st)
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является стопкой страниц").arg(ANode.Name));
+            w = st;
+            for (const TNode& child : ANode.Children)
+                st->addWidget(Make(child, st));
             break;
         }
         case TNodeKind::Stretch: // placed by its layout, never made
@@ -141,7 +182,15 @@ public:
             w = b;
             break;
         }
-        case TNodeKind::Label: w = new QLabel(ANode.Caption, AParent); break;
+        case TNodeKind::Label: {
+            QWidget* made = ANode.Ref.Make ? ANode.Ref.Make(AParent) : new QLabel(AParent);
+            auto* label = qobject_cast<QLabel*>(made);
+            if (!label)
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является надписью").arg(ANode.Name));
+            label->setText(ANode.Caption);
+            w = label;
+            break;
+        }
         case TNodeKind::Custom:
             if (!ANode.Ref.Make)
                 throw EOrmelError(QStringLiteral("Компонент \"%1\" нельзя создать по описанию").arg(ANode.Name));
@@ -164,25 +213,6 @@ public:
         return w;
     }
 
-    void Fill(const TNode& ANode, QWidget* AOwner)
-    {
-        if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
-            return;
-        QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
-        if (ANode.TightMark)
-            layout->setContentsMargins(0, 0, 0, 0);
-        for (const TNode& child : ANode.Children) {
-            if (child.Kind == TNodeKind::Stretch) {
-                if (auto* box = qobject_cast<QBoxLayout*>(layout))
-                    box->addStretch(1);
-                continue;
-            }
-            QWidget* w = Make(child, AOwner);
-            Place(layout, child, w, AOwner);
-        }
-    }
-
-private:
     QWidget* MakeEditor(const TNode& ANode, QWidget* AParent)
     {
         QWidget* w = nullptr;
@@ -240,7 +270,7 @@ private:
     }
 
     TBuiltForm& FBuilt;
-    QWidget& FForm;
+    QObject& FForm;
     db::TDataSource* FSource;
 };
 
@@ -336,6 +366,11 @@ TNode Splitter(TMemberRef AMember, bool AHorizontal, std::vector<TNode> AChildre
         TNodeKind::Splitter, std::move(AMember), AHorizontal ? TLayout::Horizontal : TLayout::Vertical, std::move(AChildren));
 }
 
+TNode Stack(TMemberRef AMember, std::vector<TNode> AChildren)
+{
+    return Container(TNodeKind::Stack, std::move(AMember), TLayout::Vertical, std::move(AChildren));
+}
+
 TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels)
 {
     return Container(TNodeKind::DockSite, std::move(AMember), TLayout::Vertical, std::move(APanels));
@@ -374,6 +409,13 @@ TNode Label(const QString& ACaption)
     return n;
 }
 
+TNode Label(TMemberRef AMember, const QString& ACaption)
+{
+    TNode n = Container(TNodeKind::Label, std::move(AMember), TLayout::Vertical, {});
+    n.Caption = ACaption;
+    return n;
+}
+
 TNode Custom(TMemberRef AMember)
 {
     return Container(TNodeKind::Custom, std::move(AMember), TLayout::Vertical, {});
@@ -389,16 +431,16 @@ QLabel* TBuiltForm::CaptionOf(const QWidget* AWidget) const
     return Captions.value(AWidget);
 }
 
-TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
+TBuiltForm Build(QObject& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
 {
     TBuiltForm built;
     BuildInto(built, AForm, ARoot, AParent, ASource);
     return built;
 }
 
-void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
+void BuildInto(TBuiltForm& ABuilt, QObject& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)
 {
-    TBuilder b(ABuilt, AForm, ASource);
+    TBuilder b(ABuilt, AForm, ARoot.Source ? ARoot.Source(AForm) : ASource);
     if (ARoot.Kind == TNodeKind::Panel && ARoot.Name.isEmpty()) {
         // an unnamed root lays its children out on the parent itself
         b.Fill(ARoot, AParent);
@@ -413,7 +455,7 @@ void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* 
     layout->addWidget(w);
 }
 
-QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource)
+QWidget* BuildWidget(TBuiltForm& ABuilt, QObject& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource)
 {
     TBuilder b(ABuilt, AForm, ASource);
     return b.Make(ANode, AParent);

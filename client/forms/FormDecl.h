@@ -27,11 +27,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace ormel::db {
@@ -45,18 +47,19 @@ namespace ormel::client::forms {
 struct TMemberRef {
     const char* Name = nullptr;
     std::function<QWidget*(QWidget* AParent)> Make; // a widget of the member's class
-    std::function<void(QWidget& AForm, QWidget* AWidget)> Store;
+    std::function<void(QObject& AForm, QWidget* AWidget)> Store;
 };
 
 template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*AMember, const char* AName)
 {
     static_assert(std::is_base_of_v<QWidget, TWidget>, "a declared member is a widget");
+    static_assert(std::is_base_of_v<QObject, TForm>, "a member of a window or of the object that lays one out");
     TMemberRef m;
     m.Name = AName;
     if constexpr (std::is_constructible_v<TWidget, QWidget*>)
         m.Make = [](QWidget* AParent) -> QWidget* { return new TWidget(AParent); };
     m.Store
-        = [AMember](QWidget& AForm, QWidget* AWidget) { static_cast<TForm&>(AForm).*AMember = static_cast<TWidget*>(AWidget); };
+        = [AMember](QObject& AForm, QWidget* AWidget) { static_cast<TForm&>(AForm).*AMember = static_cast<TWidget*>(AWidget); };
     return m;
 }
 
@@ -74,6 +77,14 @@ template <typename TMade, typename TForm, typename TWidget> TMemberRef MemberAs(
 
 #define ORMEL_MEMBER_AS(AClass, AName) ::ormel::client::forms::MemberAs<AClass>(&Self::AName, #AName)
 
+// A data source of the window (a pointer or an owning one) that a part of it binds to: the rows of a detail
+// shown beside the record's own editors.
+using TSourceRef = std::function<db::TDataSource*(QObject& AForm)>;
+template <typename TForm, typename TSource> TSourceRef SourceMember(TSource TForm::*AMember)
+{
+    return [AMember](QObject& AForm) -> db::TDataSource* { return &*(static_cast<TForm&>(AForm).*AMember); };
+}
+
 // A widget kept in a part of the window, a struct member that holds a few widgets together (a group's editors, a
 // chooser's row), made as TMade: PartMember<QCheckBox>(&Self::Oper, &TChooser::Check, "PlatOperCB").
 template <typename TMade, typename TForm, typename TPart, typename TSlot>
@@ -83,8 +94,22 @@ TMemberRef PartMember(TPart TForm::*APart, TSlot* TPart::*ASlot, const char* ANa
     TMemberRef m;
     m.Name = AName;
     m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
-    m.Store = [APart, ASlot](QWidget& AForm, QWidget* AWidget) {
+    m.Store = [APart, ASlot](QObject& AForm, QWidget* AWidget) {
         (static_cast<TForm&>(AForm).*APart).*ASlot = static_cast<TMade*>(AWidget);
+    };
+    return m;
+}
+
+// A widget kept in an array of the window (a button for each of its levels), made as TMade.
+template <typename TMade, typename TForm, typename TSlot, std::size_t N>
+TMemberRef ElementMember(std::array<TSlot*, N> TForm::*AArray, std::size_t AIndex, const char* AName)
+{
+    static_assert(std::is_base_of_v<TSlot, TMade>, "the array holds the made class");
+    TMemberRef m;
+    m.Name = AName;
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
+    m.Store = [AArray, AIndex](QObject& AForm, QWidget* AWidget) {
+        (static_cast<TForm&>(AForm).*AArray).at(AIndex) = static_cast<TMade*>(AWidget);
     };
     return m;
 }
@@ -102,7 +127,8 @@ enum class TNodeKind : uint8_t {
     Custom,
     Row,
     Stretch,
-    Splitter
+    Splitter,
+    Stack
 };
 enum class TLayout : uint8_t { Vertical, Horizontal, Form };
 
@@ -117,6 +143,7 @@ struct TNode {
     std::optional<ui::TValueKind> ValueKind;
     QString ViewRightTable; // enabled by the view right on this table
     QString FormClass; // of a dock panel: the detail form it embeds
+    TSourceRef Source; // the editors under the node bind to it rather than to the window's source
     bool ReadOnlyMark = false, StateEditorMark = false, AlwaysEditable = false, HiddenMark = false;
     bool TightMark = false; // its layout without margins: a panel that lines up with its neighbours
     TLayout Layout = TLayout::Vertical;
@@ -181,6 +208,18 @@ struct TNode {
         TightMark = true;
         return std::move(*this);
     }
+    // The component's name apart from its member's: one class made under the names of several windows.
+    TNode&& Named(const QString& AName) &&
+    {
+        Name = AName;
+        return std::move(*this);
+    }
+    // The editors under the node bind to this source of the window.
+    TNode&& Over(TSourceRef ASource) &&
+    {
+        Source = std::move(ASource);
+        return std::move(*this);
+    }
     // The caption's label is this member of the window (hidden and shown with its row, say).
     TNode&& CaptionAs(TMemberRef ALabel) &&
     {
@@ -206,6 +245,8 @@ TNode PageControl(TMemberRef AMember, std::vector<TNode> APages);
 // child's stretch is its share of the room.
 TNode Splitter(bool AHorizontal, std::vector<TNode> AChildren);
 TNode Splitter(TMemberRef AMember, bool AHorizontal, std::vector<TNode> AChildren);
+// Its children one over the other, one of them shown: the window switches between them.
+TNode Stack(TMemberRef AMember, std::vector<TNode> AChildren);
 TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels = {});
 // A dock panel filled with the detail form of the alias when it is first shown ("Koef" -> Koef_DockPanel):
 // the form of AFormClass in the detail-form registry, or without a class the program's docking registry.
@@ -214,6 +255,7 @@ TNode DockPanel(const QString& AAlias, const QString& ACaption, const QString& A
 TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption = QString());
 TNode Button(TMemberRef AMember, const QString& ACaption);
 TNode Label(const QString& ACaption);
+TNode Label(TMemberRef AMember, const QString& ACaption); // a label the window changes or hides
 TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
 TNode Stretch(); // the free space of a vertical or horizontal layout
 // A group of a card's detail rows: their grid, the editors of the current row below it (a panel the card fills),
@@ -237,12 +279,13 @@ struct TBuiltForm {
 };
 
 // Makes the tree under AParent (the form or one of its containers), binds the editors to ASource and
-// stores every member of AForm. Raises for a name given twice.
-TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource = nullptr);
+// stores every member of AForm (a window, or the object that lays out a part of one). Raises for a name
+// given twice.
+TBuiltForm Build(QObject& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource = nullptr);
 // The same into a form's earlier build (a card's further pages).
-void BuildInto(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource);
+void BuildInto(TBuiltForm& ABuilt, QObject& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource);
 // The node's widget made under AParent and left for the caller to place (a tab of a page control).
-QWidget* BuildWidget(TBuiltForm& ABuilt, QWidget& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource);
+QWidget* BuildWidget(TBuiltForm& ABuilt, QObject& AForm, const TNode& ANode, QWidget* AParent, db::TDataSource* ASource);
 // A widget for a page's rows, in a scroll area that fills the page: in a short window they scroll
 // rather than being squeezed over each other.
 QWidget* ScrollingContent(QWidget& APage);

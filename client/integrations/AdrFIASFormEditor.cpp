@@ -18,7 +18,6 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +26,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::integrations {
 
@@ -88,8 +86,63 @@ void TAdrLevelCombo::keyPressEvent(QKeyEvent* e)
 
 const forms::TDialogDecl& T_AdrFIASFrmEditor::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Редактирование адреса"),
-        .Body = {},
+    using namespace forms;
+    using Self = T_AdrFIASFrmEditor;
+    const QString pick = QStringLiteral("Выбрать из справочника");
+    // a level's combo with the button that chooses from its book; the plan element and the house have none
+    const auto level = [&](const char* ACaption, TMemberRef ACombo, TAdrLevel ALevel, const char* AButton) {
+        std::vector<TNode> row {Custom(std::move(ACombo)).WithStretch(1)};
+        if (AButton)
+            row.push_back(
+                Button(ElementMember<QToolButton>(&Self::LevelButtons, ALevel, AButton), QStringLiteral("...")).WithHint(pick));
+        return Row(QString::fromUtf8(ACaption), std::move(row));
+    };
+    // a house field under its caption
+    const auto house = [](const QString& ACaption, TMemberRef AEdit) {
+        return Panel(TLayout::Vertical, {Label(ACaption), Custom(std::move(AEdit))}).Tight();
+    };
+    static const TDialogDecl d {.Caption = QStringLiteral("Редактирование адреса"),
+        .Body = {
+            Label(ORMEL_MEMBER(InfoLabel),
+                QStringLiteral("В данном окне Вы можете сформировать адрес используя базу данных ФИАС, в которой "
+                               "присутствуют адресные объекты всей страны, а также локальную базу. ")),
+            Button(ORMEL_MEMBER(UseLocalCB), QStringLiteral("Использовать локальные справочники")),
+            Row(QStringLiteral("Тип адреса:"),
+                {
+                    Custom(ORMEL_MEMBER(edSpAdrType)).WithStretch(1),
+                    Custom(ORMEL_MEMBER(edSequenceCorner)).WithHint(QStringLiteral("Порядок следования")).Hidden(),
+                    Button(ORMEL_MEMBER(SpAdrTypeBtn), QStringLiteral("...")).WithHint(pick),
+                }),
+            level("Регион", ORMEL_MEMBER(edRegion), alRegion, "RegionBtn"),
+            level("Район", ORMEL_MEMBER(edRaion), alRaion, "RaionBtn"),
+            level("Поселение", ORMEL_MEMBER(edSelsovet), alSelsovet, "SelsovetBtn"),
+            level("Город (н. пункт)", ORMEL_MEMBER(edGorod), alGorod, "GorodBtn"),
+            level("Р-н города", ORMEL_MEMBER(edRai), alRai, "RaiBtn"),
+            level("Н. пункт города", ORMEL_MEMBER(edNP), alNP, "NPBtn"),
+            level("Элемент план. структ.", ORMEL_MEMBER(edPlan), alPlan, nullptr),
+            level("Улица", ORMEL_MEMBER(edStreet), alStreet, "StreetBtn"),
+            level("Дом", ORMEL_MEMBER(edDom), alDom, nullptr),
+            Panel(TLayout::Horizontal,
+                {
+                    house(QStringLiteral("№ дома"), ORMEL_MEMBER(edDomNum)),
+                    house(QStringLiteral("№ строения (лит.)"), ORMEL_MEMBER(edStroen)),
+                    house(QStringLiteral("№ корпуса"), ORMEL_MEMBER(edKorpus)),
+                    house(QStringLiteral("Квартира"), ORMEL_MEMBER(edKv)),
+                    house(QStringLiteral("Комната"), ORMEL_MEMBER(edRoom)),
+                    house(QStringLiteral("Почтовый индекс"), ORMEL_MEMBER(edPostIndex)),
+                })
+                .Tight(),
+            Panel(ORMEL_MEMBER(DopFieldsPanel), TLayout::Horizontal,
+                {
+                    Label(ORMEL_MEMBER(lbDopField1), QStringLiteral("№ участка")),
+                    Custom(ORMEL_MEMBER(edDopField1)).WithStretch(1),
+                    Label(ORMEL_MEMBER(lbDopField2), QStringLiteral("Массив")),
+                    Custom(ORMEL_MEMBER(edDopField2)).WithStretch(1),
+                })
+                .Tight(),
+            Label(QStringLiteral("Адр. ориентир")),
+            Custom(ORMEL_MEMBER(edAdrOther)),
+        },
         .OkCaption = QStringLiteral("Сохранить"),
         .CancelCaption = QStringLiteral("Отмена"),
         .MinWidth = 620};
@@ -102,117 +155,29 @@ T_AdrFIASFrmEditor::T_AdrFIASFrmEditor(QWidget* AParent)
 {
     setObjectName(QStringLiteral("_AdrFIASFrmEditor"));
     BuildForm();
-    QWidget* body = layout()->itemAt(0)->widget();
-    delete body->layout();
-    auto* v = new QVBoxLayout(body);
-    InfoLabel = new QLabel(QStringLiteral("В данном окне Вы можете сформировать адрес используя базу данных ФИАС, в которой "
-                                          "присутствуют адресные объекты всей страны, а также локальную базу. "),
-        body);
     InfoLabel->setWordWrap(true);
-    v->addWidget(InfoLabel);
-    UseLocalCB = new QCheckBox(QStringLiteral("Использовать локальные справочники"), body);
-    UseLocalCB->setObjectName(QStringLiteral("UseLocalCB"));
-    v->addWidget(UseLocalCB);
-
-    auto* g = new QGridLayout;
-    v->addLayout(g);
-    int row = 0;
-    auto button = [&](const QString& AName) {
-        auto* b = new QToolButton(body);
-        b->setObjectName(AName);
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(QStringLiteral("Выбрать из справочника"));
-        return b;
-    };
-    // the address type with the corner order beside it
-    edSpAdrType = new ui::TOrmelLookupComboBox(body);
-    edSpAdrType->setObjectName(QStringLiteral("edSpAdrType"));
-    edSequenceCorner = new QSpinBox(body);
-    edSequenceCorner->setObjectName(QStringLiteral("edSequenceCorner"));
     edSequenceCorner->setRange(0, 255);
-    edSequenceCorner->setToolTip(QStringLiteral("Порядок следования"));
-    edSequenceCorner->setVisible(false);
-    SpAdrTypeBtn = button(QStringLiteral("SpAdrTypeBtn"));
-    g->addWidget(new QLabel(QStringLiteral("Тип адреса:"), body), row, 0);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(edSpAdrType, 1);
-    typeRow->addWidget(edSequenceCorner);
-    g->addLayout(typeRow, row, 1);
-    g->addWidget(SpAdrTypeBtn, row++, 2);
-
-    static const char* const names[]
-        = {"edRegion", "edRaion", "edSelsovet", "edGorod", "edRai", "edNP", "edPlan", "edStreet", "edDom"};
-    static const char* const labels[] = {"Регион", "Район", "Поселение", "Город (н. пункт)", "Р-н города", "Н. пункт города",
-        "Элемент план. структ.", "Улица", "Дом"};
-    TAdrLevelCombo** members[] = {&edRegion, &edRaion, &edSelsovet, &edGorod, &edRai, &edNP, &edPlan, &edStreet, &edDom};
+    const std::array<TAdrLevelCombo*, alCount> levels {
+        edRegion, edRaion, edSelsovet, edGorod, edRai, edNP, edPlan, edStreet, edDom};
     for (int i = 0; i < alCount; ++i) {
         const TAdrLevel level = TAdrLevel(i);
-        auto* c = new TAdrLevelCombo(body);
-        c->setObjectName(QString::fromLatin1(names[i]));
+        TAdrLevelCombo* c = levels[i];
         c->setMinimumWidth(380);
         if (level == alGorod || level == alNP || level == alPlan || level == alStreet)
             c->DisplayFields = {QStringLiteral("Prefix"), QStringLiteral("Name")};
-        *members[i] = c;
         FEditors[i] = c;
-        g->addWidget(new QLabel(QString::fromUtf8(labels[i]), body), row, 0);
-        g->addWidget(c, row, 1);
-        // the plan element and the house have no book of their own to choose from
-        if (level != alPlan && level != alDom) {
-            LevelButtons[i] = button(QString::fromLatin1(names[i]).mid(2) + QStringLiteral("Btn"));
-            g->addWidget(LevelButtons[i], row, 2);
+        if (LevelButtons[i])
             connect(LevelButtons[i], &QToolButton::clicked, this, [this, level] { LevelPickerClick(level); });
-        }
-        ++row;
         c->BeforeDropDown = [this, level] { LoadLevel(level); };
         connect(c, &QComboBox::currentIndexChanged, this, [this, level] { LevelChanged(level); });
     }
-
-    auto line = [&](QLineEdit*& AEdit, const char* AName) {
-        AEdit = new QLineEdit(body);
-        AEdit->setObjectName(QString::fromLatin1(AName));
-        return AEdit;
-    };
-    auto* house = new QGridLayout;
-    house->addWidget(new QLabel(QStringLiteral("№ дома"), body), 0, 0);
-    house->addWidget(line(edDomNum, "edDomNum"), 1, 0);
-    house->addWidget(new QLabel(QStringLiteral("№ строения (лит.)"), body), 0, 1);
-    house->addWidget(line(edStroen, "edStroen"), 1, 1);
-    house->addWidget(new QLabel(QStringLiteral("№ корпуса"), body), 0, 2);
-    house->addWidget(line(edKorpus, "edKorpus"), 1, 2);
-    house->addWidget(new QLabel(QStringLiteral("Квартира"), body), 0, 3);
-    house->addWidget(line(edKv, "edKv"), 1, 3);
-    house->addWidget(new QLabel(QStringLiteral("Комната"), body), 0, 4);
-    house->addWidget(line(edRoom, "edRoom"), 1, 4);
-    house->addWidget(new QLabel(QStringLiteral("Почтовый индекс"), body), 0, 5);
-    house->addWidget(line(edPostIndex, "edPostIndex"), 1, 5);
     edPostIndex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), edPostIndex));
-    v->addLayout(house);
-
-    DopFieldsPanel = new QWidget(body);
-    auto* dop = new QHBoxLayout(DopFieldsPanel);
-    dop->setContentsMargins(0, 0, 0, 0);
-    lbDopField1 = new QLabel(QStringLiteral("№ участка"), DopFieldsPanel);
-    lbDopField2 = new QLabel(QStringLiteral("Массив"), DopFieldsPanel);
-    edDopField1 = new QLineEdit(DopFieldsPanel);
-    edDopField1->setObjectName(QStringLiteral("edDopField1"));
-    edDopField2 = new QLineEdit(DopFieldsPanel);
-    edDopField2->setObjectName(QStringLiteral("edDopField2"));
-    dop->addWidget(lbDopField1);
-    dop->addWidget(edDopField1, 1);
-    dop->addWidget(lbDopField2);
-    dop->addWidget(edDopField2, 1);
-    v->addWidget(DopFieldsPanel);
-
-    v->addWidget(new QLabel(QStringLiteral("Адр. ориентир"), body));
-    edAdrOther = new QPlainTextEdit(body);
-    edAdrOther->setObjectName(QStringLiteral("edAdrOther"));
     edAdrOther->setMaximumHeight(60);
     connect(edAdrOther, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = edAdrOther->toPlainText();
         if (t.size() > 8000)
             edAdrOther->setPlainText(t.left(8000));
     });
-    v->addWidget(edAdrOther);
 
     db::TDataSet& types = services::RefBookDataSet(QStringLiteral("SpAdrTypeCDS"));
     services::OpenDataSetIfClosed(&types);

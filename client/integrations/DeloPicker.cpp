@@ -1,18 +1,16 @@
 #include "client/integrations/DeloPicker.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/integrations/DeloLink.h"
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace ormel::client::integrations {
 
@@ -76,26 +74,40 @@ TSelectRCDeloFrm::TSelectRCDeloFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("SelectRCDeloFrm"));
     setWindowTitle(DeloWindowTitle());
-    auto* root = new QVBoxLayout(this);
-    auto* top = new QGridLayout;
-    root->addLayout(top);
-    NumEdit = new QLineEdit(this);
-    DateEdit = new QLineEdit(this);
+    using namespace forms;
+    using Self = TSelectRCDeloFrm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {
+                    Panel(TLayout::Form,
+                        {
+                            Row(QStringLiteral("Номер"),
+                                {Custom(ORMEL_MEMBER(NumEdit)).WithStretch(1), Label(QStringLiteral("Дата")),
+                                    Custom(ORMEL_MEMBER(DateEdit)).WithStretch(1)}),
+                            Field(ORMEL_MEMBER(ContentEdit), "", QStringLiteral("Содержание")),
+                            Button(ORMEL_MEMBER(SubStrCB),
+                                QStringLiteral("Поиск по подстроке (при наличии пробела в номере искомого документа данный "
+                                               "признак обязательно должен быть установлен)")),
+                        })
+                        .Tight()
+                        .WithStretch(1),
+                    Button(ORMEL_MEMBER(FindBtn), QStringLiteral(" Найти")),
+                })
+                .Tight(),
+            Custom(ORMEL_MEMBER(Grid)).WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(OpenRCBtn), QStringLiteral("Открыть РК")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(SelectBtn), QStringLiteral("Выбрать  ")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть")),
+                })
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
     DateEdit->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
-    ContentEdit = new QLineEdit(this);
-    top->addWidget(new QLabel(QStringLiteral("Номер"), this), 0, 0);
-    top->addWidget(NumEdit, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("Дата"), this), 0, 2);
-    top->addWidget(DateEdit, 0, 3);
-    top->addWidget(new QLabel(QStringLiteral("Содержание"), this), 1, 0);
-    top->addWidget(ContentEdit, 1, 1, 1, 3);
-    SubStrCB = new QCheckBox(QStringLiteral("Поиск по подстроке (при наличии пробела в номере искомого документа данный признак "
-                                            "обязательно должен быть установлен)"),
-        this);
-    top->addWidget(SubStrCB, 2, 0, 1, 4);
-    FindBtn = new QPushButton(QStringLiteral(" Найти"), this);
-    top->addWidget(FindBtn, 0, 4, 2, 1);
-    Grid = new QTableWidget(0, 4, this);
+    Grid->setColumnCount(4);
     Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Номер"), QStringLiteral("Дата"), QStringLiteral("Содержание")});
     Grid->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Тип документа"));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,16 +116,6 @@ TSelectRCDeloFrm::TSelectRCDeloFrm(QWidget* AParent)
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setColumnWidth(2, 90);
     Grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-    root->addWidget(Grid, 1);
-    auto* buttons = new QHBoxLayout;
-    root->addLayout(buttons);
-    OpenRCBtn = new QPushButton(QStringLiteral("Открыть РК"), this);
-    SelectBtn = new QPushButton(QStringLiteral("Выбрать  "), this);
-    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    buttons->addWidget(OpenRCBtn);
-    buttons->addStretch();
-    buttons->addWidget(SelectBtn);
-    buttons->addWidget(CloseBtn);
     OpenRCBtn->setEnabled(false);
     connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(); });
     connect(SelectBtn, &QPushButton::clicked, this, [this] { SelectBtnClick(); });

@@ -1,5 +1,7 @@
 #include "client/integrations/RosReestrLandData.h"
 
+#include "client/forms/FormDecl.h"
+
 #include "client/forms/WindowRegistration.h"
 #include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
@@ -14,15 +16,12 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QVBoxLayout>
 #include <cstring>
 
 namespace ormel::client::integrations {
@@ -94,13 +93,6 @@ QString CodeName(const QString& ATable, const QString& ACode)
         // the names are a help only; the code stays as it came
     }
     return ACode;
-}
-
-QLineEdit* ReadOnlyEdit(QWidget* AParent)
-{
-    auto* e = new QLineEdit(AParent);
-    e->setReadOnly(true);
-    return e;
 }
 
 } // namespace
@@ -192,49 +184,44 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("RosReestrLandDataFrm"));
     setWindowTitle(QStringLiteral("Данные сервиса публичной кадастровой карты Росреестра"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    root->addLayout(form);
+    using namespace forms;
+    using Self = TRosReestrLandDataFrm;
     // the controls go by their names, as the plug-ins reach them
-    auto row = [&](const QString& ACaption, QLineEdit*& AEdit, const char* AName, QLabel** ALabel = nullptr,
-                   const char* ALabelName = nullptr) {
-        AEdit = ReadOnlyEdit(this);
-        AEdit->setObjectName(QLatin1String(AName));
-        auto* label = new QLabel(ACaption, this);
-        if (ALabelName)
-            label->setObjectName(QLatin1String(ALabelName));
-        if (ALabel)
-            *ALabel = label;
-        form->addRow(label, AEdit);
-    };
-    row(QStringLiteral("Кадастровый номер участка"), KadNumEdit, "KadNumEdit");
-    row(QStringLiteral("Дата постановки на ГКУ:"), CreateDateEdit, "CreateDateEdit");
-    row(QStringLiteral("Статус"), StateEdit, "StateEdit");
-    row(QStringLiteral("Адрес"), AdrEdit, "AdrEdit");
-    row(QStringLiteral("Площадь"), SEdit, "SEdit", &SLabel, "SLabel");
-    row(QStringLiteral("Кадастровая стоимость"), CadCostEdit, "CadCostEdit", &KadCostLabel, "KadCostLabel");
-    row(QStringLiteral("Дата утверждения кадастровой стоимости"), CostDateEdit, "CostDateEdit");
-    row(QStringLiteral("Категория земель"), CategoryCodeEdit, "CategoryCodeEdit");
-    row(QStringLiteral("Вид использования"), VidIspCodeEdit, "VidIspCodeEdit");
-    row(QStringLiteral("Разрешенное использование"), RazrIspEdit, "RazrIspEdit");
-    row(QStringLiteral("Дата выгрузки сведений из ГКН:"), ActualDateEdit, "ActualDateEdit");
-    row(QStringLiteral("Дата изменения сведений в ГКН:"), OnlineActualDateEdit, "OnlineActualDateEdit");
-    auto* buttons = new QHBoxLayout;
-    root->addLayout(buttons);
-    YandexMapBtn = new QPushButton(QStringLiteral("Карта"), this);
-    YandexMapBtn->setToolTip(QStringLiteral("Показать на карте (Яндекс.Карты)"));
-    KadMapBtn = new QPushButton(QStringLiteral("Кадастровая карта"), this);
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(KadNumEdit), "", QStringLiteral("Кадастровый номер участка")),
+                    Field(ORMEL_MEMBER(CreateDateEdit), "", QStringLiteral("Дата постановки на ГКУ:")),
+                    Field(ORMEL_MEMBER(StateEdit), "", QStringLiteral("Статус")),
+                    Field(ORMEL_MEMBER(AdrEdit), "", QStringLiteral("Адрес")),
+                    Field(ORMEL_MEMBER(SEdit), "", QStringLiteral("Площадь")).CaptionAs(ORMEL_MEMBER(SLabel)),
+                    Field(ORMEL_MEMBER(CadCostEdit), "", QStringLiteral("Кадастровая стоимость"))
+                        .CaptionAs(ORMEL_MEMBER(KadCostLabel)),
+                    Field(ORMEL_MEMBER(CostDateEdit), "", QStringLiteral("Дата утверждения кадастровой стоимости")),
+                    Field(ORMEL_MEMBER(CategoryCodeEdit), "", QStringLiteral("Категория земель")),
+                    Field(ORMEL_MEMBER(VidIspCodeEdit), "", QStringLiteral("Вид использования")),
+                    Field(ORMEL_MEMBER(RazrIspEdit), "", QStringLiteral("Разрешенное использование")),
+                    Field(ORMEL_MEMBER(ActualDateEdit), "", QStringLiteral("Дата выгрузки сведений из ГКН:")),
+                    Field(ORMEL_MEMBER(OnlineActualDateEdit), "", QStringLiteral("Дата изменения сведений в ГКН:")),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(YandexMapBtn), QStringLiteral("Карта"))
+                        .WithHint(QStringLiteral("Показать на карте (Яндекс.Карты)")),
+                    Button(ORMEL_MEMBER(KadMapBtn), QStringLiteral("Кадастровая карта")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(ImportBtn), QStringLiteral("Импорт")),
+                    Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть")),
+                })
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
+    for (QLineEdit* e : {KadNumEdit, CreateDateEdit, StateEdit, AdrEdit, SEdit, CadCostEdit, CostDateEdit, CategoryCodeEdit,
+             VidIspCodeEdit, RazrIspEdit, ActualDateEdit, OnlineActualDateEdit})
+        e->setReadOnly(true);
     KadMapBtn->setEnabled(false);
-    ImportBtn = new QPushButton(QStringLiteral("Импорт"), this);
-    ExitBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    for (auto [button, name] : {std::pair {YandexMapBtn, "YandexMapBtn"}, std::pair {KadMapBtn, "KadMapBtn"},
-             std::pair {ImportBtn, "ImportBtn"}, std::pair {ExitBtn, "ExitBtn"}})
-        button->setObjectName(QLatin1String(name));
-    buttons->addWidget(YandexMapBtn);
-    buttons->addWidget(KadMapBtn);
-    buttons->addStretch();
-    buttons->addWidget(ImportBtn);
-    buttons->addWidget(ExitBtn);
     connect(KadNumEdit, &QLineEdit::textChanged, this, [this](const QString& t) { KadMapBtn->setEnabled(!t.isEmpty()); });
     connect(KadMapBtn, &QPushButton::clicked, this, [this] {
         QString url;
@@ -314,24 +301,21 @@ TImportRosReestrLandDataFrm::TImportRosReestrLandDataFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ImportRosReestrLandDataFrm"));
     setWindowTitle(QStringLiteral("Импорт данных"));
-    auto* root = new QVBoxLayout(this);
-    auto box = [&](const QString& ACaption) {
-        auto* b = new QCheckBox(ACaption, this);
-        root->addWidget(b);
-        return b;
-    };
-    DescriptEdit = box(QStringLiteral("Разрешенное использование"));
-    CadCostEdit = box(QStringLiteral("Кадастровая стоимость"));
-    SEdit = box(QStringLiteral("Площадь"));
-    KatZemEdit = box(QStringLiteral("Категория земель"));
-    CadCostToDogEdit = box(QStringLiteral("Кадастровая стоимость в договоры объекта"));
-    auto* buttons = new QHBoxLayout;
-    root->addLayout(buttons);
-    buttons->addStretch();
-    StartBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    CloseBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    buttons->addWidget(StartBtn);
-    buttons->addWidget(CloseBtn);
+    using namespace forms;
+    using Self = TImportRosReestrLandDataFrm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Button(ORMEL_MEMBER(DescriptEdit), QStringLiteral("Разрешенное использование")),
+            Button(ORMEL_MEMBER(CadCostEdit), QStringLiteral("Кадастровая стоимость")),
+            Button(ORMEL_MEMBER(SEdit), QStringLiteral("Площадь")),
+            Button(ORMEL_MEMBER(KatZemEdit), QStringLiteral("Категория земель")),
+            Button(ORMEL_MEMBER(CadCostToDogEdit), QStringLiteral("Кадастровая стоимость в договоры объекта")),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(StartBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Отмена"))})
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
     connect(StartBtn, &QPushButton::clicked, this, [this] {
         try {
             StartBtnClick();

@@ -487,17 +487,14 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
 {
     BuildForm();
     SetUpCard();
-    AutoBtn = new QPushButton(QStringLiteral("Операции"), BtnPanel);
-    AutoBtn->setObjectName(QStringLiteral("AutoBtn"));
-    FilesBtn = new QPushButton(QStringLiteral("Файлы"), BtnPanel);
-    FilesBtn->setObjectName(QStringLiteral("FilesBtn"));
-    UserOperBtn = new QPushButton(QStringLiteral("Протокол"), BtnPanel);
-    UserOperBtn->setObjectName(QStringLiteral("UserOperBtn"));
-    for (QPushButton* b : {AutoBtn, FilesBtn, UserOperBtn})
-        if (auto* l = BtnPanel->layout())
-            l->addWidget(b);
-    FilesBtn->setVisible(false);
-    UserOperBtn->setVisible(false);
+    static const TNode kButtons = Panel(TLayout::Horizontal,
+        {
+            Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
+            Button(ORMEL_MEMBER(FilesBtn), QStringLiteral("Файлы")).Hidden(),
+            Button(ORMEL_MEMBER(UserOperBtn), QStringLiteral("Протокол")).Hidden(),
+        });
+    TBuiltForm buttons; // beside the card's own build, as the plug-ins' buttons are
+    BuildInto(buttons, *this, kButtons, BtnPanel, nullptr);
     QObject::connect(FilesBtn, &QPushButton::clicked, this, [this] { FilesBtnClick(); });
     QObject::connect(UserOperBtn, &QPushButton::clicked, this, [this] { ProtocolItemClick(); });
     OperationPopupMenu = new QMenu(AutoBtn);
@@ -556,44 +553,37 @@ void TArCardFrm::SetUpCard()
     // the operations of the tax-potential and pledge main pages, from a button on each
     NPandZOperationPopupMenu = new QMenu(this);
     NPandZOperationPopupMenu->setObjectName(QStringLiteral("NPandZOperationPopupMenu"));
-    for (auto [page, name] : {std::pair {NPMainTab, "npOperationsBtn"}, std::pair {ZalogMainTab, "zOperationsBtn"}})
-        if (page && page->layout()) {
-            auto* b = new QPushButton(QStringLiteral("Операции"), page);
-            b->setObjectName(QString::fromLatin1(name));
+    static const TNode kNPButton = Panel(TLayout::Vertical, {Button(ORMEL_MEMBER(npOperationsBtn), QStringLiteral("Операции"))});
+    static const TNode kZButton = Panel(TLayout::Vertical, {Button(ORMEL_MEMBER(zOperationsBtn), QStringLiteral("Операции"))});
+    TBuiltForm parts; // beside the card's own build
+    for (auto [page, button] : {std::pair {NPMainTab, &kNPButton}, std::pair {ZalogMainTab, &kZButton}})
+        if (page && page->layout())
+            BuildInto(parts, *this, *button, page, nullptr);
+    for (QPushButton* b : {npOperationsBtn, zOperationsBtn})
+        if (b)
             b->setMenu(NPandZOperationPopupMenu);
-            page->layout()->addWidget(b);
-        }
     RegisteredActions = new QObject(this);
     RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     // the lock in force, above the pages
-    CardLockedPanel = new QWidget(this);
-    CardLockedPanel->setObjectName(QStringLiteral("CardLockedPanel"));
-    {
-        auto* l = new QHBoxLayout(CardLockedPanel);
-        l->setContentsMargins(4, 2, 4, 2);
-        auto* caption = new QLabel(QStringLiteral("Карточка заблокирована:"), CardLockedPanel);
-        QFont bold = caption->font();
-        bold.setBold(true);
-        caption->setFont(bold);
-        caption->setStyleSheet(QStringLiteral("color: #c00000"));
-        CardLockReasonLabel = new QLabel(CardLockedPanel);
-        CardLockReasonLabel->setObjectName(QStringLiteral("CardLockReasonLabel"));
-        CardLockReasonLabel->setFont(bold);
-        cxButton1 = new QPushButton(QStringLiteral("Блокировки"), CardLockedPanel);
-        cxButton1->setObjectName(QStringLiteral("cxButton1"));
-        l->addWidget(caption);
-        l->addWidget(CardLockReasonLabel, 1);
-        l->addWidget(cxButton1);
-        QObject::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
-    }
+    static const TNode kLocked = Panel(ORMEL_MEMBER(CardLockedPanel), TLayout::Horizontal,
+        {
+            Label(ORMEL_MEMBER(CardLockedCaption), QStringLiteral("Карточка заблокирована:")),
+            Label(ORMEL_MEMBER(CardLockReasonLabel), QString()).WithStretch(1),
+            Button(ORMEL_MEMBER(cxButton1), QStringLiteral("Блокировки")),
+        })
+                                     .Hidden();
+    BuildWidget(parts, *this, kLocked, this, nullptr)->layout()->setContentsMargins(4, 2, 4, 2);
+    QFont bold = CardLockedCaption->font();
+    bold.setBold(true);
+    CardLockedCaption->setFont(bold);
+    CardLockedCaption->setStyleSheet(QStringLiteral("color: #c00000"));
+    CardLockReasonLabel->setFont(bold);
+    QObject::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     if (auto* box = PageControl->parentWidget() ? dynamic_cast<QBoxLayout*>(PageControl->parentWidget()->layout()) : nullptr)
         box->insertWidget(std::max(0, box->indexOf(PageControl)), CardLockedPanel);
-    CardLockedPanel->setVisible(false);
-    IsClosedLabel = new QLabel(QStringLiteral("ДОГОВОР \"ЗАКРЫТ\""), BtnPanel);
-    IsClosedLabel->setObjectName(QStringLiteral("IsClosedLabel"));
-    IsClosedLabel->setVisible(false);
-    if (auto* l = BtnPanel->layout())
-        l->addWidget(IsClosedLabel);
+    static const TNode kClosed
+        = Panel(TLayout::Horizontal, {Label(ORMEL_MEMBER(IsClosedLabel), QStringLiteral("ДОГОВОР \"ЗАКРЫТ\"")).Hidden()});
+    BuildInto(parts, *this, kClosed, BtnPanel, nullptr);
     for (QPushButton* b : {EditBtn, AddBtn, AddAsBtn, PrintBtn, SaveBtn, ExitBtn})
         b->setToolTip(b == EditBtn ? QStringLiteral("Изменить (F2)")
                 : b == AddBtn      ? QStringLiteral("Добавить (Ctrl+N)")

@@ -303,12 +303,14 @@ public:
     void NCardLockClick();
     void cxButton1Click() { NCardLockClick(); }
     QWidget* CardLockedPanel = nullptr;
-    QLabel* CardLockReasonLabel = nullptr;
+    QLabel *CardLockedCaption = nullptr, *CardLockReasonLabel = nullptr;
     QPushButton* cxButton1 = nullptr; // "Блокировки"
 
     // The operations menu "Операции" (AutoBtn), the only menu a plug-in can extend, and the list plug-in
     // actions are made in; both live and die with the card.
     QPushButton* AutoBtn = nullptr;
+    // "Операции" on the tax-potential and pledge main pages
+    QPushButton *npOperationsBtn = nullptr, *zOperationsBtn = nullptr;
     // Hidden unless a plug-in shows them: the attached files and the operations protocol.
     QPushButton *FilesBtn = nullptr, *UserOperBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;

@@ -31,16 +31,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace ormel::client::objects {
@@ -122,22 +117,6 @@ const QString kRevisorsStorage = QStringLiteral("Ревизионная коми
 const QString kGenMeetingStorage = QStringLiteral("Общее собрание акционеров (акции)");
 const QString kDirMeetingStorage = QStringLiteral("Заседание совета директоров (акции)");
 
-ui::TOrmelGrid* MakeGrid(QWidget* AParent, const char* AName)
-{
-    auto* g = new ui::TOrmelGrid(AParent);
-    g->setObjectName(QString::fromLatin1(AName));
-    g->ActiveView()->setObjectName(QString::fromLatin1(AName) + QStringLiteral("View"));
-    return g;
-}
-
-QPushButton* MakeButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& ACaption)
-{
-    auto* b = new QPushButton(ACaption, AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    ALayout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 // ---- the boards' and commissions' lists ----
@@ -174,39 +153,42 @@ TGoverningBodyFrm::TGoverningBodyFrm(const TGoverningBodyDecl& ADecl, QWidget* A
     const QString stem = QString::fromLatin1(ADecl.Stem);
     setObjectName(stem + QStringLiteral("Frm"));
     setWindowTitle(ADecl.Caption);
-    auto* root = new QVBoxLayout(this);
-    Grid = MakeGrid(this, "Grid");
+    using Self = TGoverningBodyFrm;
+    const auto named = [&stem](const char* AName) { return stem + QString::fromLatin1(AName); };
+    const TNode layout = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(Grid)).WithStretch(1),
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(NameEdit), "Name", QStringLiteral("Наименование"))
+                        .OfKind(ui::TValueKind::vkText)
+                        .Named(named("NameEdit")),
+                    Row(QStringLiteral("Начало"),
+                        {
+                            Field(ORMEL_MEMBER(BegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate).Named(named("BegDatEdit")),
+                            Label(QStringLiteral("окончание")),
+                            Field(ORMEL_MEMBER(EndDatEdit), "EndDat").OfKind(ui::TValueKind::vkDate).Named(named("EndDatEdit")),
+                        }),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(OkBtn), QStringLiteral("OK")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отмена")),
+                })
+                .Tight(),
+        });
+    forms::Build(*this, layout, this, FDS);
     Grid->OrmelProperties().StorageName = QString::fromLatin1(ADecl.StorageName);
     GridView = Grid->ActiveView();
-    root->addWidget(Grid, 1);
-    auto* form = new QFormLayout;
-    auto editor = [&](const char* AName, const char* AField, ui::TValueKind AKind) {
-        auto* e = new ui::TOrmelDataEditor(this, AKind);
-        e->setObjectName(stem + QString::fromLatin1(AName));
-        e->SetDataSource(FDS);
-        e->SetDataField(QString::fromLatin1(AField));
-        return e;
-    };
-    NameEdit = editor("NameEdit", "Name", ui::TValueKind::vkText);
-    BegDatEdit = editor("BegDatEdit", "BegDat", ui::TValueKind::vkDate);
-    EndDatEdit = editor("EndDatEdit", "EndDat", ui::TValueKind::vkDate);
-    form->addRow(QStringLiteral("Наименование"), NameEdit);
-    auto* period = new QHBoxLayout;
-    period->addWidget(BegDatEdit);
-    period->addWidget(new QLabel(QStringLiteral("окончание"), this));
-    period->addWidget(EndDatEdit);
-    form->addRow(QStringLiteral("Начало"), period);
-    root->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    AddBtn = AddDialogButton(buttons, this, this, "AddBtn", QStringLiteral("Добавить"), &TGoverningBodyFrm::AddBtnClick);
-    DelBtn = AddDialogButton(buttons, this, this, "DelBtn", QStringLiteral("Удалить"), &TGoverningBodyFrm::DelBtnClick);
-    buttons->addStretch(1);
-    OkBtn = AddDialogButton(buttons, this, this, "OkBtn", QStringLiteral("OK"), &TGoverningBodyFrm::OkBtnClick);
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(CancelBtn);
+    GridView->setObjectName(QStringLiteral("GridView"));
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    root->addLayout(buttons);
     FDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
         if (!AField)
             RefreshControls();
@@ -406,130 +388,105 @@ const TNode& GenMeetingLayout()
     return n;
 }
 
-// A group of a body's members: the selector with its list button, the grid, the member's editors, the buttons.
-struct TMembersGroup {
-    QGroupBox* Box;
-    QVBoxLayout* Layout;
-    QHBoxLayout* Buttons;
-};
-
-TMembersGroup MembersGroup(QWidget* AParent, const QString& ACaption)
+// A body's members: the selector of the body with its list button, the grid, the member's editors over the
+// members' rows, the buttons.
+TNode BodyGroup(const QString& ACaption, TMemberRef ASelector, TMemberRef AListBtn, TMemberRef AGrid, TNode AEditors,
+    TMemberRef AAdd, TMemberRef ADel)
 {
-    auto* box = new QGroupBox(ACaption, AParent);
-    auto* layout = new QVBoxLayout(box);
-    return {box, layout, new QHBoxLayout};
+    return Group(ACaption, TLayout::Vertical,
+        {
+            Row(QString(), {Custom(std::move(ASelector)).WithStretch(1), Button(std::move(AListBtn), QStringLiteral("..."))}),
+            Custom(std::move(AGrid)).WithStretch(1),
+            std::move(AEditors),
+            Panel(TLayout::Horizontal,
+                {Button(std::move(AAdd), QStringLiteral("Добавить")), Button(std::move(ADel), QStringLiteral("Удалить")),
+                    Stretch()})
+                .Tight(),
+        })
+        .WithStretch(1);
 }
 
-// The meeting's way: "Очно" for 'Y', "Заочно" for 'N'.
-QWidget* InternallyGroup(QWidget* AParent, QRadioButton*& AYes, QRadioButton*& ANo, const char* AName)
+// A meeting's rows: the grid, the meeting's editors, its way ("Очно" for 'Y', "Заочно" for 'N'), the
+// further marks, the buttons with the protocol's.
+TNode MeetingGroup(const QString& ACaption, TMemberRef AGrid, TNode AEditors, TMemberRef AYes, TMemberRef ANo,
+    std::vector<TNode> AMarks, TMemberRef AAdd, TMemberRef ADel, TMemberRef AProtocol)
 {
-    auto* box = new QWidget(AParent);
-    auto* l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    AYes = new QRadioButton(QStringLiteral("Очно"), box);
-    AYes->setObjectName(QString::fromLatin1(AName) + QStringLiteral("InternallyRB"));
-    ANo = new QRadioButton(QStringLiteral("Заочно"), box);
-    ANo->setObjectName(QString::fromLatin1(AName) + QStringLiteral("AbsentiaRB"));
-    l->addWidget(AYes);
-    l->addWidget(ANo);
-    l->addStretch(1);
-    return box;
+    std::vector<TNode> rows {
+        Custom(std::move(AGrid)).WithStretch(1),
+        std::move(AEditors),
+        Row(QString(),
+            {Button(std::move(AYes), QStringLiteral("Очно")), Button(std::move(ANo), QStringLiteral("Заочно")), Stretch()}),
+    };
+    for (TNode& m : AMarks)
+        rows.push_back(std::move(m));
+    rows.push_back(Panel(TLayout::Horizontal,
+        {Button(std::move(AAdd), QStringLiteral("Добавить")), Button(std::move(ADel), QStringLiteral("Удалить")),
+            Button(std::move(AProtocol), QStringLiteral("Протокол")), Stretch()})
+                       .Tight());
+    return Group(ACaption, TLayout::Vertical, std::move(rows)).WithStretch(1);
 }
 
-QToolButton* ProtocolButton(QWidget* AParent, const char* AName, QAction*& AUnlink)
+} // namespace
+
+const TNode& T_AppartADPFrm::Declaration()
 {
-    auto* b = new QToolButton(AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setText(QStringLiteral("Протокол"));
-    b->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menu = new QMenu(b);
+    static const TNode n = forms::PageControl(ORMEL_MEMBER(PageControl),
+        {
+            Page(ORMEL_MEMBER(SubjTab), QStringLiteral("Субъекты акций"),
+                {
+                    CompanyLayout(),
+                    Panel(TLayout::Horizontal,
+                        {
+                            BodyGroup(QStringLiteral("Совет директоров"), ORMEL_MEMBER(DirCouncilEdit),
+                                ORMEL_MEMBER(DirCouncilListBtn), ORMEL_MEMBER(DirectorsGrid),
+                                TNode(DirectorLayout()).Over(SourceMember(&Self::FDirectorsDS)), ORMEL_MEMBER(AddDirectorBtn),
+                                ORMEL_MEMBER(DelDirectorBtn)),
+                            BodyGroup(QStringLiteral("Ревизионная комиссия"), ORMEL_MEMBER(RevComEdit),
+                                ORMEL_MEMBER(RevComListBtn), ORMEL_MEMBER(RevisorsGrid),
+                                TNode(RevisorLayout()).Over(SourceMember(&Self::FRevisorsDS)), ORMEL_MEMBER(AddRevisorBtn),
+                                ORMEL_MEMBER(DelRevisorBtn)),
+                        })
+                        .Tight()
+                        .WithStretch(1),
+                }),
+            Page(ORMEL_MEMBER(MeetingTab), QStringLiteral("Заседания"),
+                {
+                    MeetingGroup(QStringLiteral("Общее собрание акционеров"), ORMEL_MEMBER(GenMeetingGrid),
+                        TNode(GenMeetingLayout()).Over(SourceMember(&Self::FGenMeetingDS)), ORMEL_MEMBER(GenMeetingInternallyRB),
+                        ORMEL_MEMBER(GenMeetingAbsentiaRB),
+                        {Button(ORMEL_MEMBER(GenMeetingExtraordinaryCB), QStringLiteral("Внеочередное"))},
+                        ORMEL_MEMBER(AddGenMeetingBtn), ORMEL_MEMBER(DelGenMeetingBtn), ORMEL_MEMBER(GenMeetingProtocolBtn)),
+                    MeetingGroup(QStringLiteral("Заседание совета директоров"), ORMEL_MEMBER(DirMeetingGrid),
+                        TNode(DirMeetingLayout()).Over(SourceMember(&Self::FDirMeetingDS)), ORMEL_MEMBER(DirMeetingInternallyRB),
+                        ORMEL_MEMBER(DirMeetingAbsentiaRB), {}, ORMEL_MEMBER(AddDirMeetingBtn), ORMEL_MEMBER(DelDirMeetingBtn),
+                        ORMEL_MEMBER(DirMeetingProtocolBtn)),
+                }),
+        });
+    return n;
+}
+
+namespace {
+
+// The protocol button offers to take the file's link away.
+void ProtocolMenu(QToolButton& AButton, QAction*& AUnlink)
+{
+    AButton.setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(&AButton);
     AUnlink = menu->addAction(QStringLiteral("Удалить связь с файлом"));
-    b->setMenu(menu);
-    return b;
+    AButton.setMenu(menu);
 }
 
 } // namespace
 
 void T_AppartADPFrm::Build()
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    root->addWidget(PageControl);
-
-    // "Субъекты акций"
-    SubjTab = new QWidget(PageControl);
-    SubjTab->setObjectName(QStringLiteral("SubjTab"));
-    auto* subj = new QVBoxLayout(SubjTab);
-    auto* company = new QWidget(SubjTab);
-    forms::Build(*this, CompanyLayout(), company, FADPDS.get());
-    subj->addWidget(company);
-    auto* bodies = new QHBoxLayout;
-    auto board
-        = [&](const QString& ACaption, QComboBox*& ASelector, const char* ASelectorName, QPushButton*& AListBtn,
-              const char* AListName, ui::TOrmelGrid*& AGrid, const char* AGridName, const TNode& AEditors,
-              db::TDataSource* ASource, QPushButton*& AAdd, const char* AAddName, QPushButton*& ADel, const char* ADelName) {
-              TMembersGroup g = MembersGroup(SubjTab, ACaption);
-              auto* sel = new QHBoxLayout;
-              ASelector = new QComboBox(g.Box);
-              ASelector->setObjectName(QString::fromLatin1(ASelectorName));
-              sel->addWidget(ASelector, 1);
-              AListBtn = MakeButton(sel, g.Box, AListName, QStringLiteral("..."));
-              g.Layout->addLayout(sel);
-              AGrid = MakeGrid(g.Box, AGridName);
-              g.Layout->addWidget(AGrid, 1);
-              auto* editors = new QWidget(g.Box);
-              forms::Build(*this, AEditors, editors, ASource);
-              g.Layout->addWidget(editors);
-              AAdd = MakeButton(g.Buttons, g.Box, AAddName, QStringLiteral("Добавить"));
-              ADel = MakeButton(g.Buttons, g.Box, ADelName, QStringLiteral("Удалить"));
-              g.Buttons->addStretch(1);
-              g.Layout->addLayout(g.Buttons);
-              bodies->addWidget(g.Box, 1);
-          };
-    board(QStringLiteral("Совет директоров"), DirCouncilEdit, "DirCouncilEdit", DirCouncilListBtn, "DirCouncilListBtn",
-        DirectorsGrid, "DirectorsGrid", DirectorLayout(), FDirectorsDS.get(), AddDirectorBtn, "AddDirectorBtn", DelDirectorBtn,
-        "DelDirectorBtn");
-    board(QStringLiteral("Ревизионная комиссия"), RevComEdit, "RevComEdit", RevComListBtn, "RevComListBtn", RevisorsGrid,
-        "RevisorsGrid", RevisorLayout(), FRevisorsDS.get(), AddRevisorBtn, "AddRevisorBtn", DelRevisorBtn, "DelRevisorBtn");
-    subj->addLayout(bodies, 1);
-    PageControl->addTab(SubjTab, QStringLiteral("Субъекты акций"));
-
-    // "Заседания"
-    MeetingTab = new QWidget(PageControl);
-    MeetingTab->setObjectName(QStringLiteral("MeetingTab"));
-    auto* meetings = new QVBoxLayout(MeetingTab);
-    auto meeting = [&](const QString& ACaption, ui::TOrmelGrid*& AGrid, const char* AGridName, const TNode& AEditors,
-                       db::TDataSource* ASource, QRadioButton*& AYes, QRadioButton*& ANo, const char* AStem, QPushButton*& AAdd,
-                       const char* AAddName, QPushButton*& ADel, const char* ADelName, QToolButton*& AProtocol,
-                       const char* AProtocolName, QAction*& AUnlink) {
-        TMembersGroup g = MembersGroup(MeetingTab, ACaption);
-        AGrid = MakeGrid(g.Box, AGridName);
-        g.Layout->addWidget(AGrid, 1);
-        auto* editors = new QWidget(g.Box);
-        forms::Build(*this, AEditors, editors, ASource);
-        g.Layout->addWidget(editors);
-        g.Layout->addWidget(InternallyGroup(g.Box, AYes, ANo, AStem));
-        AAdd = MakeButton(g.Buttons, g.Box, AAddName, QStringLiteral("Добавить"));
-        ADel = MakeButton(g.Buttons, g.Box, ADelName, QStringLiteral("Удалить"));
-        AProtocol = ProtocolButton(g.Box, AProtocolName, AUnlink);
-        g.Buttons->addWidget(AProtocol);
-        g.Buttons->addStretch(1);
-        g.Layout->addLayout(g.Buttons);
-        meetings->addWidget(g.Box, 1);
-        return g;
-    };
-    TMembersGroup gen = meeting(QStringLiteral("Общее собрание акционеров"), GenMeetingGrid, "GenMeetingGrid", GenMeetingLayout(),
-        FGenMeetingDS.get(), GenMeetingInternallyRB, GenMeetingAbsentiaRB, "GenMeeting", AddGenMeetingBtn, "AddGenMeetingBtn",
-        DelGenMeetingBtn, "DelGenMeetingBtn", GenMeetingProtocolBtn, "GenMeetingProtocolBtn", GenMeetingUnlinkItem);
-    GenMeetingExtraordinaryCB = new QCheckBox(QStringLiteral("Внеочередное"), gen.Box);
-    GenMeetingExtraordinaryCB->setObjectName(QStringLiteral("GenMeetingExtraordinaryCB"));
-    gen.Layout->insertWidget(gen.Layout->count() - 1, GenMeetingExtraordinaryCB);
-    meeting(QStringLiteral("Заседание совета директоров"), DirMeetingGrid, "DirMeetingGrid", DirMeetingLayout(),
-        FDirMeetingDS.get(), DirMeetingInternallyRB, DirMeetingAbsentiaRB, "DirMeeting", AddDirMeetingBtn, "AddDirMeetingBtn",
-        DelDirMeetingBtn, "DelDirMeetingBtn", DirMeetingProtocolBtn, "DirMeetingProtocolBtn", DirMeetingUnlinkItem);
-    PageControl->addTab(MeetingTab, QStringLiteral("Заседания"));
+    forms::Build(*this, Declaration(), this, FADPDS.get());
+    for (ui::TOrmelGrid* g : {DirectorsGrid, RevisorsGrid, GenMeetingGrid, DirMeetingGrid})
+        g->ActiveView()->setObjectName(g->objectName() + QStringLiteral("View"));
+    ProtocolMenu(*GenMeetingProtocolBtn, GenMeetingUnlinkItem);
+    ProtocolMenu(*DirMeetingProtocolBtn, DirMeetingUnlinkItem);
+    // the mark comes after the meeting's buttons when tabbing, as it always has
+    QWidget::setTabOrder(GenMeetingProtocolBtn, GenMeetingExtraordinaryCB);
 
     DirectorsGrid->OrmelProperties().StorageName = kDirectorsStorage;
     RevisorsGrid->OrmelProperties().StorageName = kRevisorsStorage;

@@ -34,7 +34,8 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client::forms {
 class TCardForm;
-}
+struct TNode;
+} // namespace ormel::client::forms
 
 namespace ormel::client::objects {
 
@@ -165,6 +166,7 @@ public:
     db::TDataSet* DataSet(const QString& AName) override;
 
 private:
+    static const forms::TNode& Declaration();
     void Build();
     void FillSelector(QComboBox* ASelector, db::TDataSet* ABodies);
     void AddMember(db::TDataSet* ABodies, db::TDataSet* AMembers, const char* AGenerator, const char* AMasterField,

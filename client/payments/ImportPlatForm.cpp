@@ -27,8 +27,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,8 +160,23 @@ QDate DateFromFileName(const QString& AFileName)
 
 const forms::TDialogDecl& TImportPlatFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Импорт платежных документов из внешнего файла"),
-        .Body = {},
+    using namespace forms;
+    using Self = TImportPlatFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Импорт платежных документов из внешнего файла"),
+        .Body = {
+            Field(ORMEL_MEMBER(UserNameEdit), "", QStringLiteral("Имя пользователя:")),
+            Field(ORMEL_MEMBER(SchemeCombo), "", QStringLiteral("Схема импорта:")),
+            Row(QStringLiteral("Имя файла(ов):"),
+                {Custom(ORMEL_MEMBER(FileNameEdit)).WithStretch(1), Button(ORMEL_MEMBER(FileBtn), QStringLiteral("..."))}),
+            Row(QStringLiteral("Дата поступления:"),
+                {Custom(ORMEL_MEMBER(DateEdit)), Button(ORMEL_MEMBER(ClearDateBtn), QStringLiteral("Очистить")),
+                    Button(ORMEL_MEMBER(TodayBtn), QStringLiteral("Сегодня")), Stretch()}),
+            Field(ORMEL_MEMBER(DateSourceLabel), "", QStringLiteral("Получение даты:")),
+            Custom(ORMEL_MEMBER(DateHintLabel)),
+            Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание:")),
+            Button(ORMEL_MEMBER(ProtocolCB), QStringLiteral("Показать протокол операции")),
+            Button(ORMEL_MEMBER(PlatDogCB), QStringLiteral("Выполнить автоматическое распределение")),
+        },
         .OkCaption = QStringLiteral(" Пуск"),
         .CancelCaption = QStringLiteral(" Закрыть"),
         .MinWidth = 620};
@@ -175,68 +188,16 @@ TImportPlatFrm::TImportPlatFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ImportPlatFrm"));
     BuildForm();
-    QWidget* body = layout()->itemAt(0)->widget();
-    delete body->layout();
-    auto* f = new QFormLayout(body);
-    auto named = [](QWidget* W, const char* AName) {
-        W->setObjectName(QString::fromLatin1(AName));
-        return W;
-    };
-    UserNameEdit = new QLineEdit(body);
-    named(UserNameEdit, "UserNameEdit");
     UserNameEdit->setReadOnly(true);
-    f->addRow(QStringLiteral("Имя пользователя:"), UserNameEdit);
-    SchemeCombo = new QComboBox(body);
-    named(SchemeCombo, "SchemeCombo");
-    f->addRow(QStringLiteral("Схема импорта:"), SchemeCombo);
-    auto* fileRow = new QWidget(body);
-    auto* fh = new QHBoxLayout(fileRow);
-    fh->setContentsMargins(0, 0, 0, 0);
-    FileNameEdit = new QLineEdit(fileRow);
-    named(FileNameEdit, "FileNameEdit");
     FileNameEdit->setReadOnly(true);
-    FileBtn = new QPushButton(QStringLiteral("..."), fileRow);
-    named(FileBtn, "FileBtn");
     FileBtn->setMaximumWidth(30);
-    fh->addWidget(FileNameEdit, 1);
-    fh->addWidget(FileBtn);
-    f->addRow(QStringLiteral("Имя файла(ов):"), fileRow);
-    auto* dateRow = new QWidget(body);
-    auto* dh = new QHBoxLayout(dateRow);
-    dh->setContentsMargins(0, 0, 0, 0);
-    DateEdit = new QDateEdit(dateRow);
-    named(DateEdit, "DateEdit");
     DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateEdit->setCalendarPopup(true);
     ui::AllowEmptyDate(DateEdit, kNoDate);
-    ClearDateBtn = new QPushButton(QStringLiteral("Очистить"), dateRow);
-    named(ClearDateBtn, "ClearDateBtn");
-    TodayBtn = new QPushButton(QStringLiteral("Сегодня"), dateRow);
-    named(TodayBtn, "TodayBtn");
-    dh->addWidget(DateEdit);
-    dh->addWidget(ClearDateBtn);
-    dh->addWidget(TodayBtn);
-    dh->addStretch(1);
-    f->addRow(QStringLiteral("Дата поступления:"), dateRow);
-    DateSourceLabel = new QLabel(body);
-    named(DateSourceLabel, "DateSourceLabel");
-    f->addRow(QStringLiteral("Получение даты:"), DateSourceLabel);
-    DateHintLabel = new QLabel(body);
-    named(DateHintLabel, "DateHintLabel");
     DateHintLabel->setWordWrap(true);
-    f->addRow(QString(), DateHintLabel);
-    PrimEdit = new QPlainTextEdit(body);
-    named(PrimEdit, "PrimEdit");
     PrimEdit->setMaximumHeight(70);
-    f->addRow(QStringLiteral("Примечание:"), PrimEdit);
-    ProtocolCB = new QCheckBox(QStringLiteral("Показать протокол операции"), body);
-    named(ProtocolCB, "ProtocolCB");
-    PlatDogCB = new QCheckBox(QStringLiteral("Выполнить автоматическое распределение"), body);
-    named(PlatDogCB, "PlatDogCB");
     ProtocolCB->setChecked(true);
     PlatDogCB->setChecked(true);
-    f->addRow(QString(), ProtocolCB);
-    f->addRow(QString(), PlatDogCB);
     SetRunDate({});
 
     QObject::connect(SchemeCombo, &QComboBox::currentIndexChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -27,13 +28,9 @@
 #include "ui/OrmelGrid.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::payments {
 
@@ -63,55 +60,40 @@ T_krObjFrm::T_krObjFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("_krObjFrm"));
     setWindowTitle(QStringLiteral("Операторы взносов на капитальный ремонт"));
-    auto* v = new QVBoxLayout(this);
-    Grid = new ui::TOrmelGrid(this);
+    using namespace forms;
+    using Self = T_krObjFrm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(Grid)).WithStretch(1),
+            Panel(TLayout::Form,
+                {
+                    Row(QStringLiteral("Оператор"),
+                        {Field(ORMEL_MEMBER(krSpSubjDBLEdit), "krSpSubj_ID").WithStretch(1),
+                            Button(ORMEL_MEMBER(SprBtn), QStringLiteral("Выбрать из справочника"))}),
+                    Row(QStringLiteral("Начало"),
+                        {Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, BegDatEdit), "BegDat"), Label(QStringLiteral("по")),
+                            Field(ORMEL_MEMBER_AS(ui::TOrmelDBDateEdit, EndDatEdit), "EndDat"), Stretch()}),
+                    Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, AccountEdit), "Account", QStringLiteral("Лицевой счет")),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
+                })
+                .Tight(),
+        });
+    Build(*this, kLayout, this, FDS.get());
     View = Grid->ActiveView();
     View->setObjectName(QStringLiteral("krObjView"));
     View->setSelectionBehavior(QAbstractItemView::SelectRows);
     View->setSelectionMode(QAbstractItemView::SingleSelection);
     View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     services::SetupGridView(*View);
-    v->addWidget(Grid, 1);
-    auto* f = new QFormLayout;
-    auto* oper = new QHBoxLayout;
-    krSpSubjDBLEdit = new ui::TOrmelDBLookupComboBox(this);
-    krSpSubjDBLEdit->setObjectName(QStringLiteral("krSpSubjDBLEdit"));
-    SprBtn = new QPushButton(QStringLiteral("Выбрать из справочника"), this);
-    oper->addWidget(krSpSubjDBLEdit, 1);
-    oper->addWidget(SprBtn);
-    f->addRow(QStringLiteral("Оператор"), oper);
-    BegDatEdit = new ui::TOrmelDBDateEdit(this);
-    BegDatEdit->setObjectName(QStringLiteral("BegDatEdit"));
-    EndDatEdit = new ui::TOrmelDBDateEdit(this);
-    EndDatEdit->setObjectName(QStringLiteral("EndDatEdit"));
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(BegDatEdit);
-    dates->addWidget(new QLabel(QStringLiteral("по"), this));
-    dates->addWidget(EndDatEdit);
-    dates->addStretch(1);
-    f->addRow(QStringLiteral("Начало"), dates);
-    AccountEdit = new ui::TOrmelDBTextEdit(this);
-    AccountEdit->setObjectName(QStringLiteral("AccountEdit"));
-    f->addRow(QStringLiteral("Лицевой счет"), AccountEdit);
-    v->addLayout(f);
-    auto* buttons = new QHBoxLayout;
-    AddBtn = new QPushButton(QStringLiteral("Добавить"), this);
-    DelBtn = new QPushButton(QStringLiteral("Удалить"), this);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    CancelBtn = new QPushButton(QStringLiteral("Отменить"), this);
-    buttons->addWidget(AddBtn);
-    buttons->addWidget(DelBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    v->addLayout(buttons);
     resize(760, 420);
-    const std::pair<ui::TOrmelDataEditor*, const char*> fields[]
-        = {{krSpSubjDBLEdit, "krSpSubj_ID"}, {BegDatEdit, "BegDat"}, {EndDatEdit, "EndDat"}, {AccountEdit, "Account"}};
-    for (auto [e, name] : fields) {
-        e->SetDataSource(FDS.get());
-        e->SetDataField(QString::fromLatin1(name));
-    }
     FDS->OnStateChange = [this](db::TDataSource&) { CanEdit(); };
     connect(AddBtn, &QPushButton::clicked, this, [this] { Guarded([this] { AddClick(); }); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { Guarded([this] { DelClick(); }); });

@@ -15,8 +15,6 @@
 
 #include <QDate>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,23 +23,11 @@ namespace ormel::client::payments {
 
 namespace {
 
-QFormLayout* BodyForm(forms::TDialogForm& AForm)
+void SetUpDate(QDateEdit& AEdit)
 {
-    QWidget* body = AForm.layout()->itemAt(0)->widget();
-    if (auto* f = qobject_cast<QFormLayout*>(body->layout()))
-        return f;
-    delete body->layout();
-    return new QFormLayout(body);
-}
-
-QDateEdit* DateEditor(QWidget* AParent, const char* AName)
-{
-    auto* d = new QDateEdit(AParent);
-    d->setObjectName(QString::fromLatin1(AName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    ui::AllowEmptyDate(d, QDate(1900, 1, 1));
-    return d;
+    AEdit.setCalendarPopup(true);
+    AEdit.setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    ui::AllowEmptyDate(&AEdit, QDate(1900, 1, 1));
 }
 
 bool DateEmpty(const QDateEdit* AEdit)
@@ -53,13 +39,6 @@ void SetDate(QDateEdit* AEdit, db::TDataSet* ADataSet, const char* AField)
 {
     db::TField* f = services::RowField(ADataSet, AField);
     AEdit->setDate(f && !f->IsNull() ? f->AsDateTime().ToQDate() : AEdit->minimumDate());
-}
-
-QLineEdit* LineEditor(QWidget* AParent, const char* AName)
-{
-    auto* e = new QLineEdit(AParent);
-    e->setObjectName(QString::fromLatin1(AName));
-    return e;
 }
 
 bool ParseSum(const QString& AText, Currency& ASum)
@@ -122,8 +101,23 @@ QString TDocBasis::Text() const
 
 const forms::TDialogDecl& TppCorrectFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Уточнение платежа"),
-        .Body = {},
+    using namespace forms;
+    using Self = TppCorrectFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Уточнение платежа"),
+        .Body = {
+            Field(ORMEL_MEMBER(InfoLabel), "", QStringLiteral("Информация по платежному документу")),
+            Row(QStringLiteral("Укажите КБК"),
+                {Custom(ORMEL_MEMBER(KBKEdit)).WithStretch(1), Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))}),
+            Field(ORMEL_MEMBER(DatePostEdit), "", QStringLiteral("Уточните дату поступления (операционный день)")),
+            Field(ORMEL_MEMBER(SummaEdit), "", QStringLiteral("Сумма уточнения")),
+            Field(ORMEL_MEMBER(DatEdit), "", QStringLiteral("Дата платежа")),
+            Field(ORMEL_MEMBER(OKTMODBLEdit), "", QStringLiteral("Укажите ОКТМО")),
+            Field(ORMEL_MEMBER(INNEdit), "", QStringLiteral("ИНН получателя")),
+            Field(ORMEL_MEMBER(KPPEdit), "", QStringLiteral("КПП получателя")),
+            Row(QStringLiteral("Документ"),
+                {Custom(ORMEL_MEMBER(DocEdit)).WithStretch(1), Button(ORMEL_MEMBER(DocBtn), QStringLiteral("Указать")),
+                    Button(ORMEL_MEMBER(DocClearBtn), QStringLiteral("Очистить"))}),
+        },
         .OkCaption = QStringLiteral("Выполнить"),
         .CancelCaption = QStringLiteral("Отменить"),
         .MinWidth = 560};
@@ -135,43 +129,11 @@ TppCorrectFrm::TppCorrectFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ppCorrectFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    InfoLabel = new QLabel(this);
-    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setWordWrap(true);
-    f->addRow(QStringLiteral("Информация по платежному документу"), InfoLabel);
-    auto* kbk = new QWidget(this);
-    auto* kh = new QHBoxLayout(kbk);
-    kh->setContentsMargins(0, 0, 0, 0);
-    KBKEdit = LineEditor(kbk, "KBKEdit");
-    KBKBtn = new QPushButton(QStringLiteral("..."), kbk);
     KBKBtn->setMaximumWidth(30);
-    kh->addWidget(KBKEdit, 1);
-    kh->addWidget(KBKBtn);
-    f->addRow(QStringLiteral("Укажите КБК"), kbk);
-    DatePostEdit = DateEditor(this, "DatePostEdit");
-    f->addRow(QStringLiteral("Уточните дату поступления (операционный день)"), DatePostEdit);
-    SummaEdit = LineEditor(this, "SummaEdit");
-    f->addRow(QStringLiteral("Сумма уточнения"), SummaEdit);
-    DatEdit = DateEditor(this, "DatEdit");
-    f->addRow(QStringLiteral("Дата платежа"), DatEdit);
-    OKTMODBLEdit = LineEditor(this, "OKTMODBLEdit");
-    f->addRow(QStringLiteral("Укажите ОКТМО"), OKTMODBLEdit);
-    INNEdit = LineEditor(this, "INNEdit");
-    f->addRow(QStringLiteral("ИНН получателя"), INNEdit);
-    KPPEdit = LineEditor(this, "KPPEdit");
-    f->addRow(QStringLiteral("КПП получателя"), KPPEdit);
-    auto* doc = new QWidget(this);
-    auto* dh = new QHBoxLayout(doc);
-    dh->setContentsMargins(0, 0, 0, 0);
-    DocEdit = LineEditor(doc, "DocEdit");
+    SetUpDate(*DatePostEdit);
+    SetUpDate(*DatEdit);
     DocEdit->setReadOnly(true);
-    DocBtn = new QPushButton(QStringLiteral("Указать"), doc);
-    DocClearBtn = new QPushButton(QStringLiteral("Очистить"), doc);
-    dh->addWidget(DocEdit, 1);
-    dh->addWidget(DocBtn);
-    dh->addWidget(DocClearBtn);
-    f->addRow(QStringLiteral("Документ"), doc);
     DocClearBtn->setEnabled(false);
     connect(KBKBtn, &QPushButton::clicked, this, [this] {
         try {
@@ -317,8 +279,16 @@ bool TppCorrectFrm::OkBtnClick()
 
 const forms::TDialogDecl& TppCancelFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Отказ от платежа"),
-        .Body = {},
+    using namespace forms;
+    using Self = TppCancelFrm;
+    static const TDialogDecl d {.Caption = QStringLiteral("Отказ от платежа"),
+        .Body = {
+            Field(ORMEL_MEMBER(InfoLabel), "", QStringLiteral("Информация по платежному документу")),
+            Field(ORMEL_MEMBER(DateEdit), "", QStringLiteral("Дата отказа от платежа")),
+            Field(ORMEL_MEMBER(SummaEdit), "", QStringLiteral("Сумма отказа")),
+            Row(QStringLiteral("Документ"),
+                {Custom(ORMEL_MEMBER(DocEdit)).WithStretch(1), Button(ORMEL_MEMBER(DocBtn), QStringLiteral("Указать"))}),
+        },
         .OkCaption = QStringLiteral("Выполнить"),
         .CancelCaption = QStringLiteral("Отменить"),
         .MinWidth = 520};
@@ -330,24 +300,9 @@ TppCancelFrm::TppCancelFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("ppCancelFrm"));
     BuildForm();
-    QFormLayout* f = BodyForm(*this);
-    InfoLabel = new QLabel(this);
-    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setWordWrap(true);
-    f->addRow(QStringLiteral("Информация по платежному документу"), InfoLabel);
-    DateEdit = DateEditor(this, "DateEdit");
-    f->addRow(QStringLiteral("Дата отказа от платежа"), DateEdit);
-    SummaEdit = LineEditor(this, "SummaEdit");
-    f->addRow(QStringLiteral("Сумма отказа"), SummaEdit);
-    auto* doc = new QWidget(this);
-    auto* dh = new QHBoxLayout(doc);
-    dh->setContentsMargins(0, 0, 0, 0);
-    DocEdit = LineEditor(doc, "DocEdit");
+    SetUpDate(*DateEdit);
     DocEdit->setReadOnly(true);
-    DocBtn = new QPushButton(QStringLiteral("Указать"), doc);
-    dh->addWidget(DocEdit, 1);
-    dh->addWidget(DocBtn);
-    f->addRow(QStringLiteral("Документ"), doc);
     connect(DocBtn, &QPushButton::clicked, this, [this] {
         if (ChooseBasis(CDS, Doc))
             DocEdit->setText(Doc.Text());

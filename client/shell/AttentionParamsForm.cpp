@@ -1,5 +1,6 @@
 #include "client/shell/AttentionParamsForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/openers/PlusCellDelegate.h"
@@ -9,15 +10,12 @@
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace ormel::client {
 
@@ -87,48 +85,43 @@ TAttentionParamsForm::TAttentionParamsForm(TDM& ADM, QWidget* AOwner)
     setObjectName(QStringLiteral("AttentionParamsForm"));
     setWindowTitle(QStringLiteral("Настройка окна оповещения"));
     ShowMessage = [](const QString& t) { ui::ShowPlainMessage(t); };
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Тип оповещения:"), this));
-    cbMessageType = new QComboBox(this);
-    cbMessageType->setObjectName(QStringLiteral("cbMessageType"));
+    using namespace forms;
+    using Self = TAttentionParamsForm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Label(QStringLiteral("Тип оповещения:")),
+            Custom(ORMEL_MEMBER(cbMessageType)),
+            Label(QStringLiteral("Текст сообщения (переносы строк не поддерживаются):")),
+            Custom(ORMEL_MEMBER(cxMemo1)).WithStretch(1),
+            Panel(ORMEL_MEMBER(PanelEscapeTime), TLayout::Horizontal,
+                {
+                    Label(QStringLiteral("Автоматически завершить работу через")),
+                    Custom(ORMEL_MEMBER(cxSpinEdit1)),
+                    Label(QStringLiteral("мин.")),
+                    Stretch(),
+                })
+                .Tight(),
+            // who is connected and who has the notice
+            Custom(ORMEL_MEMBER(UsersGrid)).WithStretch(2),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(ConnectBtn), QStringLiteral("Отправить")),
+                    Button(ORMEL_MEMBER(LMDButton2), QStringLiteral("Обновить")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть")),
+                })
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
     cbMessageType->addItems(
         {QStringLiteral("Простое сообщение"), QStringLiteral("Уведомление о начале технических работ на сервере")});
-    layout->addWidget(cbMessageType);
-    layout->addWidget(new QLabel(QStringLiteral("Текст сообщения (переносы строк не поддерживаются):"), this));
-    cxMemo1 = new QPlainTextEdit(this);
-    cxMemo1->setObjectName(QStringLiteral("cxMemo1"));
-    layout->addWidget(cxMemo1, 1);
-    PanelEscapeTime = new QWidget(this);
-    auto* minutes = new QHBoxLayout(PanelEscapeTime);
-    minutes->setContentsMargins(0, 0, 0, 0);
-    minutes->addWidget(new QLabel(QStringLiteral("Автоматически завершить работу через"), PanelEscapeTime));
-    cxSpinEdit1 = new QSpinBox(PanelEscapeTime);
     cxSpinEdit1->setRange(1, 30);
     cxSpinEdit1->setValue(5);
-    minutes->addWidget(cxSpinEdit1);
-    minutes->addWidget(new QLabel(QStringLiteral("мин."), PanelEscapeTime));
-    minutes->addStretch(1);
-    layout->addWidget(PanelEscapeTime);
-    // who is connected and who has the notice
-    UsersGrid = new ui::TOrmelGrid(this);
-    UsersGrid->setObjectName(QStringLiteral("UsersGrid"));
     UsersGrid->ActiveView()->setItemDelegate(new services::TPlusCellDelegate(UsersGrid->ActiveView()));
-    layout->addWidget(UsersGrid, 2);
-    auto* buttons = new QHBoxLayout;
-    ConnectBtn = new QPushButton(QStringLiteral("Отправить"), this);
-    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
-    LMDButton2 = new QPushButton(QStringLiteral("Обновить"), this);
-    LMDButton2->setObjectName(QStringLiteral("LMDButton2"));
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
-    buttons->addWidget(ConnectBtn);
-    buttons->addWidget(LMDButton2);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
 
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
     connect(cbMessageType, &QComboBox::currentIndexChanged, this, [this] { MessageTypeChanged(); });
     connect(ConnectBtn, &QPushButton::clicked, this, [this] {

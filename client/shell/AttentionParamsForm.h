@@ -31,6 +31,7 @@ public:
     QSpinBox* cxSpinEdit1;
     QPushButton* ConnectBtn;
     QPushButton* LMDButton2;
+    QPushButton* CloseBtn;
     QTimer* Timer1;
     // The connected users and their receipts of the notice (the data module's user log).
     ui::TOrmelGrid* UsersGrid;

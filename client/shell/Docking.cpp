@@ -3,6 +3,7 @@
 
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/FormDecl.h"
 
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -18,8 +19,6 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +29,6 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace ormel::client {
@@ -300,32 +298,39 @@ QString NewPageAlias(const QDateTime& AWhen)
     return QStringLiteral("Page") + t;
 }
 
+namespace {
+
+// A dialog's bottom row: the button that applies and closes, and the one that closes.
+forms::TNode SaveCancelRow(forms::TMemberRef ASave, const QString& ACaption, forms::TMemberRef ACancel)
+{
+    return forms::Panel(forms::TLayout::Horizontal,
+        {forms::Stretch(), forms::Button(std::move(ASave), ACaption),
+            forms::Button(std::move(ACancel), QStringLiteral("Отмена"))})
+        .Tight();
+}
+
+} // namespace
+
 TManageDesignPageFrm::TManageDesignPageFrm(QWidget* AOwner)
     : QDialog(AOwner)
 {
     setObjectName(QStringLiteral("ManageDesignPageFrm"));
     setWindowTitle(QStringLiteral("Настройки дополнительной вкладки"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    TitleEdit = new QLineEdit(this);
-    TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
-    IndexEdit = new QSpinBox(this);
-    IndexEdit->setObjectName(QStringLiteral("IndexEdit"));
-    auto* index = new QHBoxLayout;
-    index->addWidget(IndexEdit);
-    index->addWidget(new QLabel(QStringLiteral("(0 - оставить текущий)"), this));
-    form->addRow(QStringLiteral("Заголовок вкладки"), TitleEdit);
-    form->addRow(QStringLiteral("Порядковый №"), index);
-    layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    using Self = TManageDesignPageFrm;
+    static const forms::TNode kLayout = forms::Panel(forms::TLayout::Vertical,
+        {
+            forms::Panel(forms::TLayout::Form,
+                {
+                    forms::Field(ORMEL_MEMBER(TitleEdit), "", QStringLiteral("Заголовок вкладки")),
+                    forms::Row(QStringLiteral("Порядковый №"),
+                        {forms::Custom(ORMEL_MEMBER(IndexEdit)), forms::Label(QStringLiteral("(0 - оставить текущий)"))}),
+                })
+                .Tight(),
+            SaveCancelRow(ORMEL_MEMBER(SaveExitBtn), QStringLiteral("Сохранить"), ORMEL_MEMBER(CancelBtn)),
+        });
+    forms::Build(*this, kLayout, this);
+    connect(SaveExitBtn, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TManageDesignPageFrm::SetPage(const QString& ATitle, int AIndex, int APages, bool AForEdit)
@@ -860,25 +865,6 @@ void DockPanelActivated(ui::TOrmelDockPanel& APanel, bool AActive)
         host->SetActiveDockPanel(active);
 }
 
-namespace {
-
-QHBoxLayout* Buttons(QDialog& ADialog, const QString& ASave, const std::function<void()>& AOnSave)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* save = new QPushButton(ASave, &ADialog);
-    save->setObjectName(QStringLiteral("SaveExitBtn"));
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), &ADialog);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    row->addWidget(save);
-    row->addWidget(cancel);
-    QObject::connect(save, &QPushButton::clicked, &ADialog, AOnSave);
-    QObject::connect(cancel, &QPushButton::clicked, &ADialog, &QDialog::reject);
-    return row;
-}
-
-} // namespace
-
 TDockChoicerFrm::TDockChoicerFrm(ui::TOrmelCustomCardForm& ACard, QWidget* AOwner)
     : QDialog(AOwner)
     , Card(ACard)
@@ -886,12 +872,16 @@ TDockChoicerFrm::TDockChoicerFrm(ui::TOrmelCustomCardForm& ACard, QWidget* AOwne
     setObjectName(QStringLiteral("DockChoicerFrm"));
     setWindowTitle(QStringLiteral("Выбор контейнеров"));
     setWindowFlag(Qt::Tool);
-    auto* lay = new QVBoxLayout(this);
-    DocksCheckList = new QListWidget(this);
-    DocksCheckList->setObjectName(QStringLiteral("DocksCheckList"));
+    using Self = TDockChoicerFrm;
+    static const forms::TNode kLayout = forms::Panel(forms::TLayout::Vertical,
+        {
+            forms::Custom(ORMEL_MEMBER(DocksCheckList)),
+            SaveCancelRow(ORMEL_MEMBER(SaveExitBtn), QStringLiteral("Выбрать"), ORMEL_MEMBER(CancelBtn)),
+        });
+    forms::Build(*this, kLayout, this);
     DocksCheckList->setSortingEnabled(true);
-    lay->addWidget(DocksCheckList);
-    lay->addLayout(Buttons(*this, QStringLiteral("Выбрать"), [this] { SaveExitBtnClick(); }));
+    connect(SaveExitBtn, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDockChoicerFrm::InitAvialableDocks()
@@ -956,24 +946,25 @@ TDockManagerFrm::TDockManagerFrm(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("DockManagerFrm"));
     setWindowTitle(QStringLiteral("Настройки контейнера"));
-    auto* lay = new QVBoxLayout(this);
-    dockBaseNameLabel = new QLabel(this);
-    dockBaseNameLabel->setObjectName(QStringLiteral("dockBaseNameLabel"));
-    lay->addWidget(dockBaseNameLabel);
-    auto* form = new QFormLayout;
-    DockNameEdit = new QLineEdit(this);
-    DockNameEdit->setObjectName(QStringLiteral("DockNameEdit"));
+    using Self = TDockManagerFrm;
+    static const forms::TNode kLayout = forms::Panel(forms::TLayout::Vertical,
+        {
+            forms::Custom(ORMEL_MEMBER(dockBaseNameLabel)),
+            forms::Panel(forms::TLayout::Form,
+                {
+                    forms::Field(
+                        ORMEL_MEMBER(DockNameEdit), "", QStringLiteral("Отображаемое название контейнера (в дизайнере)")),
+                    forms::Field(ORMEL_MEMBER(DockTitleEdit), "", QStringLiteral("Заголовок контейнера")),
+                })
+                .Tight(),
+            forms::Button(ORMEL_MEMBER(ShowTitleCheckBox), QStringLiteral("Показывать заголовок")),
+            SaveCancelRow(ORMEL_MEMBER(SaveExitBtn), QStringLiteral("Применить"), ORMEL_MEMBER(CancelBtn)),
+        });
+    forms::Build(*this, kLayout, this);
     DockNameEdit->setMaxLength(64);
-    DockTitleEdit = new QLineEdit(this);
-    DockTitleEdit->setObjectName(QStringLiteral("DockTitleEdit"));
     DockTitleEdit->setMaxLength(64);
-    form->addRow(QStringLiteral("Отображаемое название контейнера (в дизайнере)"), DockNameEdit);
-    form->addRow(QStringLiteral("Заголовок контейнера"), DockTitleEdit);
-    lay->addLayout(form);
-    ShowTitleCheckBox = new QCheckBox(QStringLiteral("Показывать заголовок"), this);
-    ShowTitleCheckBox->setObjectName(QStringLiteral("ShowTitleCheckBox"));
-    lay->addWidget(ShowTitleCheckBox);
-    lay->addLayout(Buttons(*this, QStringLiteral("Применить"), [this] { SaveExitBtnClick(); }));
+    connect(SaveExitBtn, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDockManagerFrm::Init(ui::TOrmelDockPanel& ADockPanel)

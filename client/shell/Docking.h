@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QSpinBox;
 
 namespace ormel::ui {
@@ -76,6 +77,7 @@ public:
     void SetPage(const QString& ATitle, int AIndex, int APages, bool AForEdit);
     QLineEdit* TitleEdit;
     QSpinBox* IndexEdit;
+    QPushButton *SaveExitBtn, *CancelBtn;
     void SaveExitBtnClick();
 };
 
@@ -131,6 +133,7 @@ public:
     void InitAvialableDocks();
     void SaveExitBtnClick();
     QListWidget* DocksCheckList;
+    QPushButton *SaveExitBtn, *CancelBtn;
     ui::TOrmelCustomCardForm& Card;
 };
 void ShowDockChoicer(ui::TOrmelCustomCardForm& ACard);
@@ -145,6 +148,7 @@ public:
     QLineEdit* DockNameEdit;
     QLineEdit* DockTitleEdit;
     QCheckBox* ShowTitleCheckBox;
+    QPushButton *SaveExitBtn, *CancelBtn;
     ui::TOrmelDockPanel* InnerDockPanel = nullptr;
     int InnerDockID = 0;
     int Reestr = 0;

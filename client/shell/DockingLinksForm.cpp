@@ -1,5 +1,6 @@
 #include "client/shell/DockingLinksForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/ServerCalls.h"
@@ -15,15 +16,11 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace ormel::client {
 
@@ -63,45 +60,46 @@ TManageDocksReestrFrm::TManageDocksReestrFrm(QWidget* AParent)
     setBackgroundRole(QPalette::Base);
     resize(820, 560);
 
-    auto* lay = new QVBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    auto* left = new QGroupBox(Text("Реестры"), splitter);
-    auto* leftLay = new QVBoxLayout(left);
-    auto* leftNote = new QLabel(Text("Выберите реестр, чтобы отобразить привязанные доки"), left);
-    leftNote->setWordWrap(true);
-    leftLay->addWidget(leftNote);
-    Tree = new QTreeWidget(left);
-    Tree->setObjectName(QStringLiteral("ReestrTree"));
+    using namespace forms;
+    using Self = TManageDocksReestrFrm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Splitter(true,
+                {
+                    Group(Text("Реестры"), TLayout::Vertical,
+                        {
+                            Label(ORMEL_MEMBER(ReestrNote), Text("Выберите реестр, чтобы отобразить привязанные доки")),
+                            Custom(Member(&Self::Tree, "ReestrTree")).WithStretch(1),
+                        })
+                        .WithStretch(1),
+                    Group(Text("Контейнеры"), TLayout::Vertical,
+                        {
+                            Label(ORMEL_MEMBER(DocksNote),
+                                Text("Отметьте необходимые контейнеры для привязки их к выбраному реестру")),
+                            Custom(ORMEL_MEMBER(DocksCheckList)).WithStretch(1),
+                            Panel(TLayout::Horizontal,
+                                {
+                                    Button(ORMEL_MEMBER(SetupLayoutBtn), Text("Настроить макет"))
+                                        .WithHint(Text("Настроить основной макет карточки реестра")),
+                                    Stretch(),
+                                })
+                                .Tight(),
+                        })
+                        .WithStretch(1),
+                })
+                .WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(SaveBtn), Text("Сохранить")), Button(ORMEL_MEMBER(CancelBtn), Text("Отмена"))})
+                .Tight(),
+        });
+    Build(*this, kLayout, this);
+    ReestrNote->setWordWrap(true);
+    DocksNote->setWordWrap(true);
     Tree->setHeaderHidden(true);
-    leftLay->addWidget(Tree, 1);
-    auto* right = new QGroupBox(Text("Контейнеры"), splitter);
-    auto* rightLay = new QVBoxLayout(right);
-    auto* rightNote = new QLabel(Text("Отметьте необходимые контейнеры для привязки их к выбраному реестру"), right);
-    rightNote->setWordWrap(true);
-    rightLay->addWidget(rightNote);
-    DocksCheckList = new QListWidget(right);
-    DocksCheckList->setObjectName(QStringLiteral("DocksCheckList"));
     DocksCheckList->setSortingEnabled(true);
     DocksCheckList->setEnabled(false);
-    rightLay->addWidget(DocksCheckList, 1);
-    SetupLayoutBtn = new QPushButton(Text("Настроить макет"), right);
-    SetupLayoutBtn->setObjectName(QStringLiteral("SetupLayoutBtn"));
-    SetupLayoutBtn->setToolTip(Text("Настроить основной макет карточки реестра"));
     SetupLayoutBtn->setEnabled(false);
-    rightLay->addWidget(SetupLayoutBtn, 0, Qt::AlignLeft);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    lay->addWidget(splitter, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    SaveBtn = new QPushButton(Text("Сохранить"), this);
-    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     SaveBtn->setDefault(true);
-    CancelBtn = new QPushButton(Text("Отмена"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(CancelBtn);
-    lay->addLayout(buttons);
 
     _SpDocksCDS = services::CreateCDSFrom(ClientSource(services::RefBookDataSet(QStringLiteral("SpDocksCDS"))));
     _SpDocksCDS->Open();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -49,6 +50,7 @@ public:
     // The links of a register, read from the server the first time it is chosen.
     TOrmelClientDataSet& LinksOf(int AReestr);
 
+    QLabel *ReestrNote = nullptr, *DocksNote = nullptr;
     QTreeWidget* Tree = nullptr;
     QListWidget* DocksCheckList = nullptr;
     QPushButton *SetupLayoutBtn = nullptr, *SaveBtn = nullptr, *CancelBtn = nullptr;

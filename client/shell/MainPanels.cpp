@@ -1,5 +1,7 @@
 #include "client/shell/MainPanels.h"
 
+#include "client/forms/FormDecl.h"
+
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/PreviewReport.h"
 #include "client/services/core/ServiceUtils.h"
@@ -24,7 +26,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace ormel::client {
 
@@ -81,48 +82,40 @@ QString PrepareReportText(const QString& AText, bool ABodyFromDS)
 TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
     : QObject(&AMainTab)
 {
-    QLayout* lay = AMainTab.layout();
-    SplitterReestrExtPanel = new QSplitter(Qt::Vertical, &AMainTab);
-    SplitterReestrExtPanel->setObjectName(QStringLiteral("SplitterReestrExtPanel"));
-    PreviewSplitter = new QSplitter(Qt::Horizontal, SplitterReestrExtPanel);
-    PreviewSplitter->setObjectName(QStringLiteral("PreviewSplitter"));
-    if (lay)
-        lay->replaceWidget(&AReestrPanel, SplitterReestrExtPanel);
-    PreviewSplitter->addWidget(&AReestrPanel);
-
-    PreviewPanel = new QWidget(PreviewSplitter);
-    PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
-    auto* preview = new QVBoxLayout(PreviewPanel);
-    preview->setContentsMargins(0, 0, 0, 0);
-    SpPreviewEdit = new QComboBox(PreviewPanel);
-    SpPreviewEdit->setObjectName(QStringLiteral("SpPreviewEdit"));
-    preview->addWidget(SpPreviewEdit);
-    PreviewPages = new QStackedWidget(PreviewPanel);
-    NotConfiguredPreviewText
-        = new QLabel(QStringLiteral("Предварительный просмотр для данного реестра не настроен!"), PreviewPages);
-    NotConfiguredPreviewText->setObjectName(QStringLiteral("NotConfiguredPreviewText"));
-    NotConfiguredPreviewText->setAlignment(Qt::AlignCenter);
-    NotConfiguredPreviewText->setWordWrap(true);
-    PreviewPages->addWidget(NotConfiguredPreviewText);
-    preview->addWidget(PreviewPages, 1);
-    PreviewSplitter->addWidget(PreviewPanel);
+    using namespace forms;
+    using Self = TMainPanels;
+    // the register's panel goes first into the preview's splitter, the mass operations' panel below both
+    static const TNode kLayout = Splitter(ORMEL_MEMBER(SplitterReestrExtPanel), false,
+        {
+            Splitter(ORMEL_MEMBER(PreviewSplitter), true,
+                {
+                    Panel(ORMEL_MEMBER(PreviewPanel), TLayout::Vertical,
+                        {
+                            Custom(ORMEL_MEMBER(SpPreviewEdit)),
+                            Stack(ORMEL_MEMBER(PreviewPages),
+                                {Label(ORMEL_MEMBER(NotConfiguredPreviewText),
+                                    QStringLiteral("Предварительный просмотр для данного реестра не настроен!"))})
+                                .WithStretch(1),
+                        })
+                        .Tight()
+                        .Hidden(),
+                })
+                .WithStretch(3),
+            Panel(ORMEL_MEMBER(ExtPanel), TLayout::Vertical, {Custom(ORMEL_MEMBER(ExtFormDisplay))})
+                .Tight()
+                .Hidden()
+                .WithStretch(1),
+        });
+    TBuiltForm built;
+    QWidget* splitter = BuildWidget(built, *this, kLayout, &AMainTab, nullptr);
+    if (QLayout* lay = AMainTab.layout())
+        delete lay->replaceWidget(&AReestrPanel, splitter);
+    PreviewSplitter->insertWidget(0, &AReestrPanel);
     PreviewSplitter->setStretchFactor(0, 3);
     PreviewSplitter->setStretchFactor(1, 1);
-    PreviewPanel->hide();
-
-    ExtPanel = new QWidget(SplitterReestrExtPanel);
-    ExtPanel->setObjectName(QStringLiteral("ExtPanel"));
-    auto* ext = new QVBoxLayout(ExtPanel);
-    ext->setContentsMargins(0, 0, 0, 0);
-    ExtFormDisplay = new ui::TOrmelEmbeddedFormPanel(ExtPanel);
-    ExtFormDisplay->setObjectName(QStringLiteral("ExtFormDisplay"));
-    ext->addWidget(ExtFormDisplay);
-    SplitterReestrExtPanel->addWidget(PreviewSplitter);
-    SplitterReestrExtPanel->addWidget(ExtPanel);
-    SplitterReestrExtPanel->setStretchFactor(0, 3);
-    SplitterReestrExtPanel->setStretchFactor(1, 1);
+    NotConfiguredPreviewText->setAlignment(Qt::AlignCenter);
+    NotConfiguredPreviewText->setWordWrap(true);
     ExtPanel->setMinimumHeight(120);
-    ExtPanel->hide();
 
     // the chooser reloads only for the user's own choice
     connect(SpPreviewEdit, &QComboBox::activated, this, [this](int AIndex) { SpPreviewEditPropertiesChange(AIndex); });

@@ -7,6 +7,7 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/shell/MainPanels.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
@@ -64,11 +65,11 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -81,7 +82,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -212,6 +212,50 @@ bool ApplyRegisterFilterWindow(const TReestrFilterCall& ACall, QString& AFilterT
     return services::ApplyReestrMenuFilter(ACall.Item, ACall.DataSet, AFilterText, options);
 }
 
+// The register page: the register's buttons (the way back from a window shown in its place before them, the
+// map's after), and below them the logo, a window's panel or the register's grids, one at a time.
+const forms::TNode& TMainReestrPage::Layout()
+{
+    using namespace forms;
+    using Self = TMainReestrPage;
+    // a window shown in the register's place, with its text until the window is registered
+    const auto windowPanel = [](TMemberRef APanel, TMemberRef AText) {
+        return Panel(std::move(APanel), TLayout::Vertical, {Label(std::move(AText), QString())}).Tight();
+    };
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Panel(ORMEL_MEMBER(BtnPanel), TLayout::Horizontal,
+                {
+                    Panel(ORMEL_MEMBER(ReturnInReestrBtnPanel), TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(ReturnInReestrBtn), QStringLiteral("Назад"))})
+                        .Tight()
+                        .Hidden(),
+                    Panel(ORMEL_MEMBER(ReestrBtnPanel), TLayout::Horizontal,
+                        {Custom(ORMEL_MEMBER(CardBtn)), Custom(ORMEL_MEMBER(AddBtn)), Custom(ORMEL_MEMBER(AddAsBtn)),
+                            Custom(ORMEL_MEMBER(FilterBtn)), Custom(ORMEL_MEMBER(ClearFilterBtn)), Custom(ORMEL_MEMBER(TreeBtn)),
+                            Custom(ORMEL_MEMBER(PrintBtn)), Custom(ORMEL_MEMBER(ExportBtn)), Custom(ORMEL_MEMBER(MassOperBtn)),
+                            Custom(ORMEL_MEMBER(RefreshBtn))})
+                        .Tight(),
+                    Panel(ORMEL_MEMBER(MapBtnPanel), TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(MapPrintBtn), QStringLiteral("Печать")),
+                            Button(ORMEL_MEMBER(MapRefreshBtn), QStringLiteral("Обновить"))})
+                        .Tight()
+                        .Hidden(),
+                    Stretch(),
+                })
+                .Tight(),
+            Stack(ORMEL_MEMBER(ReestrPanel),
+                {
+                    Custom(ORMEL_MEMBER(LogoImage)),
+                    windowPanel(ORMEL_MEMBER(OtherReestrPanel), forms::Member(&Self::OtherReestrText, "OtherReestrPanelText")),
+                    windowPanel(ORMEL_MEMBER(MapPanel), forms::Member(&Self::MapText, "MapPanelText")),
+                    Custom(ORMEL_MEMBER(cxDBGridContainer)),
+                })
+                .WithStretch(1),
+        });
+    return n;
+}
+
 TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab)
     : QObject(&AMain)
     , ReestrMenu(ATree)
@@ -229,25 +273,12 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
         return false;
     };
 
-    auto* layout = new QVBoxLayout(MainTab);
-    layout->setContentsMargins(2, 2, 2, 2);
-    BtnPanel = new QWidget(MainTab);
-    BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
-    auto* bar = new QHBoxLayout(BtnPanel);
-    bar->setContentsMargins(0, 0, 0, 0);
-    ReestrBtnPanel = new QWidget(BtnPanel);
-    ReestrBtnPanel->setObjectName(QStringLiteral("ReestrBtnPanel"));
-    auto* reestrBar = new QHBoxLayout(ReestrBtnPanel);
-    reestrBar->setContentsMargins(0, 0, 0, 0);
-    MapBtnPanel = new QWidget(BtnPanel);
-    MapBtnPanel->setObjectName(QStringLiteral("MapBtnPanel"));
-    auto* mapBar = new QHBoxLayout(MapBtnPanel);
-    mapBar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(ReestrBtnPanel);
-    bar->addWidget(MapBtnPanel);
-    bar->addStretch(1);
+    forms::Build(*this, Layout(), MainTab);
+    MainTab->layout()->setContentsMargins(2, 2, 2, 2);
     // the buttons do not push the register tree below its width: in a narrow window the last ones are cut
     BtnPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // the way back is reached after the map's buttons, as it always was
+    QWidget::setTabOrder(MapRefreshBtn, ReturnInReestrBtn);
 
     auto makeAction = [this](const char* AName, const QString& ACaption, const QKeySequence& AKey, QStyle::StandardPixmap AIcon) {
         auto* a = new QAction(MainTab->style()->standardIcon(AIcon), ACaption, MainTab);
@@ -279,71 +310,27 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
     ActionMassOper->setCheckable(true);
     ActionRefresh = makeAction("ActionRefresh", QStringLiteral("Обновить"), QKeySequence(Qt::Key_F5), QStyle::SP_BrowserReload);
 
-    auto makeButton = [](QWidget* AParent, QLayout* ALayout, const char* AName, QAction* AAction, const QString& ACaption = {}) {
-        auto* b = new QToolButton(AParent);
-        b->setObjectName(QString::fromLatin1(AName));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        if (AAction)
-            b->setDefaultAction(AAction);
-        else
-            b->setText(ACaption);
-        ALayout->addWidget(b);
-        return b;
-    };
-    CardBtn = makeButton(ReestrBtnPanel, reestrBar, "CardBtn", ActionCard);
-    AddBtn = makeButton(ReestrBtnPanel, reestrBar, "AddBtn", ActionAdd);
-    AddAsBtn = makeButton(ReestrBtnPanel, reestrBar, "AddAsBtn", ActionAddAs);
-    FilterBtn = makeButton(ReestrBtnPanel, reestrBar, "FilterBtn", ActionFilter);
-    ClearFilterBtn = makeButton(ReestrBtnPanel, reestrBar, "ClearFilterBtn", ActionClearFilter);
+    for (auto [button, action] : {std::pair {CardBtn, ActionCard}, std::pair {AddBtn, ActionAdd},
+             std::pair {AddAsBtn, ActionAddAs}, std::pair {FilterBtn, ActionFilter},
+             std::pair {ClearFilterBtn, ActionClearFilter}, std::pair {TreeBtn, ActionTree}, std::pair {PrintBtn, ActionPrint},
+             std::pair {ExportBtn, ActionExport}, std::pair {MassOperBtn, ActionMassOper}, std::pair {RefreshBtn, ActionRefresh}})
+        button->setDefaultAction(action);
     ClearFilterBtn->setText(QStringLiteral("Снять"));
-    TreeBtn = makeButton(ReestrBtnPanel, reestrBar, "TreeBtn", ActionTree);
-    PrintBtn = makeButton(ReestrBtnPanel, reestrBar, "PrintBtn", ActionPrint);
-    ExportBtn = makeButton(ReestrBtnPanel, reestrBar, "ExportBtn", ActionExport);
-    MassOperBtn = makeButton(ReestrBtnPanel, reestrBar, "MassOperBtn", ActionMassOper);
-    RefreshBtn = makeButton(ReestrBtnPanel, reestrBar, "RefreshBtn", ActionRefresh);
-    MapPrintBtn = makeButton(MapBtnPanel, mapBar, "MapPrintBtn", nullptr, QStringLiteral("Печать"));
-    MapRefreshBtn = makeButton(MapBtnPanel, mapBar, "MapRefreshBtn", nullptr, QStringLiteral("Обновить"));
-    MapBtnPanel->hide();
-    ReturnInReestrBtnPanel = new QWidget(BtnPanel);
-    ReturnInReestrBtnPanel->setObjectName(QStringLiteral("ReturnInReestrBtnPanel"));
-    auto* returnBar = new QHBoxLayout(ReturnInReestrBtnPanel);
-    returnBar->setContentsMargins(0, 0, 0, 0);
-    bar->insertWidget(0, ReturnInReestrBtnPanel);
-    ReturnInReestrBtn = makeButton(ReturnInReestrBtnPanel, returnBar, "ReturnInReestrBtn", nullptr, QStringLiteral("Назад"));
+    for (QToolButton* b : {CardBtn, AddBtn, AddAsBtn, FilterBtn, ClearFilterBtn, TreeBtn, PrintBtn, ExportBtn, MassOperBtn,
+             RefreshBtn, MapPrintBtn, MapRefreshBtn, ReturnInReestrBtn})
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ReturnInReestrBtn->setIcon(MainTab->style()->standardIcon(QStyle::SP_ArrowBack));
     ui::FitToolButtonsToWidth(*BtnPanel, *ReestrBtnPanel);
-    ReturnInReestrBtnPanel->hide();
     connect(ReturnInReestrBtn, &QToolButton::clicked, this, [this] { ReturnInReestrBtnClick(); });
     connect(MapPrintBtn, &QToolButton::clicked, this, [this] { MapPrintBtnClick(); });
     connect(MapRefreshBtn, &QToolButton::clicked, this, [this] { MapRefreshBtnClick(); });
 
-    ReestrPanel = new QStackedWidget(MainTab);
-    ReestrPanel->setObjectName(QStringLiteral("ReestrPanel"));
-    LogoImage = new QLabel(ReestrPanel);
-    LogoImage->setObjectName(QStringLiteral("LogoImage"));
     LogoImage->setAlignment(Qt::AlignCenter);
     LogoImage->setText(QApplication::applicationDisplayName());
-    auto makeWindowPanel = [this](const char* AName, QLabel*& AText) {
-        auto* panel = new QWidget(ReestrPanel);
-        panel->setObjectName(QString::fromLatin1(AName));
-        auto* l = new QVBoxLayout(panel);
-        l->setContentsMargins(0, 0, 0, 0);
-        AText = new QLabel(panel);
-        AText->setObjectName(QString::fromLatin1(AName) + QStringLiteral("Text"));
-        AText->setAlignment(Qt::AlignCenter);
-        AText->setWordWrap(true);
-        l->addWidget(AText);
-        return panel;
-    };
-    OtherReestrPanel = makeWindowPanel("OtherReestrPanel", OtherReestrText);
-    MapPanel = makeWindowPanel("MapPanel", MapText);
-    cxDBGridContainer = new QStackedWidget(ReestrPanel);
-    cxDBGridContainer->setObjectName(QStringLiteral("cxDBGridContainer"));
-    for (QWidget* w : {static_cast<QWidget*>(LogoImage), static_cast<QWidget*>(OtherReestrPanel), static_cast<QWidget*>(MapPanel),
-             static_cast<QWidget*>(cxDBGridContainer)})
-        ReestrPanel->addWidget(w);
-    layout->addWidget(BtnPanel);
-    layout->addWidget(ReestrPanel, 1);
+    for (QLabel* text : {OtherReestrText, MapText}) {
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+    }
     Panels = new TMainPanels(*MainTab, *ReestrPanel);
     Panels->ShownDataSet = [this] { return ReestrMenuItem ? CDS : nullptr; };
     // the last selected row's object, else the focused record's

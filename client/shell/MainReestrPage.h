@@ -31,6 +31,9 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client {
 
+namespace forms {
+struct TNode;
+}
 namespace services {
 class IServiceWindow;
 class TListCountRequest;
@@ -78,6 +81,7 @@ class TMainReestrPage : public QObject {
 public:
     TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMainTab);
     ~TMainReestrPage() override;
+    static const forms::TNode& Layout();
 
     QTreeWidget* ReestrMenu;
     QWidget* MainTab;

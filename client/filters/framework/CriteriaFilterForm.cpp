@@ -62,7 +62,7 @@ template <typename TWidget> forms::TMemberRef Named(const QString& AName, std::f
     names.push_back(AName.toUtf8());
     m.Name = names.back().constData();
     m.Make = [](QWidget* AParent) -> QWidget* { return new TWidget(AParent); };
-    m.Store = [AStore = std::move(AStore)](QWidget&, QWidget* AWidget) { AStore(AWidget); };
+    m.Store = [AStore = std::move(AStore)](QObject&, QWidget* AWidget) { AStore(AWidget); };
     return m;
 }
 

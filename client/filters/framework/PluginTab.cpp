@@ -1,5 +1,6 @@
 #include "client/filters/framework/PluginTab.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/plugins/PluginCore.h"
 
 #include "core/OrmelError.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,43 +27,35 @@ T_FilterPluginFrm::T_FilterPluginFrm(QWidget* AParent)
     : QWidget(AParent)
 {
     setObjectName(QStringLiteral("_FilterPluginFrm"));
-    auto* v = new QVBoxLayout(this);
-    ExFilterPanel = new QWidget(this);
-    auto* h = new QHBoxLayout(ExFilterPanel);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(U("Записи"), ExFilterPanel);
-    QFont bold = label->font();
+    using namespace forms;
+    using Self = T_FilterPluginFrm;
+    static const TNode kLayout = Panel(TLayout::Vertical,
+        {
+            Panel(ORMEL_MEMBER(ExFilterPanel), TLayout::Horizontal,
+                {Label(ORMEL_MEMBER(ExistsLabel), U("Записи")), Custom(ORMEL_MEMBER(cbExistsRecords)), Stretch()})
+                .Tight()
+                .Hidden(),
+            forms::Group(ORMEL_MEMBER(Group), U("Особые условия фильтрации"), TLayout::Vertical,
+                {
+                    Custom(ORMEL_MEMBER(MoreSQLMemo)).WithStretch(2),
+                    Custom(ORMEL_MEMBER(MoreStrMemo)).WithStretch(1),
+                    Panel(TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(FilterBtn), U("Построить особые условия фильтрации")),
+                            Button(ORMEL_MEMBER(ClearFilter), U("Очистить особые условия")), Stretch()})
+                        .Tight(),
+                })
+                .WithStretch(1),
+        });
+    Build(*this, kLayout, this);
+    QFont bold = ExistsLabel->font();
     bold.setBold(true);
-    label->setFont(bold);
-    cbExistsRecords = new QComboBox(ExFilterPanel);
-    cbExistsRecords->setObjectName(QStringLiteral("cbExistsRecords"));
+    ExistsLabel->setFont(bold);
+    Group->setFont(bold);
     cbExistsRecords->addItems({QString(), U("Присутствуют"), U("Отсутствуют")});
     cbExistsRecords->setCurrentIndex(-1);
-    h->addWidget(label);
-    h->addWidget(cbExistsRecords);
-    h->addStretch(1);
-    ExFilterPanel->setVisible(false);
-    v->addWidget(ExFilterPanel);
-    Group = new QGroupBox(U("Особые условия фильтрации"), this);
-    Group->setFont(bold);
-    auto* g = new QVBoxLayout(Group);
-    MoreSQLMemo = new ui::TOrmelMemo(Group);
-    MoreSQLMemo->setObjectName(QStringLiteral("MoreSQLMemo"));
     MoreSQLMemo->setReadOnly(true);
-    MoreStrMemo = new ui::TOrmelMemo(Group);
-    MoreStrMemo->setObjectName(QStringLiteral("MoreStrMemo"));
     MoreStrMemo->setReadOnly(true);
     MoreStrMemo->setMinimumHeight(20);
-    g->addWidget(MoreSQLMemo, 2);
-    g->addWidget(MoreStrMemo, 1);
-    auto* buttons = new QHBoxLayout;
-    FilterBtn = new QPushButton(U("Построить особые условия фильтрации"), Group);
-    ClearFilter = new QPushButton(U("Очистить особые условия"), Group);
-    buttons->addWidget(FilterBtn);
-    buttons->addWidget(ClearFilter);
-    buttons->addStretch(1);
-    g->addLayout(buttons);
-    v->addWidget(Group, 1);
     connect(ClearFilter, &QPushButton::clicked, this, [this] {
         MoreSQLMemo->clear();
         MoreStrMemo->clear();

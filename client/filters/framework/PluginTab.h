@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -36,6 +37,7 @@ public:
     void ClearFilters() override;
 
     QWidget* ExFilterPanel = nullptr;
+    QLabel* ExistsLabel = nullptr;
     QComboBox* cbExistsRecords = nullptr;
     QGroupBox* Group = nullptr;
     ui::TOrmelMemo *MoreSQLMemo = nullptr, *MoreStrMemo = nullptr;

@@ -496,30 +496,32 @@ TObjectFilterWindow::~TObjectFilterWindow()
 
 void TObjectFilterWindow::AddSqlPage()
 {
+    using Self = TObjectFilterWindow;
+    using namespace forms;
     SQLTab = EnsurePage(QStringLiteral("SQL"));
-    auto* top = new QHBoxLayout;
-    auto* radios = new QVBoxLayout;
-    ParamFilterRB = new QRadioButton(U("Строить запрос по параметрам фильтрации"), SQLTab);
-    ParamFilterRB->setObjectName(QStringLiteral("ParamFilterRB"));
-    ManualFilterRB = new QRadioButton(U("Строить запрос на основе условного SQL-выражения"), SQLTab);
-    ManualFilterRB->setObjectName(QStringLiteral("ManualFilterRB"));
-    radios->addWidget(ParamFilterRB);
-    radios->addWidget(ManualFilterRB);
-    top->addLayout(radios);
-    top->addStretch(1);
-    BuildManualSQLBtn = new QToolButton(SQLTab);
-    BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
+    static const TNode kSqlPage = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {
+                    Column(QString(),
+                        {
+                            Button(ORMEL_MEMBER(ParamFilterRB), U("Строить запрос по параметрам фильтрации")),
+                            Button(ORMEL_MEMBER(ManualFilterRB), U("Строить запрос на основе условного SQL-выражения")),
+                        }),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(BuildManualSQLBtn), U("Построить по \r\nпараметрам")),
+                })
+                .Tight(),
+            Custom(ORMEL_MEMBER(ManualSQLMemo)).WithStretch(1),
+        })
+                                      .Tight();
+    TBuiltForm sql;
+    static_cast<QVBoxLayout*>(SQLTab->layout())->insertWidget(0, BuildWidget(sql, *this, kSqlPage, SQLTab, nullptr), 1);
     const TModeMenu build = AttachModeMenu(*BuildManualSQLBtn, *this, [this](TFilterType AMode) { BuildManualSQL(AMode); });
     BuildManualSQLMenu = build.Menu;
     BuildItem = build.Item;
     BuildAndItem = build.AndItem;
     BuildOrItem = build.OrItem;
-    top->addWidget(BuildManualSQLBtn);
-    auto* box = static_cast<QVBoxLayout*>(SQLTab->layout());
-    box->insertLayout(0, top);
-    ManualSQLMemo = new ui::TOrmelMemo(SQLTab);
-    ManualSQLMemo->setObjectName(QStringLiteral("ManualSQLMemo"));
-    box->insertWidget(1, ManualSQLMemo, 1);
     ParamFilterRB->setChecked(true);
     connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
     PageControl->setTabVisible(PageControl->indexOf(SQLTab->parentWidget()->parentWidget()), ShowFilterSQL());

@@ -1,10 +1,11 @@
 // The list, filter and dialog declarations: a list shows its declared columns only, in order; the
 // filter's WHERE text holds only the declared expressions and every value as a bound parameter; a dialog
 // closes with OK only when its check lets it; a form's column of choices, member row, subclass member and
-// part's widgets.
+// part's widgets; a part over its own source, a named node, a stack of pages and an array of members.
 #include "client/forms/DialogDecl.h"
 #include "client/forms/FilterDecl.h"
 #include "client/forms/ListDecl.h"
+#include "db/DataSource.h"
 #include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <array>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +198,67 @@ TEST(FormDeclTest, AColumnsChoicesExcludeOnlyEachOtherAndMembersLandInTheirSlots
     ASSERT_NE(form.Chooser.Pick, nullptr);
     EXPECT_EQ(form.Chooser.Pick->text(), QStringLiteral("..."));
     EXPECT_EQ(built.Find(QStringLiteral("PickBtn")), form.Chooser.Pick);
+}
+
+class TDetailRowsFrm : public QWidget {
+public:
+    ui::TOrmelDataEditor *NameEdit = nullptr, *FIOEdit = nullptr, *PostEdit = nullptr;
+    std::unique_ptr<db::TDataSource> MembersDS = std::make_unique<db::TDataSource>();
+};
+
+TEST(FormDeclTest, APartOverAnotherSourceBindsItsEditorsAloneAndANamedNodeTakesItsOwnName)
+{
+    EnsureApp();
+    using Self = TDetailRowsFrm;
+    const TNode root = Panel(TLayout::Vertical,
+        {
+            Field(ORMEL_MEMBER(NameEdit), "Name").Named(QStringLiteral("BoardNameEdit")),
+            Panel(TLayout::Form, {Field(ORMEL_MEMBER(FIOEdit), "FIO")}).Over(SourceMember(&Self::MembersDS)),
+            Field(ORMEL_MEMBER(PostEdit), "Post"),
+        });
+    TDetailRowsFrm form;
+    db::TDataSource own;
+    const TBuiltForm built = Build(form, root, &form, &own);
+
+    EXPECT_EQ(form.NameEdit->DataSource(), &own);
+    EXPECT_EQ(form.FIOEdit->DataSource(), form.MembersDS.get()) << "the part's editor binds to the part's source";
+    EXPECT_EQ(form.PostEdit->DataSource(), &own) << "the window's source comes back after the part";
+    EXPECT_EQ(form.NameEdit->objectName(), QStringLiteral("BoardNameEdit"));
+    EXPECT_EQ(built.Find(QStringLiteral("BoardNameEdit")), form.NameEdit);
+    EXPECT_EQ(built.Find(QStringLiteral("NameEdit")), nullptr);
+}
+
+class TStackFrm : public QWidget {
+public:
+    QStackedWidget* Pages = nullptr;
+    QLabel* Logo = nullptr;
+    QWidget* GridPage = nullptr;
+    std::array<QPushButton*, 3> LevelBtns {};
+};
+
+TEST(FormDeclTest, AStackHoldsItsPagesInOrderAndArrayMembersLandInTheirPlaces)
+{
+    EnsureApp();
+    using Self = TStackFrm;
+    const TNode root = Panel(TLayout::Vertical,
+        {
+            Stack(ORMEL_MEMBER(Pages),
+                {Label(ORMEL_MEMBER(Logo), QStringLiteral("Реестр")), Panel(ORMEL_MEMBER(GridPage), TLayout::Vertical, {})}),
+            Button(ElementMember<QPushButton>(&Self::LevelBtns, 0, "RegionBtn"), QStringLiteral("...")),
+            Button(ElementMember<QPushButton>(&Self::LevelBtns, 2, "StreetBtn"), QStringLiteral("...")),
+        });
+    TStackFrm form;
+    Build(form, root, &form);
+
+    ASSERT_NE(form.Pages, nullptr);
+    ASSERT_EQ(form.Pages->count(), 2);
+    EXPECT_EQ(form.Pages->widget(0), form.Logo);
+    EXPECT_EQ(form.Pages->widget(1), form.GridPage);
+    EXPECT_EQ(form.Logo->text(), QStringLiteral("Реестр"));
+    EXPECT_EQ(form.Logo->objectName(), QStringLiteral("Logo"));
+    ASSERT_TRUE(form.LevelBtns[0] && form.LevelBtns[2]);
+    EXPECT_EQ(form.LevelBtns[1], nullptr) << "a level without a button keeps none";
+    EXPECT_EQ(form.LevelBtns[2]->objectName(), QStringLiteral("StreetBtn"));
 }
 
 } // namespace
