@@ -34,7 +34,7 @@ TNode Container(TNodeKind AKind, TMemberRef AMember, TLayout ALayout, std::vecto
 {
     TNode n;
     n.Kind = AKind;
-    n.Name = AMember.Name ? QString::fromLatin1(AMember.Name) : QString();
+    n.Name = AMember.NameText();
     n.Ref = std::move(AMember);
     n.Layout = ALayout;
     n.Children = std::move(AChildren);
@@ -65,6 +65,26 @@ public:
 
     // The widget of the node made under AParent; placed by the caller.
     QWidget* Make(const TNode& ANode, QWidget* AParent)
+    {
+        db::TDataSource* const outer = FSource;
+        if (ANode.SourceOf)
+            FSource = ANode.SourceOf(FForm);
+        QWidget* w = MakeIn(ANode, AParent);
+        FSource = outer;
+        return w;
+    }
+
+    void Fill(const TNode& ANode, QWidget* AOwner)
+    {
+        db::TDataSource* const outer = FSource;
+        if (ANode.SourceOf)
+            FSource = ANode.SourceOf(FForm);
+        FillIn(ANode, AOwner);
+        FSource = outer;
+    }
+
+private:
+    QWidget* MakeIn(const TNode& ANode, QWidget* AParent)
     {
         QWidget* w = nullptr;
         switch (ANode.Kind) {
@@ -164,7 +184,7 @@ public:
         return w;
     }
 
-    void Fill(const TNode& ANode, QWidget* AOwner)
+    void FillIn(const TNode& ANode, QWidget* AOwner)
     {
         if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
             return;
@@ -182,7 +202,6 @@ public:
         }
     }
 
-private:
     QWidget* MakeEditor(const TNode& ANode, QWidget* AParent)
     {
         QWidget* w = nullptr;
@@ -209,10 +228,9 @@ private:
         if (ANode.CaptionLabel.Make) {
             label = qobject_cast<QLabel*>(ANode.CaptionLabel.Make(AOwner));
             if (!label)
-                throw EOrmelError(
-                    QStringLiteral("Компонент \"%1\" не является надписью").arg(QLatin1String(ANode.CaptionLabel.Name)));
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является надписью").arg(ANode.CaptionLabel.NameText()));
             label->setText(ANode.Caption);
-            label->setObjectName(QLatin1String(ANode.CaptionLabel.Name));
+            label->setObjectName(ANode.CaptionLabel.NameText());
             ANode.CaptionLabel.Store(FForm, label);
         } else
             label = new ui::TCaptionLabel(ANode.Caption, AOwner);

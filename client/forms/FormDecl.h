@@ -44,8 +44,10 @@ namespace ormel::client::forms {
 // A member of the window class given once: the pointer keeps the type, the name the described name.
 struct TMemberRef {
     const char* Name = nullptr;
+    QString RunName; // a name given at run time, when Name is none
     std::function<QWidget*(QWidget* AParent)> Make; // a widget of the member's class
     std::function<void(QWidget& AForm, QWidget* AWidget)> Store;
+    QString NameText() const { return Name ? QString::fromLatin1(Name) : RunName; }
 };
 
 template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*AMember, const char* AName)
@@ -89,6 +91,21 @@ TMemberRef PartMember(TPart TForm::*APart, TSlot* TPart::*ASlot, const char* ANa
     return m;
 }
 
+// A widget kept by a name given at run time rather than in a member of its own (an editor for each row of a
+// table of fields), made as TMade and handed to AStore once made and named.
+template <typename TMade> TMemberRef Keyed(const QString& AName, std::function<void(TMade*)> AStore = {})
+{
+    static_assert(std::is_base_of_v<QWidget, TMade>, "a declared member is a widget");
+    TMemberRef m;
+    m.RunName = AName;
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
+    m.Store = [AStore = std::move(AStore)](QWidget&, QWidget* AWidget) {
+        if (AStore)
+            AStore(static_cast<TMade*>(AWidget));
+    };
+    return m;
+}
+
 enum class TNodeKind : uint8_t {
     Panel,
     Group,
@@ -122,6 +139,8 @@ struct TNode {
     TLayout Layout = TLayout::Vertical;
     int Stretch = 0;
     std::vector<TNode> Children;
+    // of a container: the window's source its editors bind to, when not the build's (a detail's rows)
+    std::function<db::TDataSource*(QWidget& AForm)> SourceOf;
 
     TNode&& ReadOnly() &&
     {
@@ -179,6 +198,18 @@ struct TNode {
     TNode&& Tight() &&
     {
         TightMark = true;
+        return std::move(*this);
+    }
+    // Its editors bound to another source of the window than the build's: BoundTo(&Self::FResults).
+    template <typename TForm, typename TSource> TNode&& BoundTo(TSource TForm::*ASource) &&
+    {
+        SourceOf = [ASource](QWidget& AForm) -> db::TDataSource* {
+            const TSource& source = static_cast<TForm&>(AForm).*ASource;
+            if constexpr (std::is_pointer_v<TSource>)
+                return source;
+            else
+                return source.get();
+        };
         return std::move(*this);
     }
     // The caption's label is this member of the window (hidden and shown with its row, say).
