@@ -236,7 +236,7 @@ TImportExFrm::TImportExFrm(QWidget* AParent)
     , FConnectionName(QStringLiteral("import-odbc-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setObjectName(QStringLiteral("TImportExFrm"));
-    QWidget* load = FilenameEdit->parentWidget();
+    QWidget* load = LoadBox;
     auto* connectRow = new QHBoxLayout;
     cStringEdit = new QLineEdit(load);
     cStringEdit->setObjectName(QStringLiteral("cStringEdit"));
@@ -264,9 +264,8 @@ TImportExFrm::TImportExFrm(QWidget* AParent)
     FilenameEdit->setReadOnly(false);
     FilenameBtn->hide();
     DBFVersionCB->hide();
-    if (auto* form = load->findChild<QFormLayout*>())
-        if (QWidget* l = form->labelForField(DBFVersionCB))
-            l->hide();
+    if (QLabel* l = FBuilt.CaptionOf(DBFVersionCB))
+        l->hide();
     WithDeletedCB->hide();
     lstOfFiles->setMaximumHeight(140);
     OpenImportFrm->setObjectName(QStringLiteral("OpenImportExFrm"));
