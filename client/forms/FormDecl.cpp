@@ -36,7 +36,7 @@ TNode Container(TNodeKind AKind, TMemberRef AMember, TLayout ALayout, std::vecto
 {
     TNode n;
     n.Kind = AKind;
-    n.Name = AMember.Name ? QString::fromLatin1(AMember.Name) : QString();
+    n.Name = AMember.NameText();
     n.Ref = std::move(AMember);
     n.Layout = ALayout;
     n.Children = std::move(AChildren);
@@ -80,6 +80,7 @@ public:
     {
         if (ANode.Children.empty() && ANode.Kind == TNodeKind::DockSite)
             return;
+        db::TDataSource* const outer = ANode.Source ? std::exchange(FSource, ANode.Source(FForm)) : FSource;
         QLayout* layout = AOwner->layout() ? AOwner->layout() : MakeLayout(ANode.Layout, AOwner);
         if (ANode.TightMark)
             layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +93,7 @@ public:
             QWidget* w = Make(child, AOwner);
             Place(layout, child, w, AOwner);
         }
+        FSource = outer;
     }
 
 private:
@@ -239,10 +241,9 @@ private:
         if (ANode.CaptionLabel.Make) {
             label = qobject_cast<QLabel*>(ANode.CaptionLabel.Make(AOwner));
             if (!label)
-                throw EOrmelError(
-                    QStringLiteral("Компонент \"%1\" не является надписью").arg(QLatin1String(ANode.CaptionLabel.Name)));
+                throw EOrmelError(QStringLiteral("Компонент \"%1\" не является надписью").arg(ANode.CaptionLabel.NameText()));
             label->setText(ANode.Caption);
-            label->setObjectName(QLatin1String(ANode.CaptionLabel.Name));
+            label->setObjectName(ANode.CaptionLabel.NameText());
             ANode.CaptionLabel.Store(FForm, label);
         } else
             label = new ui::TCaptionLabel(ANode.Caption, AOwner);

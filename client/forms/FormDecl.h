@@ -46,8 +46,10 @@ namespace ormel::client::forms {
 // A member of the window class given once: the pointer keeps the type, the name the described name.
 struct TMemberRef {
     const char* Name = nullptr;
+    QString RunName; // a name given at run time, when Name is none
     std::function<QWidget*(QWidget* AParent)> Make; // a widget of the member's class
     std::function<void(QObject& AForm, QWidget* AWidget)> Store;
+    QString NameText() const { return Name ? QString::fromLatin1(Name) : RunName; }
 };
 
 template <typename TForm, typename TWidget> TMemberRef Member(TWidget* TForm::*AMember, const char* AName)
@@ -110,6 +112,21 @@ TMemberRef ElementMember(std::array<TSlot*, N> TForm::*AArray, std::size_t AInde
     m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
     m.Store = [AArray, AIndex](QObject& AForm, QWidget* AWidget) {
         (static_cast<TForm&>(AForm).*AArray).at(AIndex) = static_cast<TMade*>(AWidget);
+    };
+    return m;
+}
+
+// A widget kept by a name given at run time rather than in a member of its own (an editor for each row of a
+// table of fields), made as TMade and handed to AStore once made and named.
+template <typename TMade> TMemberRef Keyed(const QString& AName, std::function<void(TMade*)> AStore = {})
+{
+    static_assert(std::is_base_of_v<QWidget, TMade>, "a declared member is a widget");
+    TMemberRef m;
+    m.RunName = AName;
+    m.Make = [](QWidget* AParent) -> QWidget* { return new TMade(AParent); };
+    m.Store = [AStore = std::move(AStore)](QObject&, QWidget* AWidget) {
+        if (AStore)
+            AStore(static_cast<TMade*>(AWidget));
     };
     return m;
 }

@@ -1,5 +1,6 @@
 #include "client/massops/MassOperAdrParamsFIASForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/core/Constants.h"
@@ -12,9 +13,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace ormel::client::massops {
 
@@ -158,11 +156,33 @@ TMassOperAdrParamsFIASFrm::TMassOperAdrParamsFIASFrm(QWidget* AParent)
         }
     FieldsData->First();
 
-    auto* main = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    main->addLayout(top, 1);
-    auto* parts = new QWidget(this);
+    using namespace forms;
+    using Self = TMassOperAdrParamsFIASFrm;
+    // the shown parts on the left (their grid is filled from the parts table), the list of parts to write on the right
+    static const TNode frame = Panel(TLayout::Vertical,
+        {Panel(TLayout::Horizontal,
+            {Custom(Keyed<QWidget>(QStringLiteral("ShownPartsPanel"))).WithStretch(3),
+                Custom(Keyed<QWidget>(QStringLiteral("UsedFieldsPanel"))).WithStretch(2)})
+                .Tight()
+                .WithStretch(1)});
+    static const TNode dopFields = Panel(ORMEL_MEMBER(DopFieldsPanel), TLayout::Form,
+        {Field(ORMEL_MEMBER(DopField1Edit), "", QStringLiteral("№ участка")).CaptionAs(ORMEL_MEMBER(DopField1Label)),
+            Field(ORMEL_MEMBER(DopField2Edit), "", QStringLiteral("Массив")).CaptionAs(ORMEL_MEMBER(DopField2Label))});
+    static const TNode used = Panel(TLayout::Vertical,
+        {Label(QStringLiteral("Используемые поля")), Custom(ORMEL_MEMBER(FieldsGrid)).WithStretch(1),
+            Label(QStringLiteral("* - очищается в адресе если не выбрано."))})
+                                  .Tight();
+    static const TNode buttons = Panel(TLayout::Vertical,
+        {Panel(TLayout::Horizontal,
+            {Button(ORMEL_MEMBER(EditBtn), QStringLiteral("Редактировать адрес")), Stretch(),
+                Button(ORMEL_MEMBER(RunBtn), QStringLiteral("Выполнить")),
+                Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отмена"))})
+                .Tight()});
+    // built in the order of the tab stops: the parts, the extra fields, the list, the buttons
+    TBuiltForm built = Build(*this, frame, this);
+    QWidget* parts = built.Find(QStringLiteral("ShownPartsPanel"));
     auto* grid = new QGridLayout(parts);
+    grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     for (const TShownPart& p : kShown) {
         auto* e = new QLineEdit(parts);
@@ -185,49 +205,19 @@ TMassOperAdrParamsFIASFrm::TMassOperAdrParamsFIASFrm(QWidget* AParent)
     AdrOtherEdit->setMaximumHeight(50);
     grid->addWidget(other, row / 2 + 2, 0);
     grid->addWidget(AdrOtherEdit, row / 2 + 2, 1, 1, 3);
-    DopFieldsPanel = new QWidget(parts);
-    auto* dop = new QFormLayout(DopFieldsPanel);
-    DopField1Label = new QLabel(QStringLiteral("№ участка"), DopFieldsPanel);
-    DopField1Edit = new QLineEdit(DopFieldsPanel);
-    DopField1Edit->setObjectName(QStringLiteral("DopField1Edit"));
-    DopField2Label = new QLabel(QStringLiteral("Массив"), DopFieldsPanel);
-    DopField2Edit = new QLineEdit(DopFieldsPanel);
-    DopField2Edit->setObjectName(QStringLiteral("DopField2Edit"));
-    dop->addRow(DopField1Label, DopField1Edit);
-    dop->addRow(DopField2Label, DopField2Edit);
-    grid->addWidget(DopFieldsPanel, row / 2 + 3, 0, 1, 4);
-    top->addWidget(parts, 3);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Используемые поля"), this));
-    FieldsGrid = new QTableWidget(this);
-    FieldsGrid->setObjectName(QStringLiteral("FieldsGrid"));
+    grid->addWidget(BuildWidget(built, *this, dopFields, parts, nullptr), row / 2 + 3, 0, 1, 4);
+    BuildInto(built, *this, used, built.Find(QStringLiteral("UsedFieldsPanel")), nullptr);
     FieldsGrid->setColumnCount(1);
     FieldsGrid->horizontalHeader()->hide();
     FieldsGrid->horizontalHeader()->setStretchLastSection(true);
     FieldsGrid->verticalHeader()->hide();
     FieldsGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    right->addWidget(FieldsGrid, 1);
-    right->addWidget(new QLabel(QStringLiteral("* - очищается в адресе если не выбрано."), this));
-    top->addLayout(right, 2);
     connect(FieldsGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* AItem) {
         if (!FMuted)
             SetSelected(AItem->row(), AItem->checkState() == Qt::Checked);
     });
-
-    auto* buttons = new QHBoxLayout;
-    EditBtn = new QPushButton(QStringLiteral("Редактировать адрес"), this);
-    EditBtn->setObjectName(QStringLiteral("EditBtn"));
-    RunBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    RunBtn->setObjectName(QStringLiteral("RunBtn"));
+    BuildInto(built, *this, buttons, this, nullptr);
     RunBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(EditBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(RunBtn);
-    buttons->addWidget(CancelBtn);
-    main->addLayout(buttons);
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(RunBtn, &QPushButton::clicked, this, [this] { RunBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });

@@ -2,8 +2,7 @@
 // The address card of the mass operations where the address is edited as a whole in the FIAS address
 // editor: one address row, and the list of its parts with a tick for each part the run writes. The
 // hierarchy (region down to room) is ticked as a chain, so a part is never written without its parents.
-// Laid out by hand: the parts' read-only boxes are made from the parts table in two columns and the ticked list
-// from the parts' rows.
+// The parts' read-only boxes are laid out by hand, made from the parts table in two columns; the rest is declared.
 #include "client/massops/MassOper.h"
 #include "ui/OrmelForm.h"
 

@@ -25,7 +25,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QUuid>
-#include <QVBoxLayout>
+#include <optional>
 
 namespace ormel::client::massops {
 
@@ -307,67 +306,139 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
     ParamsDS->Append();
     ParamsDS->Post();
 
-    auto* main = new QVBoxLayout(this);
-    DocFieldsPanel = new QWidget(this);
-    DocFieldsPanel->setObjectName(QStringLiteral("DocFieldsPanel"));
-    auto* form = new QFormLayout(DocFieldsPanel);
-    const bool address = CardName(ADecl.Code) == QLatin1String("ADRPARAMS");
+    using namespace forms;
+    using Self = TMassOperParamsFrm;
+    const QString card = CardName(ADecl.Code);
+    const bool address = card == QLatin1String("ADRPARAMS");
+    // the address card says which parts it changes: a tick beside each part
+    const auto useName = [address](const QString& AName) {
+        if (!address || AName == QLatin1String("SpAdrType_ID"))
+            return QString();
+        return QStringLiteral("Use") + (AName == QLatin1String("SpNp_ID") ? QStringLiteral("SpNP_ID") : AName);
+    };
+    const auto keep = [this](const QString& AName) { return [this, AName](QWidget* AWidget) { FEditors[AName] = AWidget; }; };
+    std::vector<TNode> rows;
     for (const TParamFieldDecl& f : ADecl.Fields) {
         const QString n = QString::fromLatin1(f.Name), caption = QString::fromUtf8(f.Caption);
-        QWidget* e = nullptr;
-        switch (f.Kind) {
-        case K::Hidden: FHidden[n] = Variant::Null(); continue;
-        case K::Subject:
-        case K::Land:
-        case K::Object: {
+        if (f.Kind == K::Hidden) {
+            FHidden[n] = Variant::Null();
+            continue;
+        }
+        if (f.Kind == K::Subject || f.Kind == K::Land || f.Kind == K::Object) {
             // the ID with the subject's name or the plot's or object's address, and the list to choose from
-            auto* row = new QWidget(DocFieldsPanel);
-            auto* lay = new QHBoxLayout(row);
-            lay->setContentsMargins(0, 0, 0, 0);
-            auto* id = new QLineEdit(row);
-            id->setObjectName(n);
-            id->setMaximumWidth(90);
-            auto* name = new QLabel(row);
-            name->setObjectName(n + QStringLiteral("Name"));
-            name->setWordWrap(true);
-            auto* choose = new QPushButton(QStringLiteral("..."), row);
-            choose->setObjectName(n + QStringLiteral("ChooseBtn"));
-            choose->setToolTip(QStringLiteral("Выбрать из списка"));
+            TNode choose = Button(Keyed<QPushButton>(n + QStringLiteral("ChooseBtn")), QStringLiteral("..."))
+                               .WithHint(QStringLiteral("Выбрать из списка"));
+            choose.HiddenMark = f.Kind == K::Object; // an object is given by its code
+            rows.push_back(Row(caption,
+                {Custom(Keyed<QLineEdit>(n, keep(n))),
+                    Custom(Keyed<QLabel>(n + QStringLiteral("Name"), [this, n](QLabel* AName) { FNames[n] = AName; }))
+                        .WithStretch(1),
+                    std::move(choose)}));
+            continue;
+        }
+        TNode editor;
+        switch (f.Kind) {
+        case K::Bool:
+        case K::FlagYN:
+        case K::Check01: editor = Button(Keyed<QCheckBox>(n, keep(n)), caption); break;
+        case K::Memo: editor = Field(Keyed<QPlainTextEdit>(n, keep(n)), ""); break;
+        case K::Date: editor = Field(Keyed<QDateEdit>(n, keep(n)), ""); break;
+        case K::Lookup: editor = Field(Keyed<ui::TLookupCombo>(n, keep(n)), ""); break;
+        case K::Action: // " Действие ": setting the value (N) or removing it (Y)
+            editor = Group(Keyed<QGroupBox>(n, keep(n)), caption, TLayout::Horizontal,
+                {Button(Keyed<QRadioButton>(n + QStringLiteral("N")), QStringLiteral("Установка")),
+                    Button(Keyed<QRadioButton>(n + QStringLiteral("Y")), QStringLiteral("Удаление")), Stretch()});
+            break;
+        default: editor = Field(Keyed<QLineEdit>(n, keep(n)), ""); break;
+        }
+        std::optional<TNode> choose;
+        if ((f.Kind == K::Lookup || f.Kind == K::Memo) && FindBookChooser(card, n))
+            choose = Button(Keyed<QPushButton>(n + QStringLiteral("SprBtn")), QStringLiteral("..."))
+                         .WithHint(QStringLiteral("Выбрать из справочника"));
+        if (const QString use = useName(n); !use.isEmpty()) {
+            std::vector<TNode> parts {
+                Custom(Keyed<QCheckBox>(use)).WithHint(QStringLiteral("Используемые поля")), std::move(editor).WithStretch(1)};
+            if (choose)
+                parts.push_back(std::move(*choose));
+            rows.push_back(Row(caption, std::move(parts)));
+        } else if (choose)
+            rows.push_back(Row(caption, {std::move(editor).WithStretch(1), std::move(*choose)}));
+        else {
+            if (editor.Kind == TNodeKind::Field)
+                editor.Caption = caption;
+            rows.push_back(std::move(editor));
+        }
+    }
+    for (int i = 0; i < ADecl.Documents; ++i) {
+        // the transfer and write-off cards name what each document founds
+        QString caption = i == 0 ? QStringLiteral("Документ") : QStringLiteral("Доп. документ");
+        if (card == QLatin1String("SETTLEDESTATEINTENTION"))
+            caption = QStringLiteral("Документ-основание");
+        else if (card == QLatin1String("SETTLEDESTATEFACT"))
+            caption = i == 0 ? QStringLiteral("Документ-основание исключения текущего")
+                             : QStringLiteral("Документ-основание включения нового");
+        else if (card == QLatin1String("WRITEDOWNESTATE"))
+            caption = i == 0 ? QStringLiteral("Док.-основание") : QStringLiteral("Доп. док.-основание");
+        else if (card == QLatin1String("OWNERSPARAMS"))
+            caption = i == 0 ? QStringLiteral("Документ-основание") : QStringLiteral("Доп. док.-основание");
+        TNode text = Custom(
+            Keyed<QLabel>(i == 0 ? QStringLiteral("DocDescription") : QStringLiteral("DopDocDescription"), [this](QLabel* AText) {
+                DocDescription.push_back(AText);
+            })).WithStretch(1);
+        if (card == QLatin1String("SETTLEDESTATEFACT") && i == 1)
+            text.Hint = QStringLiteral("Если не указан, то берется документ-онование исключения текущего");
+        rows.push_back(Row(caption,
+            {std::move(text),
+                Button(Keyed<QPushButton>(i == 0 ? QStringLiteral("DocBtn") : QStringLiteral("DopDocBtn")),
+                    QStringLiteral("Указать"))}));
+    }
+    const bool docCard = card == QLatin1String("DOCPARAMS");
+    std::vector<TNode> body {Panel(ORMEL_MEMBER(DocFieldsPanel), TLayout::Form, std::move(rows)).WithStretch(1)};
+    std::vector<TNode> buttons;
+    if (docCard) {
+        body.push_back(Panel(ORMEL_MEMBER(DocOsnPanel), TLayout::Vertical,
+            {Label(QStringLiteral("Является основанием")), Custom(Member(&Self::DocOsnGrid, "DocOsnCDS")).WithStretch(1)})
+                           .Hidden());
+        buttons.push_back(Button(ORMEL_MEMBER(AddFromTemplateBtn), QStringLiteral("Шаблоны документов"))
+                              .WithHint(QStringLiteral("Добавить из справочника шаблонов документов")));
+        // no outside document system is reachable here
+        buttons.push_back(Button(ORMEL_MEMBER(GetFromEDOBtn), QStringLiteral("Получить из ЭДО")).Hidden());
+    }
+    buttons.push_back(Stretch());
+    buttons.push_back(Button(ORMEL_MEMBER(RunBtn), QStringLiteral("Выполнить")));
+    buttons.push_back(Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отмена")));
+    FLayout = Panel(TLayout::Vertical,
+        {Panel(TLayout::Horizontal, std::move(body)).Tight().WithStretch(1),
+            Panel(ORMEL_MEMBER(Panel1), TLayout::Horizontal, std::move(buttons))});
+    FBuilt = Build(*this, FLayout, this);
+
+    auto* form = static_cast<QFormLayout*>(DocFieldsPanel->layout());
+    for (const TParamFieldDecl& f : ADecl.Fields) {
+        const QString n = QString::fromLatin1(f.Name);
+        QWidget* e = Editor(n);
+        if (!e)
+            continue;
+        if (f.Kind == K::Subject || f.Kind == K::Land || f.Kind == K::Object) {
+            e->setMaximumWidth(90);
+            FNames[n]->setWordWrap(true);
+            auto* choose = static_cast<QPushButton*>(FBuilt.Find(n + QStringLiteral("ChooseBtn")));
             choose->setFixedWidth(24);
-            lay->addWidget(id);
-            lay->addWidget(name, 1);
-            lay->addWidget(choose);
-            FEditors[n] = id;
-            FNames[n] = name;
-            form->addRow(caption, row);
             const bool subject = f.Kind == K::Subject;
-            choose->setVisible(f.Kind != K::Object); // an object is given by its code
             connect(choose, &QPushButton::clicked, this, [this, n, subject] { ChooseIDValue(n, subject); });
-            connect(id, &QLineEdit::editingFinished, this, [this, n, subject] {
+            connect(static_cast<QLineEdit*>(e), &QLineEdit::editingFinished, this, [this, n, subject] {
                 if (qobject_cast<QLineEdit*>(Editor(n))->isModified())
                     ValidateIDValue(n, subject);
             });
             continue;
         }
-        case K::Bool: e = new QCheckBox(caption, DocFieldsPanel); break;
-        case K::Text:
-        case K::Integer:
-        case K::Money: e = new QLineEdit(DocFieldsPanel); break;
-        case K::Memo: {
-            auto* m = new QPlainTextEdit(DocFieldsPanel);
-            m->setMaximumHeight(60);
-            e = m;
+        switch (f.Kind) {
+        case K::Memo: e->setMaximumHeight(60); break;
+        case K::Date:
+            static_cast<QDateEdit*>(e)->setCalendarPopup(true);
+            ui::AllowEmptyDate(static_cast<QDateEdit*>(e), kNoDate);
             break;
-        }
-        case K::Date: {
-            auto* d = new QDateEdit(DocFieldsPanel);
-            d->setCalendarPopup(true);
-            ui::AllowEmptyDate(d, kNoDate);
-            e = d;
-            break;
-        }
         case K::Lookup: {
-            auto* c = new ui::TLookupCombo(DocFieldsPanel);
+            auto* c = static_cast<ui::TLookupCombo*>(e);
             try {
                 db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(f.Book));
                 c->SetList(&book, book.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id"),
@@ -376,115 +447,41 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
                 // a book this installation lacks leaves the combo with its empty row only
             }
             c->LoadList();
-            if (const TListNarrowing* narrowing = FindListNarrowing(CardName(ADecl.Code), n)) {
+            if (const TListNarrowing* narrowing = FindListNarrowing(card, n)) {
                 c->OnInitPopup = [this, c, narrowing] { InitLookupPopup(*c, *narrowing); };
                 c->OnCloseUp = [this, c] { ResetLookupFilter(*c); };
             }
-            e = c;
+            connect(c, &QComboBox::activated, this, [this, n] { LookupChanged(n); });
             break;
         }
-        case K::Action: {
-            // " Действие ": setting the value (N) or removing it (Y)
-            auto* group = new QGroupBox(caption, DocFieldsPanel);
-            auto* lay = new QHBoxLayout(group);
-            auto* set = new QRadioButton(QStringLiteral("Установка"), group);
-            set->setObjectName(n + QStringLiteral("N"));
-            auto* del = new QRadioButton(QStringLiteral("Удаление"), group);
-            del->setObjectName(n + QStringLiteral("Y"));
-            lay->addWidget(set);
-            lay->addWidget(del);
-            lay->addStretch(1);
-            set->setChecked(true);
-            e = group;
-            break;
+        case K::Action: e->findChild<QRadioButton*>(n + QStringLiteral("N"))->setChecked(true); break;
+        default: break;
         }
-        case K::FlagYN:
-        case K::Check01: e = new QCheckBox(caption, DocFieldsPanel); break;
-        }
-        e->setObjectName(n);
-        FEditors[n] = e;
-        if (f.Kind == K::Lookup)
-            connect(qobject_cast<QComboBox*>(e), &QComboBox::activated, this, [this, n] { LookupChanged(n); });
-        QPushButton* choose = nullptr;
-        if ((f.Kind == K::Lookup || f.Kind == K::Memo) && FindBookChooser(CardName(ADecl.Code), n)) {
-            // "Выбрать из справочника": open and closed with its combo
-            choose = new QPushButton(QStringLiteral("..."), DocFieldsPanel);
-            choose->setObjectName(n + QStringLiteral("SprBtn"));
-            choose->setToolTip(QStringLiteral("Выбрать из справочника"));
+        // "Выбрать из справочника": open and closed with its combo
+        auto* choose = qobject_cast<QPushButton*>(FBuilt.Find(n + QStringLiteral("SprBtn")));
+        if (choose) {
             choose->setFixedWidth(24);
             e->installEventFilter(new TFollowEnabled(choose, e));
             connect(choose, &QPushButton::clicked, this, [this, n] { ChooseFromBook(n); });
         }
-        if (address && n != QLatin1String("SpAdrType_ID")) {
-            // the address card says which parts it changes: a tick beside each part, its editor
-            // open only while ticked
-            auto* use = new QCheckBox(DocFieldsPanel);
-            use->setObjectName(QStringLiteral("Use") + (n == QLatin1String("SpNp_ID") ? QStringLiteral("SpNP_ID") : n));
-            use->setToolTip(QStringLiteral("Используемые поля"));
-            auto* row = new QWidget(DocFieldsPanel);
-            auto* lay = new QHBoxLayout(row);
-            lay->setContentsMargins(0, 0, 0, 0);
-            lay->addWidget(use);
-            lay->addWidget(e, 1);
-            if (choose)
-                lay->addWidget(choose);
-            form->addRow(caption, row);
+        if (auto* use = qobject_cast<QCheckBox*>(FBuilt.Find(useName(n)))) {
+            // the part's editor open only while ticked; the tick comes after the editor in the tab order
             UseNames << use->objectName().mid(3);
             connect(use, &QCheckBox::toggled, e, &QWidget::setEnabled);
-        } else if (choose) {
-            auto* row = new QWidget(DocFieldsPanel);
-            auto* lay = new QHBoxLayout(row);
-            lay->setContentsMargins(0, 0, 0, 0);
-            lay->addWidget(e, 1);
-            lay->addWidget(choose);
-            form->addRow(caption, row);
-        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01 || f.Kind == K::Bool || f.Kind == K::Action)
-            form->addRow(QString(), e);
-        else
-            form->addRow(caption, e);
+            QWidget::setTabOrder(choose ? static_cast<QWidget*>(choose) : e, use);
+        }
     }
-    for (int i = 0; i < ADecl.Documents; ++i) {
-        auto* row = new QWidget(DocFieldsPanel);
-        auto* lay = new QHBoxLayout(row);
-        lay->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(row);
-        text->setObjectName(i == 0 ? QStringLiteral("DocDescription") : QStringLiteral("DopDocDescription"));
+    for (QLabel* text : DocDescription)
         text->setWordWrap(true);
-        auto* edit = new QPushButton(QStringLiteral("Указать"), row);
-        edit->setObjectName(i == 0 ? QStringLiteral("DocBtn") : QStringLiteral("DopDocBtn"));
-        lay->addWidget(text, 1);
-        lay->addWidget(edit);
-        DocDescription.push_back(text);
-        // the transfer and write-off cards name what each document founds
-        const QString card = CardName(ADecl.Code);
-        QString caption = i == 0 ? QStringLiteral("Документ") : QStringLiteral("Доп. документ");
-        if (card == QLatin1String("SETTLEDESTATEINTENTION"))
-            caption = QStringLiteral("Документ-основание");
-        else if (card == QLatin1String("SETTLEDESTATEFACT")) {
-            caption = i == 0 ? QStringLiteral("Документ-основание исключения текущего")
-                             : QStringLiteral("Документ-основание включения нового");
-            if (i == 1)
-                text->setToolTip(QStringLiteral("Если не указан, то берется документ-онование исключения текущего"));
-        } else if (card == QLatin1String("WRITEDOWNESTATE"))
-            caption = i == 0 ? QStringLiteral("Док.-основание") : QStringLiteral("Доп. док.-основание");
-        else if (card == QLatin1String("OWNERSPARAMS"))
-            caption = i == 0 ? QStringLiteral("Документ-основание") : QStringLiteral("Доп. док.-основание");
-        form->addRow(caption, row);
-        // the classification's closing document goes through as the operation gave it, never edited here
-        if (card == QLatin1String("CLASSIFICATIONPARAMS") && i == 1)
-            form->setRowVisible(row, false);
-        connect(edit, &QPushButton::clicked, this, [this, i] { EditDocument(i); });
-    }
-    auto* body = new QHBoxLayout;
-    body->addWidget(DocFieldsPanel, 1);
-    if (CardName(ADecl.Code) == QLatin1String("DOCPARAMS")) {
-        DocOsnPanel = new QWidget(this);
-        DocOsnPanel->setObjectName(QStringLiteral("DocOsnPanel"));
+    for (int i = 0; i < ADecl.Documents; ++i)
+        connect(static_cast<QPushButton*>(FBuilt.Find(i == 0 ? QStringLiteral("DocBtn") : QStringLiteral("DopDocBtn"))),
+            &QPushButton::clicked, this, [this, i] { EditDocument(i); });
+    // the classification's closing document goes through as the operation gave it, never edited here
+    if (card == QLatin1String("CLASSIFICATIONPARAMS") && DocDescription.size() > 1)
+        form->setRowVisible(DocDescription[1]->parentWidget(), false);
+    if (docCard) {
         DocOsnPanel->setFixedWidth(175);
-        auto* osn = new QVBoxLayout(DocOsnPanel);
-        osn->addWidget(new QLabel(QStringLiteral("Является основанием"), DocOsnPanel));
-        DocOsnGrid = new QTableWidget(0, 1, DocOsnPanel);
-        DocOsnGrid->setObjectName(QStringLiteral("DocOsnCDS"));
+        DocOsnGrid->setColumnCount(1);
         DocOsnGrid->horizontalHeader()->hide();
         DocOsnGrid->verticalHeader()->hide();
         DocOsnGrid->horizontalHeader()->setStretchLastSection(true);
@@ -500,46 +497,22 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             }
         } catch (const std::exception&) {
         }
-        osn->addWidget(DocOsnGrid, 1);
-        body->addWidget(DocOsnPanel);
-        DocOsnPanel->hide();
-        AddFromTemplateBtn = new QPushButton(QStringLiteral("Шаблоны документов"), this);
-        AddFromTemplateBtn->setObjectName(QStringLiteral("AddFromTemplateBtn"));
-        AddFromTemplateBtn->setToolTip(QStringLiteral("Добавить из справочника шаблонов документов"));
         connect(AddFromTemplateBtn, &QPushButton::clicked, this, [this] { AddFromTemplateBtnClick(); });
-        GetFromEDOBtn = new QPushButton(QStringLiteral("Получить из ЭДО"), this);
-        GetFromEDOBtn->setObjectName(QStringLiteral("GetFromEDOBtn"));
-        GetFromEDOBtn->hide(); // no outside document system is reachable here
         const QString link = services::ReadConstValue(QStringLiteral("DocsLinkWith"), QString(), true).toUpper();
         const bool edo = link == QLatin1String("DLWDELO") || link == QLatin1String("DLWQADE")
             || link == QLatin1String("DLWVELKOMA") || link == QLatin1String("DLWGISOD");
         for (const char* n : {"EDOInt_ID", "EDOGUID_ID"})
             if (QWidget* e = Editor(QString::fromLatin1(n))) {
                 e->setVisible(edo);
-                if (QWidget* label = form->labelForField(e))
+                if (QWidget* label = FBuilt.CaptionOf(e))
                     label->setVisible(edo);
             }
     }
-    main->addLayout(body, 1);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(Panel1);
-    if (AddFromTemplateBtn) {
-        buttons->addWidget(AddFromTemplateBtn);
-        buttons->addWidget(GetFromEDOBtn);
-    }
-    buttons->addStretch(1);
-    RunBtn = new QPushButton(QStringLiteral("Выполнить"), Panel1);
-    RunBtn->setObjectName(QStringLiteral("RunBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     for (QPushButton* b : {RunBtn, CancelBtn}) {
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
-        buttons->addWidget(b);
     }
-    main->addWidget(Panel1);
     connect(RunBtn, &QPushButton::clicked, this, [this] { RunBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         ResultParamList.clear();

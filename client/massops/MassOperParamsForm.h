@@ -2,8 +2,9 @@
 // The parameter cards of the mass operations: one modal card per card code, collecting the values the
 // run hands to every object's step. The cards differ only in their fields, their checks and whether
 // they carry a base document, so one card class works from a table of declarations.
-// Laid out by hand: its editors come from that table's field kinds (a code with its name, set or delete, a value
-// used or not), a builder of its own over the rows.
+// The card's layout is declared from that table: each field's kind gives its row (a code with its name, set or
+// delete, a value used or not), named by the field.
+#include "client/forms/FormDecl.h"
 #include "client/massops/MassOper.h"
 #include "ui/OrmelForm.h"
 
@@ -148,6 +149,8 @@ private:
     bool IsSubjectField(const QString& AName) const;
     QString ShownText(const TParamFieldDecl& AField) const;
     void ShowDocDescription(int AIndex);
+    forms::TNode FLayout;
+    forms::TBuiltForm FBuilt;
     std::map<QString, QWidget*> FEditors;
     std::map<QString, Variant> FHidden;
     std::map<QString, QLabel*> FNames;

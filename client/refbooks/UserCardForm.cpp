@@ -19,15 +19,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace ormel::client::refbooks {
 
@@ -105,86 +102,59 @@ db::TDataSet* Book(const char* AName)
 TUserCardFrm::TUserCardFrm(QWidget* AParent)
     : TOrmelForm(AParent)
 {
+    using namespace forms;
+    using Self = TUserCardFrm;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(UserBaseDBLEdit), "", QStringLiteral("База")),
+                    Field(ORMEL_MEMBER(NameDBEdit1), "", QStringLiteral("Имя пользователя")),
+                    Field(ORMEL_MEMBER(FullNameDBEdit1), "", QStringLiteral("ФИО")),
+                    Field(ORMEL_MEMBER(DolgDBEdit1), "", QStringLiteral("Должность")),
+                    Field(ORMEL_MEMBER(TelDBEdit1), "", QStringLiteral("Телефоны")),
+                    Field(ORMEL_MEMBER(EMailDBEdit), "", QStringLiteral("Электронная почта")),
+                    // the department with its book's "Выбрать из справочника"
+                    Row(QStringLiteral("Отдел"),
+                        {Custom(ORMEL_MEMBER(UserOtdelDBLedit)).WithStretch(1),
+                            Button(ORMEL_MEMBER(OtdelBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника"))}),
+                    Field(ORMEL_MEMBER_AS(TMenuGroupCombo, GroupMenuDBLEdit), "", QStringLiteral("Конф-я дерева реестров")),
+                    Field(ORMEL_MEMBER(PreambleTextDBEdit), "", QStringLiteral("В лице")),
+                    Field(ORMEL_MEMBER(PrimEdit), "", QStringLiteral("Примечание")),
+                    Field(ORMEL_MEMBER(AutoRunqlMainIDEdit), "", QStringLiteral("Автозапуск запроса"))
+                        .WithHint(QStringLiteral("Код запроса (из библиотеки запросов), запускаемого автоматически при старте "
+                                                 "системы (один раз в день)")),
+                })
+                .Tight(),
+            Panel(ORMEL_MEMBER(PasswordPanel), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(CurPassEdit), "", QStringLiteral("Текущий пароль")).CaptionAs(ORMEL_MEMBER(CurPassLabel)),
+                    Field(ORMEL_MEMBER(PassEdit), "", QStringLiteral("Новый пароль")),
+                    Field(ORMEL_MEMBER(RePassEdit), "", QStringLiteral("Повторите пароль")),
+                    Panel(TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(HidePassRB), QStringLiteral("Скрыть пароль")),
+                            Button(ORMEL_MEMBER(ShowPassRB), QStringLiteral("Показать пароль"))})
+                        .Tight(),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Сохранить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть"))})
+                .Tight(),
+        });
     setObjectName(QStringLiteral("UserCardFrm"));
     setWindowTitle(QStringLiteral("Карточка пользователя"));
-    auto* box = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    box->addLayout(form);
-    auto line = [&](QLineEdit*& AEditor, const char* AName, const QString& ALabel) {
-        AEditor = new QLineEdit(this);
-        AEditor->setObjectName(QLatin1String(AName));
-        form->addRow(ALabel, AEditor);
-    };
-    auto memo = [&](QPlainTextEdit*& AEditor, const char* AName, const QString& ALabel) {
-        AEditor = new QPlainTextEdit(this);
-        AEditor->setObjectName(QLatin1String(AName));
-        AEditor->setMaximumHeight(60);
-        form->addRow(ALabel, AEditor);
-    };
-    auto lookup = [&](ui::TLookupCombo*& AEditor, const char* AName, const QString& ALabel) {
-        AEditor = new ui::TLookupCombo(this);
-        AEditor->setObjectName(QLatin1String(AName));
-        form->addRow(ALabel, AEditor);
-    };
-    lookup(UserBaseDBLEdit, "UserBaseDBLEdit", QStringLiteral("База"));
-    line(NameDBEdit1, "NameDBEdit1", QStringLiteral("Имя пользователя"));
-    line(FullNameDBEdit1, "FullNameDBEdit1", QStringLiteral("ФИО"));
-    line(DolgDBEdit1, "DolgDBEdit1", QStringLiteral("Должность"));
-    line(TelDBEdit1, "TelDBEdit1", QStringLiteral("Телефоны"));
-    line(EMailDBEdit, "EMailDBEdit", QStringLiteral("Электронная почта"));
-    {
-        // the department with its book's "Выбрать из справочника"
-        auto* row = new QHBoxLayout;
-        UserOtdelDBLedit = new ui::TLookupCombo(this);
-        UserOtdelDBLedit->setObjectName(QStringLiteral("UserOtdelDBLedit"));
-        OtdelBtn = new QPushButton(QStringLiteral("..."), this);
-        OtdelBtn->setObjectName(QStringLiteral("OtdelBtn"));
-        OtdelBtn->setToolTip(QStringLiteral("Выбрать из справочника"));
-        OtdelBtn->setMaximumWidth(30);
-        row->addWidget(UserOtdelDBLedit, 1);
-        row->addWidget(OtdelBtn);
-        form->addRow(QStringLiteral("Отдел"), row);
-    }
-    GroupMenuDBLEdit = new TMenuGroupCombo(this);
-    GroupMenuDBLEdit->setObjectName(QStringLiteral("GroupMenuDBLEdit"));
-    form->addRow(QStringLiteral("Конф-я дерева реестров"), GroupMenuDBLEdit);
-    memo(PreambleTextDBEdit, "PreambleTextDBEdit", QStringLiteral("В лице"));
-    memo(PrimEdit, "PrimEdit", QStringLiteral("Примечание"));
-    line(AutoRunqlMainIDEdit, "AutoRunqlMainIDEdit", QStringLiteral("Автозапуск запроса"));
-    AutoRunqlMainIDEdit->setToolTip(
-        QStringLiteral("Код запроса (из библиотеки запросов), запускаемого автоматически при старте системы (один раз в день)"));
-
-    PasswordPanel = new QWidget(this);
-    PasswordPanel->setObjectName(QStringLiteral("PasswordPanel"));
-    auto* pass = new QFormLayout(PasswordPanel);
-    pass->setContentsMargins(0, 0, 0, 0);
-    auto passLine = [&](QLineEdit*& AEditor, const char* AName, const QString& ALabel) {
-        AEditor = new QLineEdit(PasswordPanel);
-        AEditor->setObjectName(QLatin1String(AName));
-        AEditor->setEchoMode(QLineEdit::Password);
-        pass->addRow(ALabel, AEditor);
-    };
-    passLine(CurPassEdit, "CurPassEdit", QStringLiteral("Текущий пароль"));
-    CurPassLabel = qobject_cast<QLabel*>(pass->labelForField(CurPassEdit));
-    passLine(PassEdit, "PassEdit", QStringLiteral("Новый пароль"));
-    passLine(RePassEdit, "RePassEdit", QStringLiteral("Повторите пароль"));
-    auto* radios = new QHBoxLayout;
-    HidePassRB = new QRadioButton(QStringLiteral("Скрыть пароль"), PasswordPanel);
-    ShowPassRB = new QRadioButton(QStringLiteral("Показать пароль"), PasswordPanel);
+    Build(*this, layout, this);
+    OtdelBtn->setMaximumWidth(30);
+    // the department's row keeps its height as the other editors do; the window's room goes between the rows
+    OtdelBtn->parentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QPlainTextEdit* m : {PreambleTextDBEdit, PrimEdit})
+        m->setMaximumHeight(60);
+    for (QLineEdit* e : {CurPassEdit, PassEdit, RePassEdit})
+        e->setEchoMode(QLineEdit::Password);
     HidePassRB->setChecked(true);
-    radios->addWidget(HidePassRB);
-    radios->addWidget(ShowPassRB);
-    pass->addRow(radios);
-    box->addWidget(PasswordPanel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Сохранить"), this);
-    CancelBtn = new QPushButton(QStringLiteral("Отменить"), this);
-    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    for (QPushButton* b : {OkBtn, CancelBtn, CloseBtn})
-        buttons->addWidget(b);
-    box->addLayout(buttons);
     connect(HidePassRB, &QRadioButton::toggled, this, [this](bool AOn) { ShowPasswords(!AOn); });
     actOtdel = new QAction(QStringLiteral("Выбрать из справочника"), this);
     actOtdel->setObjectName(QStringLiteral("actOtdel"));

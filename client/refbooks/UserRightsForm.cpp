@@ -1,5 +1,6 @@
 #include "client/refbooks/UserRightsForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/refbooks/SpDataModule.h"
@@ -19,7 +20,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDataStream>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +84,19 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("UserRightsFrm"));
     setWindowTitle(QStringLiteral("Администрирование прав и разрешений"));
+    using namespace forms;
+    using Self = TUserRightsFrm;
+    // the tree of rights or, by the view menu, the same rights as a table
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(Tree)).WithStretch(1),
+            Custom(ORMEL_MEMBER(GridRights)).WithStretch(1).Hidden(),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Запомнить")),
+                    Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть"))})
+                .Tight(),
+            Custom(ORMEL_MEMBER(StatusBar)),
+        });
     auto* box = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     box->setMenuBar(bar);
@@ -99,8 +112,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     N3->setObjectName(QStringLiteral("N3"));
     N4->setObjectName(QStringLiteral("N4"));
 
-    Tree = new QTreeWidget(this);
-    Tree->setObjectName(QStringLiteral("Tree"));
+    Build(*this, layout, this);
     Tree->setColumnCount(TreeColumnCount);
     Tree->setHeaderLabels({QStringLiteral("Вкл."), QString(), QStringLiteral("Индивидуально"), QStringLiteral("Всего прав"),
         QStringLiteral("Установлено прав")});
@@ -113,10 +125,8 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     Tree->setColumnWidth(NameColumn, 520);
     Tree->setColumnWidth(IndividualColumn, 120);
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    box->addWidget(Tree, 1);
 
-    GridRights = new QTableWidget(0, TableColumnCount, this);
-    GridRights->setObjectName(QStringLiteral("GridRights"));
+    GridRights->setColumnCount(TableColumnCount);
     GridRights->setHorizontalHeaderLabels({QStringLiteral("Вкл."), QStringLiteral("Полное название права"), QString(),
         QStringLiteral("Реестр"), QStringLiteral("Режим"), QStringLiteral("Состояние"), QStringLiteral("Операция"),
         QStringLiteral("Реквизиты"), QStringLiteral("Элемент классификатора"), QStringLiteral("Название права")});
@@ -128,8 +138,6 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridRights->setItemDelegate(new services::TPlusCellDelegate(GridRights, &TUserRightsFrm::GridRightsCustomDrawCell));
     GridRights->setContextMenuPolicy(Qt::CustomContextMenu);
     GridRights->installEventFilter(this);
-    GridRights->setVisible(false);
-    box->addWidget(GridRights, 1);
     GridMenu = new QMenu(this);
     GridMenu->setObjectName(QStringLiteral("GridMenu"));
     N7 = GridMenu->addAction(QStringLiteral("Копировать полное наименование права"));
@@ -148,18 +156,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
         [this](const QPoint& APos) { GPM_cxGrid1->popup(GridRights->horizontalHeader()->mapToGlobal(APos)); });
     FTableDefault = GridRights->horizontalHeader()->saveState();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    SaveBtn = new QPushButton(QStringLiteral("Запомнить"), this);
-    SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-    ExitBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    buttons->addWidget(SaveBtn);
-    buttons->addWidget(ExitBtn);
-    box->addLayout(buttons);
-    StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
-    box->addWidget(StatusBar);
 
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });

@@ -126,16 +126,79 @@ QPushButton* AddButton(QWidget* AParent, QBoxLayout* ALayout, const char* AName,
     return b;
 }
 
-ui::TOrmelGrid* AddGrid(QWidget* AParent, QBoxLayout* ALayout, const char* AName)
+// A page of the stages' tabs: its rows laid out as they stand, not scrolled.
+TNode Tab(TMemberRef APage, const QString& ACaption, std::vector<TNode> AChildren)
 {
-    auto* g = new ui::TOrmelGrid(AParent);
-    g->setObjectName(QString::fromLatin1(AName));
-    g->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ALayout->addWidget(g, 1);
-    return g;
+    TNode n = Panel(std::move(APage), TLayout::Vertical, std::move(AChildren));
+    n.Caption = ACaption;
+    return n;
+}
+
+// A detail's add and delete buttons above its grid.
+TNode AddDelBar(TMemberRef AAdd, const QString& AAddCaption, TMemberRef ADel, const QString& ADelCaption)
+{
+    return Panel(TLayout::Horizontal, {Button(std::move(AAdd), AAddCaption), Button(std::move(ADel), ADelCaption), Stretch()})
+        .Tight();
 }
 
 } // namespace
+
+const TNode& TzkSpEtapFrm::Layout()
+{
+    const auto bound
+        = [](const TNode& ALayout, std::unique_ptr<db::TDataSource> Self::*ASource) { return TNode(ALayout).Over(SourceMember(ASource)); };
+    static const TNode n = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {
+                    Custom(ORMEL_MEMBER(ReestrGrid)).WithStretch(1),
+                    Panel(TLayout::Vertical,
+                        {
+                            Panel(TLayout::Horizontal,
+                                {Button(ORMEL_MEMBER(AddEtapBtn), QStringLiteral("Добавить этап")),
+                                    Button(ORMEL_MEMBER(DelEtapBtn), QStringLiteral("Удалить этап")),
+                                    Button(ORMEL_MEMBER(UpEtapBtn), QStringLiteral("Переместить этап вверх")),
+                                    Button(ORMEL_MEMBER(DownEtapBtn), QStringLiteral("Переместить этап вниз")), Stretch()})
+                                .Tight(),
+                            Custom(ORMEL_MEMBER(EtapGrid)).WithStretch(1),
+                            bound(EtapLayout(), &Self::FEtaps),
+                            PageControl(ORMEL_MEMBER(Pages),
+                                {
+                                    Tab(ORMEL_MEMBER(ResultTab), QStringLiteral("Результаты"),
+                                        {AddDelBar(ORMEL_MEMBER(AddResultBtn), QStringLiteral("Добавить результат"),
+                                             ORMEL_MEMBER(DelResultBtn), QStringLiteral("Удалить результат")),
+                                            Custom(ORMEL_MEMBER(ResultGrid)).WithStretch(1),
+                                            bound(ResultLayout(), &Self::FResults)}),
+                                    Tab(ORMEL_MEMBER(CConditTab), QStringLiteral("Условия создания"),
+                                        {AddDelBar(ORMEL_MEMBER(AddConditBtn), QStringLiteral("Добавить условие"),
+                                             ORMEL_MEMBER(DelConditBtn), QStringLiteral("Удалить условие")),
+                                            Custom(ORMEL_MEMBER(CConditGrid)).WithStretch(1),
+                                            bound(ConditionLayout(), &Self::FConditions)}),
+                                    Tab(ORMEL_MEMBER(ReminderTab), QStringLiteral("Напоминания"),
+                                        {AddDelBar(ORMEL_MEMBER(AddReminderBtn), QStringLiteral("Добавить напоминание"),
+                                             ORMEL_MEMBER(DelReminderBtn), QStringLiteral("Удалить напоминание")),
+                                            Custom(ORMEL_MEMBER(ReminderGrid)).WithStretch(1),
+                                            bound(ReminderLayout(), &Self::FReminders),
+                                            AddDelBar(ORMEL_MEMBER(AddRecipientBtn),
+                                                QStringLiteral("Добавить пользователя в список"), ORMEL_MEMBER(DelRecipientBtn),
+                                                QStringLiteral("Удалить пользователя из списка")),
+                                            Custom(ORMEL_MEMBER(RecipientGrid)).WithStretch(1)}),
+                                })
+                                .WithStretch(1),
+                        })
+                        .Tight()
+                        .WithStretch(3),
+                })
+                .Tight()
+                .WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Запомнить")).WithShortcut("Ctrl+S"),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть"))})
+                .Tight(),
+        });
+    return n;
+}
 
 TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     : TOrmelForm(AParent)
@@ -150,72 +213,9 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("zkSpEtapFrm"));
     setWindowTitle(QStringLiteral("Этапы проверок"));
-    auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    root->addLayout(top, 1);
-    auto* left = new QVBoxLayout;
-    top->addLayout(left, 1);
-    ReestrGrid = AddGrid(this, left, "ReestrGrid");
-    auto* right = new QVBoxLayout;
-    top->addLayout(right, 3);
-    auto* tools = new QHBoxLayout;
-    right->addLayout(tools);
-    AddEtapBtn = AddButton(this, tools, "AddEtapBtn", QStringLiteral("Добавить этап"));
-    DelEtapBtn = AddButton(this, tools, "DelEtapBtn", QStringLiteral("Удалить этап"));
-    UpEtapBtn = AddButton(this, tools, "UpEtapBtn", QStringLiteral("Переместить этап вверх"));
-    DownEtapBtn = AddButton(this, tools, "DownEtapBtn", QStringLiteral("Переместить этап вниз"));
-    tools->addStretch(1);
-    EtapGrid = AddGrid(this, right, "EtapGrid");
-    auto* etap = new QWidget(this);
-    right->addWidget(etap);
-    Build(*this, EtapLayout(), etap, FEtaps.get());
-    Pages = new QTabWidget(this);
-    Pages->setObjectName(QStringLiteral("Pages"));
-    right->addWidget(Pages, 1);
-    auto page = [this](QWidget*& APage, const QString& ACaption) {
-        APage = new QWidget(Pages);
-        Pages->addTab(APage, ACaption);
-        return new QVBoxLayout(APage);
-    };
-    QVBoxLayout* results = page(ResultTab, QStringLiteral("Результаты"));
-    QVBoxLayout* conditions = page(CConditTab, QStringLiteral("Условия создания"));
-    QVBoxLayout* reminders = page(ReminderTab, QStringLiteral("Напоминания"));
-    auto bar = [this](QVBoxLayout* APage, QPushButton*& AAdd, const char* AAddName, const QString& AAddCaption,
-                   QPushButton*& ADel, const char* ADelName, const QString& ADelCaption) {
-        auto* h = new QHBoxLayout;
-        APage->addLayout(h);
-        AAdd = AddButton(this, h, AAddName, AAddCaption);
-        ADel = AddButton(this, h, ADelName, ADelCaption);
-        h->addStretch(1);
-    };
-    bar(results, AddResultBtn, "AddResultBtn", QStringLiteral("Добавить результат"), DelResultBtn, "DelResultBtn",
-        QStringLiteral("Удалить результат"));
-    ResultGrid = AddGrid(ResultTab, results, "ResultGrid");
-    auto* result = new QWidget(ResultTab);
-    results->addWidget(result);
-    Build(*this, ResultLayout(), result, FResults.get());
-    bar(conditions, AddConditBtn, "AddConditBtn", QStringLiteral("Добавить условие"), DelConditBtn, "DelConditBtn",
-        QStringLiteral("Удалить условие"));
-    CConditGrid = AddGrid(CConditTab, conditions, "CConditGrid");
-    auto* condition = new QWidget(CConditTab);
-    conditions->addWidget(condition);
-    Build(*this, ConditionLayout(), condition, FConditions.get());
-    bar(reminders, AddReminderBtn, "AddReminderBtn", QStringLiteral("Добавить напоминание"), DelReminderBtn, "DelReminderBtn",
-        QStringLiteral("Удалить напоминание"));
-    ReminderGrid = AddGrid(ReminderTab, reminders, "ReminderGrid");
-    auto* reminder = new QWidget(ReminderTab);
-    reminders->addWidget(reminder);
-    Build(*this, ReminderLayout(), reminder, FReminders.get());
-    bar(reminders, AddRecipientBtn, "AddRecipientBtn", QStringLiteral("Добавить пользователя в список"), DelRecipientBtn,
-        "DelRecipientBtn", QStringLiteral("Удалить пользователя из списка"));
-    RecipientGrid = AddGrid(ReminderTab, reminders, "RecipientGrid");
-    auto* bottom = new QHBoxLayout;
-    root->addLayout(bottom);
-    bottom->addStretch(1);
-    SaveBtn = AddButton(this, bottom, "SaveBtn", QStringLiteral("Запомнить"));
-    SaveBtn->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    CancelBtn = AddButton(this, bottom, "CancelBtn", QStringLiteral("Отменить"));
-    CloseBtn = AddButton(this, bottom, "CloseBtn", QStringLiteral("Закрыть"));
+    Build(*this, Layout(), this);
+    for (ui::TOrmelGrid* g : {ReestrGrid, EtapGrid, ResultGrid, CConditGrid, ReminderGrid, RecipientGrid})
+        g->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Pages->setCurrentWidget(ResultTab);
 
     connect(AddEtapBtn, &QPushButton::clicked, this, [this] { AddEtapBtnClick(); });

@@ -23,6 +23,9 @@ class TOrmelDBLookupComboBox;
 class TOrmelGrid;
 } // namespace ormel::ui
 
+namespace ormel::client::forms {
+struct TNode;
+}
 namespace ormel::client::refbooks {
 
 class TzkSpEtapFrm : public ui::TOrmelForm, public ISpWindow {
@@ -95,6 +98,7 @@ protected:
     bool CloseQuery() override;
 
 private:
+    static const forms::TNode& Layout();
     std::vector<db::TDataSet*> Levels() const; // the stages first, the rows of a stage after them
     void PostAll();
     void SetFilter(db::TDataSet* ADataSet, const QString& AFilter);

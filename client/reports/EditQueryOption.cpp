@@ -1,5 +1,6 @@
 #include "client/reports/EditQueryOption.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/foundation/DSUnit.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginQueryLibraryForm.h"
@@ -27,16 +28,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace ormel::client::reports {
 
@@ -146,12 +143,58 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
     , SpQueryEditDS(std::make_unique<db::TDataSource>())
     , SpQueryParamsDS(std::make_unique<db::TDataSource>())
 {
+    using namespace forms;
+    using Self = TEditQueryOptionFrm;
+    // the query's own fields, bound to the query's row
+    static const TNode query = Panel(TLayout::Vertical,
+        {
+            Custom(ORMEL_MEMBER(ActionToolBar1)),
+            Panel(ORMEL_MEMBER(PanelWarning), TLayout::Horizontal,
+                {Custom(Keyed<QLabel>(QString(),
+                     [](QLabel* AIcon) {
+                         AIcon->setPixmap(AIcon->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+                     })),
+                    Custom(ORMEL_MEMBER(cxLabel2)).WithStretch(1)})
+                .Hidden(),
+            Group(QStringLiteral("Описание запроса:"), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(NameEd), "name", QStringLiteral("Название запроса:")),
+                    Field(ORMEL_MEMBER(ThemeLookup), "qlSpTheme_ID", QStringLiteral("Тема запроса:")),
+                    Field(ORMEL_MEMBER(RepObjLookup), "SpRepObj_ID", QStringLiteral("Тип печатной формы:")),
+                    Field(ORMEL_MEMBER(DelimiterEd), "Delimiter", QStringLiteral("Символ разделитель:")),
+                    Field(ORMEL_MEMBER(IdNameEd), "IDName", QStringLiteral("Поле идентификатор:")),
+                    Field(ORMEL_MEMBER(ResultFileNameEdit), "ResultFileName", QStringLiteral("Имя файла (для xml)"))
+                        .WithHint(QStringLiteral("Имя выгружаемого XML-файла (для запросов, возвращающих данные в формате XML)")),
+                    Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание:")),
+                }),
+            Custom(ORMEL_MEMBER(ScriptMemo)).WithStretch(2),
+            Field(ORMEL_MEMBER(SqlMemo), "Body").Hidden(), // the stored text, written from the script
+            Custom(ORMEL_MEMBER(ActionToolBar2)),
+        });
+    // the current parameter's fields, bound to the parameters' row
+    static const TNode params = Panel(TLayout::Vertical,
+        {
+            Group(QStringLiteral("Редактирование параметров запроса:"), TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(ParamNameCombo), "", QStringLiteral("Название параметра:")),
+                    Field(ORMEL_MEMBER(TypeParamLookup), "qlSpParamType_ID", QStringLiteral("Тип параметра:")),
+                    Field(ORMEL_MEMBER(cxDBTextEdit1), "DefaultValue", QStringLiteral("Значение по умолч.:")),
+                    Label(QStringLiteral("Описание параметра:")),
+                    Field(ORMEL_MEMBER(cxDBMemo1), "Prim"),
+                    Label(QStringLiteral("Текст запроса на показ справочника (обязательные поля в запросе id,name!!!):")),
+                    Field(ORMEL_MEMBER(SpravMemo), "SpravSql"),
+                    Field(ORMEL_MEMBER(DelimiterCheck), "UseDelimiter",
+                        QStringLiteral("Заключать параметр в кавычки (для строк и дат)")),
+                    Field(ORMEL_MEMBER(ParamIsReq), "IsRequired", QStringLiteral("Параметр обязательный")),
+                    Custom(ORMEL_MEMBER(PluginInfoLabel)).Hidden(),
+                })
+                .WithStretch(1),
+        });
     setObjectName(QStringLiteral("TEditQueryOptionFrm"));
     setWindowTitle(QStringLiteral("Редактирование запроса "));
-    auto* root = new QVBoxLayout(this);
+    TBuiltForm built = Build(*this, query, this, SpQueryEditDS.get());
+    BuildInto(built, *this, params, this, SpQueryParamsDS.get());
 
-    ActionToolBar1 = new QToolBar(this);
-    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
     actLoadFromFile = AddAction(
         this, ActionToolBar1, "actLoadFromFile", QStringLiteral("Загрузить из файла"), [this] { actLoadFromFileExecute(); });
     actSaveToFile = AddAction(
@@ -167,56 +210,9 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
     });
     actSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     actCancel = AddAction(this, ActionToolBar1, "actCancel", QStringLiteral("Отменить"), [this] { actCancelExecute(); });
-    root->addWidget(ActionToolBar1);
-
-    PanelWarning = new QFrame(this);
-    PanelWarning->setObjectName(QStringLiteral("PanelWarning"));
-    auto* warn = new QHBoxLayout(PanelWarning);
-    auto* icon = new QLabel(PanelWarning);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
-    warn->addWidget(icon);
-    cxLabel2 = new QLabel(QStringLiteral("Текст сообщения..."), PanelWarning);
-    cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
-    warn->addWidget(cxLabel2, 1);
-    PanelWarning->hide();
-    root->addWidget(PanelWarning);
-
-    auto* described = new QGroupBox(QStringLiteral("Описание запроса:"), this);
-    auto* form = new QFormLayout(described);
-    auto text = [&](ui::TOrmelDBTextEdit*& AEdit, const char* AName, const char* AField, const QString& ACaption) {
-        AEdit = new ui::TOrmelDBTextEdit(described);
-        AEdit->setObjectName(QString::fromLatin1(AName));
-        AEdit->SetDataSource(SpQueryEditDS.get());
-        AEdit->SetDataField(QString::fromLatin1(AField));
-        form->addRow(ACaption, AEdit);
-    };
-    auto lookup = [&](ui::TOrmelDBLookupComboBox*& ABox, QWidget* AParent, db::TDataSource* ASource, const char* AName,
-                      const char* AField) {
-        ABox = new ui::TOrmelDBLookupComboBox(AParent);
-        ABox->setObjectName(QString::fromLatin1(AName));
-        ABox->SetDataSource(ASource);
-        ABox->SetDataField(QString::fromLatin1(AField));
-    };
-    text(NameEd, "NameEd", "name", QStringLiteral("Название запроса:"));
-    lookup(ThemeLookup, described, SpQueryEditDS.get(), "ThemeLookup", "qlSpTheme_ID");
-    form->addRow(QStringLiteral("Тема запроса:"), ThemeLookup);
-    lookup(RepObjLookup, described, SpQueryEditDS.get(), "RepObjLookup", "SpRepObj_ID");
-    form->addRow(QStringLiteral("Тип печатной формы:"), RepObjLookup);
-    text(DelimiterEd, "DelimiterEd", "Delimiter", QStringLiteral("Символ разделитель:"));
-    text(IdNameEd, "IdNameEd", "IDName", QStringLiteral("Поле идентификатор:"));
-    text(ResultFileNameEdit, "ResultFileNameEdit", "ResultFileName", QStringLiteral("Имя файла (для xml)"));
-    ResultFileNameEdit->setToolTip(
-        QStringLiteral("Имя выгружаемого XML-файла (для запросов, возвращающих данные в формате XML)"));
-    PrimDBMemo = new ui::TOrmelDBMemo(described);
-    PrimDBMemo->setObjectName(QStringLiteral("PrimDBMemo"));
-    PrimDBMemo->SetDataSource(SpQueryEditDS.get());
-    PrimDBMemo->SetDataField(QStringLiteral("Prim"));
+    cxLabel2->setText(QStringLiteral("Текст сообщения..."));
     PrimDBMemo->setMaximumHeight(60);
-    form->addRow(QStringLiteral("Примечание:"), PrimDBMemo);
-    root->addWidget(described);
 
-    ScriptMemo = new QPlainTextEdit(this);
-    ScriptMemo->setObjectName(QStringLiteral("ScriptMemo"));
     ScriptMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ScriptMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui::HighlightSQL(ScriptMemo->document());
@@ -233,63 +229,18 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
     ScriptMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ScriptMemo, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& APos) { PopupMenu->exec(ScriptMemo->mapToGlobal(APos)); });
-    root->addWidget(ScriptMemo, 2);
-    SqlMemo = new ui::TOrmelDBMemo(this);
-    SqlMemo->setObjectName(QStringLiteral("SqlMemo"));
-    SqlMemo->SetDataSource(SpQueryEditDS.get());
-    SqlMemo->SetDataField(QStringLiteral("Body"));
-    SqlMemo->hide();
 
-    ActionToolBar2 = new QToolBar(this);
-    ActionToolBar2->setObjectName(QStringLiteral("ActionToolBar2"));
     actParseQuery
         = AddAction(this, ActionToolBar2, "actParseQuery", QStringLiteral("Разбор запроса"), [this] { actParseQueryExecute(); });
-    root->addWidget(ActionToolBar2);
 
-    auto* paramsBox = new QGroupBox(QStringLiteral("Редактирование параметров запроса:"), this);
-    auto* pform = new QFormLayout(paramsBox);
-    ParamNameCombo = new QComboBox(paramsBox);
-    ParamNameCombo->setObjectName(QStringLiteral("ParamNameCombo"));
     ParamNameCombo->setEditable(false);
     connect(ParamNameCombo, &QComboBox::activated, this, [this](int AIndex) {
         if (SpQueryParamsCDS && SpQueryParamsCDS->Active())
             SpQueryParamsCDS->Locate(QStringLiteral("id"), Variant(int32_t(ParamNameCombo->itemData(AIndex).toInt())));
     });
-    pform->addRow(QStringLiteral("Название параметра:"), ParamNameCombo);
-    lookup(TypeParamLookup, paramsBox, SpQueryParamsDS.get(), "TypeParamLookup", "qlSpParamType_ID");
-    pform->addRow(QStringLiteral("Тип параметра:"), TypeParamLookup);
-    cxDBTextEdit1 = new ui::TOrmelDBTextEdit(paramsBox);
-    cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
-    cxDBTextEdit1->SetDataSource(SpQueryParamsDS.get());
-    cxDBTextEdit1->SetDataField(QStringLiteral("DefaultValue"));
-    pform->addRow(QStringLiteral("Значение по умолч.:"), cxDBTextEdit1);
-    auto memo = [&](ui::TOrmelDBMemo*& AMemo, const char* AName, const char* AField, const QString& ACaption) {
-        AMemo = new ui::TOrmelDBMemo(paramsBox);
-        AMemo->setObjectName(QString::fromLatin1(AName));
-        AMemo->SetDataSource(SpQueryParamsDS.get());
-        AMemo->SetDataField(QString::fromLatin1(AField));
-        AMemo->setMaximumHeight(70);
-        pform->addRow(new QLabel(ACaption, paramsBox));
-        pform->addRow(AMemo);
-    };
-    memo(cxDBMemo1, "cxDBMemo1", "Prim", QStringLiteral("Описание параметра:"));
-    memo(SpravMemo, "SpravMemo", "SpravSql",
-        QStringLiteral("Текст запроса на показ справочника (обязательные поля в запросе id,name!!!):"));
-    auto check = [&](ui::TOrmelDBCheckBox*& ABox, const char* AName, const char* AField, const QString& ACaption) {
-        ABox = new ui::TOrmelDBCheckBox(paramsBox);
-        ABox->setObjectName(QString::fromLatin1(AName));
-        ABox->SetDataSource(SpQueryParamsDS.get());
-        ABox->SetDataField(QString::fromLatin1(AField));
-        pform->addRow(ACaption, ABox);
-    };
-    check(DelimiterCheck, "DelimiterCheck", "UseDelimiter", QStringLiteral("Заключать параметр в кавычки (для строк и дат)"));
-    check(ParamIsReq, "ParamIsReq", "IsRequired", QStringLiteral("Параметр обязательный"));
-    PluginInfoLabel = new QLabel(paramsBox);
-    PluginInfoLabel->setObjectName(QStringLiteral("PluginInfoLabel"));
+    for (ui::TOrmelDBMemo* memo : {cxDBMemo1, SpravMemo})
+        memo->setMaximumHeight(70);
     PluginInfoLabel->setAlignment(Qt::AlignCenter);
-    PluginInfoLabel->hide();
-    pform->addRow(PluginInfoLabel);
-    root->addWidget(paramsBox, 1);
 
     SpQueryParamsDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
         if (AField && AField->FieldName().compare(QLatin1String("qlSpParamType_ID"), Qt::CaseInsensitive) == 0)

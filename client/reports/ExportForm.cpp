@@ -2,6 +2,7 @@
 #include "client/reports/ImportViews.h"
 #include "client/reports/ReportsButtons.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
@@ -19,8 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,64 +27,57 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::reports {
 
 ORMEL_REGISTER_WINDOW(TExportFrm, &TExportFrm::Init);
+
+const forms::TNode& TExportFrm::Layout()
+{
+    using namespace forms;
+    using Self = TExportFrm;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Row(QStringLiteral("Полный путь к файлу для экспорта (*.dbf)"),
+                        {Custom(ORMEL_MEMBER(FilenameEdit)).WithStretch(1),
+                            Button(ORMEL_MEMBER(FilenameBtn), QStringLiteral("..."))}),
+                    Field(ORMEL_MEMBER(DBFVersionCB), "", QStringLiteral("Версия DBF")),
+                    Field(ORMEL_MEMBER(BufferEdit), "", QStringLiteral("Размер буфера ввода (записей)")),
+                    Button(ORMEL_MEMBER(WinDosCB), QStringLiteral("Перекодировать Win -> DOS")),
+                })
+                .Tight(),
+            Label(QStringLiteral("SQL-запрос для выборки (экспорта)")),
+            Custom(ORMEL_MEMBER(SQLMemo)).WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(OpenBtn), QStringLiteral("Предварительный просмотр и стандартный экспорт")), Stretch(),
+                    Button(ORMEL_MEMBER(LoadBtn), QStringLiteral("Загрузить скрипт из файла")),
+                    Button(ORMEL_MEMBER(UnLoadBtn), QStringLiteral("   Выгрузить скрипт в файл"))})
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(StatusPanel0)), Custom(ORMEL_MEMBER(StatusPanel1)).WithStretch(1),
+                    Button(ORMEL_MEMBER(StartBtn), QStringLiteral("ПУСК!")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral(" Закрыть"))})
+                .Tight(),
+        });
+    return layout;
+}
 
 TExportFrm::TExportFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
 {
     setObjectName(QStringLiteral("TExportFrm"));
     setWindowTitle(QStringLiteral("Экспорт данных"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    auto* fileRow = new QHBoxLayout;
-    FilenameEdit = new QLineEdit(this);
-    FilenameEdit->setObjectName(QStringLiteral("FilenameEdit"));
-    FilenameBtn = new QToolButton(this);
-    FilenameBtn->setText(QStringLiteral("..."));
-    fileRow->addWidget(FilenameEdit, 1);
-    fileRow->addWidget(FilenameBtn);
-    form->addRow(QStringLiteral("Полный путь к файлу для экспорта (*.dbf)"), fileRow);
-    DBFVersionCB = new QComboBox(this);
+    forms::Build(*this, Layout(), this);
     DBFVersionCB->addItems(
         {QStringLiteral("Base III"), QStringLiteral("Base IV"), QStringLiteral("Base V"), QStringLiteral("Base VII"),
             QStringLiteral("Clipper"), QStringLiteral("FoxPro"), QStringLiteral("Unknown"), QStringLiteral("VisualFoxPro")});
     DBFVersionCB->setCurrentIndex(5);
-    form->addRow(QStringLiteral("Версия DBF"), DBFVersionCB);
-    BufferEdit = new QLineEdit(QStringLiteral("256"), this);
-    form->addRow(QStringLiteral("Размер буфера ввода (записей)"), BufferEdit);
-    DBFVersionCB->setObjectName(QStringLiteral("DBFVersionCB"));
-    WinDosCB = new QCheckBox(QStringLiteral("Перекодировать Win -> DOS"), this);
-    WinDosCB->setObjectName(QStringLiteral("WinDosCB"));
+    BufferEdit->setText(QStringLiteral("256"));
     WinDosCB->setChecked(true);
-    form->addRow(QString(), WinDosCB);
-    root->addLayout(form);
-    root->addWidget(new QLabel(QStringLiteral("SQL-запрос для выборки (экспорта)"), this));
-    SQLMemo = new QPlainTextEdit(this);
     SQLMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    root->addWidget(SQLMemo, 1);
-    auto* memoBar = new QHBoxLayout;
-    OpenBtn = new QPushButton(QStringLiteral("Предварительный просмотр и стандартный экспорт"), this);
-    LoadBtn = new QPushButton(QStringLiteral("Загрузить скрипт из файла"), this);
-    UnLoadBtn = new QPushButton(QStringLiteral("   Выгрузить скрипт в файл"), this);
-    memoBar->addWidget(OpenBtn);
-    memoBar->addStretch(1);
-    memoBar->addWidget(LoadBtn);
-    memoBar->addWidget(UnLoadBtn);
-    root->addLayout(memoBar);
-    auto* bl = new QHBoxLayout;
-    StatusPanel0 = new QLabel(QStringLiteral("Отдыхаем"), this);
-    StatusPanel1 = new QLabel(this);
-    bl->addWidget(StatusPanel0);
-    bl->addWidget(StatusPanel1, 1);
-    StartBtn = new QPushButton(QStringLiteral("ПУСК!"), this);
-    CloseBtn = new QPushButton(QStringLiteral(" Закрыть"), this);
-    bl->addWidget(StartBtn);
-    bl->addWidget(CloseBtn);
-    root->addLayout(bl);
+    StatusPanel0->setText(QStringLiteral("Отдыхаем"));
     const std::pair<QAbstractButton*, std::function<void()>> handlers[] = {{StartBtn, [this] { StartBtnClick(); }},
         {CloseBtn, [this] { CloseBtnClick(); }}, {OpenBtn, [this] { OpenBtnClick(); }}, {LoadBtn, [this] { LoadBtnClick(); }},
         {UnLoadBtn, [this] { UnLoadBtnClick(); }}, {FilenameBtn, [this] { FilenameEditPropertiesButtonClick(); }}};

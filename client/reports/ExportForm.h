@@ -21,12 +21,16 @@ class TOrmelClientDataSet;
 namespace ormel::ui {
 class TOrmelGrid;
 }
+namespace ormel::client::forms {
+struct TNode;
+}
 
 namespace ormel::client::reports {
 
 class TExportFrm : public ui::TOrmelForm {
 public:
     explicit TExportFrm(QWidget* AParent = nullptr);
+    static const forms::TNode& Layout();
     ~TExportFrm() override;
     bool Init(QString Caption);
     // The query opened (false with the message shown).

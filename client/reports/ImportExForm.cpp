@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,37 +235,27 @@ TImportExFrm::TImportExFrm(QWidget* AParent)
     , FConnectionName(QStringLiteral("import-odbc-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setObjectName(QStringLiteral("TImportExFrm"));
-    QWidget* load = FilenameEdit->parentWidget();
-    auto* connectRow = new QHBoxLayout;
-    cStringEdit = new QLineEdit(load);
-    cStringEdit->setObjectName(QStringLiteral("cStringEdit"));
-    CStringBtn = new QPushButton(QStringLiteral("Строка подключения"), load);
-    CStringBtn->setObjectName(QStringLiteral("CStringBtn"));
-    ConnectBtn = new QPushButton(QStringLiteral("ПОДКЛЮЧИТЬ"), load);
-    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
-    connectRow->addWidget(cStringEdit, 1);
-    connectRow->addWidget(CStringBtn);
-    connectRow->addWidget(ConnectBtn);
-    auto* listRow = new QHBoxLayout;
-    LoadFileBtn = new QPushButton(QStringLiteral("Загрузить"), load);
-    LoadFileBtn->setObjectName(QStringLiteral("LoadFileBtn"));
-    SaveFileBtn = new QPushButton(QStringLiteral("Сохранить"), load);
-    SaveFileBtn->setObjectName(QStringLiteral("SaveFileBtn"));
-    listRow->addWidget(LoadFileBtn);
-    listRow->addWidget(SaveFileBtn);
-    listRow->addStretch(1);
-    if (auto* box = qobject_cast<QVBoxLayout*>(load->layout())) {
-        box->insertLayout(1, connectRow);
-        box->insertLayout(3, listRow);
-    }
+    using namespace forms;
+    using Self = TImportExFrm;
+    // the connection above the file's settings, the list's file below them
+    static const TNode connectRow = Panel(TLayout::Horizontal,
+        {Custom(ORMEL_MEMBER(cStringEdit)).WithStretch(1), Button(ORMEL_MEMBER(CStringBtn), QStringLiteral("Строка подключения")),
+            Button(ORMEL_MEMBER(ConnectBtn), QStringLiteral("ПОДКЛЮЧИТЬ"))})
+                                        .Tight();
+    static const TNode listRow = Panel(TLayout::Horizontal,
+        {Button(ORMEL_MEMBER(LoadFileBtn), QStringLiteral("Загрузить")),
+            Button(ORMEL_MEMBER(SaveFileBtn), QStringLiteral("Сохранить")), Stretch()})
+                                     .Tight();
+    auto* box = static_cast<QVBoxLayout*>(LoadBox->layout());
+    box->insertWidget(1, BuildWidget(FBuilt, *this, connectRow, LoadBox, nullptr));
+    box->insertWidget(3, BuildWidget(FBuilt, *this, listRow, LoadBox, nullptr));
     // the source is a table of the connection: typed or taken from the list, no file to choose, no dialects, no deleted rows
     FilenameLabel->setText(QStringLiteral("Исходное имя таблицы"));
     FilenameEdit->setReadOnly(false);
     FilenameBtn->hide();
     DBFVersionCB->hide();
-    if (auto* form = load->findChild<QFormLayout*>())
-        if (QWidget* l = form->labelForField(DBFVersionCB))
-            l->hide();
+    if (QLabel* l = FBuilt.CaptionOf(DBFVersionCB))
+        l->hide();
     WithDeletedCB->hide();
     lstOfFiles->setMaximumHeight(140);
     OpenImportFrm->setObjectName(QStringLiteral("OpenImportExFrm"));

@@ -21,9 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +34,6 @@
 #include <QStyle>
 #include <QTextStream>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace ormel::client::reports {
 
@@ -45,28 +42,6 @@ ORMEL_REGISTER_WINDOW(TImportFrm, &TImportFrm::Init);
 namespace {
 
 const QString kStorage = QStringLiteral("Импорт_данных");
-
-QCheckBox* Check(QWidget* AParent, const char* AName, const QString& ACaption, bool AChecked)
-{
-    auto* c = new QCheckBox(ACaption, AParent);
-    c->setObjectName(QString::fromLatin1(AName));
-    c->setChecked(AChecked);
-    return c;
-}
-
-QLabel* OkMark(QWidget* AParent, const char* AImage, const char* ALabel, QLabel*& ALabelOut, QHBoxLayout* ALayout)
-{
-    auto* image = new QLabel(AParent);
-    image->setObjectName(QString::fromLatin1(AImage));
-    image->setPixmap(AParent->style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
-    image->hide();
-    ALabelOut = new QLabel(QStringLiteral("Успешно!"), AParent);
-    ALabelOut->setObjectName(QString::fromLatin1(ALabel));
-    ALabelOut->hide();
-    ALayout->addWidget(image);
-    ALayout->addWidget(ALabelOut);
-    return image;
-}
 
 // The value of a file's field as the server's import member takes it: a text or Null.
 Variant ImportValue(const Variant& AValue, const services::TDbfField& AField)
@@ -139,96 +114,93 @@ QColor ImportStateColor(uint8_t AState)
     }
 }
 
+const forms::TNode& TImportFrm::Layout()
+{
+    using namespace forms;
+    using Self = TImportFrm;
+    // a run's success mark: its image and its text, shown once the step went through
+    const auto okMark = [](TMemberRef AImage, TMemberRef ALabel) {
+        return Panel(TLayout::Horizontal, {Custom(std::move(AImage)).Hidden(), Custom(std::move(ALabel)).Hidden(), Stretch()})
+            .Tight();
+    };
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Group(ORMEL_MEMBER(LoadBox), QStringLiteral("Загрузка данных из внешнего источника"), TLayout::Vertical,
+                {
+                    Button(ORMEL_MEMBER(CanLoadCB), QStringLiteral("ЗАГРУЖАТЬ ДАННЫЕ")),
+                    Panel(TLayout::Form,
+                        {
+                            Row(QStringLiteral("Полный путь к файлу-источнику (*.dbf)"),
+                                {Custom(ORMEL_MEMBER(FilenameEdit)).WithStretch(1),
+                                    Button(ORMEL_MEMBER(FilenameBtn), QStringLiteral("..."))})
+                                .CaptionAs(ORMEL_MEMBER(FilenameLabel)),
+                            Custom(ORMEL_MEMBER(lstOfFiles)),
+                            Field(ORMEL_MEMBER(TableNameEdit), "", QStringLiteral("Имя таблицы (SQL)")),
+                            Field(ORMEL_MEMBER(DBFVersionCB), "", QStringLiteral("Версия DBF")),
+                            Field(ORMEL_MEMBER(BufferEdit), "", QStringLiteral("Размер буфера ввода (записей)")),
+                        })
+                        .Tight(),
+                    Button(ORMEL_MEMBER(WinDosCB), QStringLiteral("Перекодировать DOS -> Windows")),
+                    Button(ORMEL_MEMBER(_CB), QStringLiteral("Добавлять символ '_' к имени таблицы (рекомендуется)")),
+                    Button(ORMEL_MEMBER(OpenCDSCB),
+                        QStringLiteral("Открыть окно просмотра SQL-таблицы после завершения загрузки данных ")),
+                    Button(ORMEL_MEMBER(WithDeletedCB), QStringLiteral("Загружать удаленные записи")),
+                    Panel(TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(OpenCDSBtn), QStringLiteral("Открыть сейчас")),
+                            okMark(ORMEL_MEMBER(LoadOkImage), ORMEL_MEMBER(LoadOkLabel)).WithStretch(1)})
+                        .Tight(),
+                }),
+            Group(QStringLiteral("Скрипт импорта"), TLayout::Vertical,
+                {
+                    Panel(TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(CanExecCB), QStringLiteral("ВЫПОЛНЯТЬ СКРИПТ импорта")), Stretch(),
+                            Button(ORMEL_MEMBER(LoadBtn), QStringLiteral("Загрузить скрипт из файла")),
+                            Button(ORMEL_MEMBER(UnLoadBtn), QStringLiteral("   Выгрузить скрипт в файл"))})
+                        .Tight(),
+                    Custom(ORMEL_MEMBER(SQLMemo)).WithStretch(1),
+                    okMark(ORMEL_MEMBER(ExecOkImage), ORMEL_MEMBER(ExecOkLabel)),
+                })
+                .WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(StatusPanel0)), Custom(ORMEL_MEMBER(StatusPanel1)).WithStretch(1),
+                    Button(ORMEL_MEMBER(StartBtn), QStringLiteral("ПУСК!")),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral(" Закрыть"))})
+                .Tight(),
+        });
+    return layout;
+}
+
 TImportFrm::TImportFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
 {
     setObjectName(QStringLiteral("TImportFrm"));
     setWindowTitle(QStringLiteral("Импорт данных"));
-    auto* root = new QVBoxLayout(this);
-
-    auto* load = new QGroupBox(QStringLiteral("Загрузка данных из внешнего источника"), this);
-    auto* loadBox = new QVBoxLayout(load);
-    CanLoadCB = Check(load, "CanLoadCB", QStringLiteral("ЗАГРУЖАТЬ ДАННЫЕ"), true);
-    loadBox->addWidget(CanLoadCB);
-    auto* form = new QFormLayout;
-    auto* fileRow = new QHBoxLayout;
-    FilenameEdit = new QLineEdit(load);
-    FilenameEdit->setObjectName(QStringLiteral("FilenameEdit"));
+    FBuilt = forms::Build(*this, Layout(), this);
+    for (QCheckBox* c : {CanLoadCB, WinDosCB, _CB, OpenCDSCB, CanExecCB})
+        c->setChecked(true);
     FilenameEdit->setReadOnly(true);
-    FilenameBtn = new QToolButton(load);
-    FilenameBtn->setText(QStringLiteral("..."));
-    fileRow->addWidget(FilenameEdit, 1);
-    fileRow->addWidget(FilenameBtn);
-    FilenameLabel = new QLabel(QStringLiteral("Полный путь к файлу-источнику (*.dbf)"), load);
-    form->addRow(FilenameLabel, fileRow);
-    lstOfFiles = new QListWidget(load);
-    lstOfFiles->setObjectName(QStringLiteral("lstOfFiles"));
     lstOfFiles->setMaximumHeight(70);
-    form->addRow(lstOfFiles);
-    TableNameEdit = new QLineEdit(load);
-    TableNameEdit->setObjectName(QStringLiteral("TableNameEdit"));
-    form->addRow(QStringLiteral("Имя таблицы (SQL)"), TableNameEdit);
-    DBFVersionCB = new QComboBox(load);
-    DBFVersionCB->setObjectName(QStringLiteral("DBFVersionCB"));
     DBFVersionCB->addItems(
         {QStringLiteral("Base III"), QStringLiteral("Base IV"), QStringLiteral("Base V"), QStringLiteral("Base VII"),
             QStringLiteral("Clipper"), QStringLiteral("FoxPro"), QStringLiteral("Unknown"), QStringLiteral("VisualFoxPro")});
     DBFVersionCB->setCurrentText(QStringLiteral("Unknown"));
-    form->addRow(QStringLiteral("Версия DBF"), DBFVersionCB);
-    BufferEdit = new QLineEdit(QStringLiteral("4096"), load);
-    BufferEdit->setObjectName(QStringLiteral("BufferEdit"));
+    BufferEdit->setText(QStringLiteral("4096"));
     BufferEdit->setValidator(new QIntValidator(0, 1 << 24, BufferEdit));
-    form->addRow(QStringLiteral("Размер буфера ввода (записей)"), BufferEdit);
-    loadBox->addLayout(form);
-    WinDosCB = Check(load, "WinDosCB", QStringLiteral("Перекодировать DOS -> Windows"), true);
-    _CB = Check(load, "_CB", QStringLiteral("Добавлять символ '_' к имени таблицы (рекомендуется)"), true);
-    OpenCDSCB
-        = Check(load, "OpenCDSCB", QStringLiteral("Открыть окно просмотра SQL-таблицы после завершения загрузки данных "), true);
-    WithDeletedCB = Check(load, "WithDeletedCB", QStringLiteral("Загружать удаленные записи"), false);
-    for (QCheckBox* c : {WinDosCB, _CB, OpenCDSCB, WithDeletedCB})
-        loadBox->addWidget(c);
-    auto* loadBar = new QHBoxLayout;
-    OpenCDSBtn = GuardedButton(load, "OpenCDSBtn", QStringLiteral("Открыть сейчас"), [this] { OpenCDSBtnClick(); });
-    loadBar->addWidget(OpenCDSBtn);
-    LoadOkImage = OkMark(load, "LoadOkImage", "LoadOkLabel", LoadOkLabel, loadBar);
-    loadBar->addStretch(1);
-    loadBox->addLayout(loadBar);
-    root->addWidget(load);
-
-    auto* script = new QGroupBox(QStringLiteral("Скрипт импорта"), this);
-    auto* scriptBox = new QVBoxLayout(script);
-    auto* scriptBar = new QHBoxLayout;
-    CanExecCB = Check(script, "CanExecCB", QStringLiteral("ВЫПОЛНЯТЬ СКРИПТ импорта"), true);
-    scriptBar->addWidget(CanExecCB);
-    scriptBar->addStretch(1);
-    LoadBtn = GuardedButton(script, "LoadBtn", QStringLiteral("Загрузить скрипт из файла"), [this] { LoadBtnClick(); });
-    UnLoadBtn = GuardedButton(script, "UnLoadBtn", QStringLiteral("   Выгрузить скрипт в файл"), [this] { UnLoadBtnClick(); });
-    scriptBar->addWidget(LoadBtn);
-    scriptBar->addWidget(UnLoadBtn);
-    scriptBox->addLayout(scriptBar);
-    SQLMemo = new QPlainTextEdit(script);
-    SQLMemo->setObjectName(QStringLiteral("SQLMemo"));
+    for (QLabel* image : {LoadOkImage, ExecOkImage})
+        image->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
+    for (QLabel* label : {LoadOkLabel, ExecOkLabel})
+        label->setText(QStringLiteral("Успешно!"));
     SQLMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scriptBox->addWidget(SQLMemo, 1);
-    auto* execBar = new QHBoxLayout;
-    ExecOkImage = OkMark(script, "ExecOkImage", "ExecOkLabel", ExecOkLabel, execBar);
-    execBar->addStretch(1);
-    scriptBox->addLayout(execBar);
-    root->addWidget(script, 1);
-
-    auto* bottom = new QHBoxLayout;
-    StatusPanel0 = new QLabel(QStringLiteral("Отдыхаем"), this);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setText(QStringLiteral("Отдыхаем"));
     StatusPanel0->setFixedWidth(200);
-    StatusPanel1 = new QLabel(this);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
-    bottom->addWidget(StatusPanel0);
-    bottom->addWidget(StatusPanel1, 1);
-    StartBtn = GuardedButton(this, "StartBtn", QStringLiteral("ПУСК!"), [this] { StartBtnClick(); });
-    CloseBtn = GuardedButton(this, "CloseBtn", QStringLiteral(" Закрыть"), [this] { CloseBtnClick(); });
-    bottom->addWidget(StartBtn);
-    bottom->addWidget(CloseBtn);
-    root->addLayout(bottom);
+    const auto click = [this](QPushButton* AButton, void (TImportFrm::*AClick)()) {
+        connect(AButton, &QPushButton::clicked, this, [this, AClick] { Guarded([this, AClick] { (this->*AClick)(); }); });
+    };
+    click(OpenCDSBtn, &TImportFrm::OpenCDSBtnClick);
+    click(LoadBtn, &TImportFrm::LoadBtnClick);
+    click(UnLoadBtn, &TImportFrm::UnLoadBtnClick);
+    click(StartBtn, &TImportFrm::StartBtnClick);
+    click(CloseBtn, &TImportFrm::CloseBtnClick);
 
     OpenDlg = new QFileDialog(this, QStringLiteral("Список импортируемых файлов"));
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));

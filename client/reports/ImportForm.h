@@ -2,6 +2,7 @@
 // The import of a DBF file into a table of its own on the server, then the import script. The table is
 // made, emptied and filled by the server's import members: the file's fields travel as names and kinds,
 // its rows as values, and the server alone writes the statements.
+#include "client/forms/FormDecl.h"
 #include "client/services/exports/Dbf.h"
 #include "ui/OrmelForm.h"
 
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDialog;
 class QFileDialog;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,6 +54,7 @@ QColor ImportStateColor(uint8_t AState);
 class TImportFrm : public ui::TOrmelForm {
 public:
     explicit TImportFrm(QWidget* AParent = nullptr);
+    static const forms::TNode& Layout();
     ~TImportFrm() override;
     bool Init(QString Caption);
 
@@ -96,6 +99,7 @@ public:
     QPlainTextEdit* SQLMemo = nullptr;
     QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
     QFileDialog* OpenDlg = nullptr;
+    QGroupBox* LoadBox = nullptr; // the loading's settings, which a window of another source adds to
 
     // The view of the imported table.
     QDialog* OpenImportFrm = nullptr;
@@ -112,6 +116,7 @@ public:
 
 protected:
     virtual void ApplyEnabling();
+    forms::TBuiltForm FBuilt;
     void ApplyTableNameRule();
     void Status(const QString& A0, const QString& A1 = QString());
     std::unique_ptr<TImportSource> FSource; // the line's source while it is loaded

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +26,8 @@ TImportPDXFrm::TImportPDXFrm(QWidget* AParent)
     FilenameEdit->setReadOnly(false);
     // no DBF dialects and no deleted records; the recoding is kept but not offered
     DBFVersionCB->hide();
-    if (auto* form = FilenameEdit->parentWidget()->findChild<QFormLayout*>())
-        if (QWidget* l = form->labelForField(DBFVersionCB))
-            l->hide();
+    if (QLabel* l = FBuilt.CaptionOf(DBFVersionCB))
+        l->hide();
     WithDeletedCB->hide();
     WinDosCB->hide();
     OpenDlg->setNameFilters({QStringLiteral("DB файлы (*.db)")});

@@ -1,5 +1,6 @@
 #include "client/reports/ManageReportsForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/reports/QueryText.h"
 #include "client/reports/ReportRun.h"
@@ -23,6 +24,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -30,8 +32,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 namespace ormel::client::reports {
 
@@ -126,38 +125,42 @@ int ReportIDFromFileName(const QString& AFileName)
 
 // ---- the new-report dialog ----
 
+const forms::TNode& TNewReportDlg::Layout()
+{
+    using namespace forms;
+    using Self = TNewReportDlg;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(NameEdit), "", QStringLiteral("Название отчета")),
+                    Field(ORMEL_MEMBER(ThemeEdit), "", QStringLiteral("Тема отчета")),
+                    Field(ORMEL_MEMBER(FormatEdit), "", QStringLiteral("Формат отчета")),
+                    Row(QStringLiteral("Расположение файла отчета"),
+                        {Custom(ORMEL_MEMBER(PathEdit)).WithStretch(1), Button(ORMEL_MEMBER(FileBtn), QStringLiteral("..."))}),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отказаться"))})
+                .Tight(),
+        });
+    return layout;
+}
+
 TNewReportDlg::TNewReportDlg(QWidget* AParent)
     : QDialog(AParent)
 {
     setObjectName(QStringLiteral("TNewReportDlg"));
     setWindowTitle(QStringLiteral("Укажите название отчета и путь к файлу отчета (если есть)"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    ThemeEdit = new QComboBox(this);
-    ThemeEdit->setObjectName(QStringLiteral("ThemeEdit"));
-    FormatEdit = new QComboBox(this);
-    FormatEdit->setObjectName(QStringLiteral("FormatEdit"));
-    PathEdit = new QLineEdit(this);
-    PathEdit->setObjectName(QStringLiteral("PathEdit"));
+    forms::Build(*this, Layout(), this);
     PathEdit->setReadOnly(true);
-    FileBtn = GuardedButton(this, "FileBtn", QStringLiteral("..."), [this] { FileBtnClick(); });
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(PathEdit, 1);
-    pathRow->addWidget(FileBtn);
-    form->addRow(QStringLiteral("Название отчета"), NameEdit);
-    form->addRow(QStringLiteral("Тема отчета"), ThemeEdit);
-    form->addRow(QStringLiteral("Формат отчета"), FormatEdit);
-    form->addRow(QStringLiteral("Расположение файла отчета"), pathRow);
-    root->addLayout(form);
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    OkBtn = GuardedButton(
-        this, "OkBtn", QStringLiteral("Выполнить"), [this] { OkBtnClick(); }, bar);
-    CancelBtn = GuardedButton(
-        this, "CancelBtn", QStringLiteral("Отказаться"), [this] { reject(); }, bar);
-    root->addLayout(bar);
+    const auto click = [this](QPushButton* AButton, std::function<void()> AClick) {
+        connect(AButton, &QPushButton::clicked, this, [AClick = std::move(AClick)] { Guarded(AClick); });
+    };
+    click(FileBtn, [this] { FileBtnClick(); });
+    click(OkBtn, [this] { OkBtnClick(); });
+    click(CancelBtn, [this] { reject(); });
     // the themes and the formats the catalogue still takes (FastReport 2 is no longer made)
     try {
         db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpReportThemeCDS"));
@@ -248,16 +251,59 @@ void TNewReportDlg::OkBtnClick()
 
 // ---- the catalogue ----
 
+const forms::TNode& TManageReportsFrm::Layout()
+{
+    using namespace forms;
+    using Self = TManageReportsFrm;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(LoadBtn), QStringLiteral("Загрузить")),
+                    Button(ORMEL_MEMBER(UnloadBtn), QStringLiteral("Выгрузить")),
+                    Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(DeleteBtn), QStringLiteral("Удалить")),
+                    Button(ORMEL_MEMBER(DesignerBtn), QStringLiteral("Дизайнер")), Stretch()})
+                .Tight(),
+            Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
+            // the current report's settings; the grid itself takes no input
+            Panel(TLayout::Form,
+                {
+                    Field(ORMEL_MEMBER(NameEdit), "Name", QStringLiteral("Описание отчета")),
+                    Field(ORMEL_MEMBER(ThemeEdit), "SpReportTheme_ID", QStringLiteral("Тема")),
+                    Row(QString(),
+                        {Field(ORMEL_MEMBER(IsShowEdit), "IsShow"), Label(QStringLiteral("Отчет")),
+                            Field(ORMEL_MEMBER(IsDelEdit), "IsDel"), Label(QStringLiteral("УДАЛЕНО (логически)")), Stretch()}),
+                    Field(ORMEL_MEMBER(ProcAfterEdit), "SpProcAfterReport_ID",
+                        QStringLiteral("Процедура, выполняемая после формирования отчета")),
+                    Field(ORMEL_MEMBER(ProcBeforeEdit), "SpProcBeforeReport_ID",
+                        QStringLiteral("Процедура, выполняемая перед формирования отчета")),
+                    Field(ORMEL_MEMBER(DefExportTypeEdit), "DefExportType", QStringLiteral("Вариант экспорта по умолчанию")),
+                    Field(ORMEL_MEMBER(ForQADEEdit), "ForQADE", QStringLiteral("VADAZ (Отображать при экспорте в VADAZ)"))
+                        .CaptionAs(ORMEL_MEMBER(ForQADELabel)),
+                    Field(ORMEL_MEMBER(LinkedReportEdit), "LinkedSpReport_ID", QStringLiteral("Связанный отчет")),
+                    Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание (расширенное описание) текущего отчета")),
+                })
+                .Tight(),
+            Panel(TLayout::Horizontal,
+                {Stretch(), Button(ORMEL_MEMBER(ChooseBtn), QStringLiteral("Выбрать")),
+                    Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Сохранить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить"))})
+                .Tight(),
+        });
+    return layout;
+}
+
 TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
     , FDS(std::make_unique<db::TDataSource>())
 {
     setObjectName(QStringLiteral("TManageReportsFrm"));
     setWindowTitle(QStringLiteral("Настройка отчетов и печатных форм"));
-    auto* root = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    LoadBtn = GuardedButton(
-        this, "LoadBtn", QStringLiteral("Загрузить"), [this] { LoadBtnClick(); }, bar);
+    forms::Build(*this, Layout(), this, FDS.get());
+    const auto click = [this](QPushButton* AButton, std::function<void()> AClick) {
+        connect(AButton, &QPushButton::clicked, this, [AClick = std::move(AClick)] { Guarded(AClick); });
+    };
+    click(LoadBtn, [this] { LoadBtnClick(); });
     auto* loadMenu = new QMenu(LoadBtn);
     MassImportAct = loadMenu->addAction(QStringLiteral("Массовый импорт"), this, [this] {
         Guarded([this] {
@@ -268,73 +314,18 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
     });
     MassImportAct->setObjectName(QStringLiteral("MassImportAct"));
     LoadBtn->setMenu(loadMenu);
-    UnloadBtn = GuardedButton(
-        this, "UnloadBtn", QStringLiteral("Выгрузить"), [this] { UnloadBtnClick(); }, bar);
-    AddBtn = GuardedButton(
-        this, "AddBtn", QStringLiteral("Добавить"), [this] { AddBtnClick(); }, bar);
-    DeleteBtn = GuardedButton(
-        this, "DeleteBtn", QStringLiteral("Удалить"), [this] { DeleteBtnClick(); }, bar);
-    DesignerBtn = GuardedButton(
-        this, "DesignerBtn", QStringLiteral("Дизайнер"), [this] { DesignerBtnClick(); }, bar);
-    bar->addStretch(1);
-    root->addLayout(bar);
-
-    cxGrid = new ui::TOrmelGrid(this);
-    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    click(UnloadBtn, [this] { UnloadBtnClick(); });
+    click(AddBtn, [this] { AddBtnClick(); });
+    click(DeleteBtn, [this] { DeleteBtnClick(); });
+    click(DesignerBtn, [this] { DesignerBtnClick(); });
     cxGridDBTableView1 = cxGrid->ActiveView();
-    root->addWidget(cxGrid, 1);
-
-    // the current report's settings; the grid itself takes no input
-    auto* form = new QFormLayout;
-    NameEdit = new ui::TOrmelDBTextEdit(this);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    ThemeEdit = new ui::TOrmelDBLookupComboBox(this);
-    ThemeEdit->setObjectName(QStringLiteral("ThemeEdit"));
-    IsShowEdit = new ui::TOrmelDBCheckBox(this);
-    IsShowEdit->setObjectName(QStringLiteral("IsShowEdit"));
-    IsDelEdit = new ui::TOrmelDBCheckBox(this);
-    IsDelEdit->setObjectName(QStringLiteral("IsDelEdit"));
-    ProcAfterEdit = new ui::TOrmelDBLookupComboBox(this);
-    ProcAfterEdit->setObjectName(QStringLiteral("ProcAfterEdit"));
-    ProcBeforeEdit = new ui::TOrmelDBLookupComboBox(this);
-    ProcBeforeEdit->setObjectName(QStringLiteral("ProcBeforeEdit"));
-    ForQADEEdit = new ui::TOrmelDBLookupComboBox(this);
-    ForQADEEdit->setObjectName(QStringLiteral("ForQADEEdit"));
-    DefExportTypeEdit = new ui::TOrmelDBLookupComboBox(this);
-    DefExportTypeEdit->setObjectName(QStringLiteral("DefExportTypeEdit"));
-    LinkedReportEdit = new ui::TOrmelDBLookupComboBox(this);
-    LinkedReportEdit->setObjectName(QStringLiteral("LinkedReportEdit"));
-    PrimEdit = new ui::TOrmelDBMemo(this);
-    PrimEdit->setObjectName(QStringLiteral("PrimEdit"));
     PrimEdit->setMaximumHeight(70);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(IsShowEdit);
-    flags->addWidget(new QLabel(QStringLiteral("Отчет"), this));
-    flags->addSpacing(20);
-    flags->addWidget(IsDelEdit);
-    flags->addWidget(new QLabel(QStringLiteral("УДАЛЕНО (логически)"), this));
-    flags->addStretch(1);
-    form->addRow(QStringLiteral("Описание отчета"), NameEdit);
-    form->addRow(QStringLiteral("Тема"), ThemeEdit);
-    form->addRow(QString(), flags);
-    form->addRow(QStringLiteral("Процедура, выполняемая после формирования отчета"), ProcAfterEdit);
-    form->addRow(QStringLiteral("Процедура, выполняемая перед формирования отчета"), ProcBeforeEdit);
-    form->addRow(QStringLiteral("Вариант экспорта по умолчанию"), DefExportTypeEdit);
-    ForQADELabel = new QLabel(QStringLiteral("VADAZ (Отображать при экспорте в VADAZ)"), this);
-    form->addRow(ForQADELabel, ForQADEEdit);
-    form->addRow(QStringLiteral("Связанный отчет"), LinkedReportEdit);
-    form->addRow(QStringLiteral("Примечание (расширенное описание) текущего отчета"), PrimEdit);
-    root->addLayout(form);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    ChooseBtn = GuardedButton(
-        this, "ChooseBtn", QStringLiteral("Выбрать"), [this] { ChooseBtnClick(); }, bottom);
-    SaveBtn = GuardedButton(
-        this, "SaveBtn", QStringLiteral("Сохранить"), [this] { SaveBtnClick(); }, bottom);
-    CancelBtn = GuardedButton(
-        this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bottom);
-    root->addLayout(bottom);
+    static_cast<QBoxLayout*>(IsDelEdit->parentWidget()->layout())->insertSpacing(2, 20);
+    // the VADAZ choice is made before the export variant and comes first in the tab order
+    QWidget::setTabOrder(ProcBeforeEdit, ForQADEEdit);
+    click(ChooseBtn, [this] { ChooseBtnClick(); });
+    click(SaveBtn, [this] { SaveBtnClick(); });
+    click(CancelBtn, [this] { close(); });
     connect(cxGridDBTableView1, &QAbstractItemView::doubleClicked, this, [this] {
         if (ChooseBtn->isEnabled())
             ChooseBtn->click();
@@ -453,31 +444,18 @@ bool TManageReportsFrm::Init(int InitID, bool AForChoose, db::TDataSet* Reports)
 
     services::FillLinkedReportsCDS(CDS, true);
     FDS->SetDataSet(CDS);
-    auto bind = [this](ui::TOrmelDataEditor* AEditor, const char* AField) {
-        AEditor->SetDataSource(FDS.get());
-        AEditor->SetDataField(QString::fromLatin1(AField));
-    };
-    bind(NameEdit, "Name");
-    bind(ThemeEdit, "SpReportTheme_ID");
+    // the editors are bound to the rows by their declaration
     ThemeEdit->SetListSource(
         &services::RefBookDataSet(QStringLiteral("SpReportThemeCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
-    bind(IsShowEdit, "IsShow");
-    bind(IsDelEdit, "IsDel");
-    bind(PrimEdit, "Prim");
-    bind(ProcAfterEdit, "SpProcAfterReport_ID");
     ProcAfterEdit->SetListSource(
         &services::RefBookDataSet(QStringLiteral("SpProcAfterReportCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
-    bind(ProcBeforeEdit, "SpProcBeforeReport_ID");
     ProcBeforeEdit->SetListSource(
         &services::RefBookDataSet(QStringLiteral("SpProcBeforeReportCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
-    bind(DefExportTypeEdit, "DefExportType");
     DefExportTypeEdit->SetListSource(FDefExportList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
-    bind(ForQADEEdit, "ForQADE");
     ForQADEEdit->SetListSource(FForQADEList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
     const bool zerev = !services::ReadConstValue(QStringLiteral("ZEREVExchangeDirectory")).trimmed().isEmpty();
     ForQADEEdit->setVisible(zerev);
     ForQADELabel->setVisible(zerev);
-    bind(LinkedReportEdit, "LinkedSpReport_ID");
     LinkedReportEdit->SetListSource(&services::Services().DataSets().DataSet(QStringLiteral("LinkedReportsCDS")),
         QStringLiteral("ID"), QStringLiteral("Name"));
 

@@ -32,6 +32,9 @@ class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
+namespace ormel::client::forms {
+struct TNode;
+}
 namespace ormel::client::reports {
 
 // The format of a template file by its extension (".DOT" 3); 0 for any other.
@@ -43,6 +46,7 @@ int ReportIDFromFileName(const QString& AFileName);
 class TNewReportDlg : public QDialog {
 public:
     explicit TNewReportDlg(QWidget* AParent = nullptr);
+    static const forms::TNode& Layout();
     void FileBtnClick();
     // The file's format into the format box; false (with the error) for a file of no known format.
     bool SetFile(const QString& AFileName);
@@ -57,6 +61,7 @@ public:
 class TManageReportsFrm : public ui::TOrmelForm {
 public:
     explicit TManageReportsFrm(QWidget* AParent = nullptr);
+    static const forms::TNode& Layout();
     ~TManageReportsFrm() override;
 
     // The opener's entry: the data module's catalogue, the report to make current, choose mode.

@@ -1,4 +1,5 @@
 #include "client/reports/ReportsForm.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/reports/BrennicFrx.h"
@@ -163,6 +164,44 @@ void TReportPreviewFrm::SaveBtnClick()
         FReport.ExportToPDF(file);
 }
 
+const forms::TNode& TReportsFrm::Layout()
+{
+    using namespace forms;
+    using Self = TReportsFrm;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal, {Label(QStringLiteral("Тема")), Custom(ORMEL_MEMBER(SpReportThemeDBLEdit)).WithStretch(1)})
+                .Tight(),
+            Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
+            Custom(ORMEL_MEMBER(LinkedReportLabel)),
+            Custom(ORMEL_MEMBER(PrimMemo)),
+            Panel(ORMEL_MEMBER(SignerPanel), TLayout::Horizontal,
+                {Label(QStringLiteral("Подписывающий")), Custom(ORMEL_MEMBER(SpSignerDBLEdit)).WithStretch(1)})
+                .Tight()
+                .Hidden(),
+            // a mass run's progress with its stop button
+            Panel(ORMEL_MEMBER(ProgressPanel), TLayout::Horizontal,
+                {Custom(ORMEL_MEMBER(ProgressLabel)).WithStretch(1),
+                    Button(ORMEL_MEMBER(CancelForAllBtn), QStringLiteral("Отмена"))})
+                .Tight()
+                .Hidden(),
+            Panel(ORMEL_MEMBER(ButtonPanel), TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(ViewBtn), QStringLiteral("Просмотр")),
+                    Button(ORMEL_MEMBER(ViewAllBtn), QStringLiteral("массово")),
+                    Button(ORMEL_MEMBER(PrintBtn), QStringLiteral("Печать")),
+                    Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")),
+                    Custom(ORMEL_MEMBER(ExportMenuBtn)),
+                    Button(ORMEL_MEMBER(SendToZEREVBtn), QStringLiteral("Выполнить")).Hidden(),
+                    Button(ORMEL_MEMBER(ManegeBtn), QStringLiteral("Настройка")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(CloseBtn), QStringLiteral("Закрыть")),
+                })
+                .Tight(),
+        });
+    return layout;
+}
+
 TReportsFrm::TReportsFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
     , FDS(std::make_unique<db::TDataSource>())
@@ -175,12 +214,7 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
             ReportViewer()(AReport, AModal);
     };
     Hooks.Print = [](TBandReport& AReport) { return ReportPrinter() && ReportPrinter()(AReport); };
-    auto* root = new QVBoxLayout(this);
-    auto* themeBar = new QHBoxLayout;
-    themeBar->addWidget(new QLabel(QStringLiteral("Тема"), this));
-    SpReportThemeDBLEdit = new QComboBox(this);
-    SpReportThemeDBLEdit->setObjectName(QStringLiteral("SpReportThemeDBLEdit"));
-    themeBar->addWidget(SpReportThemeDBLEdit, 1);
+    forms::Build(*this, Layout(), this);
     connect(SpReportThemeDBLEdit, &QComboBox::currentIndexChanged, this, [this] {
         try {
             SpReportThemeDBLEditPropertiesChange();
@@ -189,51 +223,13 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
             services::ShowError(QString::fromUtf8(e.what()));
         }
     });
-    root->addLayout(themeBar);
-    cxGrid = new ui::TOrmelGrid(this);
-    cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGridDBTableView1 = cxGrid->ActiveView();
-    root->addWidget(cxGrid, 1);
-    LinkedReportLabel = new QLabel(this);
-    LinkedReportLabel->setObjectName(QStringLiteral("LinkedReportLabel"));
-    root->addWidget(LinkedReportLabel);
-    PrimMemo = new QPlainTextEdit(this);
-    PrimMemo->setObjectName(QStringLiteral("PrimMemo"));
     PrimMemo->setReadOnly(true);
     PrimMemo->setMaximumHeight(70);
-    root->addWidget(PrimMemo);
-    SignerPanel = new QWidget(this);
-    SignerPanel->setObjectName(QStringLiteral("SignerPanel"));
-    auto* signer = new QHBoxLayout(SignerPanel);
-    signer->setContentsMargins(0, 0, 0, 0);
-    signer->addWidget(new QLabel(QStringLiteral("Подписывающий"), SignerPanel));
-    SpSignerDBLEdit = new QComboBox(SignerPanel);
-    SpSignerDBLEdit->setObjectName(QStringLiteral("SpSignerDBLEdit"));
-    signer->addWidget(SpSignerDBLEdit, 1);
-    SignerPanel->hide();
-    root->addWidget(SignerPanel);
     // only what the user picks is remembered, not what the window puts in
     connect(SpSignerDBLEdit, &QComboBox::activated, this, [this] { SpSignerDBLEditChange(); });
-    ProgressPanel = new QWidget(this);
-    ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
-    auto* progress = new QHBoxLayout(ProgressPanel);
-    progress->setContentsMargins(0, 0, 0, 0);
-    ProgressLabel = new QLabel(ProgressPanel);
-    ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
-    progress->addWidget(ProgressLabel, 1);
-    CancelForAllBtn = new QPushButton(QStringLiteral("Отмена"), ProgressPanel);
-    CancelForAllBtn->setObjectName(QStringLiteral("CancelForAllBtn"));
-    progress->addWidget(CancelForAllBtn);
     connect(CancelForAllBtn, &QPushButton::clicked, this, [this] { CancelForAllBtnClick(); });
-    ProgressPanel->hide();
-    root->addWidget(ProgressPanel);
-    ButtonPanel = new QWidget(this);
-    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
-    auto* bl = new QHBoxLayout(ButtonPanel);
-    bl->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (TReportsFrm::*AClick)()) {
-        AButton = new QPushButton(ACaption, this);
-        AButton->setObjectName(QString::fromLatin1(AName));
+    auto click = [this](QPushButton* AButton, void (TReportsFrm::*AClick)()) {
         connect(AButton, &QPushButton::clicked, this, [this, AClick] {
             try {
                 (this->*AClick)();
@@ -242,9 +238,8 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
                 services::ShowError(QString::fromUtf8(e.what()));
             }
         });
-        bl->addWidget(AButton);
     };
-    button(ViewBtn, "ViewBtn", QStringLiteral("Просмотр"), &TReportsFrm::ViewBtnClick);
+    click(ViewBtn, &TReportsFrm::ViewBtnClick);
     actView = new QAction(QStringLiteral("Просмотр"), this);
     actView->setObjectName(QStringLiteral("actView"));
     actView->setShortcut(QKeySequence(Qt::Key_F5));
@@ -253,11 +248,9 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
         if (ViewBtn->isVisible() && ViewBtn->isEnabled())
             ViewBtn->click();
     });
-    button(ViewAllBtn, "ViewAllBtn", QStringLiteral("массово"), &TReportsFrm::ViewAllBtnClick);
-    button(PrintBtn, "PrintBtn", QStringLiteral("Печать"), &TReportsFrm::PrintBtnClick);
-    button(ExportBtn, "ExportBtn", QStringLiteral("Экспорт"), &TReportsFrm::ExportBtnClick);
-    ExportMenuBtn = new QToolButton(this);
-    ExportMenuBtn->setObjectName(QStringLiteral("ExportMenuBtn"));
+    click(ViewAllBtn, &TReportsFrm::ViewAllBtnClick);
+    click(PrintBtn, &TReportsFrm::PrintBtnClick);
+    click(ExportBtn, &TReportsFrm::ExportBtnClick);
     ExportMenuBtn->setPopupMode(QToolButton::InstantPopup);
     ExportMenuBtn->setArrowType(Qt::DownArrow);
     auto* exportMenu = new QMenu(ExportMenuBtn);
@@ -274,10 +267,6 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
         QStringLiteral("Экспорт в Microsoft Word (фиксированный)"), this, [exportAs] { exportAs(refRTF, 2); });
     exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [exportAs] { exportAs(refPDF, 1); });
     ExportMenuBtn->setMenu(exportMenu);
-    bl->addWidget(ExportMenuBtn);
-    SendToZEREVBtn = new QToolButton(this);
-    SendToZEREVBtn->setObjectName(QStringLiteral("SendToZEREVBtn"));
-    SendToZEREVBtn->setText(QStringLiteral("Выполнить"));
     SendToZEREVBtn->setPopupMode(QToolButton::MenuButtonPopup);
     connect(SendToZEREVBtn, &QToolButton::clicked, this, [this] {
         try {
@@ -287,7 +276,6 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
             services::ShowError(QString::fromUtf8(e.what()));
         }
     });
-    bl->addWidget(SendToZEREVBtn);
     auto* sendMenu = new QMenu(SendToZEREVBtn);
     auto variant = [this](int AVariant) {
         try {
@@ -301,14 +289,8 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     SendVariant2
         = sendMenu->addAction(QStringLiteral("Экспорт в Microsoft Word (фиксированный)"), this, [variant] { variant(2); });
     SendToZEREVBtn->setMenu(sendMenu);
-    SendToZEREVBtn->hide();
-    button(ManegeBtn, "ManegeBtn", QStringLiteral("Настройка"), &TReportsFrm::ManegeBtnClick);
-    bl->addStretch(1);
-    CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
-    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
-    bl->addWidget(CloseBtn);
+    click(ManegeBtn, &TReportsFrm::ManegeBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    root->addWidget(ButtonPanel);
     connect(cxGridDBTableView1, &QAbstractItemView::doubleClicked, this, [this] {
         QAbstractButton* b = ForSendToZEREV ? static_cast<QAbstractButton*>(SendToZEREVBtn) : ViewBtn;
         if (b->isVisible() && b->isEnabled())

@@ -18,6 +18,9 @@ class QPlainTextEdit;
 namespace ormel::db {
 class TDataSource;
 }
+namespace ormel::client::forms {
+struct TNode;
+}
 namespace ormel::ui {
 class TOrmelGrid;
 class TOrmelGridDBTableView;
@@ -25,7 +28,7 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client::reports {
 
-// The built report on screen: its pages painted, print and save to PDF.
+// The built report on screen: its pages painted, print and save to PDF. Laid out by hand: a painted image per page.
 class TReportPreviewFrm : public QDialog {
 public:
     explicit TReportPreviewFrm(TBandReport& AReport, QWidget* AParent = nullptr);
@@ -123,6 +126,7 @@ public:
     QString RUsersCDSFilter;
 
 private:
+    static const forms::TNode& Layout();
     std::unique_ptr<TReportRun> NewRun();
     void ShowRowInfo();
     int RowInt(const char* AName) const;

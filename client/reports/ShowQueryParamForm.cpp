@@ -1,5 +1,6 @@
 #include "client/reports/ShowQueryParamForm.h"
 
+#include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/QueryText.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +29,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <climits>
 #include <cmath>
 
@@ -167,47 +166,32 @@ QString ParamNumberValue(const QString& AText)
 TShowQueryParamFrm::TShowQueryParamFrm(QWidget* AParent)
     : QDialog(AParent)
 {
+    using namespace forms;
+    using Self = TShowQueryParamFrm;
+    static const TNode layout = Panel(TLayout::Vertical,
+        {
+            Panel(TLayout::Vertical,
+                {Label(QStringLiteral("Список параметров для запроса")), Custom(ORMEL_MEMBER(ScrollBox)).WithStretch(1)})
+                .Tight()
+                .WithStretch(1),
+            Custom(ORMEL_MEMBER(RequiredNote)).Hidden(),
+            Panel(ORMEL_MEMBER(BottomPanel), TLayout::Horizontal,
+                {Button(ORMEL_MEMBER(ClearBtn), QStringLiteral("Очистить")).WithHint(QStringLiteral("Очистить фильтр")),
+                    Stretch(), Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("  Отменить"))})
+                .Tight(),
+        });
+    // the rows' captions beside their editors, placed by the rows themselves
+    static const TNode panels = Splitter(true, {Custom(ORMEL_MEMBER(CaptionPanel)), Custom(ORMEL_MEMBER(EditorPanel))});
     setObjectName(QStringLiteral("TShowQueryParamFrm"));
     setWindowTitle(QStringLiteral("Введите параметры, необходимые для выполнения запроса"));
-    auto* root = new QVBoxLayout(this);
-    auto* group = new QWidget(this);
-    auto* gl = new QVBoxLayout(group);
-    gl->setContentsMargins(0, 0, 0, 0);
-    gl->addWidget(new QLabel(QStringLiteral("Список параметров для запроса"), group));
-    ScrollBox = new QScrollArea(group);
-    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setWidgetResizable(true);
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    CaptionPanel = new QWidget(splitter);
-    CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
-    EditorPanel = new QWidget(splitter);
-    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
-    splitter->addWidget(CaptionPanel);
-    splitter->addWidget(EditorPanel);
+    TBuiltForm built = Build(*this, layout, this);
+    auto* splitter = static_cast<QSplitter*>(BuildWidget(built, *this, panels, ScrollBox, nullptr));
     splitter->setSizes({260, 340});
+    ScrollBox->setWidgetResizable(true);
     ScrollBox->setWidget(splitter);
-    gl->addWidget(ScrollBox, 1);
-    root->addWidget(group, 1);
-    RequiredNote = new QLabel(QStringLiteral(" * - параметр обязателен для заполнения "), this);
-    RequiredNote->setObjectName(QStringLiteral("RequiredNote"));
-    RequiredNote->setVisible(false);
-    root->addWidget(RequiredNote);
-    BottomPanel = new QWidget(this);
-    auto* bl = new QHBoxLayout(BottomPanel);
-    bl->setContentsMargins(0, 0, 0, 0);
-    ClearBtn = new QPushButton(QStringLiteral("Очистить"), BottomPanel);
-    ClearBtn->setObjectName(QStringLiteral("ClearBtn"));
-    ClearBtn->setToolTip(QStringLiteral("Очистить фильтр"));
-    bl->addWidget(ClearBtn);
-    bl->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), BottomPanel);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    RequiredNote->setText(QStringLiteral(" * - параметр обязателен для заполнения "));
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("  Отменить"), BottomPanel);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    bl->addWidget(OkBtn);
-    bl->addWidget(CancelBtn);
-    root->addWidget(BottomPanel);
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         if (!CheckRequired() || !CheckUnquotedTexts())
             return;

@@ -3,6 +3,7 @@
 // kind (text, whole number, date, number, a choice from a list), the last values of the query or its
 // defaults, the required ones checked; on OK the values as SQL texts (Id, StrPos, Value) for the query's
 // text. The texts only ever reach a read: the server runs a library query read-only.
+// The parameter rows are placed by hand: a caption and an editor for each row of the query's parameters.
 #include <QDialog>
 #include <QString>
 #include <memory>

@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,67 @@ TEST(FormDeclTest, AStackHoldsItsPagesInOrderAndArrayMembersLandInTheirPlaces)
     ASSERT_TRUE(form.LevelBtns[0] && form.LevelBtns[2]);
     EXPECT_EQ(form.LevelBtns[1], nullptr) << "a level without a button keeps none";
     EXPECT_EQ(form.LevelBtns[2]->objectName(), QStringLiteral("StreetBtn"));
+}
+
+TEST(FormDeclTest, WidgetsOfATableOfRowsAreNamedByTheRowAndKeptByTheWindow)
+{
+    EnsureApp();
+    std::map<QString, QLineEdit*> editors;
+    std::vector<TNode> rows;
+    for (const char* name : {"NDoc", "OutNDoc"})
+        rows.push_back(Row(QString::fromLatin1(name),
+            {Custom(Keyed<QLineEdit>(
+                 QString::fromLatin1(name), [&editors, name](QLineEdit* AEdit) { editors[QString::fromLatin1(name)] = AEdit; })),
+                Button(Keyed<QPushButton>(QString::fromLatin1(name) + QStringLiteral("SprBtn")), QStringLiteral("..."))}));
+    const TNode root = Panel(TLayout::Form, std::move(rows));
+    QWidget form;
+    const TBuiltForm built = Build(form, root, &form);
+    ASSERT_EQ(editors.size(), 2u);
+    EXPECT_EQ(editors[QStringLiteral("OutNDoc")]->objectName(), QStringLiteral("OutNDoc"));
+    EXPECT_EQ(built.Find(QStringLiteral("NDoc")), editors[QStringLiteral("NDoc")]);
+    EXPECT_NE(qobject_cast<QPushButton*>(built.Find(QStringLiteral("OutNDocSprBtn"))), nullptr);
+
+    const TNode twice
+        = Panel(TLayout::Form, {Custom(Keyed<QLineEdit>(QStringLiteral("A"))), Custom(Keyed<QLineEdit>(QStringLiteral("A")))});
+    QWidget other;
+    EXPECT_ANY_THROW(Build(other, twice, &other)) << "a name given twice is refused as a member's is";
+}
+
+// A master's editor, its detail's rows bound to the detail's source, and the master's again after them.
+class TMasterDetailFrm : public QWidget {
+public:
+    std::unique_ptr<db::TDataSource> Details = std::make_unique<db::TDataSource>();
+    ui::TOrmelDataEditor *NameEdit = nullptr, *DetailEdit = nullptr, *NoteEdit = nullptr;
+};
+
+TEST(FormDeclTest, APartBoundToAnotherSourceBindsOnlyItsOwnEditors)
+{
+    EnsureApp();
+    using Self = TMasterDetailFrm;
+    db::TMemDataSet master, detail;
+    master.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    master.AddField(QStringLiteral("Note"), TFieldType::ftString, 40);
+    master.Open();
+    master.AppendRecord({"Склад", "кирпич"});
+    detail.AddField(QStringLiteral("Name"), TFieldType::ftString, 40);
+    detail.Open();
+    detail.AppendRecord({"Крыша"});
+    const TNode root = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, NameEdit), "Name", QStringLiteral("Название")),
+            Panel(TLayout::Form, {Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, DetailEdit), "Name", QStringLiteral("Часть"))})
+                .Over(SourceMember(&Self::Details)),
+            Field(ORMEL_MEMBER_AS(ui::TOrmelDBTextEdit, NoteEdit), "Note", QStringLiteral("Примечание")),
+        });
+    TMasterDetailFrm form;
+    db::TDataSource source;
+    source.SetDataSet(&master);
+    form.Details->SetDataSet(&detail);
+    Build(form, root, &form, &source);
+    EXPECT_EQ(form.NameEdit->Field(), &master.FieldByName(QStringLiteral("Name")));
+    EXPECT_EQ(form.DetailEdit->Field(), &detail.FieldByName(QStringLiteral("Name"))) << "the part's editor reads the detail";
+    EXPECT_EQ(form.NoteEdit->Field(), &master.FieldByName(QStringLiteral("Note")))
+        << "the editors after the part read the master again";
 }
 
 } // namespace
