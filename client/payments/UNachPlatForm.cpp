@@ -397,7 +397,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                 }),
             Row(QStringLiteral("Срок исполнения"),
                 {
-                    Field(ORMEL_MEMBER(DatDBEdit), "Dat").OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DatDBEdit), "Dat"),
                     Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Сумма")),
                     Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
                 }),
@@ -425,16 +425,14 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             Row(QStringLiteral("Документ"),
                 {
                     Field(ORMEL_MEMBER(NDocDBEdit), "NDoc").ReadOnly(),
-                    Field(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                    DateField(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("от")).ReadOnly(),
                     Button(ORMEL_MEMBER(DocBtn), QStringLiteral("...")),
                     Button(ORMEL_MEMBER(DocDelBtn), QStringLiteral("Удалить")),
                 }),
             Row(QStringLiteral("Иск"),
                 {
                     Field(ORMEL_MEMBER(IskDeloNumDBEdit), "Isk_DeloNum", QStringLiteral("№ дела")).ReadOnly(),
-                    Field(ORMEL_MEMBER(IskBegDatDBEdit), "Isk_BegDat", QStringLiteral("Дата начала"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
+                    DateField(ORMEL_MEMBER(IskBegDatDBEdit), "Isk_BegDat", QStringLiteral("Дата начала")).ReadOnly(),
                     Button(ORMEL_MEMBER(IskBtn), QStringLiteral("...")),
                     Button(ORMEL_MEMBER(IskDelBtn), QStringLiteral("Удалить ссылку")),
                 }),
@@ -444,8 +442,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                         .OfKind(ui::TValueKind::vkFlag),
                     Field(ORMEL_MEMBER(UsePenjaDBEdit), "UsePenja", QStringLiteral("ПЕ на решение суда"))
                         .OfKind(ui::TValueKind::vkFlag),
-                    Field(ORMEL_MEMBER(UsePenjaStartDatDBEdit), "UsePenjaStartDat", QStringLiteral("с даты"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(UsePenjaStartDatDBEdit), "UsePenjaStartDat", QStringLiteral("с даты")),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Panel(ORMEL_MEMBER(RasshPanel), TLayout::Horizontal,

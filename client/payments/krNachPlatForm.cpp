@@ -212,7 +212,7 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
             Row(QStringLiteral("Операция"),
                 {
                     Field(ORMEL_MEMBER(krNPTypeDBLEdit), "krSpNPType_ID").List("krSpNPTypeCDS"),
-                    Field(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")),
                     Field(ORMEL_MEMBER(PeriodDBLEdit), "SpPeriod_ID", QStringLiteral("за")).List("SpPeriodCDS"),
                     Field(ORMEL_MEMBER(GodDBEdit), "God", QStringLiteral("Год")),
                 }),
@@ -236,10 +236,8 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
                 {
                     Field(ORMEL_MEMBER(PPNumDBEdit), "PPNum", QStringLiteral("Номер ПП")).ReadOnly(),
                     Field(ORMEL_MEMBER(PPSummaDBEdit), "PPSumma", QStringLiteral("Сумма ПП")).ReadOnly(),
-                    Field(ORMEL_MEMBER(PPDatDBEdit), "PPDat", QStringLiteral("Дата ПП"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
-                    Field(ORMEL_MEMBER(PPOnDatDBEdit), "PPOnDat", QStringLiteral("на")).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                    DateField(ORMEL_MEMBER(PPDatDBEdit), "PPDat", QStringLiteral("Дата ПП")).ReadOnly(),
+                    DateField(ORMEL_MEMBER(PPOnDatDBEdit), "PPOnDat", QStringLiteral("на")).ReadOnly(),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Row(QStringLiteral("Объект"),
