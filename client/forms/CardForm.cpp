@@ -33,6 +33,23 @@
 
 namespace ormel::client::forms {
 
+std::vector<QString> Names(std::initializer_list<const char*> ANames)
+{
+    std::vector<QString> names;
+    for (const char* n : ANames)
+        names.push_back(QString::fromUtf8(n));
+    return names;
+}
+
+std::vector<TSubFormDecl> SubFormsOf(std::initializer_list<std::array<const char*, 3>> ARows)
+{
+    std::vector<TSubFormDecl> rows;
+    for (const auto& [alias, formClass, viewTable] : ARows)
+        rows.push_back(
+            {QString::fromUtf8(alias), QString::fromUtf8(formClass), *viewTable ? QString::fromUtf8(viewTable) : QString()});
+    return rows;
+}
+
 namespace {
 
 // The service layer's rights on the card's record and register, asked without messages.

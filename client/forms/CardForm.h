@@ -29,7 +29,9 @@
 
 #include <QHash>
 #include <QPointer>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QAction;
@@ -63,6 +65,11 @@ struct TSubFormDecl {
     QString FormClass;
     QString ViewTable;
 };
+
+// A declaration's lists as plain texts: field or alias names, and the sub-forms' rows of alias, form class and the
+// table whose view right the form needs ("" none).
+std::vector<QString> Names(std::initializer_list<const char*> ANames);
+std::vector<TSubFormDecl> SubFormsOf(std::initializer_list<std::array<const char*, 3>> ARows);
 
 struct TCardDecl {
     QString StorageName;

@@ -395,11 +395,39 @@ TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption)
     return n;
 }
 
+TNode DateField(TMemberRef AMember, const char* AFieldName, const QString& ACaption)
+{
+    return Field(std::move(AMember), AFieldName, ACaption).OfKind(ui::TValueKind::vkDate);
+}
+
 TNode Button(TMemberRef AMember, const QString& ACaption)
 {
     TNode n = Container(TNodeKind::Button, std::move(AMember), TLayout::Vertical, {});
     n.Caption = ACaption;
     return n;
+}
+
+TNode FieldWithButton(const QString& ACaption, TNode AField, TNode AButton)
+{
+    std::vector<TNode> children;
+    children.push_back(std::move(AField).WithStretch(1));
+    children.push_back(std::move(AButton));
+    return Row(ACaption, std::move(children));
+}
+
+TNode FieldWithButton(const QString& ACaption, TNode AField, TMemberRef AButton)
+{
+    return FieldWithButton(ACaption, std::move(AField), Button(std::move(AButton), QStringLiteral("...")));
+}
+
+TNode ChooseButton(TMemberRef AMember)
+{
+    return Button(std::move(AMember), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника"));
+}
+
+TNode WindowButton(TMemberRef AMember)
+{
+    return Button(std::move(AMember), QStringLiteral("≡")).WithHint(QStringLiteral("Открыть в отдельном окне"));
 }
 
 TNode Label(const QString& ACaption)

@@ -270,6 +270,8 @@ TNode DockSite(TMemberRef AMember, std::vector<TNode> APanels = {});
 TNode DockPanel(const QString& AAlias, const QString& ACaption, const QString& AFormClass = QString());
 // Leaves.
 TNode Field(TMemberRef AMember, const char* AFieldName, const QString& ACaption = QString());
+// A field edited as a date, whatever kind the field's type gives.
+TNode DateField(TMemberRef AMember, const char* AFieldName, const QString& ACaption = QString());
 TNode Button(TMemberRef AMember, const QString& ACaption);
 TNode Label(const QString& ACaption);
 TNode Label(TMemberRef AMember, const QString& ACaption); // a label the window changes or hides
@@ -279,6 +281,13 @@ TNode Stretch(); // the free space of a vertical or horizontal layout
 // and the buttons that add and delete a row.
 TNode DetailRowsGroup(const QString& ACaption, TMemberRef AGrid, TMemberRef AEditors, TMemberRef AAddBtn,
     const QString& AAddCaption, TMemberRef ADelBtn, const QString& ADelCaption);
+// The idioms the cards repeat, said once: an editor stretched over its row with its button beside it, under a
+// caption; the "..." button that chooses the value from its reference book; the "≡" button that opens the
+// value's own window.
+TNode FieldWithButton(const QString& ACaption, TNode AField, TNode AButton);
+TNode FieldWithButton(const QString& ACaption, TNode AField, TMemberRef AButton); // the button's caption "..."
+TNode ChooseButton(TMemberRef AMember);
+TNode WindowButton(TMemberRef AMember);
 
 // What the builder made, for the card skeleton and the checks: every named node with its widget.
 struct TBuiltComponent {

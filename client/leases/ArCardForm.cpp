@@ -124,12 +124,8 @@ const TCardDecl& TArCardFrm::Declaration()
                     Field(ORMEL_MEMBER(ArTypeDBLEdit), "SpArType_ID", QStringLiteral("Тип договора")).List("SpArTypeCDS"),
                     Field(ORMEL_MEMBER(ArFormDBLEdit), "SpArForm_ID", QStringLiteral("Форма")).List("SpArFormCDS"),
                     Field(ORMEL_MEMBER(NaprDbLEdit), "SpNapr_ID", QStringLiteral("Направление")).List("SpNaprCDS"),
-                    Row(QStringLiteral("КБК"),
-                        {
-                            Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
+                    FieldWithButton(QStringLiteral("КБК"), Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS"),
+                        ChooseButton(ORMEL_MEMBER(KBKBtn))),
                     Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Тип использования")).List("SpNaznCDS"),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                 }),
@@ -137,32 +133,27 @@ const TCardDecl& TArCardFrm::Declaration()
                 {
                     Field(ORMEL_MEMBER(DogNumDbEdit), "DogNum", QStringLiteral("Номер")).WithStretch(1),
                     Button(ORMEL_MEMBER(DelDogNumBtn), QStringLiteral("X")).Hidden(),
-                    Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(StrahDatDBEdit), "StrahDat", QStringLiteral("Страховка"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .Hidden(),
-                    Field(ORMEL_MEMBER(TehDatDBEdit), "TehDat", QStringLiteral("Техпаспорт"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .Hidden(),
-                    Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")),
+                    DateField(ORMEL_MEMBER(StrahDatDBEdit), "StrahDat", QStringLiteral("Страховка")).Hidden(),
+                    DateField(ORMEL_MEMBER(TehDatDBEdit), "TehDat", QStringLiteral("Техпаспорт")).Hidden(),
+                    DateField(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан")),
                 }),
             Group(ORMEL_MEMBER(UstRegPanel), QStringLiteral("Гос. регистрация"), TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(UstRegNumDBEdit), "UstRegNum", QStringLiteral("Номер")).WithStretch(1),
-                    Field(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")),
                 }),
             Group(ORMEL_MEMBER(PeriodBox), QStringLiteral("Период действия"), TLayout::Form,
                 {
                     Row(QStringLiteral("Начало"),
                         {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat"),
+                            DateField(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").ReadOnly(),
                         }),
                     Row(QStringLiteral("Планируемое окончание"),
                         {
-                            Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat"),
+                            DateField(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").ReadOnly(),
                             Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет"))
                                 .OfKind(ui::TValueKind::vkText)
                                 .CaptionAs(ORMEL_MEMBER(YearsLabel)),
@@ -170,12 +161,10 @@ const TCardDecl& TArCardFrm::Declaration()
                         .CaptionAs(ORMEL_MEMBER(PlanEndDatLabel)),
                     Row(QStringLiteral("Расторгнуто с"),
                         {
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat"),
+                            DateField(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").ReadOnly(),
                         }),
-                    Field(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .Hidden(),
+                    DateField(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено")).Hidden(),
                 }),
             Panel(ORMEL_MEMBER(ArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
@@ -203,7 +192,7 @@ const TCardDecl& TArCardFrm::Declaration()
                                 .ReadOnly(),
                         }),
                     Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
-                    Field(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
                 }),
         };
         c.Pages = {
@@ -238,26 +227,14 @@ const TCardDecl& TArCardFrm::Declaration()
             Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
                 {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
         };
-        c.SubForms = {{QStringLiteral("Docs"), QStringLiteral("T_DocFrm"), QStringLiteral("Docs")},
-            {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
-            {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
-            {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
-            {QStringLiteral("ArObjFrom"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
-            {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
-            {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")},
-            {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
-            {QStringLiteral("ArBaseMS"), QStringLiteral("T_ArBaseMonthSumFrm"), QStringLiteral("ArSum")},
-            {QStringLiteral("PenjaK"), QStringLiteral("T_KFrm"), QStringLiteral("PenjaK")},
-            {QStringLiteral("UVK"), QStringLiteral("T_KFrm"), QStringLiteral("UVK")},
-            {QStringLiteral("ArCreditSum"), QStringLiteral("T_ArCreditSumFrm"), QStringLiteral("ArCreditSum")},
-            {QStringLiteral("ArServitude"), QStringLiteral("T_ServitudeFrm"), QStringLiteral("ArServitude")},
-            {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
-            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
-            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
-            {QStringLiteral("Checks"), QStringLiteral("T_ChecksFrm"), QStringLiteral("Checks")},
-            {QStringLiteral("Dates"), QStringLiteral("T_DatesFrm"), QStringLiteral("Dates")},
-            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")}};
+        c.SubForms = SubFormsOf({{"Docs", "T_DocFrm", "Docs"}, {"Com", "T_ComFrm", "Com"}, {"Koef", "T_KFrm", "ArKoef"},
+            {"ArObj", "T_ArObjFrm", "ArObj"}, {"ArObjFrom", "T_ArObjFrm", "ArObj"}, {"ArSubj", "T_ArSubjFrm", "ArSubj"},
+            {"ArSum", "T_ArSumFrm", "ArSum"}, {"ArFormula", "T_ArFormulaFrm", "ArKoef"},
+            {"ArBaseMS", "T_ArBaseMonthSumFrm", "ArSum"}, {"PenjaK", "T_KFrm", "PenjaK"}, {"UVK", "T_KFrm", "UVK"},
+            {"ArCreditSum", "T_ArCreditSumFrm", "ArCreditSum"}, {"ArServitude", "T_ServitudeFrm", "ArServitude"},
+            {"Poluch", "T_PoluchFrm", "Poluch"}, {"UNachPlat", "T_UNachPlatFrm", "UNachPlat"},
+            {"Classification", "T_ClassificationFrm", "Classification"}, {"Checks", "T_ChecksFrm", "Checks"},
+            {"Dates", "T_DatesFrm", "Dates"}, {"Auction", "T_AuctionFrm", "Auction"}, {"Files", "T_FilesFrm", "Files"}});
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -272,25 +249,18 @@ forms::TNode TArCardFrm::PledgeMainPage()
                 {
                     Field(ORMEL_MEMBER(zStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
                     Field(ORMEL_MEMBER(zDogNumDbEdit), "DogNum", QStringLiteral("Номер")),
-                    Field(ORMEL_MEMBER(zDogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(zDeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(zDogDatDBEdit), "DogDat", QStringLiteral("Дата")),
+                    DateField(ORMEL_MEMBER(zDeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан")),
                     Field(ORMEL_MEMBER(zIPNameDBEdit), "InvestProjName", QStringLiteral("Инвестиционный проект")),
                     Field(ORMEL_MEMBER(zUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
-                    Field(ORMEL_MEMBER(zUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
-                        .OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(zBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(zPlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(zUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации")),
+                    DateField(ORMEL_MEMBER(zBegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                    DateField(ORMEL_MEMBER(zPlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание")),
                     Field(ORMEL_MEMBER(zYearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
-                    Field(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с")).OfKind(ui::TValueKind::vkDate),
-                    Row(QStringLiteral("КБК"),
-                        {
-                            Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(zKBKBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
-                    Field(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с")),
+                    FieldWithButton(QStringLiteral("КБК"), Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID").List("SpKBKCDS"),
+                        ChooseButton(ORMEL_MEMBER(zKBKBtn))),
+                    DateField(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
                     Field(ORMEL_MEMBER(zOsobDBEdit), "Osob", QStringLiteral("Особые условия")),
                     Field(ORMEL_MEMBER(zEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
                     Field(ORMEL_MEMBER(zPrimDbEdit), "Prim", QStringLiteral("Примечание")),
@@ -309,46 +279,30 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Row(QStringLiteral("Тип"),
                         {
                             Field(Member(&Self::npArtypeDBLEdit, ATypeEditor), ATypeField).List(ATypeList).WithStretch(1),
-                            Button(ORMEL_MEMBER(npArTypeBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(npArTypeBtn)),
                         }),
                     Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
-                    Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации")),
                     Field(ORMEL_MEMBER(npDogNum), "DogNum", QStringLiteral("Условный номер")),
-                    Field(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
-                    Row(QStringLiteral("Причина сдачи в архив"),
-                        {
-                            Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID")
-                                .List("SpArhReasonCDS")
-                                .ReadOnly()
-                                .WithStretch(1),
-                            Button(ORMEL_MEMBER(npArhReasonBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
-                    Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
-                    Row(QStringLiteral("Предыдущая карточка"),
-                        {
-                            Field(ORMEL_MEMBER(npPredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(npPredArendaBtn), QStringLiteral("История")),
-                        }),
+                    DateField(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")),
+                    DateField(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                    DateField(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание")),
+                    FieldWithButton(QStringLiteral("Причина сдачи в архив"),
+                        Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID").List("SpArhReasonCDS").ReadOnly(),
+                        ChooseButton(ORMEL_MEMBER(npArhReasonBtn))),
+                    DateField(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
+                    FieldWithButton(QStringLiteral("Предыдущая карточка"),
+                        Field(ORMEL_MEMBER(npPredArendaDBEdit), "PredArenda_ID").ReadOnly(),
+                        Button(ORMEL_MEMBER(npPredArendaBtn), QStringLiteral("История"))),
                     Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
-                    Row(QStringLiteral("Вид собственности"),
-                        {
-                            Field(ORMEL_MEMBER(npVidSobDBLEdit), "SpVidSob_ID").List("SpVidSobCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(npVidSobBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
-                    Row(QStringLiteral("Вид права пользования"),
-                        {
-                            Field(ORMEL_MEMBER(npHozVedDBLEdit), "SpHozVed_ID").List("SpHozVedCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(npHozVedBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
+                    FieldWithButton(QStringLiteral("Вид собственности"),
+                        Field(ORMEL_MEMBER(npVidSobDBLEdit), "SpVidSob_ID").List("SpVidSobCDS"),
+                        ChooseButton(ORMEL_MEMBER(npVidSobBtn))),
+                    FieldWithButton(QStringLiteral("Вид права пользования"),
+                        Field(ORMEL_MEMBER(npHozVedDBLEdit), "SpHozVed_ID").List("SpHozVedCDS"),
+                        ChooseButton(ORMEL_MEMBER(npHozVedBtn))),
                 }),
             Panel(ORMEL_MEMBER(npArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(npArObjExpressPanel), TLayout::Vertical, {}),
@@ -367,16 +321,12 @@ forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
                         {
                             Panel(TLayout::Horizontal,
                                 {
-                                    Field(ORMEL_MEMBER(BMSumDatEdit), "BMSumDat", QStringLiteral("Дата расчета"))
-                                        .OfKind(ui::TValueKind::vkDate),
+                                    DateField(ORMEL_MEMBER(BMSumDatEdit), "BMSumDat", QStringLiteral("Дата расчета")),
                                     Button(ORMEL_MEMBER(BMSumCalcBtn), QStringLiteral("Расчет!")),
                                     Field(ORMEL_MEMBER(BMSumEdit), "BMSum", QStringLiteral("Сумма")),
-                                    Field(ORMEL_MEMBER(BMSumBegDatEdit), "BMSumBegDat", QStringLiteral("Период: с"))
-                                        .OfKind(ui::TValueKind::vkDate)
+                                    DateField(ORMEL_MEMBER(BMSumBegDatEdit), "BMSumBegDat", QStringLiteral("Период: с"))
                                         .ReadOnly(),
-                                    Field(ORMEL_MEMBER(BMSumEndDatEdit), "BMSumEndDat", QStringLiteral("по"))
-                                        .OfKind(ui::TValueKind::vkDate)
-                                        .ReadOnly(),
+                                    DateField(ORMEL_MEMBER(BMSumEndDatEdit), "BMSumEndDat", QStringLiteral("по")).ReadOnly(),
                                     Button(ORMEL_MEMBER(BMSumInDocBtn), QStringLiteral("В документ")),
                                 }),
                             panel(ORMEL_MEMBER(BaseMSGDFormDisplay)),
@@ -391,10 +341,8 @@ forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
                                         .List(ALand ? "SpLBegMomentCDS" : "SpBegMomentCDS"),
                                     Row(QStringLiteral("Период: с"),
                                         {
-                                            Field(ORMEL_MEMBER(FullSumBegDatDBEdit), "FullSumBegDat")
-                                                .OfKind(ui::TValueKind::vkDate),
-                                            Field(ORMEL_MEMBER(FullSumEndDatDBEdit), "FullSumEndDat", QStringLiteral("по"))
-                                                .OfKind(ui::TValueKind::vkDate),
+                                            DateField(ORMEL_MEMBER(FullSumBegDatDBEdit), "FullSumBegDat"),
+                                            DateField(ORMEL_MEMBER(FullSumEndDatDBEdit), "FullSumEndDat", QStringLiteral("по")),
                                         }),
                                     Field(ORMEL_MEMBER(FullBegSumDBEdit), "FullBegSum", QStringLiteral("Сумма")),
                                     Field(ORMEL_MEMBER(FullBegTextSumDBEdit), "FullBegTextSum", QStringLiteral("Расчет")),
@@ -437,13 +385,11 @@ forms::TNode TArCardFrm::PaymentsPage(bool ALand)
                         }),
                     Row(QStringLiteral("Дата расчета"),
                         {
-                            Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum").OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum"),
                             Button(ORMEL_MEMBER(ArCalcSumBtn), QStringLiteral("Расчет"))
                                 .WithHint(QStringLiteral("Рассчитать планируемую плату на дату расчета")),
-                            Field(ORMEL_MEMBER(ArBegDatSumDbEdit), "ArBegDatSum", QStringLiteral("Период: с"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(ArEndDatSumDBEdit), "ArEndDatSum", QStringLiteral("по"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(ArBegDatSumDbEdit), "ArBegDatSum", QStringLiteral("Период: с")),
+                            DateField(ORMEL_MEMBER(ArEndDatSumDBEdit), "ArEndDatSum", QStringLiteral("по")),
                             Button(ORMEL_MEMBER(ArInDogSumBtn), QStringLiteral("В документ"))
                                 .WithHint(QStringLiteral("Перенести рассчитанную плату в таблицу планируемых плат")),
                         }),

@@ -167,8 +167,8 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
         {
             Field(ORMEL_MEMBER(ObjIDDBEdit), "Obj_ID", QStringLiteral("Код объекта")),
             Field(ORMEL_MEMBER(IsOsnDBEdit), "IsOsn", QStringLiteral("Основной")),
-            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Период: с")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("по")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Период: с")),
+            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("по")),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
@@ -207,11 +207,8 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     gl->addWidget(formulaPanel);
     static const TNode formula = Panel(TLayout::Form,
         {
-            Row(QStringLiteral("Формула"),
-                {
-                    Field(ORMEL_MEMBER(FormulaDBLEdit), "Formula_ID").List("FormulaCDS").WithStretch(1),
-                    Button(ORMEL_MEMBER(FormulaSprBtn), QStringLiteral("Выбрать из справочника")),
-                }),
+            FieldWithButton(QStringLiteral("Формула"), Field(ORMEL_MEMBER(FormulaDBLEdit), "Formula_ID").List("FormulaCDS"),
+                Button(ORMEL_MEMBER(FormulaSprBtn), QStringLiteral("Выбрать из справочника"))),
             Panel(ORMEL_MEMBER(SeasonPanel), TLayout::Horizontal,
                 {
                     Label(QStringLiteral("Сезонность               с")),
@@ -228,8 +225,8 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
                 }),
             Row(QStringLiteral("Период действия формулы: "),
                 {
-                    Field(ORMEL_MEMBER(FBegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(FEndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(FBegDatDBEdit), "BegDat", QStringLiteral("начало")),
+                    DateField(ORMEL_MEMBER(FEndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
         });
     FFormulaDS = new db::TDataSource;

@@ -743,7 +743,7 @@ TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
         return Field(std::move(AMember), AField, ACaption).ReadOnly();
     };
     auto date = [](TMemberRef AMember, const char* AField, const QString& ACaption) {
-        return Field(std::move(AMember), AField, ACaption).OfKind(ui::TValueKind::vkDate).ReadOnly();
+        return DateField(std::move(AMember), AField, ACaption).ReadOnly();
     };
     static const TNode common = Panel(ORMEL_MEMBER(ContractPart), TLayout::Vertical,
         {

@@ -81,11 +81,9 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
                     Panel(TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
-                            Button(ORMEL_MEMBER(SubjTypeSprBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            ChooseButton(ORMEL_MEMBER(SubjTypeSprBtn)),
+                            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")),
                         }),
                     Panel(ORMEL_MEMBER(TestatorPanel), TLayout::Horizontal,
                         {

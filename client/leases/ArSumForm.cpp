@@ -101,13 +101,12 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
                 {
                     Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum"),
                     Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Плата фактическая")),
-                    Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета")),
                 }),
             Row(QStringLiteral("Начало"),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat"),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")),
                     Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
                     Field(ORMEL_MEMBER(WithNDSDBEdit), "WithNDS", QStringLiteral("Учет НДС")),
                 }),
@@ -117,8 +116,8 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     static const TNode doc = Panel(TLayout::Horizontal,
         {
             Field(ORMEL_MEMBER(DogNumDBEdit), "DogNum", QStringLiteral("Номер")),
-            Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Дата выдачи")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")),
+            DateField(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Дата выдачи")),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);

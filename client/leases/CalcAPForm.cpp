@@ -37,10 +37,8 @@ const TDialogDecl& TCalcAPFrm::Declaration()
         c.Body = {
             Row(QStringLiteral("Период расчета"),
                 {
-                    Field(ORMEL_MEMBER(BegDatEdit), "BegDat", QStringLiteral("Дата начала периода"))
-                        .OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatEdit), "EndDat", QStringLiteral("Дата окончания периода"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatEdit), "BegDat", QStringLiteral("Дата начала периода")),
+                    DateField(ORMEL_MEMBER(EndDatEdit), "EndDat", QStringLiteral("Дата окончания периода")),
                 }),
             Custom(ORMEL_MEMBER(OnlySignedCB)),
             Field(ORMEL_MEMBER(SumEdit), "Sum", QStringLiteral("Общая сумма за период")),

@@ -166,15 +166,10 @@ const TCardDecl& TLArCardFrm::Declaration()
                             Field(Member(&Self::ArTypeDBLEdit, "LArTypeDBLEdit"), "SpLArType_ID")
                                 .List("SpLArTypeCDS")
                                 .WithStretch(1),
-                            Button(ORMEL_MEMBER(ArTypeBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(ArTypeBtn)),
                         }),
-                    Row(QStringLiteral("КБК"),
-                        {
-                            Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        })
+                    FieldWithButton(QStringLiteral("КБК"), Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS"),
+                        ChooseButton(ORMEL_MEMBER(KBKBtn)))
                         .CaptionAs(ORMEL_MEMBER(KBKLabel2)),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                     Field(ORMEL_MEMBER(AutoProlongCB), "AutoProlong", QStringLiteral("АВТОПРОЛОНГАЦИЯ")).Hidden(),
@@ -183,50 +178,46 @@ const TCardDecl& TLArCardFrm::Declaration()
                 {
                     Field(ORMEL_MEMBER(DogNumDbEdit), "DogNum", QStringLiteral("Номер")).WithStretch(1),
                     Button(ORMEL_MEMBER(DelDogNumBtn), QStringLiteral("X")).Hidden(),
-                    Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")),
+                    DateField(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Подписан")),
                 }),
             Group(ORMEL_MEMBER(DogRegPanel), QStringLiteral("Регистрация"), TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(DogRegNumDBEdit), "DogRegNum", QStringLiteral("Номер")).WithStretch(1),
-                    Field(ORMEL_MEMBER(DogRegDatDBEdit), "DogRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DogRegDatDBEdit), "DogRegDat", QStringLiteral("Дата")),
                 }),
             Group(ORMEL_MEMBER(UstRegPanel), QStringLiteral("Гос. регистрация"), TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(UstRegNumDBEdit), "UstRegNum", QStringLiteral("Номер")).WithStretch(1),
-                    Field(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(UstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата")),
                 }),
             Group(ORMEL_MEMBER(PeriodBox), QStringLiteral("Период действия"), TLayout::Form,
                 {
                     Row(QStringLiteral("Начало"),
                         {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat"),
+                            DateField(ORMEL_MEMBER(DogBegDatDbEdit), "DogBegDat").ReadOnly(),
                         })
                         .CaptionAs(ORMEL_MEMBER(BegDatLabel)),
                     Row(QStringLiteral("Планируемое окончание"),
                         {
-                            Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat"),
+                            DateField(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").ReadOnly(),
                             Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
                         }),
                     Row(QStringLiteral("Расторжение"),
                         {
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat"),
+                            DateField(ORMEL_MEMBER(DogEndDatDBEdit), "DogEndDat").ReadOnly(),
                         })
                         .CaptionAs(ORMEL_MEMBER(EndDatLabel)),
-                    Field(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .Hidden(),
+                    DateField(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Освобождено")).Hidden(),
                 }),
             Panel(ORMEL_MEMBER(ArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Group(ORMEL_MEMBER(NachPerPanel), QStringLiteral("Начальный период"), TLayout::Horizontal,
                 {
-                    Field(ORMEL_MEMBER(NachPerBegDatDBEdit), "NachPerBegDat", QStringLiteral("Начало"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(NachPerBegDatDBEdit), "NachPerBegDat", QStringLiteral("Начало")),
                 }),
             Panel(TLayout::Form,
                 {
@@ -254,7 +245,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                                 .ReadOnly(),
                         }),
                     Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
-                    Field(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
                     Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                 }),
         };
@@ -288,24 +279,13 @@ const TCardDecl& TLArCardFrm::Declaration()
         };
         // the land contract's own rows: its subjects and planned sums are the land tables', its coefficients
         // and rates the land coefficients (the forms take them by the register's kind)
-        c.SubForms = {{QStringLiteral("Docs"), QStringLiteral("T_DocFrm"), QStringLiteral("Docs")},
-            {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
-            {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
-            {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
-            {QStringLiteral("ArObjFrom"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
-            {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
-            {QStringLiteral("ArSum"), QStringLiteral("T_LArSumFrm"), QStringLiteral("ArSum")},
-            {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
-            {QStringLiteral("PenjaK"), QStringLiteral("T_KFrm"), QStringLiteral("PenjaK")},
-            {QStringLiteral("UVK"), QStringLiteral("T_KFrm"), QStringLiteral("UVK")},
-            {QStringLiteral("ArServitude"), QStringLiteral("T_ServitudeFrm"), QStringLiteral("ArServitude")},
-            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
-            {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
-            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")},
-            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
-            {QStringLiteral("Checks"), QStringLiteral("T_ChecksFrm"), QStringLiteral("Checks")},
-            {QStringLiteral("Dates"), QStringLiteral("T_DatesFrm"), QStringLiteral("Dates")}};
+        c.SubForms = SubFormsOf({{"Docs", "T_DocFrm", "Docs"}, {"Com", "T_ComFrm", "Com"}, {"Koef", "T_KFrm", "ArKoef"},
+            {"ArObj", "T_ArObjFrm", "ArObj"}, {"ArObjFrom", "T_ArObjFrm", "ArObj"}, {"ArSubj", "T_LArSubjFrm", "ArSubj"},
+            {"ArSum", "T_LArSumFrm", "ArSum"}, {"ArFormula", "T_ArFormulaFrm", "ArKoef"}, {"PenjaK", "T_KFrm", "PenjaK"},
+            {"UVK", "T_KFrm", "UVK"}, {"ArServitude", "T_ServitudeFrm", "ArServitude"}, {"Auction", "T_AuctionFrm", "Auction"},
+            {"Poluch", "T_PoluchFrm", "Poluch"}, {"UNachPlat", "T_UNachPlatFrm", "UNachPlat"}, {"Files", "T_FilesFrm", "Files"},
+            {"Classification", "T_ClassificationFrm", "Classification"}, {"Checks", "T_ChecksFrm", "Checks"},
+            {"Dates", "T_DatesFrm", "Dates"}});
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();

@@ -58,15 +58,12 @@ T_ArBaseMonthSumFrm::T_ArBaseMonthSumFrm(QWidget* AParent)
             Row(QStringLiteral("Сумма"),
                 {
                     Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum"),
-                    Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета")),
                 }),
             Row(QStringLiteral("Начало"),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat").ReadOnly(),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).ReadOnly(),
                 }),
         });
     auto* l = new QVBoxLayout(EditPanel);

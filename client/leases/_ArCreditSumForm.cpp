@@ -66,11 +66,7 @@ T_ArCreditSumFrm::T_ArCreditSumFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(SummaDBEdit), "Summa"),
                     Field(ORMEL_MEMBER(AllSummaDBEdit), "AllSumma", QStringLiteral("Сумма фактических расходов")),
                 }),
-            Row(QStringLiteral("Документ"),
-                {
-                    Field(ORMEL_MEMBER(DocsDBEdit), "NDoc").ReadOnly().WithStretch(1),
-                    Button(ORMEL_MEMBER(DocBtn), QStringLiteral("...")),
-                }),
+            FieldWithButton(QStringLiteral("Документ"), Field(ORMEL_MEMBER(DocsDBEdit), "NDoc").ReadOnly(), ORMEL_MEMBER(DocBtn)),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
         });
     auto* l = new QVBoxLayout(EditPanel);
@@ -91,14 +87,11 @@ T_ArCreditSumFrm::T_ArCreditSumFrm(QWidget* AParent)
             Row(QStringLiteral("Величина процента"),
                 {
                     Field(ORMEL_MEMBER(PercentValDBEdit), "PercentVal"),
-                    Field(ORMEL_MEMBER(pBegDatDBEdit), "BegDat", QStringLiteral("Период: с")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(pEndDatDBEdit), "EndDat", QStringLiteral("по")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(pBegDatDBEdit), "BegDat", QStringLiteral("Период: с")),
+                    DateField(ORMEL_MEMBER(pEndDatDBEdit), "EndDat", QStringLiteral("по")),
                 }),
-            Row(QStringLiteral("Документ"),
-                {
-                    Field(ORMEL_MEMBER(pDocsDBEdit), "NDoc").ReadOnly().WithStretch(1),
-                    Button(ORMEL_MEMBER(pDocBtn), QStringLiteral("...")),
-                }),
+            FieldWithButton(
+                QStringLiteral("Документ"), Field(ORMEL_MEMBER(pDocsDBEdit), "NDoc").ReadOnly(), ORMEL_MEMBER(pDocBtn)),
             Field(ORMEL_MEMBER(pPrimDBEdit), "Prim", QStringLiteral("Примечание")),
         });
     Build(*this, period, periodPanel, FPeriodDS);
@@ -119,7 +112,7 @@ T_ArCreditSumFrm::T_ArCreditSumFrm(QWidget* AParent)
         {
             Row(QStringLiteral("Дата расчета"),
                 {
-                    Field(ORMEL_MEMBER(ArCreditSumDatDBEdit), "ArCreditSumDat").OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(ArCreditSumDatDBEdit), "ArCreditSumDat"),
                     Button(ORMEL_MEMBER(CalcBtn), QStringLiteral("Расчет!")),
                     Field(ORMEL_MEMBER(ArCreditSumDBEdit), "ArCreditSum", QStringLiteral("Сумма")).ReadOnly(),
                 }),

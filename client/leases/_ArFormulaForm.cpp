@@ -54,8 +54,8 @@ T_ArFormulaFrm::T_ArFormulaFrm(QWidget* AParent)
             Field(ORMEL_MEMBER(FormulaDBLEdit), "Formula_ID", QStringLiteral("Формула")).List("FormulaCDS"),
             Row(QStringLiteral("Период действия записи: начало"),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat"),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
         });
     auto* l = new QVBoxLayout(EditPanel);

@@ -49,15 +49,15 @@ T_ArObjDoljaFrm::T_ArObjDoljaFrm(QWidget* AParent)
                 }),
             Row(QStringLiteral("Период действия"),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
             Field(ORMEL_MEMBER(DoljaPrimDBEdit), "Dolja_Prim", QStringLiteral("Примечание")),
         });
     static const TNode doc = Panel(TLayout::Horizontal,
         {
             Field(ORMEL_MEMBER(DogNumDBEdit), "DogNum", QStringLiteral("Номер")),
-            Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("от")),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);

@@ -185,7 +185,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                     Panel(TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(AuctionNumDBEdit), "AuctionNum", QStringLiteral("Номер")),
-                            Field(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")),
                             Field(ORMEL_MEMBER(LotNumDBEdit), "LotNum", QStringLiteral("Лот")),
                             Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Кол-во лет")),
                             Label(QStringLiteral("Кол-во об-ов")),
@@ -220,9 +220,8 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                                 QStringLiteral("Результат рассмотрения заявок"))
                                 .List("SpAuctionConsiderResCDS"),
                             Button(ORMEL_MEMBER(ConsiderResSprBtn), QStringLiteral("...")).WithHint(fromBook),
-                            Field(ORMEL_MEMBER(RequestConsiderDatDBEdit), "RequestConsiderDat",
-                                QStringLiteral("Дата рассмотрения заявок"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(RequestConsiderDatDBEdit), "RequestConsiderDat",
+                                QStringLiteral("Дата рассмотрения заявок")),
                         }),
                     Panel(TLayout::Horizontal,
                         {
@@ -246,12 +245,9 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                         }),
                     Panel(TLayout::Horizontal,
                         {
-                            Field(ORMEL_MEMBER(AdvanceDatDBEdit), "AdvanceDat", QStringLiteral("Срок оплаты"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(RequestBegDatDBEdit), "RequestBegDat", QStringLiteral("Прием заявок с"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(RequestEndDatDBEdit), "RequestEndDat", QStringLiteral("по"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(AdvanceDatDBEdit), "AdvanceDat", QStringLiteral("Срок оплаты")),
+                            DateField(ORMEL_MEMBER(RequestBegDatDBEdit), "RequestBegDat", QStringLiteral("Прием заявок с")),
+                            DateField(ORMEL_MEMBER(RequestEndDatDBEdit), "RequestEndDat", QStringLiteral("по")),
                         }),
                     Panel(TLayout::Horizontal,
                         {
@@ -318,8 +314,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
             Panel(TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(RequestNumDBEdit), "RequestNum", QStringLiteral("Номер заявки")),
-                    Field(ORMEL_MEMBER(RequestDatDBEdit), "RequestDat", QStringLiteral("Дата заявки"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(RequestDatDBEdit), "RequestDat", QStringLiteral("Дата заявки")),
                     Field(ORMEL_MEMBER(BidderNumDBEdit), "BidderNum", QStringLiteral("№ участника")),
                     Field(ORMEL_MEMBER(BidderRegNumDBEdit), "BidderRegNum", QStringLiteral("Рег. номер")),
                 }),
@@ -344,11 +339,9 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                     Field(
                         ORMEL_MEMBER(PlatDocTypeDBLEdit), "SpPlatDocType_ID", QStringLiteral("Тип платежного документа задатка"))
                         .List("SpPlatDocTypeCDS"),
-                    Button(ORMEL_MEMBER(PlatDocTypeSprBtn), QStringLiteral("..."))
-                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                    ChooseButton(ORMEL_MEMBER(PlatDocTypeSprBtn)),
                     Field(ORMEL_MEMBER(PlatNumDBEdit), "PlatNum", QStringLiteral("Номер плат. док.")),
-                    Field(ORMEL_MEMBER(PlatDatDBEdit), "PlatDat", QStringLiteral("Дата плат. док."))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(PlatDatDBEdit), "PlatDat", QStringLiteral("Дата плат. док.")),
                     Field(ORMEL_MEMBER(FinalSumDBEdit), "FinalSum", QStringLiteral("Окончательная цена")),
                 }),
             Panel(TLayout::Horizontal,
@@ -360,8 +353,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                         .OfKind(ui::TValueKind::vkFlag),
                     Field(ORMEL_MEMBER(DiscReasonDBLEdit), "SpAuctionDiscReason_ID", QStringLiteral("Причина отказа"))
                         .List("SpAuctionDiscReasonCDS"),
-                    Button(ORMEL_MEMBER(DiscReasonSprBtn), QStringLiteral("..."))
-                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                    ChooseButton(ORMEL_MEMBER(DiscReasonSprBtn)),
                     Field(ORMEL_MEMBER(ScoreDBEdit), "Score", QStringLiteral("Балл")),
                 }),
             Panel(TLayout::Horizontal, {Field(ORMEL_MEMBER(BidderPrimDBEdit), "Prim", QStringLiteral("Примечание"))}),

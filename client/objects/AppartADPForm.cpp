@@ -340,9 +340,8 @@ const TNode& DirectorLayout()
             Field(ORMEL_MEMBER(DirectorsCouncilPostEdit), "Post", QStringLiteral("Должность")),
             Row(QStringLiteral("Начало"),
                 {
-                    Field(ORMEL_MEMBER(DirectorsCouncilBegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(DirectorsCouncilEndDatEdit), "EndDat", QStringLiteral("Окончание"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DirectorsCouncilBegDatEdit), "BegDat"),
+                    DateField(ORMEL_MEMBER(DirectorsCouncilEndDatEdit), "EndDat", QStringLiteral("Окончание")),
                 }),
         });
     return n;
@@ -356,9 +355,8 @@ const TNode& RevisorLayout()
             Field(ORMEL_MEMBER(RevisionComPostEdit), "Post", QStringLiteral("Должность")),
             Row(QStringLiteral("Начало"),
                 {
-                    Field(ORMEL_MEMBER(RevisionComBegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(RevisionComEndDatEdit), "EndDat", QStringLiteral("Окончание"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(RevisionComBegDatEdit), "BegDat"),
+                    DateField(ORMEL_MEMBER(RevisionComEndDatEdit), "EndDat", QStringLiteral("Окончание")),
                 }),
         });
     return n;
@@ -368,7 +366,7 @@ const TNode& DirMeetingLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(DirCouncilMeetingDatEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(DirCouncilMeetingDatEdit), "Dat", QStringLiteral("Дата")),
             Field(ORMEL_MEMBER(DirCouncilMeetingAgendaEdit), "Agenda", QStringLiteral("Повестка дня")),
             Field(ORMEL_MEMBER(DirCouncilMeetingResultEdit), "Result", QStringLiteral("Результат")),
             Field(ORMEL_MEMBER(DirCouncilMeetingPrimEdit), "Prim", QStringLiteral("Примечание")),
@@ -380,7 +378,7 @@ const TNode& GenMeetingLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(ShareholdGenMeetingDatEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(ShareholdGenMeetingDatEdit), "Dat", QStringLiteral("Дата")),
             Field(ORMEL_MEMBER(ShareholdGenMeetingAgendaEdit), "Agenda", QStringLiteral("Повестка дня")),
             Field(ORMEL_MEMBER(ShareholdGenMeetingResultEdit), "Result", QStringLiteral("Результат")),
             Field(ORMEL_MEMBER(ShareholdGenMeetingPrimEdit), "Prim", QStringLiteral("Примечание")),

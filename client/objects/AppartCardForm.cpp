@@ -218,17 +218,11 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         }),
                     Panel(ORMEL_MEMBER(BuildPanel), TLayout::Form,
                         {
-                            Row(QStringLiteral("Здание"),
-                                {
-                                    Field(ORMEL_MEMBER(BuildDbEdit), "Build_ID").WithStretch(1),
-                                    Button(ORMEL_MEMBER(actBuild), QStringLiteral("...")),
-                                })
+                            FieldWithButton(
+                                QStringLiteral("Здание"), Field(ORMEL_MEMBER(BuildDbEdit), "Build_ID"), ORMEL_MEMBER(actBuild))
                                 .CaptionAs(ORMEL_MEMBER(lbBuild)),
-                            Row(QStringLiteral("Объект (ИК)"),
-                                {
-                                    Field(ORMEL_MEMBER(ObjEdit), "Obj_ID").WithStretch(1).Hidden(),
-                                    Button(ORMEL_MEMBER(actObj), QStringLiteral("...")).Hidden(),
-                                })
+                            FieldWithButton(QStringLiteral("Объект (ИК)"), Field(ORMEL_MEMBER(ObjEdit), "Obj_ID").Hidden(),
+                                Button(ORMEL_MEMBER(actObj), QStringLiteral("...")).Hidden())
                                 .CaptionAs(ORMEL_MEMBER(lbObj)),
                         }),
                     Field(ORMEL_MEMBER(NameDbEdit), "Name", QStringLiteral("Наименование")),
@@ -261,8 +255,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                     Button(ORMEL_MEMBER(RosReestrInfoBtn), QStringLiteral("ПКК")).Hidden(),
                                 }),
                             Custom(ORMEL_MEMBER(DocKNumEdit)),
-                            Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен")),
                             Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim", QStringLiteral("Примечание к номеру")),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
@@ -282,42 +275,24 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         }),
                     Panel(ORMEL_MEMBER(GilInfoPanel), TLayout::Form,
                         {
-                            Row(QStringLiteral("Кол-во кв."),
-                                {
-                                    Field(ORMEL_MEMBER(QuantityDBEdit), "QuantityFlats").WithStretch(1),
-                                    Button(ORMEL_MEMBER(QuantityBtn), QStringLiteral("...")),
-                                })
+                            FieldWithButton(QStringLiteral("Кол-во кв."), Field(ORMEL_MEMBER(QuantityDBEdit), "QuantityFlats"),
+                                ORMEL_MEMBER(QuantityBtn))
                                 .CaptionAs(ORMEL_MEMBER(QuantityLabel)),
-                            Row(QStringLiteral("Этажность"),
-                                {
-                                    Field(ORMEL_MEMBER(FloorsDBEdit), "Floors").WithStretch(1),
-                                    Button(ORMEL_MEMBER(FloorsBtn), QStringLiteral("...")),
-                                }),
-                            Row(QStringLiteral("Этаж"),
-                                {
-                                    Field(ORMEL_MEMBER(FloorDBEdit), "Floor").WithStretch(1),
-                                    Button(ORMEL_MEMBER(FloorBtn), QStringLiteral("...")),
-                                }),
+                            FieldWithButton(QStringLiteral("Этажность"), Field(ORMEL_MEMBER(FloorsDBEdit), "Floors"),
+                                ORMEL_MEMBER(FloorsBtn)),
+                            FieldWithButton(
+                                QStringLiteral("Этаж"), Field(ORMEL_MEMBER(FloorDBEdit), "Floor"), ORMEL_MEMBER(FloorBtn)),
                         }),
                     Field(ORMEL_MEMBER(CountActualObjDBEdit), "CountActualObj", QStringLiteral("Актуальных подобъектов"))
                         .ReadOnly()
                         .CaptionAs(ORMEL_MEMBER(GRoomLabel)),
-                    Row(QStringLiteral("Кадастровая стоимость"),
-                        {
-                            Field(ORMEL_MEMBER(CadCostDBEdit), "CadastrCost").WithStretch(1),
-                            Button(ORMEL_MEMBER(CadCostBtn), QStringLiteral("...")),
-                        })
+                    FieldWithButton(QStringLiteral("Кадастровая стоимость"), Field(ORMEL_MEMBER(CadCostDBEdit), "CadastrCost"),
+                        ORMEL_MEMBER(CadCostBtn))
                         .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
-                    Row(QStringLiteral("Балансовая стоимость"),
-                        {
-                            Field(ORMEL_MEMBER(BalCostDBEdit), "BalCost").WithStretch(1),
-                            Button(ORMEL_MEMBER(BalCostBtn), QStringLiteral("...")),
-                        }),
-                    Row(QStringLiteral("Остаточная стоимость"),
-                        {
-                            Field(ORMEL_MEMBER(OstCostDBEdit), "OstCost").WithStretch(1),
-                            Button(ORMEL_MEMBER(OstCostBtn), QStringLiteral("...")),
-                        }),
+                    FieldWithButton(QStringLiteral("Балансовая стоимость"), Field(ORMEL_MEMBER(BalCostDBEdit), "BalCost"),
+                        ORMEL_MEMBER(BalCostBtn)),
+                    FieldWithButton(QStringLiteral("Остаточная стоимость"), Field(ORMEL_MEMBER(OstCostDBEdit), "OstCost"),
+                        ORMEL_MEMBER(OstCostBtn)),
                     Panel(ORMEL_MEMBER(ApNaznPanel), TLayout::Form,
                         {
                             Row(QStringLiteral("Назначение"),
@@ -327,11 +302,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                     Button(ORMEL_MEMBER(actShowNaznSpr), QStringLiteral("Назначение")),
                                 })
                                 .CaptionAs(ORMEL_MEMBER(lbNazn)),
-                            Row(QStringLiteral("Примечание к назначению"),
-                                {
-                                    Field(ORMEL_MEMBER(NaznPrimDBEdit), "NaznPrim").WithStretch(1),
-                                    Button(ORMEL_MEMBER(actShowNaznPrimSpr), QStringLiteral("...")),
-                                }),
+                            FieldWithButton(QStringLiteral("Примечание к назначению"),
+                                Field(ORMEL_MEMBER(NaznPrimDBEdit), "NaznPrim"), ORMEL_MEMBER(actShowNaznPrimSpr)),
                         }),
                     Panel(ORMEL_MEMBER(KatBuildPanel), TLayout::Horizontal,
                         {
@@ -372,11 +344,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 }),
             Panel(TLayout::Horizontal,
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")),
                     Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID").List("SpCreateReasonCDS"),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason").ReadOnly(),
                     Button(ORMEL_MEMBER(CreateBtn), QStringLiteral("Включение")),
                     Button(ORMEL_MEMBER(ArhBtn), QStringLiteral("В архив")),
@@ -405,17 +375,11 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                 }),
                             Field(ORMEL_MEMBER(ArIDDBEdit), "ArName", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                             Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
-                            Row(QStringLiteral("Расположение/Литеры/Номера на плане"),
-                                {
-                                    Field(ORMEL_MEMBER(LocationDBEdit), "Location").WithStretch(1),
-                                    Button(ORMEL_MEMBER(actShowLocationSpr), QStringLiteral("...")),
-                                })
+                            FieldWithButton(QStringLiteral("Расположение/Литеры/Номера на плане"),
+                                Field(ORMEL_MEMBER(LocationDBEdit), "Location"), ORMEL_MEMBER(actShowLocationSpr))
                                 .CaptionAs(ORMEL_MEMBER(lbLocation)),
-                            Row(QStringLiteral("Дополнительная информация"),
-                                {
-                                    Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo").WithStretch(1),
-                                    Button(ORMEL_MEMBER(actShowOtherInfoSpr), QStringLiteral("...")),
-                                }),
+                            FieldWithButton(QStringLiteral("Дополнительная информация"),
+                                Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo"), ORMEL_MEMBER(actShowOtherInfoSpr)),
                             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
@@ -480,25 +444,16 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 {DockPanel(QStringLiteral("AppartADP"), QStringLiteral("АДП"), QStringLiteral("T_AppartADPFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
-        c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
-            QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"), QStringLiteral("NReestr_UrFizID"),
-            QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("InZabalans"), QStringLiteral("BalID"),
-            QStringLiteral("BalName"), QStringLiteral("BalINN"), QStringLiteral("Main_ID"), QStringLiteral("Parent_ID"),
-            QStringLiteral("ArhReason"), QStringLiteral("PhysicallyLiquidated")};
-        c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
-            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
-            {QStringLiteral("Hist"), QStringLiteral("T_HistFrm"), QStringLiteral("Hist")},
-            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
-            {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
-            {QStringLiteral("Memorial"), QStringLiteral("T_MemorialFrm"), QStringLiteral("Memorial")},
-            {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()},
-            {QStringLiteral("krNachPlat"), QStringLiteral("T_krNachPlatFrm"), QStringLiteral("krNachPlat")},
-            {QStringLiteral("krObj"), QStringLiteral("T_krObjFrm"), QStringLiteral("krObj")}};
-        c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"), QStringLiteral("krObj"),
-            QStringLiteral("NReestr"), QStringLiteral("NameHist")};
+        c.NotCopied = Names({"EndDat", "SpArhReason_ID", "DocsIn_ID", "DocsOut_ID", "NReestr", "DReestr", "NReestr_UrFizID",
+            "OldInKazna", "InKazna", "InZabalans", "BalID", "BalName", "BalINN", "Main_ID", "Parent_ID", "ArhReason",
+            "PhysicallyLiquidated"});
+        c.SubForms = SubFormsOf({{"NReestr", "T_NReestrFrm", "NReestr"}, {"PodReestr", "T_PodReestrFrm", "PodReestr"},
+            {"Hist", "T_HistFrm", "Hist"}, {"Pict", "T_PictFrm", "Pict"}, {"Changes", "T_ChangesFrm", ""},
+            {"Memorial", "T_MemorialFrm", "Memorial"}, {"NameHist", "TUrFizNameHistFrm", ""}, {"Files", "T_FilesFrm", ""},
+            {"krNachPlat", "T_krNachPlatFrm", "krNachPlat"}, {"krObj", "T_krObjFrm", "krObj"}});
+        c.CopiedSubForms = Names({"PodReestr", "Pict", "Hist", "krObj", "NReestr", "NameHist"});
         // a sub-object is used, divided and fitted out as its parent is
-        c.ParentDetailForms = {QStringLiteral("LNazn"), QStringLiteral("Parts"), QStringLiteral("Blago"), QStringLiteral("Nazn")};
+        c.ParentDetailForms = Names({"LNazn", "Parts", "Blago", "Nazn"});
         return c;
     }();
     return d;

@@ -104,10 +104,9 @@ const TNode& Layout()
                             Field(ORMEL_MEMBER(KoefEdit), "KoefVal").OfKind(ui::TValueKind::vkFixed).WithStretch(1),
                             Field(ORMEL_MEMBER(CodeEdit), "CodeVal").WithStretch(1),
                             Field(ORMEL_MEMBER(CostEdit), "Summa").OfKind(ui::TValueKind::vkCurrency).WithStretch(1),
-                            Field(ORMEL_MEMBER(CostOnDatEdit), "BegDat", QStringLiteral("На дату"))
-                                .OfKind(ui::TValueKind::vkDate)
+                            DateField(ORMEL_MEMBER(CostOnDatEdit), "BegDat", QStringLiteral("На дату"))
                                 .CaptionAs(ORMEL_MEMBER(CostOnDatLabel)),
-                            Field(ORMEL_MEMBER(DateEdit), "Dat").OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(DateEdit), "Dat"),
                             Field(ORMEL_MEMBER(CheckEdit), "CheckVal"),
                             Field(ORMEL_MEMBER(ClassificationEdit), "SpClassification_ID")
                                 .List("SpClassificationCDS")
@@ -120,9 +119,8 @@ const TNode& Layout()
                     Panel(ORMEL_MEMBER(PeriodPanel), TLayout::Form,
                         {Row(QStringLiteral("Период: начало"),
                             {
-                                Field(ORMEL_MEMBER(BegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                                Field(ORMEL_MEMBER(EndDatEdit), "EndDat", QStringLiteral("окончание"))
-                                    .OfKind(ui::TValueKind::vkDate),
+                                DateField(ORMEL_MEMBER(BegDatEdit), "BegDat"),
+                                DateField(ORMEL_MEMBER(EndDatEdit), "EndDat", QStringLiteral("окончание")),
                             })}),
                 }),
         });

@@ -133,7 +133,7 @@ const TCardDecl& TBuildCardFrm::Declaration()
             Page(ORMEL_MEMBER(DatesTab), QStringLiteral("События"), {Display(ORMEL_MEMBER(DatesGDFormDisplay))}),
         };
         // a copy is another building: its own key, the user's database
-        c.NotCopied = {QStringLiteral("SpBase_ID"), QStringLiteral("LastAccess")};
+        c.NotCopied = Names({"SpBase_ID", "LastAccess"});
         return c;
     }();
     return d;

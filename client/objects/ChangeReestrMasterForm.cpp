@@ -65,18 +65,13 @@ const TDialogDecl& TChangeReestrMasterFrm::Declaration()
         c.Body = {
             Field(ORMEL_MEMBER(ReestrDBLEdit), "ReestrID", QStringLiteral("Новый Реестр/Тип")),
             Field(ORMEL_MEMBER(PodReestrDBLEditTree), "PodReestrID", QStringLiteral("Новый ПодРеестр")),
-            Field(ORMEL_MEMBER(DatEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-            Row(QStringLiteral("Причина исключения"),
-                {
-                    Field(ORMEL_MEMBER(ArhReasonEdit), "ArhReasonID").List("SpArhReasonCDS").WithStretch(1),
-                    Button(ORMEL_MEMBER(ArhReasonBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
-                }),
-            Row(QStringLiteral("Причина включения"),
-                {
-                    Field(ORMEL_MEMBER(CreateReasonEdit), "CreateReasonID").List("SpCreateReasonCDS").WithStretch(1),
-                    Button(ORMEL_MEMBER(CreateReasonBtn), QStringLiteral("..."))
-                        .WithHint(QStringLiteral("Выбрать из справочника")),
-                }),
+            DateField(ORMEL_MEMBER(DatEdit), "Dat", QStringLiteral("Дата")),
+            FieldWithButton(QStringLiteral("Причина исключения"),
+                Field(ORMEL_MEMBER(ArhReasonEdit), "ArhReasonID").List("SpArhReasonCDS"),
+                ChooseButton(ORMEL_MEMBER(ArhReasonBtn))),
+            FieldWithButton(QStringLiteral("Причина включения"),
+                Field(ORMEL_MEMBER(CreateReasonEdit), "CreateReasonID").List("SpCreateReasonCDS"),
+                ChooseButton(ORMEL_MEMBER(CreateReasonBtn))),
             Row(QStringLiteral("Документ-основание"),
                 {
                     Custom(ORMEL_MEMBER(DocOsnEdit)).WithStretch(1),

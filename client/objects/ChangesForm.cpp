@@ -48,7 +48,7 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(ORMEL_MEMBER(EditPanel), TLayout::Form,
         {
-            Field(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата изменений")).OfKind(ui::TValueKind::vkDate),
+            DateField(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата изменений")),
             Field(ORMEL_MEMBER(ContentDBEdit), "Content", QStringLiteral("Содержание")).OfKind(ui::TValueKind::vkMemo),
             Field(ORMEL_MEMBER(RemarkDBEdit), "Remark", QStringLiteral("Особые отметки\r\nдолжностного лица"))
                 .OfKind(ui::TValueKind::vkMemo),

@@ -117,17 +117,13 @@ const TCardDecl& TLandCardFrm::Declaration()
                 {
                     Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
                     Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("№ карточки")).OfKind(ui::TValueKind::vkMemo),
-                    Row(QStringLiteral("Площадь"),
-                        {
-                            Field(ORMEL_MEMBER(SDbEdit), "S").WithStretch(1),
-                            Button(ORMEL_MEMBER(actShowSquareForm), QStringLiteral("≡"))
-                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
-                        }),
+                    FieldWithButton(QStringLiteral("Площадь"), Field(ORMEL_MEMBER(SDbEdit), "S"),
+                        WindowButton(ORMEL_MEMBER(actShowSquareForm))),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
                     Group(QStringLiteral("Реестр"), TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").ReadOnly(),
-                            Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(DReestrDbEdit), "DReestr").ReadOnly(),
                             Button(ORMEL_MEMBER(NReestrBtn), QStringLiteral("№ в реестре")).ViewRight("NReestr"),
                         }),
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
@@ -166,8 +162,7 @@ const TCardDecl& TLandCardFrm::Declaration()
                                         .Hidden(),
                                 }),
                             Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim").Hidden(),
-                            Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен")),
                             Custom(ORMEL_MEMBER(DocKNumEdit)),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
@@ -175,19 +170,14 @@ const TCardDecl& TLandCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(CadastrCostDBEdit), "CadastrCost").WithStretch(1),
                             // the value of a coefficient, or of a cost: the window of its source
-                            Button(ORMEL_MEMBER(actShowCadastrCostForm), QStringLiteral("≡"))
-                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
-                            Button(ORMEL_MEMBER(actShowCostForm), QStringLiteral("≡"))
-                                .WithHint(QStringLiteral("Открыть в отдельном окне"))
-                                .Hidden(),
+                            WindowButton(ORMEL_MEMBER(actShowCadastrCostForm)),
+                            WindowButton(ORMEL_MEMBER(actShowCostForm)).Hidden(),
                         }),
-                    Row(QStringLiteral("Категория замель"),
-                        {
-                            Field(ORMEL_MEMBER(KatZemDBLEditTree), "SpKatZem_ID").List("SpKatZemCDS").WithStretch(1),
-                            Button(ORMEL_MEMBER(actShowKatZemForm), QStringLiteral("..."))
-                                .ViewRight("KatZem")
-                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
-                        }),
+                    FieldWithButton(QStringLiteral("Категория замель"),
+                        Field(ORMEL_MEMBER(KatZemDBLEditTree), "SpKatZem_ID").List("SpKatZemCDS"),
+                        Button(ORMEL_MEMBER(actShowKatZemForm), QStringLiteral("..."))
+                            .ViewRight("KatZem")
+                            .WithHint(QStringLiteral("Открыть в отдельном окне"))),
                 }),
             DockSite(ORMEL_MEMBER(MainTabDockSite),
                 {DockPanel(QStringLiteral("ObjDolja"), QStringLiteral("Объект, доли"), QStringLiteral("T_ObjDoljaFrm"))}),
@@ -196,11 +186,9 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Row(QStringLiteral("Землепользователь"),
                         {
                             Field(ORMEL_MEMBER(BalIDDbEdit), "BalZID"),
-                            Button(ORMEL_MEMBER(actSelectZemPolzUrFizForm), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(actSelectZemPolzUrFizForm)),
                             Field(ORMEL_MEMBER(BalZNameDbEdit), "BalZName").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(actShowOwnersForm), QStringLiteral("≡"))
-                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                            WindowButton(ORMEL_MEMBER(actShowOwnersForm)),
                         }),
                     Field(ORMEL_MEMBER(ArIDDBEdit), "ArName", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArSubjNameDbEdit), "ArName").ReadOnly(),
@@ -208,27 +196,19 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Row(QStringLiteral("Разрешенное использование"),
                         {
                             Field(ORMEL_MEMBER(DescriptDBEdit), "Descript").WithStretch(1),
-                            Button(ORMEL_MEMBER(actDescript), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(actDescript)),
                             // the description's values by period, in their own window
-                            Button(ORMEL_MEMBER(actShowClassificationForm), QStringLiteral("≡"))
-                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                            WindowButton(ORMEL_MEMBER(actShowClassificationForm)),
                         }),
-                    Row(QStringLiteral("Дополнительная информация"),
-                        {
-                            Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo").WithStretch(1),
-                            Button(ORMEL_MEMBER(actOtherInfo), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
+                    FieldWithButton(QStringLiteral("Дополнительная информация"),
+                        Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo"), ChooseButton(ORMEL_MEMBER(actOtherInfo))),
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                     Panel(TLayout::Horizontal,
                         {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")).OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Включен")),
                             Field(ORMEL_MEMBER(CreateReasonDbLEdit), "SpCreateReason_ID"),
                             Button(ORMEL_MEMBER(CreateBtn), QStringLiteral("Включение")),
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен"))
-                                .OfKind(ui::TValueKind::vkDate)
-                                .ReadOnly(),
+                            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Исключен")).ReadOnly(),
                             Field(ORMEL_MEMBER(ArhReasonDBEdit), "SpArhReason_ID").ReadOnly(),
                             Button(ORMEL_MEMBER(ArhBtn), QStringLiteral("В архив")),
                             Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
@@ -237,21 +217,14 @@ const TCardDecl& TLandCardFrm::Declaration()
                         }),
                 }),
         };
-        c.NotCopied = {QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"),
-            QStringLiteral("DReestr"), QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalID"),
-            QStringLiteral("BalName"), QStringLiteral("BalINN"), QStringLiteral("BalZID"), QStringLiteral("BalZName"),
-            QStringLiteral("BalZINN"), QStringLiteral("SpHozVed_ID"), QStringLiteral("EndDat")};
-        c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
-            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
-            {QStringLiteral("KatZem"), QStringLiteral("T_KatZemFrm"), QStringLiteral("KatZem")},
-            {QStringLiteral("Hist"), QStringLiteral("T_HistFrm"), QStringLiteral("Hist")},
-            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
-            {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
-        c.CopiedSubForms = {QStringLiteral("PodReestr"), QStringLiteral("Pict"), QStringLiteral("Hist"),
-            QStringLiteral("NReestr"), QStringLiteral("KatZem")};
+        c.NotCopied = Names({"DocsIn_ID", "DocsOut_ID", "NReestr", "DReestr", "OldInKazna", "InKazna", "BalID", "BalName",
+            "BalINN", "BalZID", "BalZName", "BalZINN", "SpHozVed_ID", "EndDat"});
+        c.SubForms = SubFormsOf({{"NReestr", "T_NReestrFrm", "NReestr"}, {"PodReestr", "T_PodReestrFrm", "PodReestr"},
+            {"KatZem", "T_KatZemFrm", "KatZem"}, {"Hist", "T_HistFrm", "Hist"}, {"Pict", "T_PictFrm", "Pict"},
+            {"Changes", "T_ChangesFrm", ""}, {"Files", "T_FilesFrm", ""}});
+        c.CopiedSubForms = Names({"PodReestr", "Pict", "Hist", "NReestr", "KatZem"});
         // a sub-plot is used as its parent plot is
-        c.ParentDetailForms = {QStringLiteral("LNazn")};
+        c.ParentDetailForms = Names({"LNazn"});
         return c;
     }();
     return d;

@@ -23,9 +23,7 @@ const TNode& Layout()
     static const TNode n = Panel(TLayout::Form,
         {
             Field(ORMEL_MEMBER(ForIFNSEdit), "ForIFNS", QStringLiteral("Выгружать в ИФНС")),
-            Field(ORMEL_MEMBER(IFNSUnloadDatEdit), "IFNSUnloadDat", QStringLiteral("Дата выгрузки"))
-                .OfKind(ui::TValueKind::vkDate)
-                .ReadOnly(),
+            DateField(ORMEL_MEMBER(IFNSUnloadDatEdit), "IFNSUnloadDat", QStringLiteral("Дата выгрузки")).ReadOnly(),
             Field(ORMEL_MEMBER(PositionDKKEdit), "PositionDKK", QStringLiteral("Положение на ДКК")),
             Field(ORMEL_MEMBER(InSeveralMOEdit), "InSeveralMO",
                 QStringLiteral("ЗУ по территории которого проходят границы нескольких МО")),

@@ -68,14 +68,14 @@ const TNode& Layout()
             Row(QStringLiteral("Номер"),
                 {
                     Field(ORMEL_MEMBER(NReestrDbEdit), "NReestr").WithStretch(2),
-                    Field(ORMEL_MEMBER(DReestrDbEdit), "DReestr", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DReestrDbEdit), "DReestr", QStringLiteral("от")),
                 }),
             Custom(ORMEL_MEMBER(DocEdit)),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Row(QStringLiteral("Период действия записи: "),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
         });
     return n;

@@ -96,8 +96,8 @@ const TNode& RowLayout()
                 }),
             Row(QStringLiteral("Период действия записи: "),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
             Field(ORMEL_MEMBER(PrimDbEdit), "Prim", QStringLiteral("Примечание")),
             Custom(ORMEL_MEMBER(DocEdit)),

@@ -54,16 +54,13 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(ORMEL_MEMBER(EditPanel), TLayout::Form,
         {
-            Row(QStringLiteral("ПодРеестр"),
-                {
-                    Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID").WithStretch(1),
-                    Button(ORMEL_MEMBER(actPodReestr), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
-                }),
+            FieldWithButton(QStringLiteral("ПодРеестр"), Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID"),
+                ChooseButton(ORMEL_MEMBER(actPodReestr))),
             Custom(ORMEL_MEMBER(DocEdit)),
             Row(QStringLiteral("Период действия записи: "),
                 {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")),
+                    DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")),
                 }),
         });
     return n;

@@ -1,5 +1,6 @@
 #include "client/payments/NachPlatFrame.h"
 
+#include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Constants.h"
@@ -84,7 +85,21 @@ void StateLook(int AState, QColor& ABackground, bool& AStrikeOut)
     }
 }
 
+void ApplyLook(const TNachPlatRowLook& ALook, QStyleOptionViewItem& AOption)
+{
+    AOption.palette.setColor(QPalette::Text, ALook.Font);
+    if (ALook.Background.isValid())
+        AOption.backgroundBrush = ALook.Background;
+    AOption.font.setStrikeOut(ALook.StrikeOut);
+}
+
 } // namespace nachplat
+
+void TNachPlatItogThread::Stop()
+{
+    Stopped = true;
+    Running.Cancel();
+}
 
 using namespace nachplat;
 
@@ -193,6 +208,39 @@ QHBoxLayout* TNachPlatFrame::BarLayout() const
 int TNachPlatFrame::CurrentRowID() const
 {
     return CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0;
+}
+
+int TNachPlatFrame::CardMode(const forms::TCardForm& ACard)
+{
+    const int mode = ACard.Mode();
+    return ACard.InReInit && mode == 4 ? 2 : mode;
+}
+
+bool TNachPlatFrame::MakeCardRows(forms::TCardForm& ACard, const QString& AAlias, const QString& ADataSet, int AMode)
+{
+    if (CDS_)
+        return false;
+    CDS_ = ACard.CreateDetailDataSet(
+        &services::Services().DataSets().DataSet(ADataSet), AAlias, &ACard, true, true, true, AMode, false);
+    return true;
+}
+
+bool TNachPlatFrame::ShowsCard(const forms::TCardForm& ACard, int AMode) const
+{
+    return !ACard.InReInit && AMode == EditMode && CardFrm == &ACard;
+}
+
+std::vector<int> TNachPlatFrame::RowsToDelete()
+{
+    if (Editing(CDS_))
+        CDS_->Cancel();
+    return SelectedRowCount() >= 2 ? SelectedIDs() : std::vector<int> {Int(CDS_, "ID")};
+}
+
+void TNachPlatFrame::FocusNewRow()
+{
+    FocusNamedEditor(
+        CDS_->FieldByName(QStringLiteral("Summa")).IsNull() ? QStringLiteral("SummaDBEdit") : QStringLiteral("DatDBEdit"));
 }
 
 TNachPlatFrame::TEditState TNachPlatFrame::EditState(bool AfterAdd, int AType, const char* ATypeField) const

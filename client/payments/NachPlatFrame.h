@@ -2,8 +2,9 @@
 // What the accruals form of a contract or subject and the capital-repair contributions form of a premises
 // share: the subject panel over the operations grid, the button bar with its operations menu, the edit panel
 // under the grid, the totals box on the right; the reopening of the rows for a where text, the subject filter
-// of the list, the selection, the refresh button and the card's named commands. Each form adds its editors,
-// its menu items, its totals and what its rows mean.
+// of the list, the selection, the refresh button and the card's named commands; the attaching to a card, the
+// rows a deletion takes, the focus after an addition, the rows' look and the stop of the totals threads. Each
+// form adds its editors, its menu items, its totals and what its rows mean.
 //
 //   T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
 //       : TNachPlatFrame({.Name = "_krNachPlatFrm", .Caption = ..., .SubjCaption = QStringLiteral("Оператор"),
@@ -16,7 +17,10 @@
 #include <QColor>
 #include <QString>
 #include <QStyleOptionViewItem>
+#include <QThread>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +36,8 @@ class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
 class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
@@ -40,7 +46,31 @@ namespace ormel::client::datasets {
 class IOwningWindow;
 }
 
+namespace ormel::client::forms {
+class TCardForm;
+}
+
 namespace ormel::client::payments {
+
+// The look of an operations row: font colour by main kind and type, background by register and state.
+struct TNachPlatRowLook {
+    QColor Font, Background;
+    bool StrikeOut = false, Italic = false;
+};
+
+// What both forms' totals threads share: the pool their connections come from (set on the main thread before
+// start), the finished and stopped flags, and the stop from the form's thread, which cancels the statements in
+// flight on the server; the connections go back to the pool clean once the thread ends.
+class TNachPlatItogThread : public QThread {
+public:
+    std::shared_ptr<services::TServerReaderPool> Pool;
+    std::atomic<bool> FinishFlag {false};
+    std::atomic<bool> Stopped {false};
+    void Stop();
+
+protected:
+    services::TServerReaderPool::TCancelSet Running;
+};
 
 // The small readers both forms' rules use on the rows.
 namespace nachplat {
@@ -51,6 +81,8 @@ int Changes(db::TDataSet* ADataSet);
 // The row's font colour by its main kind and type, and its background by its state (3: struck out).
 QColor KindFont(int AMainKind, int AType);
 void StateLook(int AState, QColor& ABackground, bool& AStrikeOut);
+// A row painted in its look's font colour, background and strike-out.
+void ApplyLook(const TNachPlatRowLook& ALook, QStyleOptionViewItem& AOption);
 extern const QString kUnsaved;
 extern const char* const kSumFormat;
 } // namespace nachplat
@@ -73,6 +105,7 @@ public:
 
     // The rows of the card (CDS the card's record, CDS_ the form's working copy) and the card's mode.
     db::TDataSet *CDS = nullptr, *CDS_ = nullptr;
+    forms::TCardForm* CardFrm = nullptr;
     int EditMode = 1, Subj_ID = 0, TekSubjID = -1;
     int ShowSubjID = 0;
     bool IsFirstInitialized = true, IsAfterAppend = false, SubjPanelShown = false;
@@ -121,6 +154,17 @@ protected:
     void FocusNamedEditor(const QString& AName);
     // The ID of the current row, 0 without one.
     int CurrentRowID() const;
+    // The card's mode for the form: a card initialised again in mode 4 shows the rows as in mode 2.
+    static int CardMode(const forms::TCardForm& ACard);
+    // The working copy of the data module's ADataSet made under the card's alias the first time (true then).
+    bool MakeCardRows(forms::TCardForm& ACard, const QString& AAlias, const QString& ADataSet, int AMode);
+    // Whether the form already shows this card in this mode, so that nothing is to be initialised again.
+    bool ShowsCard(const forms::TCardForm& ACard, int AMode) const;
+    // The rows a deletion takes, an edit in progress cancelled first: the selected ones when two or more
+    // are, else the current one.
+    std::vector<int> RowsToDelete();
+    // After an operation was added: the sum's editor focused while the sum is empty, else the date's.
+    void FocusNewRow();
     // What CanEdit starts from: the card edits, the row is new, the list is empty, the row's type (AType when
     // given, else its ATypeField).
     struct TEditState {

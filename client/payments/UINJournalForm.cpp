@@ -116,12 +116,10 @@ TUINJournalFrm::TUINJournalFrm(QWidget* AParent)
                             Label(QStringLiteral("Сумма к квитированию")), Field(ORMEL_MEMBER(OSummaDBEdit), "OSumma").ReadOnly(),
                             Label(QStringLiteral("КБК")), Field(ORMEL_MEMBER(KBKDBEdit), "KBK").ReadOnly(),
                             Label(QStringLiteral("ЕИП")), Field(ORMEL_MEMBER(EIPDBEdit), "EIP").ReadOnly().WithStretch(1)}),
-                    Row(QStringLiteral("Договор"),
-                        {Field(ORMEL_MEMBER(DogNumDBEdit), "Osnovanie").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(DogCardBtn), QStringLiteral("Открыть карточку"))}),
-                    Row(QStringLiteral("Субъект"),
-                        {Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(SubjCardBtn), QStringLiteral("Открыть карточку"))}),
+                    FieldWithButton(QStringLiteral("Договор"), Field(ORMEL_MEMBER(DogNumDBEdit), "Osnovanie").ReadOnly(),
+                        Button(ORMEL_MEMBER(DogCardBtn), QStringLiteral("Открыть карточку"))),
+                    FieldWithButton(QStringLiteral("Субъект"), Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly(),
+                        Button(ORMEL_MEMBER(SubjCardBtn), QStringLiteral("Открыть карточку"))),
                     Field(ORMEL_MEMBER(TextErrorDBMemo), "Text_error", QStringLiteral("Ответ ГИС ГМП"))
                         .OfKind(ui::TValueKind::vkMemo)
                         .ReadOnly(),

@@ -118,8 +118,7 @@ const TDialogDecl& TUINSettingsFrm::Declaration()
                     Field(ORMEL_MEMBER(KaznachNameDBEdit), "KaznachName",
                         QStringLiteral("Краткое наименование казначейства (получателя)")),
                     Field(ORMEL_MEMBER(KaznachCodeDBEdit), "KaznachCode", QStringLiteral("Код казначейства")),
-                    Field(ORMEL_MEMBER(StartDatDBEdit), "StartDat", QStringLiteral("Дата начала выгрузки"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(StartDatDBEdit), "StartDat", QStringLiteral("Дата начала выгрузки")),
                     Field(ORMEL_MEMBER(CodeGlavDBEdit), "CodeGlavBuhAdmDohod",
                         QStringLiteral("Код главы по БК главного администратора доходов (только для ГАН)")),
                     Field(ORMEL_MEMBER(TOFKDBEdit), "GISGMP_TOFK",

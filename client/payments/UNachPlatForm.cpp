@@ -148,9 +148,9 @@ Currency BenefitRemainder(Currency ABenefit, const std::vector<TBenefitRow>& ARo
     return rest > Currency() ? rest : Currency();
 }
 
-TUNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
+TNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
 {
-    TUNachPlatRowLook l;
+    TNachPlatRowLook l;
     l.Font = KindFont(AMainKind, AType);
     if (AFormReestr != 0 && ARowReestr != AFormReestr) {
         l.Background = QColor(255, 213, 213);
@@ -397,7 +397,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                 }),
             Row(QStringLiteral("Срок исполнения"),
                 {
-                    Field(ORMEL_MEMBER(DatDBEdit), "Dat").OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DatDBEdit), "Dat"),
                     Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Сумма")),
                     Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
                 }),
@@ -425,16 +425,14 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             Row(QStringLiteral("Документ"),
                 {
                     Field(ORMEL_MEMBER(NDocDBEdit), "NDoc").ReadOnly(),
-                    Field(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                    DateField(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("от")).ReadOnly(),
                     Button(ORMEL_MEMBER(DocBtn), QStringLiteral("...")),
                     Button(ORMEL_MEMBER(DocDelBtn), QStringLiteral("Удалить")),
                 }),
             Row(QStringLiteral("Иск"),
                 {
                     Field(ORMEL_MEMBER(IskDeloNumDBEdit), "Isk_DeloNum", QStringLiteral("№ дела")).ReadOnly(),
-                    Field(ORMEL_MEMBER(IskBegDatDBEdit), "Isk_BegDat", QStringLiteral("Дата начала"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
+                    DateField(ORMEL_MEMBER(IskBegDatDBEdit), "Isk_BegDat", QStringLiteral("Дата начала")).ReadOnly(),
                     Button(ORMEL_MEMBER(IskBtn), QStringLiteral("...")),
                     Button(ORMEL_MEMBER(IskDelBtn), QStringLiteral("Удалить ссылку")),
                 }),
@@ -444,8 +442,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                         .OfKind(ui::TValueKind::vkFlag),
                     Field(ORMEL_MEMBER(UsePenjaDBEdit), "UsePenja", QStringLiteral("ПЕ на решение суда"))
                         .OfKind(ui::TValueKind::vkFlag),
-                    Field(ORMEL_MEMBER(UsePenjaStartDatDBEdit), "UsePenjaStartDat", QStringLiteral("с даты"))
-                        .OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(UsePenjaStartDatDBEdit), "UsePenjaStartDat", QStringLiteral("с даты")),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Panel(ORMEL_MEMBER(RasshPanel), TLayout::Horizontal,
@@ -566,12 +563,6 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     Registered(this);
 }
 
-void UNPRefreshItogThread::Stop()
-{
-    Stopped = true;
-    Running.Cancel();
-}
-
 void T_UNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
@@ -579,17 +570,11 @@ void T_UNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
     if (!card || (aliasReestr == 0 && AAlias != kLeaseAlias))
         throw EOrmelError(QStringLiteral("Форма не поддерживает инициализацию под псевдонимом \"%1\"!").arg(AAlias));
     DetailAlias = AAlias;
-    int mode = card->Mode();
-    if (card->InReInit && mode == 4)
-        mode = 2;
-    const bool created = !CDS_;
-    if (created) {
-        // the data module makes the links when first asked: made before the copy, the copy carries them
+    const int mode = CardMode(*card);
+    // the data module makes the links when first asked: made before the copy, the copy carries them
+    if (!CDS_)
         services::Services().DataSets().DataSet(QStringLiteral("_UNachPlatDLCDS"));
-        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNachPlatCDS_")), AAlias, card,
-            true, true, true, mode, false);
-    }
-    if (!created && !card->InReInit && mode == EditMode && CardFrm == card) {
+    if (!MakeCardRows(*card, AAlias, QStringLiteral("UNachPlatCDS_"), mode) && ShowsCard(*card, mode)) {
         RefreshSubjFilter(nullptr);
         InitDoneUNachPlatCB();
         return;
@@ -788,11 +773,8 @@ void T_UNachPlatFrm::ApplyColumns()
         const int unpType = value(1);
         const int state = value(2);
         const int rowReestr = value(3);
-        const TUNachPlatRowLook l = UNachPlatRowLook(mainKind, unpType, state, rowReestr, UNPReestr);
-        AOption.palette.setColor(QPalette::Text, l.Font);
-        if (l.Background.isValid())
-            AOption.backgroundBrush = l.Background;
-        AOption.font.setStrikeOut(l.StrikeOut);
+        const TNachPlatRowLook l = UNachPlatRowLook(mainKind, unpType, state, rowReestr, UNPReestr);
+        ApplyLook(l, AOption);
         AOption.font.setItalic(l.Italic);
     });
 }
@@ -1190,8 +1172,7 @@ bool T_UNachPlatFrm::AddOperation()
     } catch (const std::exception&) {
     }
     CanEdit(0, true);
-    FocusEditor(
-        CDS_->FieldByName(QStringLiteral("Summa")).IsNull() ? QStringLiteral("SummaDBEdit") : QStringLiteral("DatDBEdit"));
+    FocusNewRow();
     return true;
 }
 
@@ -1199,9 +1180,7 @@ void T_UNachPlatFrm::DeleteOperations()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !DelBtn->isEnabled() || !services::CheckBuhBlock(UNPReestr))
         return;
-    if (Editing(CDS_))
-        CDS_->Cancel();
-    std::vector<int> ids = SelectedRowCount() >= 2 ? SelectedIDs() : std::vector<int> {Int(CDS_, "ID")};
+    std::vector<int> ids = RowsToDelete();
     QString notices;
     const bool canInsert
         = services::ReadConstValue(QStringLiteral("CanInsertPlatInJournal"), QStringLiteral("N"), true) == QLatin1String("Y");

@@ -27,19 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ormel::db {
-class TDataSet;
-} // namespace ormel::db
-
-namespace ormel::ui {
-class TOrmelDataEditor;
-class TOrmelDBLookupComboBox;
-} // namespace ormel::ui
-
-namespace ormel::client::forms {
-class TCardForm;
-}
-
 namespace ormel::client::payments {
 
 class T_UNachPlatFrm;
@@ -55,12 +42,9 @@ struct TBenefitRow {
 };
 Currency BenefitRemainder(Currency ABenefit, const std::vector<TBenefitRow>& ARows);
 
-// The look of a grid row: font colour by main kind and type, background by register and state.
-struct TUNachPlatRowLook {
-    QColor Font, Background;
-    bool StrikeOut = false, Italic = false;
-};
-TUNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
+// The look of a grid row: font colour by main kind and type, background by register and state, italic for
+// the benefit types.
+TNachPlatRowLook UNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
 
 // One total of the box: its caption ("-" hides it) and amount.
 struct TItogValue {
@@ -69,21 +53,14 @@ struct TItogValue {
 };
 
 // Computes the ten totals on its own connection and hands them to the form on the main thread.
-class UNPRefreshItogThread : public QThread {
+class UNPRefreshItogThread : public TNachPlatItogThread {
 public:
     UNPRefreshItogThread(T_UNachPlatFrm* AForm, int AArendaID, int ASubjID, int AUNPReestr, bool AIsCredit);
     T_UNachPlatFrm* UNPFrm;
     int Arenda_ID, Subj_ID, UNPReestr;
     bool IsCredit;
     bool WithPenja = true; // the register has a penalty run: column 6 is computed
-    // where the connection comes from: the session's pool (set on the main thread before start)
-    std::shared_ptr<services::TServerReaderPool> Pool;
-    std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
-    std::atomic<bool> Stopped {false};
-    // Stops the run from the form's thread: the statements in flight are cancelled on the server, and
-    // the connections go back to the pool clean once the thread ends.
-    void Stop();
     // Makes the columns' texts on the main thread, before start: the thread then only reads its
     // connection, and may start while the form reads its rows.
     void Prepare();
@@ -96,7 +73,6 @@ private:
     std::vector<int> Plain, Penalty; // the columns read together, and the penalty estimates after them
     std::vector<QString> PlainSQL, PenaltySQL, Together;
     QString DebtsWith;
-    services::TServerReaderPool::TCancelSet Running;
 };
 
 // Why an existing operation may not take another type (empty when it may): the main kind stays within
@@ -204,7 +180,6 @@ public:
 
     // State.
     db::TDataSet *DocCDS_ = nullptr, *DocsLinkCDS = nullptr;
-    forms::TCardForm* CardFrm = nullptr;
     QString DetailAlias;
     int Reestr = 0, UNPReestr = 0, Arenda_ID = 0;
     // the table kind of the card's register: 3 a subject card, 4 a lease card, 5 a land-lease card

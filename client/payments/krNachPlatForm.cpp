@@ -94,9 +94,9 @@ QString Money(Currency AValue)
 
 } // namespace
 
-TkrNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
+TNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr)
 {
-    TkrNachPlatRowLook l;
+    TNachPlatRowLook l;
     l.Font = KindFont(AMainKind, AType);
     if (AFormReestr != 0 && ARowReestr != AFormReestr)
         l.Background = QColor(255, 213, 213);
@@ -212,7 +212,7 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
             Row(QStringLiteral("Операция"),
                 {
                     Field(ORMEL_MEMBER(krNPTypeDBLEdit), "krSpNPType_ID").List("krSpNPTypeCDS"),
-                    Field(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(DatDBEdit), "Dat", QStringLiteral("Дата")),
                     Field(ORMEL_MEMBER(PeriodDBLEdit), "SpPeriod_ID", QStringLiteral("за")).List("SpPeriodCDS"),
                     Field(ORMEL_MEMBER(GodDBEdit), "God", QStringLiteral("Год")),
                 }),
@@ -236,10 +236,8 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
                 {
                     Field(ORMEL_MEMBER(PPNumDBEdit), "PPNum", QStringLiteral("Номер ПП")).ReadOnly(),
                     Field(ORMEL_MEMBER(PPSummaDBEdit), "PPSumma", QStringLiteral("Сумма ПП")).ReadOnly(),
-                    Field(ORMEL_MEMBER(PPDatDBEdit), "PPDat", QStringLiteral("Дата ПП"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
-                    Field(ORMEL_MEMBER(PPOnDatDBEdit), "PPOnDat", QStringLiteral("на")).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                    DateField(ORMEL_MEMBER(PPDatDBEdit), "PPDat", QStringLiteral("Дата ПП")).ReadOnly(),
+                    DateField(ORMEL_MEMBER(PPOnDatDBEdit), "PPOnDat", QStringLiteral("на")).ReadOnly(),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Row(QStringLiteral("Объект"),
@@ -265,12 +263,6 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
     Registered(this);
 }
 
-void TkrNPRefreshItogThread::Stop()
-{
-    Stopped = true;
-    Running.Cancel();
-}
-
 bool T_krNachPlatFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
@@ -288,14 +280,8 @@ void T_krNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlia
     auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
     if (!card || AAlias != kAlias)
         throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
-    int mode = card->Mode();
-    if (card->InReInit && mode == 4)
-        mode = 2;
-    const bool created = !CDS_;
-    if (created)
-        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("krNachPlatCDS_")), AAlias, card,
-            true, true, true, mode, false);
-    if (!created && !card->InReInit && mode == EditMode && CardFrm == card)
+    const int mode = CardMode(*card);
+    if (!MakeCardRows(*card, AAlias, QStringLiteral("krNachPlatCDS_"), mode) && ShowsCard(*card, mode))
         return;
     const int reestr = card->OrmelProperties().Reestr();
     Init(card->CDS, CDS_, Int(card->CDS, "ID"), 0, mode, services::GetCDSKrReestrID(card->CDS, 0), reestr, card);
@@ -428,12 +414,9 @@ void T_krNachPlatFrm::ApplyColumns()
             const Variant v = c < 0 ? Variant() : Grid->Model().Value(row, c);
             return v.IsEmptyOrNull() ? 0 : v.AsInteger();
         };
-        const TkrNachPlatRowLook l = krNachPlatRowLook(
-            value("SpMainNPType_ID"), value("krSpNPType_ID"), value("SpUnpState_id"), value("krSpReestr_ID"), krReestr);
-        AOption.palette.setColor(QPalette::Text, l.Font);
-        if (l.Background.isValid())
-            AOption.backgroundBrush = l.Background;
-        AOption.font.setStrikeOut(l.StrikeOut);
+        ApplyLook(krNachPlatRowLook(
+                      value("SpMainNPType_ID"), value("krSpNPType_ID"), value("SpUnpState_id"), value("krSpReestr_ID"), krReestr),
+            AOption);
         AOption.font.setBold(value("Obj_ID") == Obj_ID);
     });
 }
@@ -593,8 +576,7 @@ bool T_krNachPlatFrm::AddOperation()
     if (CDS_->FieldByName(QStringLiteral("krppJournal_ID")).IsNull())
         Put(CDS_, "IsManual", Variant(QStringLiteral("Y")));
     CanEdit(0, true);
-    FocusEditor(
-        CDS_->FieldByName(QStringLiteral("Summa")).IsNull() ? QStringLiteral("SummaDBEdit") : QStringLiteral("DatDBEdit"));
+    FocusNewRow();
     return true;
 }
 
@@ -670,9 +652,7 @@ void T_krNachPlatFrm::DeleteOperations()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !DelBtn->isEnabled())
         return;
-    if (Editing(CDS_))
-        CDS_->Cancel();
-    std::vector<int> ids = SelectedRowCount() >= 2 ? SelectedIDs() : std::vector<int> {Int(CDS_, "ID")};
+    std::vector<int> ids = RowsToDelete();
     if (QItemSelectionModel* sel = Grid->selectionModel())
         sel->clearSelection();
     std::vector<int> left = ids;

@@ -18,29 +18,12 @@
 
 class QLineEdit;
 
-namespace ormel::db {
-class TDataSet;
-} // namespace ormel::db
-
-namespace ormel::ui {
-class TOrmelDataEditor;
-class TOrmelDBLookupComboBox;
-} // namespace ormel::ui
-
-namespace ormel::client::forms {
-class TCardForm;
-}
-
 namespace ormel::client::payments {
 
 class T_krNachPlatFrm;
 
 // The look of a contribution row: font colour by main kind and type, background by register and state.
-struct TkrNachPlatRowLook {
-    QColor Font, Background;
-    bool StrikeOut = false;
-};
-TkrNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
+TNachPlatRowLook krNachPlatRowLook(int AMainKind, int AType, int AState, int ARowReestr, int AFormReestr);
 
 // The texts the totals thread reads: the contribution balance (sign turned: a debt shows negative)
 // and the penalty a compute-only run would accrue today.
@@ -48,26 +31,16 @@ QString krDolgSQL(int AKrReestr, int AObjID, int AOperator, int ASubjID, const Q
 QString krPenjaSQL(int AKrReestr, int AObjID, int AOperator, const QString& ADate, int AUserID);
 
 // Reads the two balances on a connection of its own and hands them to the form on the main thread.
-class TkrNPRefreshItogThread : public QThread {
+class TkrNPRefreshItogThread : public TNachPlatItogThread {
 public:
     TkrNPRefreshItogThread(T_krNachPlatFrm* AForm, int AObjID, int AOperator, int ASubjID, int AKrReestr, int AUserID);
     T_krNachPlatFrm* krNPFrm;
     int Obj_ID, krSpSubj_ID, Subj_ID, krReestr, User_ID;
-    std::atomic<bool> FinishFlag {false};
-    std::atomic<bool> Stopped {false};
     Currency ItogSum1, ItogSum2;
     QString ErrorText; // kept for a look in a debugger, never shown
-    // where the connection comes from: the session's pool (set on the main thread before start)
-    std::shared_ptr<services::TServerReaderPool> Pool;
-    // Stops the run from the form's thread: the statements in flight are cancelled on the server, and
-    // the connection goes back to the pool clean once the thread ends.
-    void Stop();
 
 protected:
     void run() override;
-
-private:
-    services::TServerReaderPool::TCancelSet Running;
 };
 
 class T_krNachPlatFrm : public TNachPlatFrame, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
@@ -106,7 +79,6 @@ public:
     void ShowItog(TkrNPRefreshItogThread* AThread);
 
     // State.
-    forms::TCardForm* CardFrm = nullptr;
     int Obj_ID = 0, krReestr = 0, Reestr = 0;
     int TekObjID = -1, TekkrReestr = -1;
     std::vector<TkrNPRefreshItogThread*> ThreadList;

@@ -74,7 +74,7 @@ const TCardDecl& TDocsAcPropertyCardFrm::Declaration()
                     Row(QStringLiteral("Номер"),
                         {
                             Field(ORMEL_MEMBER(NDocDBEdit), "NDoc").WithStretch(1),
-                            Field(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(DDocDBEdit), "DDoc", QStringLiteral("Дата")),
                         }),
                     Count(ORMEL_MEMBER(OUCntDBEdit), "OUCnt", QStringLiteral("Кол-во карт ОУ")),
                     Count(ORMEL_MEMBER(LicCntDBEdit), "LicCnt", QStringLiteral("Кол-во карт лиц")),

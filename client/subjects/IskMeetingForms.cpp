@@ -88,16 +88,11 @@ const TNode& AgendaEditors()
                     Button(ORMEL_MEMBER(ChooseObjBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из списка")),
                 }),
             Field(ORMEL_MEMBER(SubjectEdit), "Subject", QStringLiteral("Содержание заявления")),
-            Row(QStringLiteral("Наименование суда"),
-                {
-                    Field(ORMEL_MEMBER(CourtEdit), "CourtName").WithStretch(1),
-                    Button(ORMEL_MEMBER(CourtBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
-                }),
-            Row(QStringLiteral("Решение"),
-                {
-                    Field(ORMEL_MEMBER(ResultEdit), "SpIskAgendaResult_ID").List("SpIskAgendaResultCDS").WithStretch(1),
-                    Button(ORMEL_MEMBER(ResultBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
-                }),
+            FieldWithButton(QStringLiteral("Наименование суда"), Field(ORMEL_MEMBER(CourtEdit), "CourtName"),
+                ChooseButton(ORMEL_MEMBER(CourtBtn))),
+            FieldWithButton(QStringLiteral("Решение"),
+                Field(ORMEL_MEMBER(ResultEdit), "SpIskAgendaResult_ID").List("SpIskAgendaResultCDS"),
+                ChooseButton(ORMEL_MEMBER(ResultBtn))),
             Field(ORMEL_MEMBER(ResultPrimEdit), "ResultPrim", QStringLiteral("Решение (примечание)")),
             Field(ORMEL_MEMBER(AgendaPrimEdit), "Prim", QStringLiteral("Примечание")),
         });
@@ -140,7 +135,7 @@ const TCardDecl& TIskMeetingCardFrm::Declaration()
                     Label(QStringLiteral("Номер")),
                     Field(ORMEL_MEMBER(MNumDBEdit), "MNum").ReadOnly(),
                     Label(QStringLiteral("Дата")),
-                    Field(ORMEL_MEMBER(MDatDBEdit), "MDat").OfKind(ui::TValueKind::vkDate),
+                    DateField(ORMEL_MEMBER(MDatDBEdit), "MDat"),
                     Stretch(),
                 }),
             DetailRowsGroup(QStringLiteral("Заявления"), ORMEL_MEMBER(AgendaGrid), ORMEL_MEMBER(AgendaEditPanel),
@@ -153,8 +148,7 @@ const TCardDecl& TIskMeetingCardFrm::Declaration()
                     Group(QStringLiteral("Комиссия"), TLayout::Form,
                         {
                             Field(ORMEL_MEMBER(ProtocolMNumDBEdit), "MNum", QStringLiteral("Номер")).ReadOnly(),
-                            Field(ORMEL_MEMBER(ProtocolDatDBEdit), "ProtocolDat", QStringLiteral("Дата"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(ProtocolDatDBEdit), "ProtocolDat", QStringLiteral("Дата")),
                             Row(QStringLiteral("Руководитель"),
                                 {
                                     Field(ORMEL_MEMBER(DirDBLEdit), "AdmUsers_ID_Dir")

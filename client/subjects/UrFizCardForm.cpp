@@ -228,11 +228,9 @@ const TCardDecl& TUrFizCardFrm::Declaration()
             Panel(ORMEL_MEMBER(NamePanel), TLayout::Form,
                 {
                     Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование")).CaptionAs(ORMEL_MEMBER(NameLabel)),
-                    Row(QStringLiteral("Полное\r\nнаименование"),
-                        {
-                            Field(ORMEL_MEMBER(FullNameDBEdit), "FullName").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
-                            Button(ORMEL_MEMBER(OrgFToNameBtn), QStringLiteral("ОПФ")),
-                        })
+                    FieldWithButton(QStringLiteral("Полное\r\nнаименование"),
+                        Field(ORMEL_MEMBER(FullNameDBEdit), "FullName").OfKind(ui::TValueKind::vkMemo),
+                        Button(ORMEL_MEMBER(OrgFToNameBtn), QStringLiteral("ОПФ")))
                         .CaptionAs(ORMEL_MEMBER(FullNameLabel)),
                 }),
             Panel(ORMEL_MEMBER(AttrPanel), TLayout::Horizontal,
@@ -247,22 +245,19 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(OrgFDBLEdit), "SpOrgF_ID").List("SpOrgFCDS").WithStretch(1),
                             Custom(ORMEL_MEMBER(OrgFDBLEditTree)).WithStretch(1),
-                            Button(ORMEL_MEMBER(actOrgFSpr), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(actOrgFSpr)),
                         }),
                     Row(QStringLiteral("ОКВЭД"),
                         {
                             Field(ORMEL_MEMBER(VidDDBLEdit), "SpVidD_ID").List("SpVidDCDS").WithStretch(1),
                             Custom(ORMEL_MEMBER(VidDDBLEditTree)).WithStretch(1),
-                            Button(ORMEL_MEMBER(actVidDSpr), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(actVidDSpr)),
                         }),
                     Row(QStringLiteral("Вид собственности"),
                         {
                             Field(ORMEL_MEMBER(VidSobDBLEdit), "SpVidSob_ID").List("SpVidSobCDS").WithStretch(1),
                             Custom(ORMEL_MEMBER(VidSobDBLEditTree)).WithStretch(1),
-                            Button(ORMEL_MEMBER(actVidSobSpr), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            ChooseButton(ORMEL_MEMBER(actVidSobSpr)),
                         }),
                     Field(ORMEL_MEMBER(DirDBEdit), "Dir", QStringLiteral("Руководитель")),
                     Field(ORMEL_MEMBER(DirPostDBEdit), "DirPost", QStringLiteral("Должность")),
@@ -272,26 +267,19 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                 {
                     Row(QStringLiteral("Дата рождения"),
                         {
-                            Field(ORMEL_MEMBER(DatRDBEdit), "DatR").OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(DatRDBEdit), "DatR"),
                             Field(ORMEL_MEMBER(PolDBLEdit), "SpPol_ID", QStringLiteral("Пол")).List("SpPolCDS", "Litera"),
-                            Field(ORMEL_MEMBER(DeathDatDBEdit), "DeathDat", QStringLiteral("Дата смерти"))
-                                .OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(DeathDatDBEdit), "DeathDat", QStringLiteral("Дата смерти")),
                         }),
                     Field(ORMEL_MEMBER(PlaceRDBEdit), "PlaceR", QStringLiteral("Место рождения"))
                         .CaptionAs(ORMEL_MEMBER(PlaceRLabel)),
-                    Row(QStringLiteral("Документ"),
-                        {
-                            Field(ORMEL_MEMBER(PaspDBEdit), "Pasp").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(PaspBtn), QStringLiteral("..."))
-                                .WithHint(QStringLiteral("Удостоверение личности"))
-                                .ViewRight("Pasp"),
-                        }),
+                    FieldWithButton(QStringLiteral("Документ"), Field(ORMEL_MEMBER(PaspDBEdit), "Pasp").ReadOnly(),
+                        Button(ORMEL_MEMBER(PaspBtn), QStringLiteral("..."))
+                            .WithHint(QStringLiteral("Удостоверение личности"))
+                            .ViewRight("Pasp")),
                     // shown only: a typed value would reach no code row
-                    Row(QStringLiteral("СНИЛС"),
-                        {
-                            Field(ORMEL_MEMBER(SNILSDBEdit), "SNILS").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(FamilyBtn), QStringLiteral("Семья")).ViewRight("Family"),
-                        }),
+                    FieldWithButton(QStringLiteral("СНИЛС"), Field(ORMEL_MEMBER(SNILSDBEdit), "SNILS").ReadOnly(),
+                        Button(ORMEL_MEMBER(FamilyBtn), QStringLiteral("Семья")).ViewRight("Family")),
                 }),
             Panel(ORMEL_MEMBER(BottomPanel), TLayout::Form,
                 {
@@ -301,7 +289,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
                     Row(QStringLiteral("Включен"),
                         {
-                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                            DateField(ORMEL_MEMBER(BegDatDBEdit), "BegDat"),
                             Field(ORMEL_MEMBER(CreateReasonDBLEdit), "SpCreateReason_ID")
                                 .List("SpCreateReasonCDS")
                                 .WithStretch(1),
@@ -309,7 +297,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                         }),
                     Row(QStringLiteral("Исключен"),
                         {
-                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
+                            DateField(ORMEL_MEMBER(EndDatDBEdit), "EndDat").ReadOnly(),
                             Field(ORMEL_MEMBER(ArhReasonDBLEdit), "SpArhReason_ID")
                                 .List("SpArhReasonCDS")
                                 .ReadOnly()
@@ -328,16 +316,10 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                 }),
             DockSite(ORMEL_MEMBER(MainTabDockSite)),
         };
-        c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
-            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
-            {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")},
-            {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")},
-            {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")},
-            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
-            {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
-            {QStringLiteral("Hist"), QStringLiteral("T_HistFrm"), QStringLiteral("Hist")},
-            {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
+        c.SubForms = SubFormsOf({{"NReestr", "T_NReestrFrm", "NReestr"}, {"PodReestr", "T_PodReestrFrm", "PodReestr"},
+            {"Pasp", "T_PaspFrm", "Pasp"}, {"Tel", "T_TelFrm", "Tel"}, {"Family", "T_FamilyFrm", "Family"},
+            {"Pict", "T_PictFrm", "Pict"}, {"NameHist", "TUrFizNameHistFrm", ""}, {"Hist", "T_HistFrm", "Hist"},
+            {"Changes", "T_ChangesFrm", ""}, {"Files", "T_FilesFrm", ""}});
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),

@@ -44,11 +44,7 @@ const TDialogDecl& TUrFizHistFrm::Declaration()
         c.MinWidth = 520;
         c.Body = {
             Button(ORMEL_MEMBER(ChoiceCB), QStringLiteral("Выбрать из списка")),
-            Row(QStringLiteral("Код объекта"),
-                {
-                    Field(ORMEL_MEMBER(KodDBEdit), "Hist_ID").WithStretch(1),
-                    Button(ORMEL_MEMBER(ListBtn), QStringLiteral("...")),
-                }),
+            FieldWithButton(QStringLiteral("Код объекта"), Field(ORMEL_MEMBER(KodDBEdit), "Hist_ID"), ORMEL_MEMBER(ListBtn)),
             Custom(ORMEL_MEMBER(ShortNameLabel)),
             Custom(ORMEL_MEMBER(ShortNameEdit)),
             Field(ORMEL_MEMBER(NameDBMemo), "Hist_Name", QStringLiteral("Наименование")),
