@@ -328,6 +328,7 @@ TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
     }
     plugins::LoadAllPlugins();
     InitFieldsPos();
+    PrepareDesktopLinks();
     try {
         datasets::InitDopFields(
             AServices.DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });

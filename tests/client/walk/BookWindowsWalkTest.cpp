@@ -11,6 +11,7 @@
 #include "client/refbooks/SprKForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/startup/GlobalInfo.h"
+#include "client/startup/KeyboardState.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
@@ -18,6 +19,7 @@
 #include "ui/LookupCombo.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -281,4 +283,39 @@ TEST_F(BookWindowsWalkTest, SavingTheActivityKindsReadsTheRegisterTypesAgain)
     EXPECT_EQ(types.RecNo(), 1);
     EXPECT_EQ(types.Lookup(QStringLiteral("ID"), Variant(int32_t(2)), QStringLiteral("Name")).AsString(),
         QStringLiteral("Нежилые помещения (изменено)"));
+}
+
+// The working-name search takes English as the user types in it, and gives the Russian layout back when he leaves
+// it for another field.
+TEST_F(BookWindowsWalkTest, TheWorkingNameSearchTypesInEnglishAndLeavesTheRussianLayoutBehind)
+{
+    QStringList asked;
+    auto& layouts = KeyboardLanguageSwitch();
+    const auto program = layouts;
+    layouts = [&](const QString& ALanguage) {
+        asked << ALanguage;
+        return true;
+    };
+    bool shown = false;
+    Run("ConstN", [&](QWidget* AWindow) { // "Константы"
+        auto* w = dynamic_cast<refbooks::TConstFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        w->activateWindow();
+        w->SearchNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        asked.clear();
+        w->SearchWorkNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        EXPECT_TRUE(w->SearchWorkNameEdit->hasFocus());
+        w->SearchNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        w->close();
+    });
+    layouts = program;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("en"), QStringLiteral("ru")}));
 }
