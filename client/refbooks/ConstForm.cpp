@@ -15,6 +15,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/startup/KeyboardState.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
@@ -119,6 +120,8 @@ TConstFrm::TConstFrm(QWidget* AParent)
     ValDBEdit->viewport()->installEventFilter(this);
     PrimDBEdit->viewport()->installEventFilter(this);
     SpConstTypeDBLEdit->installEventFilter(this);
+    // working names are Latin: typed in English, and the Russian layout is back for the other fields
+    SearchWorkNameEdit->installEventFilter(this);
     connect(SearchNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
     connect(SearchWorkNameEdit, &QLineEdit::textChanged, this, [this] { SetFilter(); });
     connect(SpConstTypeDBLEdit, &QComboBox::currentIndexChanged, this, [this] {
@@ -469,6 +472,8 @@ bool TConstFrm::eventFilter(QObject* AObject, QEvent* AEvent)
             return true;
         }
     }
+    if (AObject == SearchWorkNameEdit && (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::FocusOut))
+        SelectKeyboardLanguage(AEvent->type() == QEvent::FocusIn ? QStringLiteral("en") : QStringLiteral("ru"));
     if (AObject == SpConstTypeDBLEdit && AEvent->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Delete) {
         {

@@ -1311,6 +1311,12 @@ bool TSprFrm::SaveChanges()
         services::RefreshDataSet(Book("SpGorodCDS"), true, 0, false, 0);
     else if (CDS->Name().contains(QLatin1String("SpClassificationCategory")))
         services::RefreshDataSet(Book("SpClassificationCDS"), true, 0, false, 0);
+    else if (CDS->Name().compare(QLatin1String("SpVidDCDS"), Qt::CaseInsensitive) == 0) {
+        // the register types read the activity kinds with their rows; one closed is read on first use
+        if (db::TDataSet* types = Book("SpReestrCDS");
+            types && types->Active() && services::RefreshDataSet(types, false, 0, true, 0) && types->Active())
+            types->First();
+    }
     SetDeletedRowsHidden(FHideDeleted);
     return true;
 }

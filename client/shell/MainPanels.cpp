@@ -232,8 +232,12 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
     const QString own = services::GetReportsFilter(true, reestr);
     const QString filter = (own.trimmed().isEmpty() ? QString() : QLatin1Char('(') + own + QStringLiteral(") and "))
         + QStringLiteral("(SpReportTheme_ID = %1) and (SpFormatReport_ID = 2)").arg(services::SystemConsts().PreviewThemeID);
+    // the list's current report stays current while the list is the same one (a new filter starts at its first)
+    int current = 0;
     if (FPreviewReports->Filter() != filter)
         FPreviewReports->SetFilter(filter);
+    else if (FPreviewReports->Active() && !FPreviewReports->IsEmpty())
+        current = FPreviewReports->FieldByName(QStringLiteral("ID")).AsInteger();
     FPreviewReports->SetFiltered(true);
     if (!FPreviewReports->Active())
         FPreviewReports->Open();
@@ -249,10 +253,9 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
     PreviewPages->setCurrentWidget(none || !frxPreview ? static_cast<QWidget*>(NotConfiguredPreviewText) : frxPreview);
     if (none)
         return;
-    if (AReportID != 0)
-        FPreviewReports->Locate(QStringLiteral("ID"), Variant(int32_t(AReportID)));
-    else
-        FPreviewReports->First();
+    FPreviewReports->First();
+    if (const int wanted = AReportID != 0 ? AReportID : current; wanted != 0)
+        FPreviewReports->Locate(QStringLiteral("ID"), Variant(int32_t(wanted)));
     const int id = FPreviewReports->FieldByName(QStringLiteral("ID")).AsInteger();
     SpPreviewEdit->setCurrentIndex(SpPreviewEdit->findData(id));
     if (id != PreviewReportTag && Engine().LoadFRXReport && frxPreview) {

@@ -18,6 +18,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
@@ -319,8 +320,15 @@ TOrmdeskSession::TOrmdeskSession(TDM& ADM, services::TClientServices& AServices)
     SetBootProgress(QStringLiteral("Чтение системных (локальных) переменных"), 5);
     config.LoadClientConfigAfterLogin();
     config.LookupCache = false;
+    // the payment registers are at hand from the start: their copy list and the books below them
+    try {
+        services::OpenDataSetIfClosed(&F->SpDM->DataSet(QStringLiteral("SpUNPReestrCDS")), false, true);
+    } catch (const std::exception&) {
+        // opened on first use
+    }
     plugins::LoadAllPlugins();
     InitFieldsPos();
+    PrepareDesktopLinks();
     try {
         datasets::InitDopFields(
             AServices.DataSets(), [](const QString& AWorkName) { return services::ReadConstValue(AWorkName); });

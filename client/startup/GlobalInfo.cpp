@@ -4,12 +4,16 @@
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPalette>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -297,10 +301,205 @@ bool DelOldPlugins(const std::function<void(const QString&)>& AWarn)
     return true;
 }
 
+QString RemoteSupportModuleName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("TeamViewerQS.exe");
+#else
+    return QStringLiteral("TeamViewerQS");
+#endif
+}
+
+namespace {
+
+// A regular file (not a link, not a folder) of the folder itself.
+bool OwnFile(const QString& AFolder, const QString& AName)
+{
+    const QFileInfo f(QDir(AFolder).filePath(AName));
+    return f.isFile() && !f.isSymLink();
+}
+
+} // namespace
+
+bool DelOldTeamViewer(const std::function<void(const QString&)>& ATell)
+{
+    const TOrmelDirs& d = GGlobalInfo.Dirs;
+    if (AutoActionDone("DelOldTeamViewer") || d.AppDir.isEmpty())
+        return false;
+    const QStringList places {d.UserCfgDir + QStringLiteral("TeamViewer/"), d.AppDir};
+    const QString current = RemoteSupportModuleName();
+    if (std::none_of(places.begin(), places.end(), [&](const QString& APlace) { return OwnFile(APlace, current); }))
+        return false;
+    for (const QString& place : places) {
+        const QString old = QDir(place).filePath(QStringLiteral("TeamViewerQS_ru.exe"));
+        const QFileInfo f(old);
+        // a folder of that name is not the module; a link goes as a link, its target stays
+        if (!f.isSymLink() && !f.isFile())
+            continue;
+        if (!QFile::remove(old)) {
+            const QString text = QStringLiteral("Не удалось удалить файл \"%1\"").arg(QDir::toNativeSeparators(old));
+            if (ATell)
+                ATell(text);
+            else
+                ui::ShowPlainMessage(text);
+        }
+    }
+    MarkAutoActionDone("DelOldTeamViewer");
+    return true;
+}
+
+int InstallRedistPackages(const std::function<void(const QString&)>& AError)
+{
+    const TOrmelDirs& d = GGlobalInfo.Dirs;
+    if (d.AppDir.isEmpty() || GGlobalInfo.Files.OrmelIni.isEmpty())
+        return 0;
+    const QFileInfo folder(d.AppDir + QStringLiteral("Redist"));
+    if (!folder.isDir() || folder.isSymLink())
+        return 0;
+#ifdef Q_OS_WIN
+    const QString pattern = QStringLiteral("*.exe");
+#else
+    const QString pattern = QStringLiteral("*.run");
+#endif
+    const QDir dir(folder.absoluteFilePath());
+    int done = 0;
+    for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        const QString key = QStringLiteral("Redist/") + name;
+        if (TOrmelIni().contains(key) || !OwnFile(dir.path(), name))
+            continue;
+        // the package itself, no shell between: its name is never read as a command
+        const int code = QProcess::execute(dir.filePath(name), {QStringLiteral("/VERYSILENT")});
+        if (code != 0) {
+            const QString text = QStringLiteral("При установке пакета \"%1\" был возвращен код: %2. Возможно пакет небыл "
+                                                "установлен корректно. Сообщите администратору!")
+                                     .arg(name)
+                                     .arg(code);
+            if (AError)
+                AError(text);
+            else
+                ui::ShowErrorMsg(text);
+            break;
+        }
+        TOrmelIni().SetBool(key, true);
+        ++done;
+    }
+    return done;
+}
+
+namespace {
+
+// The program a desktop entry starts: the first word of its Exec line, without quotes.
+QString DesktopEntryTarget(const QByteArray& AText)
+{
+    bool inEntry = false;
+    for (const QByteArray& raw : AText.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('['))
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && line.startsWith("Exec=")) {
+            const QString exec = QString::fromUtf8(line.mid(5)).trimmed();
+            if (exec.startsWith(QLatin1Char('"')))
+                return exec.mid(1).section(QLatin1Char('"'), 0, 0);
+            return exec.section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    return {};
+}
+
+// The entry with its Icon line (in its [Desktop Entry] group) set to AIcon.
+QByteArray WithDesktopIcon(const QByteArray& AText, const QString& AIcon)
+{
+    QList<QByteArray> lines = AText.split('\n');
+    const QByteArray icon = "Icon=" + AIcon.toUtf8();
+    int group = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.startsWith('[')) {
+            if (group >= 0)
+                break;
+            if (line == "[Desktop Entry]")
+                group = i;
+        } else if (group >= 0 && line.startsWith("Icon=")) {
+            lines[i] = icon;
+            return lines.join('\n');
+        }
+    }
+    if (group < 0)
+        return AText;
+    lines.insert(group + 1, icon);
+    return lines.join('\n');
+}
+
+// The product link: the desktop entry of the updater, else of the program, takes the icon and the product's name.
+void ProductLinkWork(const QString& AIcon)
+{
+    const TOrmelDirs& d = GGlobalInfo.Dirs;
+    if (d.Desktop.isEmpty() || d.Desktop == QLatin1String("/"))
+        return;
+    QDir appDir(d.AppDir);
+    appDir.cdUp();
+#ifdef Q_OS_WIN
+    const QString updater = appDir.filePath(QStringLiteral("UpdateClient/UpdClient.exe"));
+#else
+    const QString updater = appDir.filePath(QStringLiteral("UpdateClient/UpdClient"));
+#endif
+    const QString program = QCoreApplication::applicationFilePath();
+    const QDir desktop(d.Desktop);
+    const QStringList entries = desktop.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    auto find = [&](const QString& ATarget) -> QString {
+        for (const QString& name : entries) {
+            QFile f(desktop.filePath(name));
+            if (f.open(QIODevice::ReadOnly)
+                && QDir::cleanPath(DesktopEntryTarget(f.readAll())).compare(QDir::cleanPath(ATarget), Qt::CaseInsensitive) == 0)
+                return name;
+        }
+        return {};
+    };
+    QString found = find(updater);
+    if (found.isEmpty())
+        found = find(program);
+    if (found.isEmpty())
+        return;
+    QFile f(desktop.filePath(found));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = WithDesktopIcon(f.readAll(), AIcon);
+    f.close();
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(text);
+    f.close();
+    const QString named = QStringLiteral("Терво.desktop");
+    if (found != named && !desktop.exists(named))
+        QFile::rename(desktop.filePath(found), desktop.filePath(named));
+}
+
+} // namespace
+
+bool PrepareDesktopLinks()
+{
+    if (GGlobalInfo.Files.OrmelIni.isEmpty() || GGlobalInfo.Dirs.AppDir.isEmpty())
+        return false;
+    const QString icon = GGlobalInfo.Dirs.AppDir + QStringLiteral("tervo.ico");
+    const bool hasIcon = QFileInfo(icon).isFile();
+    bool product = AutoActionDone("PrepareLinkForTervo2");
+    if (!product && hasIcon) {
+        ProductLinkWork(icon);
+        MarkAutoActionDone("PrepareLinkForTervo2");
+        product = true;
+    }
+    // the program's file holds no icon of its own here, so a link without the product's icon keeps its own
+    if (product && hasIcon)
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            app->setWindowIcon(QIcon(icon));
+    return product;
+}
+
 void PrepareUserFiles()
 {
     MigrateGridSettings(GGlobalInfo.Dirs);
     MoveSettingsBesideProgram();
+    DelOldTeamViewer();
+    InstallRedistPackages();
     GLayoutStore = std::make_unique<ui::TCfgFileStore>(GGlobalInfo.Dirs.FormCfgDir, GGlobalInfo.Dirs.GridCfgDir);
     GLayoutStore->InstallAsHooks();
 }

@@ -119,8 +119,25 @@ bool SetFirstSkin();
 // plug-ins of the older format ("*.olvplg", files of the folder itself only) and becomes "Plugins". A failed
 // rename is told through AWarn (a message box when none) and tried again at the next start. InitDirs runs it.
 bool DelOldPlugins(const std::function<void(const QString&)>& AWarn = {});
+// The remote-support module of this deployment, looked for in the user's "TeamViewer" folder and beside the program.
+QString RemoteSupportModuleName();
+// Once the current remote-support module is there: the old one ("TeamViewerQS_ru.exe") goes from the user's
+// "TeamViewer" folder and from beside the program (only that file of those two folders; a link is removed as a link).
+// A file that cannot be removed is told through ATell (a message box when none); the action counts as done all the
+// same. True when it was done now.
+bool DelOldTeamViewer(const std::function<void(const QString&)>& ATell = {});
+// The packages of the program's folder "Redist" (files of the folder itself, not links, in name order; "*.exe" on
+// Windows, "*.run" elsewhere) not set up yet: each is run as it is, with "/VERYSILENT" and nothing else, and waited
+// for; one that ends with 0 is noted in [Redist]. The first other end stops the loop and is told through AError (an
+// error box when none); it is run again at the next start. The number of packages set up now.
+int InstallRedistPackages(const std::function<void(const QString&)>& AError = {});
+// The desktop links of the program (the user's desktop folder): with "tervo.ico" beside the program, the first
+// desktop entry that starts the updater ("UpdateClient/UpdClient" beside the program's folder), else the program,
+// takes that icon and the name "Терво", once; the program's windows then take that icon too. True when the product
+// link's work is done (now or before).
+bool PrepareDesktopLinks();
 // The start-up housekeeping after InitDirs: the grid settings migration, the settings file beside the
-// program, and the layout stores of the bases.
+// program, the old remote-support module, the packages to set up, and the layout stores of the bases.
 void PrepareUserFiles();
 // The layout store the bases save through (".cfg" files in the user's folders).
 ui::TCfgFileStore& LayoutStore();

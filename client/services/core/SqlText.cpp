@@ -79,9 +79,36 @@ QString GetProviderSQL(db::TDataSet* ADataSet)
         texts.insert(design, text);
         return text;
     }
-    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
+    if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet)) {
+        int kind = 0;
+        try {
+            kind = DataSetQueryKind(q);
+        } catch (const std::exception&) {
+            // a register the client does not know has no system query
+        }
+        if (const QString sys = RegisteredSysQuerySQL(kind); !sys.isEmpty())
+            return sys;
         return q->SQL();
+    }
     return {};
+}
+
+namespace {
+TDataSetQueryKindFunc& QueryKindFunc()
+{
+    static TDataSetQueryKindFunc f = nullptr;
+    return f;
+}
+} // namespace
+
+void SetDataSetQueryKindFunc(TDataSetQueryKindFunc AFunc)
+{
+    QueryKindFunc() = AFunc;
+}
+
+int DataSetQueryKind(db::TDataSet* ADataSet)
+{
+    return QueryKindFunc() && ADataSet ? QueryKindFunc()(ADataSet) : 0;
 }
 
 void NoteProviderCopy(const QString& ANew, const QString& ASource)
@@ -139,9 +166,23 @@ QString GetFieldExprFromSQL(const QString& AAlias, const QString& ASQLText)
     }
 }
 
-QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
-    const std::vector<TSortExprRow>& ASortExprs)
+const std::vector<TSortExprRow>& SortExpressionTable()
 {
+    static const std::vector<TSortExprRow> rows = [] {
+        std::vector<TSortExprRow> r;
+        for (const TFieldExpressionRow& f : FieldExpressionRows()) {
+            const QString name = QString::fromLatin1(f.FieldName);
+            r.push_back({f.QueryKind, name, f.Expression ? QString::fromUtf8(f.Expression) : QStringLiteral("M.") + name});
+        }
+        return r;
+    }();
+    return rows;
+}
+
+QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
+    const std::vector<TSortExprRow>& AGivenSortExprs)
+{
+    const std::vector<TSortExprRow>& ASortExprs = AGivenSortExprs.empty() ? SortExpressionTable() : AGivenSortExprs;
     db::TField* field = ADataSet.FindField(AFieldName);
     // a lookup column sorts by its key field
     const QString name = field && field->Lookup() ? field->KeyFields() : AFieldName;
@@ -183,10 +224,6 @@ QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int 
         if (std::find(kinds.begin(), kinds.end(), r.QueryKind) != kinds.end()
             && r.ColumnName.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return r.Expression;
-    // the program's own table of the register lists
-    if (ASortExprs.empty())
-        if (const QString e = FieldSQLExpression(AQueryKind, name); !e.isEmpty())
-            return e;
     return result;
 }
 
@@ -260,8 +297,12 @@ bool WhereClauseOpenAt(const QString& ASQL, qsizetype APos)
 void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet& ADataSet, int AQueryKind, QString ADataSetSQL,
     QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs)
 {
+    if (AQueryKind == -1)
+        AQueryKind = DataSetQueryKind(&ADataSet);
     if (ADataSetSQL.isEmpty())
         ADataSetSQL = GetDataSetSQLText(&ADataSet, AQueryKind);
+    if (ASysSQL.isEmpty())
+        ASysSQL = RegisteredSysQuerySQL(AQueryKind);
     if (ASysSQL.isEmpty())
         ASysSQL = ADataSetSQL;
     QStringList entries;

@@ -16,9 +16,14 @@ namespace ormel::client::services {
 
 QString GetDataSetSQL(db::TDataSet* ADataSet);
 void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
-// The dataset's own text, else the text of the query behind its server provider (GetSQL, asked once a
-// session for each design provider).
+// A client dataset: the text of the query behind its server provider (GetSQL, asked once a session for
+// each design provider). A database query: the registered system query of its register's kind, else its
+// own text.
 QString GetProviderSQL(db::TDataSet* ADataSet);
+// The query kind of the register of a dataset's record (0: none); the register layer sets it as it loads.
+using TDataSetQueryKindFunc = int (*)(db::TDataSet* ADataSet);
+void SetDataSetQueryKindFunc(TDataSetQueryKindFunc AFunc);
+int DataSetQueryKind(db::TDataSet* ADataSet);
 // A working copy of ASource's provider was made (or deferred) as ANew: it answers with its source's text.
 void NoteProviderCopy(const QString& ANew, const QString& ASource);
 // The reference text of the registered system query of a kind; empty for 0 or a kind not registered.
@@ -40,11 +45,14 @@ struct TSortColumn {
     QString FieldName;
     bool Descending = false;
 };
-// No rows given: the program's field-expression table of the register lists.
+// The data module's sort-expression table: the register lists' field expressions by query kind.
+const std::vector<TSortExprRow>& SortExpressionTable();
+// No rows given: SortExpressionTable().
 QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int AQueryKind, const QString& ASQLText,
     const std::vector<TSortExprRow>& ASortExprs = {});
 // The grid's sorting as the ORDER BY of the dataset's text; a sort by a calculated column, by a
-// column made empty, or a last column without any expression writes nothing.
+// column made empty, or a last column without any expression writes nothing. AQueryKind -1: the kind
+// of the dataset's register.
 void ApplyGridSortingToSQL(const std::vector<TSortColumn>& ASorted, db::TDataSet& ADataSet, int AQueryKind, QString ADataSetSQL,
     QString ASysSQL, const std::vector<TSortExprRow>& ASortExprs = {});
 void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText);

@@ -232,7 +232,8 @@ bool RefreshDataSet(
                 SetDataSetSQL(ADataSet, OptimizeGridQueryFields(sql, AQueryKind, AView, ADataSet));
         // the registered query's column expressions sort the list
         if (!sorted.empty())
-            ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), RegisteredSysQuerySQL(AQueryKind));
+            ApplyGridSortingToSQL(
+                sorted, *ADataSet, AQueryKind, QString(), RegisteredSysQuerySQL(AQueryKind), SortExpressionTable());
         if (ADataSet->Active()) {
             if (!ADataSet->IsEmpty())
                 if (db::TField* f = ADataSet->FindField(QStringLiteral("ID")))

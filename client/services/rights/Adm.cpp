@@ -61,6 +61,73 @@ int MainTypeOf(int AReestr)
     return AReestr;
 }
 
+// The user's rights as the data module reads them, opened for the user; read again only for another user.
+db::TDataSet& OwnRightsDataSet(const char* AName)
+{
+    TClientServices& svc = Services();
+    db::TClientDataSet& ds = svc.DataSets().ClientDataSet(QString::fromLatin1(AName));
+    auto param = [&ds](const char* AParam) { return ds.Params().FindParam(QString::fromLatin1(AParam)); };
+    const Variant user(int32_t(svc.UserID));
+    bool same = ds.Active();
+    if (db::TParam* p = param("User_ID"); !p || !(p->Value() == user))
+        same = false;
+    // the effective rights only, of every database
+    if (db::TParam* p = param("WithDeny"); p && p->Value().AsString() != QLatin1String("N"))
+        same = false;
+    for (const char* zero : {"Main_ID", "SpBase_ID"})
+        if (db::TParam* p = param(zero); p && (p->Value().IsEmptyOrNull() || p->Value().AsInteger() != 0))
+            same = false;
+    if (!same) {
+        ds.Close();
+        ds.Params().ParamByName(QStringLiteral("User_ID")).SetValue(user);
+        if (db::TParam* p = param("WithDeny"))
+            p->SetValue(Variant(QStringLiteral("N")));
+        for (const char* zero : {"Main_ID", "SpBase_ID"})
+            if (db::TParam* p = param(zero))
+                p->SetValue(Variant(int32_t(0)));
+        ds.Open();
+    }
+    return ds;
+}
+
+// Whether a row of the dataset has the given coordinates (the others any value).
+bool HasRightRow(db::TDataSet& ARights, const std::vector<std::pair<const char*, Variant>>& AKey)
+{
+    QStringList fields;
+    VariantArray values;
+    for (const auto& [field, value] : AKey) {
+        fields << QString::fromLatin1(field);
+        values.push_back(value);
+    }
+    if (fields.isEmpty())
+        return true;
+    return ARights.Locate(
+        fields.join(QLatin1Char(';')), values.size() == 1 ? values.front() : Variant(values), db::loCaseInsensitive);
+}
+
+// The answer of the user's rights dataset: a row with every coordinate given.
+bool RightFromDataSet(const TRightQuestion& Q)
+{
+    std::vector<std::pair<const char*, Variant>> key;
+    auto integer = [&key](const char* AField, int AValue) {
+        if (AValue != -1)
+            key.emplace_back(AField, Variant(int32_t(AValue)));
+    };
+    auto text = [&key](const char* AField, const QString& AValue) {
+        if (!AValue.isEmpty())
+            key.emplace_back(AField, Variant(AValue));
+    };
+    integer("SpBase_ID", Q.SpBase_ID);
+    integer("SpReestr_ID", Q.SpReestr_ID);
+    integer("AdmSpMainOper_ID", Q.AdmSpMainOper_ID);
+    integer("SpState_ID", Q.SpState_ID);
+    integer("AdmSpOper_ID", Q.AdmSpOper_ID);
+    text("TableName", Q.TableName);
+    text("SpTableName", Q.SpTableName);
+    integer("Sp_ID", Q.Sp_ID);
+    return HasRightRow(OwnRightsDataSet("rUserRightsCDS"), key);
+}
+
 } // namespace
 
 bool IsBaseBoundReestr(int AReestr, int AQueryKind)
@@ -88,6 +155,22 @@ void InitRightsCache()
 
 bool HasBaseReestrRight(int ASpBase_ID, int ASpReestr_ID)
 {
+    if (!RightsSettings().AdmSimple) {
+        std::vector<std::pair<const char*, Variant>> key;
+        if (ASpBase_ID != -1)
+            key.emplace_back("SpBase_ID", Variant(int32_t(ASpBase_ID)));
+        if (ASpReestr_ID != -1)
+            key.emplace_back("SpReestr_ID", Variant(int32_t(ASpReestr_ID)));
+        if (key.empty())
+            return true;
+        try {
+            return HasRightRow(OwnRightsDataSet("rUserRightsBaseReestrCDS"), key);
+        } catch (const std::exception& e) {
+            ShowError(QStringLiteral("Ошибка проверки прав пользователя.\r\nОбратитесь к администратору\r\n\r\n")
+                + QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     TRightQuestion q;
     q.SpBase_ID = ASpBase_ID;
     q.SpReestr_ID = ASpReestr_ID;
@@ -132,12 +215,15 @@ bool AdmUserCan(TRightQuestion Q, const TRightAsk& AAsk)
             allowed = *it;
         } else {
             try {
-                allowed = svc.AppServer()
-                              .Call(QStringLiteral("AdmUserCanMain"), int32_t(Q.SpBase_ID), int32_t(Q.SpReestr_ID),
-                                  int32_t(Q.AdmSpMainOper_ID), int32_t(Q.SpState_ID), int32_t(Q.AdmSpOper_ID), Q.TableName,
-                                  Q.SpTableName, int32_t(Q.Sp_ID))
-                              .AsInteger()
-                    == 1;
+                if (RightsSettings().AdmSQL)
+                    allowed = svc.AppServer()
+                                  .Call(QStringLiteral("AdmUserCanMain"), int32_t(Q.SpBase_ID), int32_t(Q.SpReestr_ID),
+                                      int32_t(Q.AdmSpMainOper_ID), int32_t(Q.SpState_ID), int32_t(Q.AdmSpOper_ID), Q.TableName,
+                                      Q.SpTableName, int32_t(Q.Sp_ID))
+                                  .AsInteger()
+                        == 1;
+                else
+                    allowed = RightFromDataSet(Q);
             } catch (const std::exception& e) {
                 ShowError(QStringLiteral("Ошибка проверки прав пользователя.\r\nОбратитесь к администратору\r\n\r\n")
                     + QString::fromUtf8(e.what()));

@@ -2,6 +2,7 @@
 
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
@@ -355,6 +356,16 @@ void ReestrMenuItemIDList(const TReestrMenuItem* AItem, bool AOnlyViewable, QStr
                 ids.push_back(r);
     AText = JoinIntArray(ids, QStringLiteral(","));
 }
+
+namespace {
+int QueryKindOfDataSetReestr(db::TDataSet* ADataSet)
+{
+    const int reestr = GetDataSetReestrID(ADataSet, 0);
+    return reestr == 0 ? 0 : GetReestrQueryNameID(reestr);
+}
+// the text helpers below this layer learn a dataset's kind through it
+const bool kQueryKindOfDataSet = (SetDataSetQueryKindFunc(&QueryKindOfDataSetReestr), true);
+} // namespace
 
 QString GetSysQuerySpReestrFieldName(int ACode)
 {

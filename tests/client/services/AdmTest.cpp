@@ -231,3 +231,69 @@ TEST_F(UserAdmTest, RegisterListsAndPaymentRegisters)
     EXPECT_TRUE(CheckUNPReestrRight(nullptr, 240, -1, false, QStringLiteral("ppJournal"), 1));
     EXPECT_TRUE(RightsSettings().Cache.contains(QStringLiteral("-1;-1;1;-1;-1;PPJOURNAL;;-1")));
 }
+
+TEST_F(UserAdmTest, WithTheServerQuestionsOffTheUsersRightsAnswerFromTheirOwnRows)
+{
+    Grant(99030, 2, "2", "1", "NULL", "'Adr'", "NULL");
+    Grant(99031, 30, "1", "NULL", "NULL", "NULL", "NULL", 0, 2);
+    RightsSettings().AdmSQL = false;
+    RightsSettings().AdmSimple = false;
+    RightsSettings().WithAdmArr = false;
+    TRightAsk quiet;
+    quiet.ShowMessage = false;
+    TRightAsk precheck = quiet;
+    precheck.BaseReestrCheck = true;
+    struct TCase {
+        TRightQuestion Q;
+        const TRightAsk& Ask;
+        bool Allowed;
+        const char* Why;
+    };
+    auto withTable = [](TRightQuestion Q, const char* ATable) {
+        Q.TableName = QString::fromLatin1(ATable);
+        return Q;
+    };
+    const TCase cases[] {
+        {{1, 2, 1}, quiet, true, "the group's view right"},
+        {{1, 2, 4}, quiet, false, "no delete right"},
+        {withTable({1, 2, 2, 1}, "adr"), quiet, true, "a table named in another case"},
+        {withTable({1, 2, 2, 2}, "Adr"), quiet, false, "the table's right is for state 1 only"},
+        {{-1, 2, 2}, quiet, true, "a coordinate not given matches any"},
+        {{2, 30, 1}, precheck, true, "a bare view answered by the database and register"},
+        {{1, 30, 1}, precheck, false, "no right in the register in this database"},
+        {{2, 30, 3}, precheck, false, "the pre-check passes, the adding right is missing"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(AdmUserCan(c.Q, c.Ask), c.Allowed) << c.Why;
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    // both answers come from the rows read once for the user: no server is asked again
+    CutServer();
+    for (const TCase& c : cases)
+        EXPECT_EQ(AdmUserCan(c.Q, c.Ask), c.Allowed) << c.Why << " (without the server)";
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_FALSE(AdmUserCan({1, 2, 4})); // the no-rights box as ever
+    EXPECT_EQ(Warnings.size(), 1);
+}
+
+TEST_F(UserAdmTest, TheRowsReadForAnotherUserOrWithTheDenialsAreReadAgainForTheUser)
+{
+    RightsSettings().AdmSQL = false;
+    RightsSettings().WithAdmArr = false;
+    TRightAsk quiet;
+    quiet.ShowMessage = false;
+    // as the administration's window leaves the rights: another user's, with the denials
+    db::TClientDataSet& rights = Svc().DataSets().ClientDataSet(QStringLiteral("rUserRightsCDS"));
+    rights.Params().ParamByName(QStringLiteral("User_ID")).SetValue(Variant(int32_t(4)));
+    rights.Params().ParamByName(QStringLiteral("WithDeny")).SetValue(Variant(QStringLiteral("Y")));
+    rights.Open();
+    // petrov is personally denied editing the premises; ivanova is not
+    EXPECT_TRUE(AdmUserCan({1, 2, 2}, quiet));
+    EXPECT_EQ(rights.Params().ParamByName(QStringLiteral("User_ID")).Value().AsInteger(), 3);
+    EXPECT_EQ(rights.Params().ParamByName(QStringLiteral("WithDeny")).Value().AsString(), QStringLiteral("N"));
+    LogInAs(4, QStringLiteral("petrov"));
+    RightsSettings().AdmSQL = false;
+    RightsSettings().WithAdmArr = false;
+    EXPECT_FALSE(AdmUserCan({1, 2, 2}, quiet));
+    EXPECT_TRUE(AdmUserCan({1, 2, 1}, quiet));
+}

@@ -7,6 +7,7 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/ReestrPages.h"
@@ -704,3 +705,40 @@ TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
 }
 
 } // namespace
+
+// A click on a column's caption reads the list again from the server in that column's order: the
+// expression of the register lists' sort table for a column the list's text does not name.
+TEST_F(MainRegisterListsTest, AClickOnAColumnsCaptionSortsTheListOnTheServer)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->CDS && page->cxDBGrid);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_EQ(page->cxDBGrid->objectName(), QLatin1String("cxAppartDBGrid"));
+    const int rows = page->CDS->RecordCount();
+    ASSERT_GT(rows, 1);
+    MessageLog messages;
+    const int kv = page->cxDBGrid->Model().ColumnOfField(QStringLiteral("Kv"));
+    ASSERT_GE(kv, 0);
+    for (const char* order : {"Asc", "Desc"}) {
+        emit page->cxDBGrid->header()->sectionClicked(kv);
+        const QString text = services::GetDataSetSQLText(page->CDS);
+        EXPECT_TRUE(text.contains(QStringLiteral("ORDER BY A.Kv ") + QLatin1String(order), Qt::CaseInsensitive))
+            << text.toStdString();
+        EXPECT_EQ(page->CDS->RecordCount(), rows);
+    }
+    // the rows in the database's order of the last click
+    QStringList ids, shown;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next()) {
+        ids << page->CDS->FieldByName(QStringLiteral("ID")).AsString();
+        db::TField& f = page->CDS->FieldByName(QStringLiteral("Kv"));
+        shown << (f.IsNull() ? QStringLiteral("-") : f.AsString());
+    }
+    PgConn c = Db();
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+        PgValue(c.get(),
+            "select string_agg(coalesce(A.Kv, '-'), '|' order by A.Kv desc) from Appart M left join sysMainAdrView A on "
+            "A.Key_ID = M.ID where M.ID in ("
+                + ids.join(QLatin1Char(',')).toStdString() + ")"));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+}

@@ -87,3 +87,54 @@ TEST_F(PreviewPanelTest, TheLeaseListsPreviewShowsTheChosenContractAndFollowsThe
     EXPECT_FALSE(panels.PreviewVisible());
     EXPECT_TRUE(panels.PreviewPanel->isHidden());
 }
+
+// With two preview reports for the register, the one the user chose stays through a resize of the panel (which asks
+// for no particular report) and through a move to another contract; it is loaded again for the new width.
+TEST_F(PreviewPanelTest, TheChosenPreviewReportStaysThroughAResizeAndAMoveInTheList)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into SpReports (ID, Name, Prim, SpReportTheme_ID, IsShow, SpFormatReport_ID, IsSaveAfterView, IsDel, "
+            "DefExportType, AddUser_ID, AddDat, Body) select 11602, 'Договор аренды: срок', Prim, SpReportTheme_ID, IsShow, "
+            "SpFormatReport_ID, IsSaveAfterView, IsDel, DefExportType, AddUser_ID, AddDat, "
+            "convert_to(replace(convert_from(Body, 'UTF8'), '>Договор аренды<', '>Срок договора<'), 'UTF8') "
+            "from SpReports where ID = 11601;"
+            "insert into RepObj (ID, SpRepObj_ID, SpReports_ID) values (11602, 165, 11602)");
+    }
+    TMain main(*FDM);
+    main.resize(1400, 900);
+    main.show();
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_TRUE(page);
+    TMainPanels& panels = *page->Panels;
+    panels.NPreviewClick();
+    auto* preview = dynamic_cast<reports::TPreviewReport*>(panels.frxPreview);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(panels.SpPreviewEdit->count(), 2);
+    auto text
+        = [&] { return preview->Report().Prepared().empty() ? QString() : preview->Report().Prepared().front().PlainText(); };
+    const int second = panels.SpPreviewEdit->findData(11602);
+    ASSERT_GE(second, 0);
+    panels.SpPreviewEdit->setCurrentIndex(second);
+    emit panels.SpPreviewEdit->activated(second);
+    EXPECT_EQ(panels.PreviewReportTag, 11602);
+    EXPECT_TRUE(text().contains(QStringLiteral("Срок договора"))) << text().toStdString();
+
+    panels.PreviewPanelResize();
+    EXPECT_EQ(panels.PreviewReportTag, 11602) << "the resize keeps the chosen report";
+    EXPECT_EQ(panels.SpPreviewEdit->currentData().toInt(), 11602);
+    EXPECT_TRUE(text().contains(QStringLiteral("Срок договора"))) << text().toStdString();
+
+    int other = 0;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        if (page->CDS->FieldByName(QStringLiteral("ID")).AsInteger() != 1) {
+            other = page->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+            break;
+        }
+    ASSERT_NE(other, 0);
+    services::SelectKeys(*page->cxDBGrid, {other}, QStringLiteral("ID"));
+    EXPECT_EQ(panels.PreviewReportTag, 11602);
+    EXPECT_TRUE(text().contains(QStringLiteral("№ ") + DogNum(other))) << text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}

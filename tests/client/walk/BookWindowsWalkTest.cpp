@@ -5,11 +5,13 @@
 #include "WalkFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/refbooks/ConstForm.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SpReestrForm.h"
 #include "client/refbooks/SprForm.h"
 #include "client/refbooks/SprKForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/startup/GlobalInfo.h"
+#include "client/startup/KeyboardState.h"
 #include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "db/Field.h"
@@ -17,6 +19,7 @@
 #include "ui/LookupCombo.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -243,3 +246,76 @@ TEST_F(BookWindowsWalkTest, TheConstantsEditorChoosesCategoriesFromTheirBookAndE
 }
 
 } // namespace
+
+// A saved change of the activity kinds reads the register types again: what another workstation
+// changed there shows, and the list starts on its first row.
+TEST_F(BookWindowsWalkTest, SavingTheActivityKindsReadsTheRegisterTypesAgain)
+{
+    refbooks::TSPDM* sp = refbooks::SPDM();
+    ASSERT_NE(sp, nullptr);
+    db::TDataSet& types = sp->DataSet(QStringLiteral("SpReestrCDS"));
+    if (!types.Active())
+        types.Open();
+    ASSERT_GT(types.RecordCount(), 2);
+    types.Next();
+    types.Next();
+    Sql("update SpReestr set Name = 'Нежилые помещения (изменено)' where ID = 2; select 1");
+    FWatcher->Agree = true;
+    bool shown = false, saved = false;
+    Run("N42", [&](QWidget* AWindow) { // "Виды деятельности"
+        auto* w = dynamic_cast<refbooks::TSprFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        ASSERT_TRUE(LocateByID(w->CDS, 9701, QStringLiteral("ID"), QString(), false));
+        w->CDS->Edit();
+        SetValue(w->CDS, "FullName", Variant(QStringLiteral("Забор, очистка и распределение воды (уточнено)")));
+        w->CDS->Post();
+        saved = w->SaveChanges();
+        w->close();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(saved) << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select FullName from SpVidD where ID = 9701"), "Забор, очистка и распределение воды (уточнено)");
+    ASSERT_TRUE(types.Active());
+    EXPECT_EQ(types.RecNo(), 1);
+    EXPECT_EQ(types.Lookup(QStringLiteral("ID"), Variant(int32_t(2)), QStringLiteral("Name")).AsString(),
+        QStringLiteral("Нежилые помещения (изменено)"));
+}
+
+// The working-name search takes English as the user types in it, and gives the Russian layout back when he leaves
+// it for another field.
+TEST_F(BookWindowsWalkTest, TheWorkingNameSearchTypesInEnglishAndLeavesTheRussianLayoutBehind)
+{
+    QStringList asked;
+    auto& layouts = KeyboardLanguageSwitch();
+    const auto program = layouts;
+    layouts = [&](const QString& ALanguage) {
+        asked << ALanguage;
+        return true;
+    };
+    bool shown = false;
+    Run("ConstN", [&](QWidget* AWindow) { // "Константы"
+        auto* w = dynamic_cast<refbooks::TConstFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        w->activateWindow();
+        w->SearchNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        asked.clear();
+        w->SearchWorkNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        EXPECT_TRUE(w->SearchWorkNameEdit->hasFocus());
+        w->SearchNameEdit->setFocus(Qt::TabFocusReason);
+        Settle(50);
+        w->close();
+    });
+    layouts = program;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(asked, (QStringList {QStringLiteral("en"), QStringLiteral("ru")}));
+}

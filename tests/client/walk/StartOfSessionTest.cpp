@@ -2,6 +2,7 @@
 // main window once it is on the screen, with the start splash gone, and its rows are in the list after it;
 // the splash names the build's release.
 #include "WalkFixture.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/startup/BootProcessForm.h"
 #include "client/startup/ProgramVersion.h"
 
@@ -35,8 +36,15 @@ public:
                 if (dynamic_cast<TBootProcessFrm*>(top) && top->isVisible())
                     SplashVisible = true;
         }
+        // the main window's first child: the start before the main window is done
+        if (AEvent->type() == QEvent::ChildAdded && !MainBuilt && dynamic_cast<TMain*>(AObject)) {
+            MainBuilt = true;
+            refbooks::TSPDM* sp = refbooks::SPDM();
+            PaymentRegistersOpenBeforeMain = sp && sp->DataSet(QStringLiteral("SpUNPReestrCDS")).Active();
+        }
         return false;
     }
+    bool MainBuilt = false, PaymentRegistersOpenBeforeMain = false;
 };
 
 class StartOfSessionTest : public ProgramWalkFixture {
@@ -72,6 +80,24 @@ TEST_F(StartOfSessionTest, TheStartFilterComesOverTheShownMainWindow)
         QStringLiteral("релиз %1  от %2")
             .arg(QCoreApplication::applicationVersion().section(QLatin1Char('.'), 2, 2),
                 AppBuildDate().toString(QStringLiteral("dd.MM.yyyy"))));
+}
+
+// The payment registers' book is read at the start, before the main window is made: its copy list
+// holds its rows, and each register names its lease registers once the main window is there.
+TEST_F(StartOfSessionTest, ThePaymentRegistersAreReadBeforeTheMainWindow)
+{
+    EXPECT_TRUE(FSpy.MainBuilt);
+    EXPECT_TRUE(FSpy.PaymentRegistersOpenBeforeMain);
+    refbooks::TSPDM* sp = refbooks::SPDM();
+    ASSERT_NE(sp, nullptr);
+    db::TDataSet& registers = sp->DataSet(QStringLiteral("SpUNPReestrCDS"));
+    ASSERT_TRUE(registers.Active());
+    EXPECT_EQ(registers.RecordCount(), std::stoi(Sql("select count(*) from SpUNPReestr")));
+    EXPECT_EQ(sp->DataSet(QStringLiteral("SpUNPReestr_copyCDS")).RecordCount(), registers.RecordCount());
+    int linked = 0;
+    for (registers.First(); !registers.Eof(); registers.Next())
+        linked += registers.FieldByName(QStringLiteral("ArReestr")).IsNull() ? 0 : 1;
+    EXPECT_GT(linked, 0);
 }
 
 } // namespace
