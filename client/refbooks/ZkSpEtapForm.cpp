@@ -145,8 +145,9 @@ TNode AddDelBar(TMemberRef AAdd, const QString& AAddCaption, TMemberRef ADel, co
 
 const TNode& TzkSpEtapFrm::Layout()
 {
-    const auto bound
-        = [](const TNode& ALayout, std::unique_ptr<db::TDataSource> Self::*ASource) { return TNode(ALayout).Over(SourceMember(ASource)); };
+    const auto bound = [](const TNode& ALayout, std::unique_ptr<db::TDataSource> Self::*ASource) {
+        return TNode(ALayout).Over(SourceMember(ASource));
+    };
     static const TNode n = Panel(TLayout::Vertical,
         {
             Panel(TLayout::Horizontal,
