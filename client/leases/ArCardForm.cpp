@@ -563,8 +563,6 @@ void TArCardFrm::SetUpCard()
             b->setMenu(NPandZOperationPopupMenu);
             page->layout()->addWidget(b);
         }
-    RegisteredActions = new QObject(this);
-    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     // the lock in force, above the pages
     CardLockedPanel = new QWidget(this);
     CardLockedPanel->setObjectName(QStringLiteral("CardLockedPanel"));
