@@ -19,6 +19,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -179,11 +180,41 @@ int TCardForm::ShowModal()
 void TCardForm::BuildForm()
 {
     BuildSkeleton();
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
+    // the plug-ins hear of the code and the register as their editors' values change
+    const auto fieldOf = [this](const char* AName) -> db::TField* {
+        const auto* e = dynamic_cast<const ui::TOrmelDataEditor*>(FBuilt.Find(QString::fromLatin1(AName)));
+        return e ? e->Field() : nullptr;
+    };
+    FPluginLink = std::make_unique<ui::TOrmelDataLink>();
+    FPluginLink->OnDataEvent = [this, fieldOf](db::TDataEvent AEvent, db::TField* AField) {
+        if (AEvent != db::deFieldChange || !AField || !FPluginsInited)
+            return;
+        if (AField == fieldOf("KodDBEdit"))
+            SendCardEvent(cpeKodChanged);
+        else if (AField == fieldOf("ReestrDBLEdit"))
+            SendCardEvent(cpeReestrChanged);
+    };
+    FPluginLink->SetDataSource(DS);
     Loaded();
+}
+
+void TCardForm::SendCardEvent(int AEvent)
+{
+    if (!FPluginsInited || !CardHooks().SendCardEvent)
+        return;
+    try {
+        CardHooks().SendCardEvent(*this, AEvent);
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
 }
 
 TCardForm::~TCardForm()
 {
+    if (FPluginLink)
+        FPluginLink->SetDataSource(nullptr);
     if (!FOwningReference.isEmpty() && services::HasServices())
         services::Services().Windows().Unregister(FOwningReference, this);
     if (FPluginsInited && CardHooks().UnInitCardPlugins)
@@ -338,6 +369,7 @@ bool TCardForm::InitCard(const TCardInit& AInit)
         CardDisableControlForDesign(*this);
     if (mode == 3 || mode == 4)
         CardMarkUnchanged(*this);
+    SendCardEvent(cpeInitialized);
     return true;
 }
 

@@ -44,8 +44,9 @@ class TDataSource;
 }
 
 namespace ormel::ui {
+class TOrmelDataLink;
 class TOrmelPageControl;
-}
+} // namespace ormel::ui
 
 namespace ormel::client::forms {
 
@@ -104,10 +105,15 @@ ICardRights& CardRights();
 // Replaces the rights (tests); none: the service layer's again.
 void SetCardRights(std::unique_ptr<ICardRights> ARights);
 
+// What a card tells its plug-ins: the code (KodDBEdit) or the register (ReestrDBLEdit) changed its value, the
+// card initialised (the end of every Init).
+enum TCardPluginEvent : int { cpeKodChanged = 1, cpeReestrChanged = 2, cpeInitialized = 3 };
+
 // What the composition root gives every card: the plug-ins' set-up at the end of Init and their end,
 // and new keys of a table's generator.
 struct TCardHooks {
     std::function<void(TCardForm&)> InitCardPlugins, UnInitCardPlugins;
+    std::function<void(TCardForm&, int AEvent)> SendCardEvent; // to the card's plug-ins
     std::function<int(const QString& AGenerator)> NewKey;
     // The class the program's docking registry gives an alias (a floating detail form).
     std::function<QString(const QString& AAlias)> DockFormClassOf;
@@ -189,7 +195,10 @@ public:
     bool ComponentEditable(const QString& AName) const;
     // The operations menu plug-ins may extend and the list their actions go into; none on most cards.
     virtual QWidget* PluginOperationMenu() const { return nullptr; }
-    virtual QObject* PluginActionList() const { return nullptr; }
+    QObject* PluginActionList() const { return RegisteredActions; }
+    QObject* RegisteredActions = nullptr; // the actions plug-ins create
+    // Tells the card's plug-ins of an event (TCardPluginEvent); a plug-in's failure is shown, the card goes on.
+    void SendCardEvent(int AEvent);
 
     // The standard buttons' clicks: each acts only when its button is visible and enabled.
     void Press(QPushButton* AButton);
@@ -295,6 +304,7 @@ private:
     const TCardDecl& FDecl;
     std::unique_ptr<db::TDataSource> FDS;
     TBuiltForm FBuilt;
+    std::unique_ptr<ui::TOrmelDataLink> FPluginLink; // the code and register changes the plug-ins hear of
     TCardInit FInit;
     bool FCanEditCard = true, FFirstInit = true, FPluginsInited = false, FIsEvent = false;
     QString FOwningReference;

@@ -508,8 +508,6 @@ void TArCardFrm::SetUpCard()
     for (QPushButton* b : {npOperationsBtn, zOperationsBtn})
         if (b)
             b->setMenu(NPandZOperationPopupMenu);
-    RegisteredActions = new QObject(this);
-    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     // the lock in force, above the pages
     static const TNode kLocked = Panel(ORMEL_MEMBER(CardLockedPanel), TLayout::Horizontal,
         {

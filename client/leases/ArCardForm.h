@@ -314,9 +314,7 @@ public:
     // Hidden unless a plug-in shows them: the attached files and the operations protocol.
     QPushButton *FilesBtn = nullptr, *UserOperBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;
-    QObject* RegisteredActions = nullptr;
     QWidget* PluginOperationMenu() const override;
-    QObject* PluginActionList() const override { return RegisteredActions; }
     // The menu of the tax-potential and pledge main pages (npOperationPopupMenu on the land-lease card).
     QMenu* NPandZOperationPopupMenu = nullptr;
     // Appends the operations both cards offer to a menu, by name in the card's order ("-" a separator).

@@ -280,12 +280,7 @@ void TAppartCardFrm::HookFastButtons()
     FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
         if (AEvent != db::deFieldChange || !AField)
             return;
-        // the plug-ins follow the code and the register as they change
-        if (AField == KodDBEdit->Field())
-            KodDBEditPropertiesEditValueChanged();
-        else if (AField == ReestrDBLEdit->Field())
-            ReestrDBLEditPropertiesEditValueChanged();
-        else if (AField == PodReestrDBEditTree->Field())
+        if (AField == PodReestrDBEditTree->Field())
             PodReestrDBEditTreePropertiesEditValueChanged();
         for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
                  TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit}) {

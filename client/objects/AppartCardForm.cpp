@@ -18,7 +18,6 @@
 #include "client/objects/PodReestrForm.h"
 #include "client/objects/ResettlementForm.h"
 #include "client/objects/TransferGNGForms.h"
-#include "client/plugins/PluginManager.h"
 #include "client/services/checks/IskColor.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CheckSupport.h"
@@ -551,8 +550,6 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     QObject::connect(PlanBtn, &QPushButton::clicked, this, &TAppartCardFrm::PlanBtnClick);
     InstallCommands();
-    RegisteredActions = new QObject(this);
-    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
     // another tab only once the pending detail rows are posted
     PageControl->tabBar()->installEventFilter(this);
@@ -763,29 +760,12 @@ bool TAppartCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int AMode, in
     const bool ok = InitCard(init);
     if (Mode() == 2)
         TekEditDocID = doc;
-    if (ok)
-        SendPluginEvent(OP_CARD_INITIALIZED);
     return ok;
 }
 
 QWidget* TAppartCardFrm::PluginOperationMenu() const
 {
     return AutoBtn ? AutoBtn->menu() : nullptr;
-}
-
-void TAppartCardFrm::SendPluginEvent(int AEventType)
-{
-    plugins::GetPluginManager().SendEvent(static_cast<forms::TCardForm*>(this), IOPCardEventListener::IID, AEventType, nullptr);
-}
-
-void TAppartCardFrm::KodDBEditPropertiesEditValueChanged()
-{
-    SendPluginEvent(OP_CARD_KOD_CHANGED);
-}
-
-void TAppartCardFrm::ReestrDBLEditPropertiesEditValueChanged()
-{
-    SendPluginEvent(OP_CARD_REESTR_CHANGED);
 }
 
 bool TAppartCardFrm::InitObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row)

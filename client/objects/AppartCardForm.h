@@ -284,9 +284,6 @@ public:
     bool ObjEditPropertiesValidate(const QString& ACode, QString& AError);
     void StateDBLEditExit();
     void ReestrDBLEditExit();
-    // The plug-ins of the card hear of the code's and the register's changes.
-    void KodDBEditPropertiesEditValueChanged();
-    void ReestrDBLEditPropertiesEditValueChanged();
     // The look-up lists narrowed for the record while they are down (whole again once closed) or while
     // their editor has the focus.
     void PodReestrDBEditTreePropertiesInitPopup();
@@ -327,8 +324,6 @@ public:
     bool SaveInHost() override { return Save(); }
     // Plug-ins add their items to the operations menu and their actions to the card's list.
     QWidget* PluginOperationMenu() const override;
-    QObject* PluginActionList() const override { return RegisteredActions; }
-    QObject* RegisteredActions = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -351,7 +346,6 @@ private:
     // The treasury (kind 0) or off-balance (kind 1) master in the mode; outside the edit modes only shown.
     void RunKaznaMaster(int AKind, int AMode);
     bool KaznaOperAllowed(int AOper, bool AInKazna);
-    void SendPluginEvent(int AEventType);
     // The card's own part of going away: an unsaved reserved number back, the editors' checks off, and the
     // open object card slot back to the card it replaced; the layout and the plug-ins are the base's.
     void FormDestroy();

@@ -10,6 +10,7 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
+#include "client/plugins/PluginMenus.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
@@ -130,6 +131,13 @@ QString LandFullKNumText(TLandCardFrm& ACard)
 
 void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
 {
+    // the plug-ins' items live as long as the card and come after its own
+    QList<QAction*> plugins;
+    for (QAction* a : AMenu.actions())
+        if (dynamic_cast<plugins::TPluginMenuItem*>(a)) {
+            plugins << a;
+            AMenu.removeAction(a);
+        }
     AMenu.clear();
     // the treasury items stay out: they would do nothing here, the movement in the treasury is kept by the
     // right holders' window and its treasury master
@@ -184,6 +192,7 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
                 import(ACard, ACard.ZEREV_ID);
         });
     }
+    AMenu.addActions(plugins);
 }
 
 void InstallLandHistoryMenu(TLandCardFrm& ACard)

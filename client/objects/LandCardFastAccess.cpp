@@ -3,7 +3,6 @@
 // of its current period rows. A value given to an editor goes into its row (or a new one) through the rows'
 // form, so that the rows' rights, checks and dates apply; each editor's open button shows its rows.
 #include "client/objects/LandCardForm.h"
-#include "client/plugins/PluginManager.h"
 
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
@@ -174,11 +173,6 @@ void TLandCardFrm::HookFastAccess()
     FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
         if (AEvent != db::deFieldChange || !AField)
             return;
-        // the plug-ins follow the code and the register as they change
-        if (AField->FieldName().compare(QLatin1String("Kod"), Qt::CaseInsensitive) == 0)
-            SendPluginEvent(OP_CARD_KOD_CHANGED);
-        else if (AField == ReestrDBLEdit->Field())
-            SendPluginEvent(OP_CARD_REESTR_CHANGED);
         // a field the rows' rules write while an editor's own value is being validated is not the editor's change
         for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
             if (AField == e->Field() && FValidating != e) {

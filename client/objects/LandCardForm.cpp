@@ -9,7 +9,6 @@
 #include "client/forms/ReestrNumbers.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/FastAccessValidation.h"
-#include "client/plugins/PluginManager.h"
 #include "client/services/core/CheckSupport.h"
 
 #include "client/forms/WindowRegistration.h"
@@ -319,15 +318,12 @@ bool TLandCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int DATUMAddObj
     init.ReInit = ReInit;
     init.NewID = NewID;
     ZEREV_ID.clear();
-    const bool ok = InitCard(init);
-    if (ok)
-        SendPluginEvent(OP_CARD_INITIALIZED);
-    return ok;
+    return InitCard(init);
 }
 
-void TLandCardFrm::SendPluginEvent(int AEventType)
+QWidget* TLandCardFrm::PluginOperationMenu() const
 {
-    plugins::GetPluginManager().SendEvent(static_cast<forms::TCardForm*>(this), IOPCardEventListener::IID, AEventType, nullptr);
+    return AutoBtn ? AutoBtn->menu() : nullptr;
 }
 
 QString TLandCardFrm::CardCaption() const

@@ -150,8 +150,8 @@ public:
     bool Save();
     // in the object card too: its checks, and after the save the links to the GIS map and the outside register
     bool SaveInHost() override { return Save(); }
-    // A card event to the plug-ins of the card (1 the code, 2 the register changed, 3 initialised).
-    void SendPluginEvent(int AEventType);
+    // The plug-ins' items go on the operations menu ("Операции").
+    QWidget* PluginOperationMenu() const override;
     // The register-number sub-form: with Auto a number is formed when the plot has none in force, else the
     // form opens; the number in force is then the plot's copy.
     void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);

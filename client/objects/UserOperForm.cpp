@@ -2,11 +2,14 @@
 
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginStandardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListPainters.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataSetProxy.h"
@@ -50,8 +53,13 @@ T_UserOperFrm::T_UserOperFrm(QWidget* AParent)
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->addAction(actExport);
     cxUserOperDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(cxUserOperDBGrid, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& APos) { GridPopupMenu->exec(cxUserOperDBGrid->viewport()->mapToGlobal(APos)); });
+    QObject::connect(cxUserOperDBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        // 0: no row under the mouse
+        SendGridPopupEvent(cxUserOperDBGrid->indexAt(APos).isValid() ? services::TGridPopupMenu::htCell : 0);
+        GridPopupMenu->exec(cxUserOperDBGrid->viewport()->mapToGlobal(APos));
+    });
+    services::SetCustomDrawCell(
+        *cxUserOperDBGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { CustomDrawCell(AIndex, AOption); });
     StatusBar = new QStatusBar(this);
     StatusPanel0 = new QLabel(StatusBar);
     StatusPanel0->setMinimumWidth(250);
@@ -82,7 +90,8 @@ T_UserOperFrm::T_UserOperFrm(QWidget* AParent)
     site.DataSet = [this] { return CDS_; };
     site.SetTotalRecordCount = [this](int ACount) { SetTotalRecordCount(ACount); };
     FPluginHost = std::make_unique<plugins::TPluginStandardFormHost>(std::move(site));
-    QObject::connect(cxUserOperDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
+    QObject::connect(cxUserOperDBGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        services::OpenUserCardFromColumn(*cxUserOperDBGrid, AIndex.column());
         try {
             FPluginHost->GridDblClick();
         } catch (const std::exception& e) {
@@ -199,6 +208,53 @@ void T_UserOperFrm::BuildColumns()
     }
     for (int c = 0; c < cxUserOperDBGrid->DataController().columnCount(); ++c)
         cxUserOperDBGrid->resizeColumnToContents(c);
+}
+
+namespace {
+
+// the plug-ins give their colours as 0x00BBGGRR
+QColor PluginColor(int AColor)
+{
+    return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+}
+
+} // namespace
+
+void T_UserOperFrm::CustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    // a card's log is drawn as it is; a plug-in's window lets its plug-ins colour each cell
+    if (FormTypeGUID.isEmpty() || FDrawFailing)
+        return;
+    try {
+        auto* info = new plugins::TOrmelGridTableDataCellViewInfo(
+            cxUserOperDBGrid, AIndex, AOption.state.testFlag(QStyle::State_Selected), AIndex == cxUserOperDBGrid->currentIndex());
+        plugins::TOPRef<IOPEventGridDrawCellInfo> ref(info->Intf<IOPEventGridDrawCellInfo>());
+        plugins::GetPluginManager().SendEvent(this, IOPGridDrawCellListener::IID, 0, ref.get());
+        if (info->FontColorModified())
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+                AOption.palette.setColor(role, PluginColor(info->FontColor()));
+        if (info->BrushColorModified())
+            AOption.backgroundBrush = QBrush(PluginColor(info->BrushColor()));
+    } catch (const std::exception& e) {
+        // one message, not one for every cell painted again behind it
+        FDrawFailing = true;
+        ui::ShowErrorMsg(QStringLiteral("Произошла ошибка во время прорисовки таблицы (") + QString::fromUtf8(e.what())
+            + QStringLiteral(")."));
+        FDrawFailing = false;
+    }
+}
+
+void T_UserOperFrm::SendGridPopupEvent(int AHitTest)
+{
+    if (FormTypeGUID.isEmpty())
+        return;
+    try {
+        auto* info = new plugins::TOrmelGridPopupEventInfo(AHitTest);
+        plugins::TOPRef<IOPEventGridMenuPopupInfo> ref(info->Intf<IOPEventGridMenuPopupInfo>());
+        plugins::GetPluginManager().SendEvent(this, IOPGridPopupListener::IID, 0, ref.get());
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
 }
 
 void T_UserOperFrm::ShowRecordCount(int ACount)

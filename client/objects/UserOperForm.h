@@ -9,6 +9,8 @@
 #include <memory>
 
 class QLabel;
+class QModelIndex;
+class QStyleOptionViewItem;
 class QMenu;
 class QStatusBar;
 
@@ -62,11 +64,16 @@ public:
     plugins::TPluginStandardFormHost* PluginHost() const { return FPluginHost.get(); }
     IOPUnknown* PluginFace() override;
 
+    // The plug-ins of a window a plug-in opened (with a type) hear of every cell drawn, and may colour it, and
+    // of the popup opening; a card's log sends neither.
+    void CustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
+    void SendGridPopupEvent(int AHitTest);
+
 private:
     void CommonInit(int ACount);
     void AttachPlugins();
     std::unique_ptr<plugins::TPluginStandardFormHost> FPluginHost;
-    bool FPluginsAttached = false;
+    bool FPluginsAttached = false, FDrawFailing = false;
     void DataChanged();
 };
 

@@ -182,6 +182,11 @@ void InstallWindowHooks()
         CardHosts().insert(&ACard, host);
         plugins::GetPluginManager().InitFormPlugins(&ACard, host->Intf<IOPCardForm>(), plugins::pbCard);
     };
+    static_assert(int(forms::cpeKodChanged) == int(OP_CARD_KOD_CHANGED)
+        && int(forms::cpeReestrChanged) == int(OP_CARD_REESTR_CHANGED) && int(forms::cpeInitialized) == int(OP_CARD_INITIALIZED));
+    h.SendCardEvent = [](forms::TCardForm& ACard, int AEvent) {
+        plugins::GetPluginManager().SendEvent(&ACard, IOPCardEventListener::IID, AEvent, nullptr);
+    };
     h.UnInitCardPlugins = [](forms::TCardForm& ACard) {
         plugins::GetPluginManager().UnInitFormPlugins(&ACard);
         CardHosts().remove(&ACard);

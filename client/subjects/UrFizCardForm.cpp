@@ -561,6 +561,11 @@ bool TUrFizCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, bool ReInit, i
     return InitInHost(init);
 }
 
+QWidget* TUrFizCardFrm::PluginOperationMenu() const
+{
+    return OperationPopupMenu;
+}
+
 bool TUrFizCardFrm::InitInHost(const forms::TCardInit& AInit)
 {
     forms::TCardInit init = AInit;

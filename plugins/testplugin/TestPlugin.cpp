@@ -174,6 +174,80 @@ public:
     }
 };
 
+// The listeners of an operations protocol window: each cell's field is written once (and its "Tables" cells
+// are painted red), each popup with its kind.
+class TDrawListener final : public TObject<IOPGridDrawCellListener> {
+public:
+    OPHRESULT OnEvent(int32_t, IOPUnknown* AData) override
+    {
+        auto* info = Query<IOPEventGridDrawCellInfo>(AData);
+        if (!info)
+            return OP_E_NOINTERFACE;
+        OPString name = nullptr;
+        info->FieldName(&name);
+        const std::string field = Ascii(name);
+        OPStrFree(name);
+        if (FSeen.find("|" + field + "|") == std::string::npos) {
+            FSeen += "|" + field + "|";
+            Log("DrawCell " + field);
+        }
+        if (field == "Tables")
+            info->SetBrushColor(0x0000FF);
+        info->Release();
+        return OP_S_OK;
+    }
+
+private:
+    std::string FSeen;
+};
+
+class TPopupListener final : public TObject<IOPGridPopupListener> {
+public:
+    OPHRESULT OnEvent(int32_t, IOPUnknown* AData) override
+    {
+        auto* info = Query<IOPEventGridMenuPopupInfo>(AData);
+        if (!info)
+            return OP_E_NOINTERFACE;
+        int32_t kind = -1;
+        info->GetPopupType(&kind);
+        info->Release();
+        Log("GridPopup " + std::to_string(kind));
+        return OP_S_OK;
+    }
+};
+
+class TProtocolFormObject final : public TObject<IOPEvent, IOPGridGroupingListener> {
+public:
+    TProtocolFormObject()
+    {
+        FDraw->AddRef();
+        FPopup->AddRef();
+    }
+    ~TProtocolFormObject() override
+    {
+        FDraw->Release();
+        FPopup->Release();
+    }
+    OPHRESULT QueryInterface(const OPGUID& AIID, void** AObject) override
+    {
+        if (AIID == IOPGridDrawCellListener::IID)
+            return FDraw->QueryInterface(AIID, AObject);
+        if (AIID == IOPGridPopupListener::IID)
+            return FPopup->QueryInterface(AIID, AObject);
+        return TObject::QueryInterface(AIID, AObject);
+    }
+    OPHRESULT Notify(OPString) override { return OP_S_OK; }
+    OPHRESULT OnEvent(int32_t AEventType, IOPUnknown*) override
+    {
+        Log("Grouping " + std::to_string(AEventType));
+        return OP_S_OK;
+    }
+
+private:
+    TDrawListener* FDraw = new TDrawListener;
+    TPopupListener* FPopup = new TPopupListener;
+};
+
 OPHRESULT OnMenuClick(void*, IOPUnknown* ASender)
 {
     std::string caption = "?";
@@ -375,7 +449,7 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitOperationsProtocolFormPlugin(IOPUnknown* AFo
     Log("InitOperProt " + Ascii(type) + " rows " + std::to_string(count));
     OPStrFree(type);
     form->Release();
-    auto* obj = new TMainFormObject;
+    auto* obj = new TProtocolFormObject;
     obj->AddRef();
     *AResult = static_cast<IOPEvent*>(obj);
     return OP_S_OK;

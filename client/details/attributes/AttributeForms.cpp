@@ -5,9 +5,11 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -67,6 +69,21 @@ QString ZonaListFilter(int ASpStreet_ID, int ASpRai_ID)
     return f.isEmpty() ? f : QLatin1Char('(') + f + QLatin1Char(')');
 }
 
+namespace {
+
+// The entry chosen in a book for a row (0: none chosen).
+int ChooseFromBook(QWidget* AOwner, const char* ABook, const char* ATable, const QString& ACaption)
+{
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(
+            &services::RefBookDataSet(QString::fromLatin1(ABook)), QString::fromLatin1(ATable), ACaption, true, AOwner, nullptr)
+        || !services::SprChoice().Choose)
+        return 0;
+    return services::SprChoice().ID;
+}
+
+} // namespace
+
 // ---- land categories ----
 
 const TTimeSlicedDecl& T_KatZemFrm::Decl()
@@ -95,18 +112,46 @@ T_KatZemFrm::T_KatZemFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_KatZemFrm"));
     static const TNode layout = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(KatZemDBLEdit), "SpKatZem_ID", QStringLiteral("Категория земель")).List("SpKatZemCDS"),
+            Row(QStringLiteral("Категория земель"),
+                {
+                    Field(ORMEL_MEMBER(KatZemDBLEdit), "SpKatZem_ID").List("SpKatZemCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SprKatZemBtn), QStringLiteral("Выбрать из справочника")),
+                }),
             Custom(ORMEL_MEMBER(DocEdit)),
             PeriodRow(ORMEL_MEMBER(BegDatDBEdit), ORMEL_MEMBER(EndDatDBEdit)),
         });
     BuildRows(layout);
     BindDocEdit(DocEdit, DS);
+    QObject::connect(SprKatZemBtn, &QPushButton::clicked, this, [this] { actSprKatZemExecute(); });
+    // a category the book forbids is refused and the old one stays
+    KatZemDBLEdit->OnValidate = [](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValue.IsEmptyOrNull()
+            && services::RefuseDeniedChoice(services::RefBookDataSet(QStringLiteral("SpKatZemCDS")), AValue)) {
+            AValid = false;
+            AError.clear();
+        }
+    };
+    // the user who changed a row, in their card
+    QObject::connect(Grid, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& AIndex) { services::OpenUserCardFromColumn(*Grid, AIndex.column()); });
+}
+
+void T_KatZemFrm::actSprKatZemExecute()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    const int id = ChooseFromBook(this, "SpKatZemCDS", "SpKatZem", QStringLiteral("Классификатор категорий земель"));
+    if (id == 0 || services::RefuseDeniedChoice(services::RefBookDataSet(QStringLiteral("SpKatZemCDS")), Variant(int32_t(id)))
+        || !KindAllowed(id, true))
+        return;
+    WriteChoice(QStringLiteral("SpKatZem_ID"), id);
 }
 
 void T_KatZemFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(KatZemDBLEdit), BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);
+    SprKatZemBtn->setEnabled(ARowEditable);
 }
 
 // ---- events ----
@@ -135,13 +180,27 @@ T_DatesFrm::T_DatesFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_DatesFrm"));
     static const TNode layout = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(DateNameDBLEdit), "SpDateName_ID", QStringLiteral("Событие")).List("SpDateNameCDS"),
+            Row(QStringLiteral("Событие"),
+                {
+                    Field(ORMEL_MEMBER(DateNameDBLEdit), "SpDateName_ID").List("SpDateNameCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SprDateNameBtn), QStringLiteral("Выбрать из справочника")),
+                }),
             Field(ORMEL_MEMBER(DatDbEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")).OfKind(ui::TValueKind::vkMemo),
         });
     BuildRows(layout);
     PrimDBEdit->setMaximumHeight(2 * ui::kEditorHeight + 6);
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
+    QObject::connect(SprDateNameBtn, &QPushButton::clicked, this, [this] { actSprDateNameExecute(); });
+}
+
+void T_DatesFrm::actSprDateNameExecute()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    const int id = ChooseFromBook(this, "SpDateNameCDS", "SpDateName", QStringLiteral("Классификатор наименований событий"));
+    if (id != 0 && KindAllowed(id, true))
+        WriteChoice(QStringLiteral("SpDateName_ID"), id);
 }
 
 bool T_DatesFrm::RowAllowed() const
@@ -153,6 +212,7 @@ void T_DatesFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(DateNameDBLEdit), DatDbEdit, PrimDBEdit})
         e->SetReadOnly(!ARowEditable);
+    SprDateNameBtn->setEnabled(ARowEditable);
 }
 
 // ---- zones of urban-planning value ----
@@ -182,10 +242,29 @@ T_ZonaFrm::T_ZonaFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_ZonaFrm"));
     static const TNode layout = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(ZonaDBLEdit), "SpZona_ID", QStringLiteral("Зона")).List("SpZonaCDS"),
+            Row(QStringLiteral("Зона"),
+                {
+                    Field(ORMEL_MEMBER(ZonaDBLEdit), "SpZona_ID").List("SpZonaCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SprZonaBtn), QStringLiteral("Выбрать из справочника")),
+                }),
             PeriodRow(ORMEL_MEMBER(BegDatDBEdit), ORMEL_MEMBER(EndDatDBEdit)),
         });
     BuildRows(layout);
+    QObject::connect(SprZonaBtn, &QPushButton::clicked, this, [this] { actSprZonaExecute(); });
+}
+
+void T_ZonaFrm::actSprZonaExecute()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::SprChoice().Choose = false;
+    if (!services::ShowSprK(&services::RefBookDataSet(QStringLiteral("SpZonaCDS")),
+            &services::RefBookDataSet(QStringLiteral("_SpZonaKCDS")), QStringLiteral("SpZona"),
+            QStringLiteral("Классификатор наименований зон градостроительной ценности"), true, this, nullptr)
+        || !services::SprChoice().Choose)
+        return;
+    if (const int id = services::SprChoice().ID; id != 0 && KindAllowed(id, true))
+        WriteChoice(QStringLiteral("SpZona_ID"), id);
 }
 
 T_ZonaFrm::~T_ZonaFrm() = default;
@@ -225,12 +304,18 @@ void T_ZonaFrm::LimitZonaList()
 void T_ZonaFrm::FillNewRow(bool)
 {
     FillLeaseObjectKeys(MasterCDS, *CDS_);
+    // the zone of the object's place is proposed
+    Variant zone;
+    services::GetAdrDefZonaID(MasterCDS ? MasterCDS : CDS, zone);
+    if (!zone.IsEmptyOrNull() && KindAllowed(zone.AsInteger(), false))
+        CDS_->FieldByName(QStringLiteral("SpZona_ID")).SetValue(zone);
 }
 
 void T_ZonaFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(ZonaDBLEdit), BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);
+    SprZonaBtn->setEnabled(ARowEditable);
 }
 
 // ---- purposes of use ----

@@ -6,6 +6,8 @@
 // checks are the datasets' rules.
 #include "client/details/attributes/TimeSlicedForm.h"
 
+class QPushButton;
+
 #include <memory>
 
 namespace ormel::ui {
@@ -25,6 +27,9 @@ public:
 
     ui::TOrmelDBLookupComboBox* KatZemDBLEdit = nullptr;
     ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    QPushButton* SprKatZemBtn = nullptr;
+    // "Выбрать из справочника": a category from its classifier; one the book forbids is refused.
+    void actSprKatZemExecute();
 
 protected:
     void FillNewRow(bool) override { }
@@ -39,6 +44,8 @@ public:
 
     ui::TOrmelDBLookupComboBox* DateNameDBLEdit = nullptr;
     ui::TOrmelDataEditor *DatDbEdit = nullptr, *PrimDBEdit = nullptr;
+    QPushButton* SprDateNameBtn = nullptr;
+    void actSprDateNameExecute();
 
 protected:
     void FillNewRow(bool) override { }
@@ -80,6 +87,8 @@ public:
 
     ui::TOrmelDBLookupComboBox* ZonaDBLEdit = nullptr;
     ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    QPushButton* SprZonaBtn = nullptr;
+    void actSprZonaExecute();
 
 protected:
     void AfterOpen() override;

@@ -561,6 +561,14 @@ void TTimeSlicedForm::SaveExitBtnClick()
     accept();
 }
 
+void TTimeSlicedForm::WriteChoice(const QString& AField, int AID)
+{
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(AField).SetAsInteger(AID);
+    CanEdit(false);
+}
+
 void TTimeSlicedForm::ExitBtnClick()
 {
     reject();

@@ -95,6 +95,8 @@ public:
 
     // Editors and buttons from the mode, the rights and the current row; AfterAdd: a row just added is editable.
     void CanEdit(bool AfterAdd);
+    // A book's choice written into the current row (put into edit first); the editors follow.
+    void WriteChoice(const QString& AField, int AID);
     void AddBtnClick();
     virtual void DelBtnClick();
     // Every row deleted and the rows of the record AOldID copied in their place, as a copy (mode 4) does.

@@ -1,4 +1,5 @@
 #include "client/details/owners/KaznaOwnersMasterForm.h"
+#include "client/details/owners/OwnerForm.h"
 
 #include "client/forms/CardForm.h"
 #include "client/forms/CardOperationHooks.h"
@@ -981,29 +982,38 @@ bool TKaznaOwnersMasterFrm::CheckBalanceHoldersAtInclusion(
     PostDataSetWithDetails(FOwners);
     int prevID = 0, nextID = 0;
     double prevBeg = -1e9, nextBeg = 1e9;
-    {
-        TScan scan(FOwners);
-        for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
-            if (IntOf(FOwners, "ID") == FTekOwnersID || IntOf(FOwners, "SpOwnerType_ID") != holderType || LinkedRow(FOwners))
-                continue;
-            const double b = DayOr(FieldOf(FOwners, "BegDat"), kEmptyBeg);
-            if (b >= i && b <= e) {
-                // a holder inside the period: the user mends the rows first (the right-holders window is not here)
-                services::ShowWarning(InWord("В периоде нахождения объекта в казне объект также находится на ",
-                                          "В периоде нахождения объекта на забалансовом учете объект также находится на ")
-                    + (holderType == 4 ? QStringLiteral("землепользовании.") : QStringLiteral("балансе."))
-                    + QStringLiteral("\r\nОперация прервана"));
-                return false;
-            }
-            if (b > e && b < nextBeg) {
-                nextBeg = b;
-                nextID = IntOf(FOwners, "ID");
-            }
-            if (b < i && b >= prevBeg) {
-                prevBeg = b;
-                prevID = IntOf(FOwners, "ID");
+    for (bool inside = true; inside;) {
+        inside = false;
+        prevID = nextID = 0;
+        prevBeg = -1e9;
+        nextBeg = 1e9;
+        {
+            TScan scan(FOwners);
+            for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
+                if (IntOf(FOwners, "ID") == FTekOwnersID || IntOf(FOwners, "SpOwnerType_ID") != holderType || LinkedRow(FOwners))
+                    continue;
+                const double b = DayOr(FieldOf(FOwners, "BegDat"), kEmptyBeg);
+                if (b >= i && b <= e) {
+                    inside = true;
+                    break;
+                }
+                if (b > e && b < nextBeg) {
+                    nextBeg = b;
+                    nextID = IntOf(FOwners, "ID");
+                }
+                if (b < i && b >= prevBeg) {
+                    prevBeg = b;
+                    prevID = IntOf(FOwners, "ID");
+                }
             }
         }
+        // a holder inside the period: the user mends the rows in the right holders' window, then they are looked at again
+        if (inside
+            && !MendOverlappingOwners(InWord("В периоде нахождения объекта в казне объект также находится на ",
+                                          "В периоде нахождения объекта на забалансовом учете объект также находится на ")
+                    + (holderType == 4 ? QStringLiteral("землепользовании.") : QStringLiteral("балансе.")),
+                FCDS, FOwners, FReestr, FDocs))
+            return false;
     }
     if (ANextBeg)
         *ANextBeg = nextID != 0 ? Variant(TDateTime(nextBeg)) : Variant::Null();

@@ -603,4 +603,28 @@ db::TDataSet* T_OwnerFrm::DataSet(const QString& AName)
     return TTimeSlicedForm::DataSet(AName);
 }
 
+bool MendOverlappingOwners(
+    const QString& AOverlap, db::TDataSet* AObject, db::TDataSet* AOwners, int AReestr, db::TDataSet* ADocs)
+{
+    if (services::AskButtons(AOverlap + QStringLiteral("\r\nПоказать субъектов права объекта для правки информации?"), 250,
+            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+        != 1)
+        return false;
+    // the rows and their document links go back as they were unless the window is confirmed
+    auto* rows = dynamic_cast<db::TClientDataSet*>(AOwners);
+    const int point = rows && rows->Active() ? rows->SavePoint() : -1;
+    bool mended = false;
+    {
+        T_OwnerFrm form;
+        form.InitOwners(AObject, AOwners, AReestr, 0, 2, true, ADocs, 0, false, 0, nullptr);
+        mended = form.ShowModal() == QDialog::Accepted;
+    }
+    if (!mended) {
+        if (point >= 0)
+            rows->SetSavePoint(point);
+        services::ShowInfo(QStringLiteral("Операция прервана"));
+    }
+    return mended;
+}
+
 } // namespace ormel::client::details

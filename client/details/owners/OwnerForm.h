@@ -103,4 +103,11 @@ private:
     bool FInOwnersInit = false;
 };
 
+// A period that overlaps another holder's: the question AOverlap + "Показать субъектов права объекта для правки
+// информации?", on "Да" the object's right holders in their window (edit mode, an owner card) to mend them. True when
+// they were mended there, and the caller looks again; false for anything else, with the rows as they were and,
+// after the window, "Операция прервана".
+bool MendOverlappingOwners(
+    const QString& AOverlap, db::TDataSet* AObject, db::TDataSet* AOwners, int AReestr, db::TDataSet* ADocs);
+
 } // namespace ormel::client::details

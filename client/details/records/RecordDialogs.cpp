@@ -2,6 +2,7 @@
 
 #include "client/details/owners/KaznaKinds.h"
 #include "client/details/owners/KaznaOwnersMasterForm.h"
+#include "client/details/owners/OwnerForm.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
@@ -30,6 +31,7 @@
 #include "db/DataSource.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
 #include <QLineEdit>
@@ -152,7 +154,7 @@ int OwnerRowOn(db::TDataSet* AOwners, int AType, double ADay)
 
 void ShowAutomationBox(const QString& AText)
 {
-    services::ShowError(AText);
+    ui::ShowMessageOK(AText, ui::miShieldError, QString(), QStringLiteral("Ошибка автоматизации"));
 }
 
 db::TDataSet* CardOwnerRows(services::ICard* ACard)
@@ -390,7 +392,9 @@ bool TCreateFrm::CloseOwnersBeforeInclusion(const Variant& AEnd, const Variant& 
 {
     const double e = DayOf(AEnd, kNoEnd), i = DayOf(ABeg, kNoBeg);
     int previous = 0;
-    {
+    for (bool overlap = true; overlap;) {
+        overlap = false;
+        previous = 0;
         const db::TBookmark at = FOwners->GetBookmark();
         FOwners->DisableControls();
         for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
@@ -398,11 +402,8 @@ bool TCreateFrm::CloseOwnersBeforeInclusion(const Variant& AEnd, const Variant& 
                 continue;
             const double b = DayOf(ValueOf(FOwners, "BegDat"), kNoBeg);
             if (b >= i && b <= e) {
-                FOwners->EnableControls();
-                // the right holders' own window is not on the card: the user mends the rows there first
-                services::ShowWarning(QStringLiteral("В периоде включения объекта в собственность объект находится в "
-                                                     "собственности другого субъекта!\r\nОперация прервана"));
-                return false;
+                overlap = true;
+                break;
             }
             if (b < i) {
                 previous = IntOf(FOwners, "ID");
@@ -412,6 +413,12 @@ bool TCreateFrm::CloseOwnersBeforeInclusion(const Variant& AEnd, const Variant& 
         if (FOwners->BookmarkValid(at))
             FOwners->GotoBookmark(at);
         FOwners->EnableControls();
+        // the user mends the rows in the right holders' window, then they are looked at again
+        if (overlap
+            && !MendOverlappingOwners(QStringLiteral("В периоде включения объекта в собственность объект находится в "
+                                                     "собственности другого субъекта!"),
+                FCDS, FOwners, FReestr, FDocs))
+            return false;
     }
     if (previous != 0 && FOwners->Locate(QStringLiteral("ID"), Variant(int32_t(previous)))
         && DayOf(ValueOf(FOwners, "EndDat"), kNoEnd) >= i) {

@@ -564,8 +564,9 @@ bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn)
         MoneyWindows().ShowUserCard(f->AsInteger(), 2);
         return true;
     }
+    // a look-up keyed by a user field: "SpUserOperType" is keyed by the operation
     if ((f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftWideString)
-        && f->LookupKeyFields() == QLatin1String("ID")) {
+        && f->LookupKeyFields() == QLatin1String("ID") && f->KeyFields().contains(QLatin1String("User"))) {
         db::TField* key = f->DataSet()->FindField(f->KeyFields());
         if (key && !key->IsNull()) {
             MoneyWindows().ShowUserCard(key->AsInteger(), 2);

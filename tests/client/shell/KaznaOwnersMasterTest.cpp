@@ -237,6 +237,45 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
     EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y"));
 }
 
+// A balance holder beginning inside the treasury period: the master asks to show the right holders; "Отмена" keeps
+// the master open on the period.
+TEST_F(KaznaOwnersMasterTest, ABalanceHolderInsideTheTreasuryPeriodIsOfferedForMendingAndOtmenaStops)
+{
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9990, 115, 302, 1, '2026-06-01');"
+        " select 1");
+    OpenCard(115);
+    MessageLog boxes;
+    boxes.CloseDocumentChoosers = false;
+    ChooseDocumentWhenShown(QStringLiteral("115-р"));
+    auto& ask = client::services::Services().UI.Ask;
+    const auto recorded = ask;
+    QStringList asked;
+    ask = [&](const QString& AText, int AIcon, const QStringList& AButtons, int ADefault) {
+        if (!AText.contains(QStringLiteral("Показать субъектов права объекта")))
+            return recorded(AText, AIcon, AButtons, ADefault);
+        asked << AText;
+        return 2; // "Отмена"
+    };
+    bool stayed = false;
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+        db::TDataSet* r = d.DS->DataSet();
+        r->Edit();
+        r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
+        r->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).SetAsInteger(2);
+        d.OkBtn->click();
+        stayed = d.isVisible();
+        d.reject();
+    });
+    Item("InKaznaItem")->trigger();
+    ask = recorded;
+    EXPECT_EQ(asked,
+        QStringList({QStringLiteral("В периоде нахождения объекта в казне объект также находится на балансе.\r\nПоказать "
+                                    "субъектов права объекта для правки информации?")}));
+    EXPECT_TRUE(stayed) << "the period is not included";
+    EXPECT_TRUE(asked.size() == 1) << (boxes.Texts + Warnings + Errors).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_FALSE(Infos.contains(QStringLiteral("Операция прервана"))) << "no window was shown";
+}
+
 // A write-off: the residual value is checked against the balance value to the fifth decimal; the object goes to
 // the archive on the date of the exclusion, which the card saves with the period's end and its document.
 TEST_F(KaznaOwnersMasterTest, AWriteOffArchivesTheObjectOnTheExclusionDate)

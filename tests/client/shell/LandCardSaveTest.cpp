@@ -1,12 +1,14 @@
 // The land plot card's save over the real server and demo database, the copy of an archived plot, the
 // register-number form's number changes and the sub-register periods a new row is offered.
 #include "MainWindowFixture.h"
+#include "client/details/attributes/AttributeForms.h"
 #include "client/details/records/RecordDialogs.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
 #include "client/refbooks/SpReestrForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/shell/Main.h"
@@ -1178,4 +1180,49 @@ TEST_F(LandCardSaveTest, ARegisteredPlotOffersItsRegisteredAreaAsTheStateEditorI
         EXPECT_EQ(Questions.contains(offer), state == 21) << state << ": " << Questions.join(QStringLiteral(" / ")).toStdString();
         card.CancelUpdatesCDS();
     }
+}
+
+// The plot card's categories window chooses a category from its classifier: one the book forbids is not taken and
+// the row keeps its category; another is written into the row.
+TEST_F(LandCardSaveTest, TheCategoriesWindowChoosesFromItsClassifierAndRefusesAForbiddenCategory)
+{
+    Sql("update SpKatZem set ChoiceDenied = 'Y' where ID = 3; select 1");
+    db::TDataSet& categories = client::services::RefBookDataSet(QStringLiteral("SpKatZemCDS"));
+    categories.Close();
+    categories.Open();
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    const auto chooseInBook = [](int AID) {
+        StepInModal<client::refbooks::TSprFrm>([AID](client::refbooks::TSprFrm& w) {
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Классификатор категорий земель"));
+            if (!w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) || !w.SelectRecord())
+                w.close();
+        });
+    };
+    bool seen = false;
+    std::vector<int> chosen;
+    StepInModal<client::details::T_KatZemFrm>([&](client::details::T_KatZemFrm& w) {
+        seen = true;
+        ASSERT_TRUE(w.SprKatZemBtn->isEnabled());
+        db::TDataSet* rows = w.CDS_;
+        ASSERT_TRUE(rows && !rows->IsEmpty());
+        const int before = rows->FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger();
+        ASSERT_NE(before, 3);
+        for (const int id : {3, 2}) {
+            chooseInBook(id);
+            w.SprKatZemBtn->click();
+            chosen.push_back(rows->FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger());
+        }
+        EXPECT_EQ(chosen, std::vector<int>({before, 2}));
+        w.ExitBtn->click();
+    });
+    card.actShowKatZemForm->click();
+    ASSERT_TRUE(seen);
+    card.CancelUpdatesCDS();
 }

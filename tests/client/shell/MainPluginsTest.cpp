@@ -9,10 +9,15 @@
 #include "client/integrations/RosReestrLandData.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/objects/LandCardForm.h"
+#include "client/objects/UserOperForm.h"
 #include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginDataSet.h"
 #include "client/plugins/PluginTypes.h"
+#include "client/refbooks/UserCardForm.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -30,6 +35,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -457,4 +464,211 @@ TEST_F(MainPluginsTest, TheObjectCardTellsItsPlugInsOfItsInitAndOfARegisterChang
                     QStringLiteral("CardEvent 3"), QStringLiteral("CardEvent 3"), QStringLiteral("CardEvent 2")}));
         card.CDS->Cancel();
     }
+}
+
+// The plot and subject cards, as their lists in the main window open them, tell their plug-ins what the object
+// card does: the plug-in's item joins the card's operations menu; the card initialised (again when it goes into
+// edit), its code and its register changed, not another field.
+TEST_F(MainPluginsTest, ThePlotAndSubjectCardsTellTheirPlugInsOfInitCodeAndRegister)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"), QStringLiteral("cardevents=1\n"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    InstallWindowHooks();
+    TMain main(*FDM);
+    const struct {
+        int Node, ID, OtherReestr;
+    } cases[] = {{5, 203, 82}, {7, 305, 18}}; // "Земельные участки", "Юридические лица"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ID);
+        TMainReestrPage* page = main.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(c.Node) : nullptr;
+        ASSERT_TRUE(node);
+        page->InitReestrMenuNode(node);
+        ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(c.ID))));
+        const qsizetype before = Folder.Log(QStringLiteral("TestPlugin")).size();
+        const auto since = [&] { return Folder.Log(QStringLiteral("TestPlugin")).mid(before); };
+        bool ran = false;
+        const auto walk = [&](client::objects::TCardFrm& tree) {
+            ran = true;
+            auto* card = dynamic_cast<forms::TCardForm*>(tree.EmbeddedForm);
+            ASSERT_NE(card, nullptr);
+            const QStringList init = {QStringLiteral("InitCardForm %1").arg(c.ID),
+                QStringLiteral("CardMenu item second nil third refused IOPMenu.CreateItem"), QStringLiteral("CardEvent 3")};
+            EXPECT_EQ(since(), init);
+            auto* menu = dynamic_cast<QMenu*>(card->PluginOperationMenu());
+            ASSERT_NE(menu, nullptr);
+            emit menu->aboutToShow(); // the menu is filled again as it opens
+            QStringList items;
+            for (const QAction* a : menu->actions())
+                items << a->text();
+            EXPECT_TRUE(items.contains(QStringLiteral("Plugin card command"))) << items.join(QLatin1Char('|')).toStdString();
+            MessageLog boxes;
+            tree.EditBtnClick();
+            ASSERT_EQ(card->Mode(), 2);
+            QStringList expected = init;
+            expected << QStringLiteral("CardEvent 3");
+            EXPECT_EQ(since(), expected) << "told again, not made again";
+            card->CDS->Edit();
+            card->CDS->FieldByName(QStringLiteral("Prim")).SetValue(Variant(QStringLiteral("не код и не реестр")));
+            card->CDS->FieldByName(QStringLiteral("SpReestr_ID")).SetValue(Variant(int32_t(c.OtherReestr)));
+            card->CDS->FieldByName(QStringLiteral("ID")).SetValue(Variant(int32_t(c.ID + 10000)));
+            expected << QStringLiteral("CardEvent 2") << QStringLiteral("CardEvent 1");
+            EXPECT_EQ(since(), expected);
+            card->CancelUpdatesCDS();
+        };
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* tree = dynamic_cast<client::objects::TCardFrm*>(top); !ran && tree && tree->isVisible()) {
+                    try {
+                        walk(*tree);
+                    } catch (const std::exception& e) {
+                        ADD_FAILURE() << e.what();
+                    }
+                    tree->close();
+                    return;
+                }
+        });
+        poll.start();
+        page->ActionCard->trigger();
+        poll.stop();
+        ASSERT_TRUE(ran) << "the list opened the card";
+    }
+}
+
+// The protocol window a plug-in opens with its type: its plug-ins hear of every cell drawn and may colour it, and
+// of its popup opening; a one-letter flag is a box. The log a card opens sends neither, and a double click on its
+// user column opens that user's card.
+TEST_F(MainPluginsTest, APlugInsProtocolWindowLetsItsPlugInsColourCellsAndHearThePopupACardsLogDoesNot)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    InstallWindowHooks();
+    TMain main(*FDM);
+    InstallPluginWindowServices();
+    struct TFreeLeft {
+        ~TFreeLeft() { FreePluginForms(); }
+    } freeLeft;
+    db::TMemDataSet rows;
+    rows.SetName(QStringLiteral("ioProt_Rows"));
+    rows.AddField(QStringLiteral("Tables"), TFieldType::ftString, 64);
+    rows.AddField(QStringLiteral("Flag"), TFieldType::ftString, 1);
+    rows.CreateDataSet();
+    for (const char* flag : {static_cast<const char*>("Y"), static_cast<const char*>("N"), static_cast<const char*>(nullptr)}) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("Tables")).SetAsString(QStringLiteral("Операция"));
+        if (flag)
+            rows.FieldByName(QStringLiteral("Flag")).SetAsString(QString::fromLatin1(flag));
+        rows.Post();
+    }
+    const auto logWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<client::objects::T_UserOperFrm*>(top))
+                return w;
+        return static_cast<client::objects::T_UserOperFrm*>(nullptr);
+    };
+    const auto log = [this] { return Folder.Log(QStringLiteral("TestPlugin")); };
+    // what opens in a loop of its own is closed from outside it: the popup, the user's card (its name kept)
+    QString userCard;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* user = dynamic_cast<client::refbooks::TUserCardFrm*>(QApplication::activeModalWidget())) {
+            userCard = user->NameDBEdit1->text();
+            user->close();
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible())
+                m->close();
+    });
+    closer.start();
+    const auto popup = [](client::objects::T_UserOperFrm& w) {
+        const QRect cell = w.cxUserOperDBGrid->visualRect(w.cxUserOperDBGrid->model()->index(0, 0));
+        emit w.cxUserOperDBGrid->customContextMenuRequested(cell.center());
+    };
+    {
+        IOPForm* form = nullptr;
+        auto* data = new TPluginDataSet(&rows, false);
+        TOPRef<IOPDataSet> ref(data->Intf<IOPDataSet>());
+        ASSERT_EQ(PluginUtils()->CreateOperationsProtocolForm(ref.get(), OPText(QStringLiteral("Протокол плагина")),
+                      OPText(QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000002}")), 0, 0, &form),
+            OP_S_OK)
+            << LastErrorText().toStdString();
+        client::objects::T_UserOperFrm* w = logWindow();
+        ASSERT_TRUE(w);
+        w->show();
+        ui::TOrmelGridDBTableView* view = w->cxUserOperDBGrid;
+        const QImage shot = view->viewport()->grab().toImage();
+        EXPECT_TRUE(log().contains(QStringLiteral("DrawCell Tables")));
+        EXPECT_TRUE(log().contains(QStringLiteral("DrawCell Flag")));
+        const int tables = ui::FindColumnIndexByFieldName(*view, QStringLiteral("Tables"));
+        const int flag = ui::FindColumnIndexByFieldName(*view, QStringLiteral("Flag"));
+        ASSERT_GE(tables, 0);
+        ASSERT_GE(flag, 0);
+        const QRect cell = view->visualRect(view->model()->index(1, tables));
+        EXPECT_EQ(shot.pixelColor(cell.topLeft() + QPoint(1, 1)), QColor(Qt::red)) << "the plug-in's brush";
+        const QRect other = view->visualRect(view->model()->index(1, flag));
+        EXPECT_NE(shot.pixelColor(other.topLeft() + QPoint(1, 1)), QColor(Qt::red));
+        const QVariant states[] = {Qt::Checked, Qt::Unchecked, Qt::Unchecked};
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(view->model()->index(r, flag).data(Qt::CheckStateRole), states[r]) << r;
+        popup(*w);
+        EXPECT_TRUE(log().contains(QStringLiteral("GridPopup %1").arg(int(client::services::TGridPopupMenu::htCell))))
+            << log().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(PluginUtils()->FreeForm(form), OP_S_OK);
+    }
+
+    // the plot's log from its card's operations menu
+    Sql("insert into UserOper (ID, Key_ID, User_ID, Oper_ID, Dat, Tables) "
+        "values (990001, 203, 1, 1, now(), 'Проверка') on conflict do nothing; select 1");
+    TMainReestrPage* page = main.Reestrs;
+    page->InitReestrMenuNode(page->FindNode(5));
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(203))));
+    objects::TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    QMenu* menu = dynamic_cast<QMenu*>(card.PluginOperationMenu());
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Показать протокол операций"))
+            item = a;
+    ASSERT_TRUE(item);
+    const qsizetype before = log().size();
+    QString expectedUser;
+    bool shown = false;
+    QTimer step;
+    step.setInterval(20);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<client::objects::T_UserOperFrm*>(QApplication::activeModalWidget());
+        if (!w || shown)
+            return;
+        shown = true;
+        ui::TOrmelGridDBTableView* view = w->cxUserOperDBGrid;
+        view->viewport()->grab();
+        popup(*w);
+        const int users = ui::FindColumnIndexByFieldName(*view, QStringLiteral("User"));
+        const int operations = ui::FindColumnIndexByFieldName(*view, QStringLiteral("SpUserOperType"));
+        if (users >= 0 && operations >= 0 && view->model()->rowCount() > 0) {
+            const QModelIndex at = view->model()->index(0, users);
+            view->setCurrentIndex(at);
+            expectedUser = QString::fromStdString(Sql("select Name from AdmUsers where ID = "
+                + std::to_string(w->CDS_->FieldByName(QStringLiteral("User_ID")).AsInteger())));
+            emit view->doubleClicked(view->model()->index(0, operations)); // no user there
+            EXPECT_TRUE(userCard.isEmpty());
+            emit view->doubleClicked(at);
+        }
+        w->close();
+    });
+    step.start();
+    item->trigger();
+    step.stop();
+    ASSERT_TRUE(shown);
+    // the plug-in is attached to the card's log too, and hears nothing of it
+    EXPECT_EQ(log().mid(before), QStringList({QStringLiteral("InitOperProt  rows 1")}));
+    EXPECT_FALSE(expectedUser.isEmpty());
+    EXPECT_EQ(userCard, expectedUser) << "the user column opens the user's card";
 }

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "client/details/documents/DocForm.h"
 #include "client/details/owners/KaznaOwnersMasterForm.h"
+#include "client/details/owners/OwnerForm.h"
 #include "client/details/records/SpReestrMenuForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
@@ -304,6 +305,87 @@ TEST_F(RecordDialogsTest, TheAutomatedInclusionKeepsTheOwnersInStep)
         " delete from Owners where Key_ID = 116 and SpOwnerType_ID = 3; delete from CreateDocsInLink where ID = 9983;"
         " delete from ArhDocsOutLink where ID = 9984; update Appart set EndDat = null, DocsOut_ID = null, SpArhReason_ID = null,"
         " DocsIn_ID = 13, BegDat = '2010-03-01' where ID = 116; delete from Docs where ID = 9982; select 1");
+}
+
+// An inclusion whose owner meets another subject's ownership inside its period asks to show the right holders:
+// "Отмена" stops there; the holders' window closed without "Выполнить" gives the rows back as they were and says
+// the operation stopped; mended there (the other ownership taken away), the inclusion goes on and is saved.
+TEST_F(RecordDialogsTest, AnOwnershipInsideTheInclusionPeriodIsMendedInTheRightHoldersWindowFirst)
+{
+    auto& flags = client::services::SystemConsts().Flags;
+    flags.insert(QStringLiteral("AUTOMATIONINCLUSION"), true);
+    const struct {
+        int Answer; // to the question: 0 "Да", 1 "Отмена"
+        bool Confirm; // the holders' window
+        const char* Owners;
+    } cases[] = {
+        {1, false, "302:2015-01-01:- | 303:2026-06-01:-"},
+        {0, false, "302:2015-01-01:- | 303:2026-06-01:-"},
+        {0, true, "302:2015-01-01:2026-02-28 | 304:2026-03-01:-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Answer << c.Confirm);
+        Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9980, 116, 302, 3, '2015-01-01'),"
+            " (9981, 116, 303, 3, '2026-06-01');"
+            " insert into Docs (ID, Key_ID, NDoc, DDoc, Name) values (9982, 116, 'Р-9982', '2026-03-01', 'Распоряжение');"
+            " insert into CreateDocsInLink (ID, Key_ID, Docs_ID, IsOsn) values (9983, 116, 9982, 'Y');"
+            " update Appart set BegDat = '2026-03-01', DocsIn_ID = 9982 where ID = 116; select 1");
+        TAppartCardFrm& card = OpenCard(116, 2);
+        MessageLog boxes;
+        auto& ask = client::services::Services().UI.Ask;
+        const auto recorded = ask;
+        QStringList asked;
+        ask = [&](const QString& AText, int AIcon, const QStringList& AButtons, int ADefault) {
+            if (!AText.endsWith(QStringLiteral("\r\nПоказать субъектов права объекта для правки информации?")))
+                return recorded(AText, AIcon, AButtons, ADefault);
+            asked << AText;
+            EXPECT_EQ(AButtons, QStringList({QStringLiteral("Да"), QStringLiteral("Отмена")}));
+            return c.Answer + 1;
+        };
+        bool window = false;
+        QTimer holders;
+        holders.setInterval(20);
+        QObject::connect(&holders, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<client::details::T_OwnerFrm*>(QApplication::activeModalWidget());
+            if (!w || window)
+                return;
+            window = true;
+            EXPECT_TRUE(w->SaveExitBtn->isVisible());
+            // the other subject's ownership taken away
+            if (w->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9981))))
+                w->CDS_->Delete();
+            (c.Confirm ? w->SaveExitBtn : w->ExitBtn)->click();
+        });
+        holders.start();
+        StepInModal<TCreateFrm>([](TCreateFrm& d) {
+            d.OwnerIDEdit->setText(QStringLiteral("304"));
+            d.OwnerIDEditValidate();
+            d.OkBtn->click();
+            if (d.isVisible())
+                d.reject(); // refused: the user leaves it
+        });
+        card.CreateBtn->click();
+        holders.stop();
+        ask = recorded;
+        EXPECT_EQ(asked,
+            QStringList({QStringLiteral("В периоде включения объекта в собственность объект находится в собственности другого "
+                                        "субъекта!\r\nПоказать субъектов права объекта для правки информации?")}));
+        EXPECT_EQ(window, c.Answer == 0);
+        EXPECT_EQ(Infos.contains(QStringLiteral("Операция прервана")), c.Answer == 0 && !c.Confirm)
+            << Infos.join(QStringLiteral(" / ")).toStdString();
+        Infos.clear();
+        ASSERT_TRUE(card.Save()) << Errors.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select string_agg(SpOwner_ID || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-'), ' | '"
+                      " order by BegDat) from Owners where Key_ID = 116 and SpOwnerType_ID = 3"),
+            c.Owners);
+        FCard.reset();
+        Sql("delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
+            " delete from OwnersDocsOutLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
+            " delete from Owners where Key_ID = 116 and SpOwnerType_ID = 3; delete from CreateDocsInLink where ID = 9983;"
+            " update Appart set EndDat = null, DocsOut_ID = null, SpArhReason_ID = null, DocsIn_ID = 13, BegDat = '2010-03-01'"
+            " where ID = 116; delete from Docs where ID = 9982; select 1");
+    }
+    flags.remove(QStringLiteral("AUTOMATIONINCLUSION"));
 }
 
 // The object's documents copied to a second holder row in one card session: a document the first row took is
