@@ -78,6 +78,8 @@ struct ClientSide {
         Services = std::make_unique<client::services::TClientServices>(DM);
         // a message box would wait for a click that never comes
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
+        Services->UI.Ask = [](const QString&, int, const QStringList&, int ADefault) { return ADefault; };
+        Services->UI.Message = [](const QString&, const QString&) {};
         client::services::SetServices(Services.get());
         client::services::InstallServiceHooks();
         Services->DirectConnectionText = connection;
@@ -185,6 +187,9 @@ void BM_MainWindowOpensRegisterLoopTurnsWhileCounting(benchmark::State& state)
     if (!item)
         return;
     client::TMainReestrPage& page = *Client().Main->Reestrs;
+    // what the main window's start left for the loop runs before, untimed
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
     double longestSum = 0, turns = 0;
     for (auto _ : state) {
         page.CDS->Close();

@@ -156,7 +156,8 @@ void TListCountRequest::Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPa
 
 void TListCountRequest::Run(quint64 AGeneration, bool AInsteadOfPaint)
 {
-    if (!FPending || AGeneration != FGeneration)
+    // sent already: the paint's run and the one that stands in for it both come
+    if (!FPending || AGeneration != FGeneration || FTicket)
         return;
     if (AInsteadOfPaint && !FWaitedForPaint && FPainted && FPainted->isVisible()) {
         FWaitedForPaint = true;
