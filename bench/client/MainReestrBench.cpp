@@ -3,7 +3,8 @@
 // the data module's dataset, the grid painting its viewport; the record count follows the paint) beside the bare AS_GetRecords of
 // the same provider with the same command text and packet size decoded into a dataset. Two more lines show the count's place: the
 // opening with the count asked before the paint, as the page did before it followed the paint, and the opening until the count
-// is in the status line. Process CPU time is reported beside wall time: the server and the decoding use threads.
+// is in the status line, and the same with the event loop turning meanwhile (its longest turn). Process CPU time is reported
+// beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_main_reestr
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
@@ -24,10 +25,13 @@
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -74,6 +78,8 @@ struct ClientSide {
         Services = std::make_unique<client::services::TClientServices>(DM);
         // a message box would wait for a click that never comes
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
+        Services->UI.Ask = [](const QString&, int, const QStringList&, int ADefault) { return ADefault; };
+        Services->UI.Message = [](const QString&, const QString&) {};
         client::services::SetServices(Services.get());
         client::services::InstallServiceHooks();
         Services->DirectConnectionText = connection;
@@ -172,6 +178,40 @@ void BM_MainWindowOpensRegisterToItsCount(benchmark::State& state)
     state.counters["counted"] = page.CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
 }
 
+// The opening until the count is in the status line with the event loop turning after the first paint, as a
+// user's window does: longest_turn_ms is the longest one turn of the loop took meanwhile (the window held
+// that long: the whole count when it is a call that waits, the taking of its answer when it was sent ahead).
+void BM_MainWindowOpensRegisterLoopTurnsWhileCounting(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
+        return;
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
+    // what the main window's start left for the loop runs before, untimed
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    double longestSum = 0, turns = 0;
+    for (auto _ : state) {
+        page.CDS->Close();
+        page.Init(item);
+        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        while (page.CountRequest()->Pending()) {
+            clock.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, clock.nsecsElapsed());
+            ++turns;
+            if (page.CountRequest()->Pending())
+                QThread::usleep(200);
+        }
+        longestSum += double(longest) / 1e6;
+    }
+    state.counters["longest_turn_ms"] = benchmark::Counter(longestSum, benchmark::Counter::kAvgIterations);
+    state.counters["turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
+    state.counters["counted"] = page.CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
+}
+
 // Baseline: the provider read of the same command text and packet size decoded into a dataset: the
 // work the page cannot avoid, without the page, its grid and the record count.
 void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
@@ -203,4 +243,5 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterCountBeforePaint)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterToItsCount)->Apply(RegisterSizes);
+BENCHMARK(BM_MainWindowOpensRegisterLoopTurnsWhileCounting)->Apply(RegisterSizes);
 BENCHMARK(BM_BareGetRecordsOfTheSameText)->Apply(RegisterSizes);

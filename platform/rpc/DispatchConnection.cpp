@@ -242,6 +242,28 @@ TRpcAnswer TDispatchConnection::TakeAhead(uint64_t ticket)
     return Decoded(std::exchange(FAheadAnswer, QByteArray()));
 }
 
+bool TDispatchConnection::AheadReady(uint64_t ticket)
+{
+    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted || FAheadAnswered)
+        return true;
+    // a call waiting on the stream now reads the answer itself
+    if (WaitingTransport() == FTransport.get())
+        return false;
+    return FTransport->AnswerReady();
+}
+
+void TDispatchConnection::ForgetAhead(uint64_t ticket) noexcept
+{
+    if (!ticket || ticket != FAheadTicket)
+        return;
+    FAheadWanted = false;
+    if (FAheadAnswered || !FTransport) {
+        FAheadTicket = 0;
+        FAheadAnswered = false;
+        FAheadAnswer.clear();
+    }
+}
+
 void TDispatchConnection::DropAhead(uint64_t ticket) noexcept
 {
     if (!ticket || ticket != FAheadTicket)

@@ -144,6 +144,12 @@ public:
     // The answer of the request ahead of the ticket, as Request gives it; DropAhead: not wanted.
     TRpcAnswer TakeAhead(uint64_t ticket);
     void DropAhead(uint64_t ticket) noexcept;
+    // True when TakeAhead of the ticket would not wait for the server (its answer is here, or the
+    // ticket is not the one ahead, which TakeAhead refuses at once); never waits.
+    bool AheadReady(uint64_t ticket);
+    // The request ahead not wanted, without waiting for its answer: the next read of the stream
+    // takes it off and drops it.
+    void ForgetAhead(uint64_t ticket) noexcept;
 
 protected:
     // The transport to the configured server; raises EOrmelError for a setting that cannot work.

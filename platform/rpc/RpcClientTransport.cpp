@@ -121,6 +121,17 @@ bool TRpcSocketClient::Send(const QByteArray& request)
     return true;
 }
 
+bool TRpcSocketClient::AnswerReady()
+{
+    if (!IsOpen() || FAssembler.Complete() || FAssembler.Failed())
+        return true;
+    if (FSocket->bytesAvailable() == 0)
+        FSocket->waitForReadyRead(0); // takes in what the system holds, without waiting
+    if (FSocket->bytesAvailable() > 0)
+        FAssembler.Append(FSocket->readAll());
+    return !IsOpen() || FAssembler.Complete() || FAssembler.Failed();
+}
+
 QByteArray TRpcSocketClient::Receive()
 {
     if (!IsOpen())

@@ -29,6 +29,9 @@ public:
         return false;
     }
     virtual QByteArray Receive() { return {}; }
+    // True when Receive would not wait: an answer is here whole, or the connection is gone (Receive
+    // then says why). Reads what has arrived, never waits.
+    virtual bool AnswerReady() { return true; }
     virtual TTransportKind Kind() const = 0;
     // Hands the socket to another thread (null: to none, for a thread to take it up with its next use):
     // a transport is used by one thread at a time.
@@ -52,6 +55,7 @@ public:
     QByteArray Call(const QByteArray& request) override;
     bool Send(const QByteArray& request) override;
     QByteArray Receive() override;
+    bool AnswerReady() override;
     TTransportKind Kind() const override { return FKind; }
     void MoveToThread(QThread* AThread) override;
 

@@ -50,6 +50,14 @@ void TFrameAssembler::Append(const QByteArray& bytes)
     FBuffer.append(bytes);
 }
 
+bool TFrameAssembler::Complete() const
+{
+    if (FFailed || Buffered() < 4)
+        return false;
+    const quint32 declared = qFromBigEndian<quint32>(FBuffer.constData() + FPos);
+    return declared <= FMax && Buffered() >= 4 + static_cast<qsizetype>(declared);
+}
+
 bool TFrameAssembler::Next(QByteArray& payload)
 {
     if (FFailed || Buffered() < 4)

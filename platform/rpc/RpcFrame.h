@@ -25,6 +25,7 @@ public:
 
     void Append(const QByteArray& bytes);
     bool Next(QByteArray& payload); // false when no whole frame is buffered (or after a failure)
+    bool Complete() const; // a whole frame is buffered: Next gives it
     bool Failed() const { return FFailed; }
     uint32_t DeclaredSize() const { return FDeclared; }
     qsizetype Buffered() const { return FBuffer.size() - FPos; }

@@ -16,6 +16,7 @@
 #include "ui/Hooks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ormel::client::services {
 
@@ -322,15 +323,45 @@ int32_t LocalRecordCount(db::TDataSet& ADataSet)
     return top.isEmpty() && !fullPacket ? ADataSet.RecordCount() : -1;
 }
 
+namespace {
+
+struct TAnsweredCount {
+    db::TDataSet* DataSet = nullptr;
+    int32_t Count = -1;
+};
+struct TAnsweredCountTag;
+
+} // namespace
+
+void GiveAnsweredCount(db::TDataSet* ADataSet, int32_t ACount)
+{
+    Services().Value<TAnsweredCountTag, TAnsweredCount>() = {ADataSet, ACount};
+}
+
+bool CountsByProvider(db::TDataSet& ADataSet)
+{
+    auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
+    if (!cds || cds->ProviderName().isEmpty())
+        return false;
+    const QString sql = GetDataSetSQLText(&ADataSet);
+    return sql.isEmpty() || shared::GetSQLSection(QStringLiteral("Top"), sql).trimmed().isEmpty();
+}
+
 int32_t GetFullRecordCount(db::TDataSet& ADataSet)
 {
     if (const int32_t local = LocalRecordCount(ADataSet); local != -1)
         return local;
     const QString sql = GetDataSetSQLText(&ADataSet);
-    const QString top = sql.isEmpty() ? QString() : shared::GetSQLSection(QStringLiteral("Top"), sql).trimmed();
     auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
+    const bool byProvider = CountsByProvider(ADataSet);
+    if (byProvider) {
+        TAnsweredCount& answered = Services().Value<TAnsweredCountTag, TAnsweredCount>();
+        const TAnsweredCount given = std::exchange(answered, TAnsweredCount {});
+        if (given.DataSet == &ADataSet && given.Count != -1)
+            return given.Count;
+    }
     THourGlass hg;
-    if (cds && top.isEmpty() && !cds->ProviderName().isEmpty()) {
+    if (byProvider) {
         Services().Broker().MakeCopy(cds->ProviderName());
         const int32_t n = Services().AppServer().Call(QStringLiteral("GetCountCDS"), cds->ProviderName()).AsInteger();
         if (n != -1)

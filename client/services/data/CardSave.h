@@ -34,6 +34,12 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard);
 int32_t LocalRecordCount(db::TDataSet& ADataSet);
 // The real number of records of a list: local when all are fetched, else the server's count.
 int32_t GetFullRecordCount(db::TDataSet& ADataSet);
+// The server's count of the list's provider, asked ahead and answered (TListCountRequest): the next
+// GetFullRecordCount of that dataset takes it instead of asking again. One at a time.
+void GiveAnsweredCount(db::TDataSet* ADataSet, int32_t ACount);
+// Whether GetFullRecordCount asks the server by the list's provider (GetCountCDS): a client dataset
+// with a provider, its text without a "top" cut.
+bool CountsByProvider(db::TDataSet& ADataSet);
 QString GetRecordCountStr(db::TDataSet* ADataSet);
 
 // The card save, card delete, dataset-release and record-count hooks of the window bases.

@@ -5,8 +5,10 @@
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/startup/DM.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "rpc/DispatchConnection.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
@@ -76,6 +78,11 @@ TListCountRequest::TListCountRequest(QObject* AOwner)
 {
 }
 
+TListCountRequest::~TListCountRequest()
+{
+    Cancel();
+}
+
 QString TListCountRequest::PendingText()
 {
     return QStringLiteral("подсчет...");
@@ -110,11 +117,19 @@ void TListCountRequest::Cancel()
     FDataSet = nullptr;
     FOnCount = nullptr;
     StopWatching();
+    // a count on its way is left to the next read of the connection, which drops it without waiting now
+    if (FTicket && HasServices() && Services().DM().CurrentConnection() == FAheadOn)
+        FAheadOn->ForgetAhead(FTicket);
+    FTicket = 0;
+    FAheadOn = nullptr;
 }
 
 void TListCountRequest::RunNow()
 {
-    Run(FGeneration, false);
+    if (!FTicket)
+        Run(FGeneration, false);
+    if (FTicket)
+        TakeAnswer();
 }
 
 void TListCountRequest::StopWatching()
@@ -141,26 +156,100 @@ void TListCountRequest::Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPa
 
 void TListCountRequest::Run(quint64 AGeneration, bool AInsteadOfPaint)
 {
-    if (!FPending || AGeneration != FGeneration)
+    // sent already: the paint's run and the one that stands in for it both come
+    if (!FPending || AGeneration != FGeneration || FTicket)
         return;
     if (AInsteadOfPaint && !FWaitedForPaint && FPainted && FPainted->isVisible()) {
         FWaitedForPaint = true;
         Schedule(AGeneration, 500, true);
         return;
     }
+    if (SendAhead()) {
+        Poll(AGeneration);
+        return;
+    }
+    Finish(false, -1);
+}
+
+bool TListCountRequest::SendAhead()
+{
+    if (!FDataSet || !HasServices() || !CountsByProvider(*FDataSet))
+        return false;
+    rpc::TDispatchConnection* conn = Services().DM().CurrentConnection();
+    if (!conn || !conn->Connected())
+        return false;
+    const QString provider = static_cast<db::TClientDataSet*>(FDataSet)->ProviderName();
+    try {
+        Services().Broker().MakeCopy(provider);
+        FTicket = conn->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("GetCountCDS"), {Variant(provider)});
+    } catch (const std::exception&) {
+        FTicket = 0; // asked as a call, which says what failed
+    }
+    if (!FTicket)
+        return false;
+    FAheadOn = conn;
+    FProvider = provider;
+    return true;
+}
+
+void TListCountRequest::Poll(quint64 AGeneration)
+{
+    // the answer looked for at short steps; the socket is read only when no call waits on it
+    QTimer::singleShot(10, this, [this, AGeneration] {
+        if (!FPending || AGeneration != FGeneration || !FTicket)
+            return;
+        if (HasServices() && Services().DM().CurrentConnection() == FAheadOn && !FAheadOn->AheadReady(FTicket)) {
+            Poll(AGeneration);
+            return;
+        }
+        TakeAnswer();
+    });
+}
+
+void TListCountRequest::TakeAnswer()
+{
+    rpc::TDispatchConnection* conn = std::exchange(FAheadOn, nullptr);
+    const uint64_t ticket = std::exchange(FTicket, 0);
+    if (!HasServices() || Services().DM().CurrentConnection() != conn) {
+        Finish(false, -1); // the connection changed: asked again as a call
+        return;
+    }
+    int32_t n = -1;
+    try {
+        VariantArray args {Variant(FProvider)};
+        n = conn->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, QStringLiteral("GetCountCDS"), args).AsInteger();
+    } catch (const EOrmelError& e) {
+        // a refusal or a lost connection: the call says it again (a lost one is restored by it)
+        (void)e;
+        Finish(false, -1);
+        return;
+    }
+    Finish(true, n);
+}
+
+// The count's text to the handler: the answer taken, else the count asked as a call.
+void TListCountRequest::Finish(bool ATaken, int32_t ACount)
+{
     db::TDataSet* ds = FDataSet;
     std::function<void(const QString&)> onCount = std::move(FOnCount);
     Cancel();
     QString text;
     try {
-        const THourGlass wait;
-        text = GetRecordCountStr(ds);
+        if (ATaken) {
+            GiveAnsweredCount(ds, ACount);
+            text = GetRecordCountStr(ds);
+        } else {
+            const THourGlass wait;
+            text = GetRecordCountStr(ds);
+        }
     } catch (const EAbort&) {
         return;
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
         text = QStringLiteral("Ошибка(%1/?)").arg(ds && ds->Active() ? ds->RecordCount() : 0);
     }
+    if (ATaken)
+        GiveAnsweredCount(nullptr, -1); // not taken by a count that did not ask the server
     if (onCount)
         onCount(text);
 }

@@ -18,6 +18,9 @@ class QWidget;
 namespace ormel::ui {
 class TOrmelGridDBTableView;
 }
+namespace ormel::rpc {
+class TDispatchConnection;
+}
 
 namespace ormel::client::services {
 
@@ -31,15 +34,20 @@ void SetGridModeByKnownCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* 
 // One list's count at a time. Ask hands the count's text (as GetRecordCountStr words it) to its handler:
 // at once when the count is known without the server (true is returned), else after APainted's next paint
 // (at the event loop's next turn when it is not shown by then). A new Ask or Cancel drops the one pending; a
-// request whose owner is gone never runs.
+// request whose owner is gone never runs. A count by the list's provider is sent ahead on the list's
+// connection and taken when its answer has come, so the window keeps working while the server counts; a
+// call made meanwhile on that connection reads the answer first and keeps it.
 class TListCountRequest : public QObject {
 public:
     explicit TListCountRequest(QObject* AOwner);
+    ~TListCountRequest() override;
     bool Ask(db::TDataSet* ADataSet, QWidget* APainted, std::function<void(const QString& ACountText)> AOnCount);
     void Cancel();
     bool Pending() const { return FPending; }
-    // The pending count asked now, before the event loop turns.
+    // The pending count asked and taken now, before the event loop turns.
     void RunNow();
+    // The count has been sent and its answer is awaited.
+    bool Sent() const { return FTicket != 0; }
 
     // The status text while the count is on its way.
     static QString PendingText();
@@ -52,6 +60,10 @@ private:
     void Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPaint);
     void Run(quint64 AGeneration, bool AInsteadOfPaint);
     void StopWatching();
+    bool SendAhead(); // false: not sent, the count is asked as a call
+    void Poll(quint64 AGeneration);
+    void TakeAnswer();
+    void Finish(bool ATaken, int32_t ACount);
 
     db::TDataSet* FDataSet = nullptr;
     QPointer<QWidget> FPainted;
@@ -59,6 +71,9 @@ private:
     quint64 FGeneration = 0;
     bool FPending = false;
     bool FWaitedForPaint = false;
+    rpc::TDispatchConnection* FAheadOn = nullptr; // the connection the count went on, and its ticket
+    uint64_t FTicket = 0;
+    QString FProvider;
 };
 
 } // namespace ormel::client::services

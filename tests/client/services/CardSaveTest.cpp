@@ -162,6 +162,18 @@ TEST_F(CardSaveTest, CountsByTheServerOnlyForAFullPacket)
     ASSERT_GT(all, 2);
     EXPECT_EQ(paged.RecordCount(), 2);
     EXPECT_EQ(GetFullRecordCount(paged), all);
+    // a count answered ahead is taken once, by its own dataset only; the next count asks the server again
+    EXPECT_TRUE(CountsByProvider(paged));
+    GiveAnsweredCount(&paged, all + 7);
+    EXPECT_EQ(GetFullRecordCount(paged), all + 7);
+    EXPECT_EQ(GetFullRecordCount(paged), all);
+    TOrmelClientDataSet other;
+    ASSERT_TRUE(CloneClientDataSet(0, &source, &other, true, false));
+    other.SetPacketRecords(2);
+    other.Open();
+    GiveAnsweredCount(&other, all + 7);
+    EXPECT_EQ(GetFullRecordCount(paged), all);
+    EXPECT_EQ(GetFullRecordCount(other), all) << "the answer given for it was dropped by another's count";
 
     TOrmelClientDataSet whole;
     ASSERT_TRUE(CloneClientDataSet(0, &source, &whole, true, false));

@@ -2,7 +2,9 @@
 // the main page shows its first page with the count on its way and the count follows once, after the grid
 // has painted, and so does a list window shown after its opening; a refresh or another register while the
 // count is on its way shows only its own count; a page or a list window closed meanwhile asks nothing; a list
-// window's grid mode for a small, a middle and a large list ends as the count chooses it.
+// window's grid mode for a small, a middle and a large list ends as the count chooses it. The count by the
+// list's provider is sent ahead and taken when answered: calls made meanwhile on the connection get their
+// own answers.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
 #include "client/objects/AppartSpisForm.h"
@@ -184,6 +186,59 @@ TEST_F(RegisterCountTest, ARefreshOrAnotherRegisterWhileTheCountIsOnItsWayShowsO
     Turn();
     EXPECT_EQ(page->RecordCountStatusStr.toStdString(), subjects);
     EXPECT_EQ(Asked, 0);
+}
+
+// The count goes ahead on the list's connection once the grid has painted; the loop turns on while the
+// server counts, and calls made meanwhile on that connection get their own answers, the count's kept for it.
+TEST_F(RegisterCountTest, TheCountSentAheadLeavesTheConnectionToTheWindowsCallsMeanwhile)
+{
+    TMain main(*FDM);
+    main.resize(1000, 700);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->CDS && page->cxDBGrid);
+    const int n = DemoCount("2");
+    SetPacket(page->CDS, 2);
+    const auto sendCount = [&] {
+        page->CDS->Close();
+        Asked = 0;
+        page->Init(Item(*page, 2));
+        for (int i = 0; i < 400 && !page->CountRequest()->Sent() && page->CountRequest()->Pending(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    };
+
+    // a call and the list's own reads while the count is on its way: each its own answer, then the count
+    sendCount();
+    ASSERT_TRUE(page->CountRequest()->Sent());
+    EXPECT_EQ(page->RecordCountStatusStr.toStdString(), PendingStatus());
+    EXPECT_EQ(Asked, 0) << "the count is taken on a later turn than it was sent";
+    const Variant date = FDM->GetDMAppServer().Call(QStringLiteral("GetServerDate"));
+    EXPECT_GT(date.AsFloat(), 40000.0);
+    page->CDS->Last(); // the list's remaining packets, read meanwhile
+    EXPECT_EQ(page->CDS->RecordCount(), n);
+    ASSERT_TRUE(WaitForCount(*page->CountRequest()));
+    EXPECT_EQ(page->RecordCountStatusStr.toStdString(), Status(n));
+    EXPECT_EQ(Asked, 1);
+
+    // a refresh while the count is on its way: the first answer is dropped and only the new count shows
+    sendCount();
+    ASSERT_TRUE(page->CountRequest()->Sent());
+    AddPremises(3);
+    Asked = 0;
+    page->RefreshBtnClick();
+    ASSERT_TRUE(WaitForCount(*page->CountRequest()));
+    EXPECT_EQ(page->RecordCountStatusStr.toStdString(), Status(n + 3));
+    EXPECT_EQ(Asked, 1);
+    EXPECT_GT(FDM->GetDMAppServer().Call(QStringLiteral("GetServerDate")).AsFloat(), 40000.0);
+
+    // asked now, as a caller that needs the count before going on: sent and taken at once
+    sendCount();
+    ASSERT_TRUE(page->CountRequest()->Pending());
+    page->CountRequest()->RunNow();
+    EXPECT_FALSE(page->CountRequest()->Pending());
+    EXPECT_EQ(page->RecordCountStatusStr.toStdString(), Status(n + 3));
 }
 
 TEST_F(RegisterCountTest, AWindowClosedWhileTheCountIsOnItsWayAsksNothing)

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -171,10 +172,14 @@ TEST(RpcFrame, AssemblesFramesFromAnySplitAndRefusesOversize)
     TFrameAssembler a;
     QByteArray got;
     for (qsizetype i = 0; i < large.size(); i += 65536) {
+        EXPECT_FALSE(a.Complete());
         EXPECT_FALSE(a.Next(got));
         a.Append(large.mid(i, 65536));
     }
+    EXPECT_TRUE(a.Complete()) << "told without taking it";
+    EXPECT_TRUE(a.Complete());
     ASSERT_TRUE(a.Next(got));
+    EXPECT_FALSE(a.Complete());
     EXPECT_EQ(got, QByteArray(3 << 20, 'y'));
     EXPECT_LE(got.capacity(), (3 << 20) + 16);
     a.Append(EncodeFrame("next"));
@@ -202,6 +207,33 @@ TEST_F(RpcTransport, SocketCallsReachOneEndpointPerConnection)
     a.Close();
     b.Close();
     EXPECT_TRUE(WaitFor([] { return gLiveEndpoints.load() == 0; })) << "closing the connection must end its module";
+}
+
+// An answer sent for is looked for without waiting: AnswerReady reads what has come and says whether the
+// whole answer is here; Receive then takes it, and a call after it gets its own.
+TEST_F(RpcTransport, AnAnswerIsLookedForWithoutWaitingAndTakenWhole)
+{
+    TRpcSocketClient a(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    a.Open();
+    EXPECT_FALSE(a.AnswerReady()) << "nothing asked";
+    ASSERT_TRUE(a.Send("big:600000"));
+    QElapsedTimer clock;
+    qint64 longest = 0;
+    bool ready = false;
+    for (int i = 0; i < 2000 && !ready; ++i) {
+        clock.start();
+        ready = a.AnswerReady();
+        longest = std::max(longest, clock.elapsed());
+        if (!ready)
+            QThread::msleep(1);
+    }
+    ASSERT_TRUE(ready);
+    EXPECT_LT(longest, 200) << "a look never waits for the answer";
+    EXPECT_EQ(a.Receive(), QByteArray(600000, 'x'));
+    EXPECT_FALSE(a.AnswerReady());
+    EXPECT_EQ(a.Call("count"), "2");
+    a.Close();
+    EXPECT_TRUE(a.AnswerReady()) << "a closed connection: Receive says why at once";
 }
 
 // An answer past the frame limit (1 MiB here) is not sent as it is: the call answers an error that
