@@ -37,7 +37,8 @@ TOrmelDataEditor::TOrmelDataEditor(QWidget* AParent, std::optional<TValueKind> A
 TOrmelDataEditor::~TOrmelDataEditor()
 {
     // the focus moving while the parts go is no leaving
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (FEnterLeaveWatched && qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FLink.OnDataChange = nullptr;
     FLink.OnActiveChange = nullptr;
     FLink.OnEditingChange = nullptr;
@@ -228,10 +229,9 @@ void TOrmelDataEditor::EnterValue(const Variant& AValue)
 
 void TOrmelDataEditor::SetEnterLeave(std::function<void()> AEnter, std::function<void()> ALeave)
 {
-    const bool connected = FOnEnter || FOnLeave;
     FOnEnter = std::move(AEnter);
     FOnLeave = std::move(ALeave);
-    if (connected)
+    if (std::exchange(FEnterLeaveWatched, true))
         return;
     // the focus moving among the editor's own parts (its line, its list) is neither
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {

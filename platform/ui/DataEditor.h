@@ -76,6 +76,7 @@ private:
     bool FKindFixed;
     bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false;
     std::function<void()> FOnEnter, FOnLeave;
+    bool FEnterLeaveWatched = false;
 };
 
 // The editor that holds the focus inside AWindow (the focused widget or the nearest of its parents)
