@@ -11,6 +11,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListCount.h"
 #include "client/services/openers/MassOperWindow.h"
@@ -146,7 +147,7 @@ TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)
     View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     View->setSelectionBehavior(QAbstractItemView::SelectRows);
     View->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    View->setDragEnabled(true);
+    services::EnableRowDrag(View);
     services::SetupGridView(*View);
     StatusCountPanel = new QLabel(QStringLiteral("Записей:"), StatusBar);
     StatusCountPanel->setMinimumWidth(250);

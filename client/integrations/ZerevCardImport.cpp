@@ -1,16 +1,21 @@
 #include "client/integrations/ZerevCardImport.h"
 
+#include "client/forms/CardDetails.h"
 #include "client/forms/CardForm.h"
 #include "client/integrations/ZerevSync.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/TempDataSets.h"
 #include "core/DateTime.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
@@ -128,14 +133,46 @@ db::TDataSet* DetailRows(forms::TCardForm& Form, const QString& AAlias, bool ASu
     return rows;
 }
 
+QWidget* FormWidget(forms::TCardForm& Form, const QString& AAlias)
+{
+    QWidget* form = Form.SubForm(AAlias);
+    return form ? form : dynamic_cast<QWidget*>(Form.DetailForm(AAlias));
+}
+
+// The form's editor of the field; none where the form shows none.
+ui::TOrmelDataEditor* EditorOf(QWidget* AForm, const char* AField)
+{
+    if (!AForm)
+        return nullptr;
+    // the editors are no meta-objects of their own: they are told among the widgets
+    for (QWidget* w : AForm->findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w);
+            e && e->DataField().compare(QLatin1String(AField), Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+// A value through the form's editor of the field as the user enters the editor, types it and leaves: the
+// editor's own handlers run, and so do the steps its leaving leaves for the form before the next editor.
+// False when the form has no editor of the field.
+bool EnterThrough(QWidget* AForm, const char* AField, const Variant& AValue)
+{
+    ui::TOrmelDataEditor* e = EditorOf(AForm, AField);
+    if (!e)
+        return false;
+    e->Enter();
+    e->EnterValue(AValue);
+    e->Leave();
+    QCoreApplication::sendPostedEvents(AForm, QEvent::MetaCall);
+    return true;
+}
+
 // A new row through the detail form's own add command, as a user adds one: the form gives the row its
 // key from its generator, the owner's key and its proposals. Without the form's command (none, or refused)
 // the row is a plain new one that the rows' own rules complete.
 void AddRow(forms::TCardForm& Form, const QString& AAlias, db::TDataSet& ARows)
 {
-    QWidget* form = Form.SubForm(AAlias);
-    if (!form)
-        form = dynamic_cast<QWidget*>(Form.DetailForm(AAlias));
+    QWidget* form = FormWidget(Form, AAlias);
     if (auto* add = form ? form->findChild<QAbstractButton*>(QStringLiteral("AddBtn")) : nullptr; add && add->isEnabled()) {
         add->click();
         if (ARows.State() == db::dsInsert)
@@ -271,7 +308,7 @@ bool AddressIsEmpty(const TZRecord& A)
     return A.Int(QStringLiteral("PostIndex")) == 0;
 }
 
-void ImportAddress(forms::TCardForm& Form, db::TDataSet& ARows, const TZRecord* A, int AType)
+void ImportAddress(forms::TCardForm& Form, db::TDataSet& ARows, const TZRecord* A, int AType, bool ALand)
 {
     if (!A || AddressIsEmpty(*A))
         return;
@@ -310,22 +347,60 @@ void ImportAddress(forms::TCardForm& Form, db::TDataSet& ARows, const TZRecord* 
             landmark += QStringLiteral(" (") + own + QLatin1Char(')');
         }
     }
+    const TZRecord* house = A->Record(QStringLiteral("House"));
+    const auto known = [](int AID) { return AID != -1 ? Variant(int32_t(AID)) : Variant(); };
+    if (services::SystemConsts().Flag(QStringLiteral("UseFIASAdr"))) {
+        // the address-register form edits a row in a window of its own: the row goes in as it is, keyed by
+        // the form's own add
+        services::TAdrRec rec;
+        rec.AdrType = Variant(int32_t(AType));
+        rec.Area = known(region);
+        rec.Gorod = known(city);
+        rec.Street = known(street);
+        if (house)
+            rec.Dom = TextValue(*house, "Name_");
+        rec.Litera = TextValue(*A, "Litera");
+        rec.Korpus = TextValue(*A, "Corps");
+        rec.Kv = TextValue(*A, "Flat");
+        rec.PostIndex = IntValue(*A, "PostIndex");
+        rec.Rai = IntValue(*A, "Ref65_ID");
+        rec.AdrOther = landmark.isEmpty() ? Variant::Null() : Variant(landmark);
+        if (auto* form = dynamic_cast<forms::IOrmelAdrForm*>(Form.DetailForm(QStringLiteral("Adr")))) {
+            form->AddFromAdrRec(rec);
+            Post(ARows);
+            return;
+        }
+        ARows.Append();
+        for (const auto& [field, value] :
+            {std::pair {"SpAdrType_ID", rec.AdrType}, {"SpArea_ID", rec.Area}, {"SpGorod_ID", rec.Gorod},
+                {"SpStreet_ID", rec.Street}, {"Dom", rec.Dom}, {"Litera", rec.Litera}, {"Korpus", rec.Korpus}, {"Kv", rec.Kv},
+                {"PostIndex", rec.PostIndex}, {"SpRai_ID", rec.Rai}, {"AdrOther", rec.AdrOther}})
+            Put(ARows, field, value.IsEmpty() ? Variant::Null() : value);
+        Post(ARows);
+        return;
+    }
+    // the extended and the plain form, through their editors as a user fills them: each level's step runs
+    // as its editor is left (the plain form has no region)
     AddRow(Form, QStringLiteral("Adr"), ARows);
-    Put(ARows, "SpAdrType_ID", Variant(int32_t(AType)));
-    if (region != -1)
-        Put(ARows, "SpArea_ID", Variant(int32_t(region)));
-    if (city != -1)
-        Put(ARows, "SpGorod_ID", Variant(int32_t(city)));
-    if (street != -1)
-        Put(ARows, "SpStreet_ID", Variant(int32_t(street)));
-    if (const TZRecord* house = A->Record(QStringLiteral("House")))
-        Put(ARows, "Dom", TextValue(*house, "Name_"));
-    Put(ARows, "Litera", TextValue(*A, "Litera"));
-    Put(ARows, "Korpus", TextValue(*A, "Corps"));
-    Put(ARows, "Kv", TextValue(*A, "Flat"));
-    Put(ARows, "PostIndex", IntValue(*A, "PostIndex"));
-    Put(ARows, "SpRai_ID", IntValue(*A, "Ref65_ID"));
-    Put(ARows, "AdrOther", landmark.isEmpty() ? Variant::Null() : Variant(landmark));
+    QWidget* form = FormWidget(Form, QStringLiteral("Adr"));
+    const auto enter = [&](const char* AField, const Variant& AValue) {
+        if (!EnterThrough(form, AField, AValue))
+            Put(ARows, AField, AValue);
+    };
+    enter("SpAdrType_ID", Variant(int32_t(AType)));
+    for (const auto& [field, id] : {std::pair {"SpArea_ID", region}, {"SpGorod_ID", city}, {"SpStreet_ID", street}})
+        if (id != -1 && !EnterThrough(form, field, known(id)) && !form)
+            Put(ARows, field, known(id));
+    if (house)
+        enter("Dom", TextValue(*house, "Name_"));
+    enter("Litera", TextValue(*A, "Litera"));
+    enter("Korpus", TextValue(*A, "Corps"));
+    enter("Kv", TextValue(*A, "Flat"));
+    enter("PostIndex", IntValue(*A, "PostIndex"));
+    // a district the register gives; without one the street's own stays
+    if (ALand && A->Int(QStringLiteral("Ref65_ID")) != 0)
+        enter("SpRai_ID", IntValue(*A, "Ref65_ID"));
+    enter("AdrOther", landmark.isEmpty() ? Variant::Null() : Variant(landmark));
     Post(ARows);
 }
 
@@ -462,8 +537,8 @@ void FillSubjectFromZEREV(forms::TCardForm& Form, zerev::CardSubject& ACard, QSt
     Put(cds, "Prim", TextValue(ACard, "Comment"));
 
     if (db::TDataSet* adr = AddressRows(Form)) {
-        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("DocAddress")), 0);
-        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("Address")), 1);
+        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("DocAddress")), 0, false);
+        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("Address")), 1, false);
     }
 
     if (db::TDataSet* pasp = DetailRows(Form, QStringLiteral("Pasp"), true)) {
@@ -518,7 +593,7 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
     if (db::TDataSet* adr = AddressRows(Form))
         if (const TZList* list = ListOf(ACard, "Addresses"))
             for (int i = 0; i < list->Len(); ++i)
-                ImportAddress(Form, *adr, list->Item(i), i == 0 ? 0 : 1);
+                ImportAddress(Form, *adr, list->Item(i), i == 0 ? 0 : 1, true);
 
     const TDocuments docs(ACard);
     ImportDocuments(Form, docs);
@@ -534,7 +609,9 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
             bool hasArea = false, hasCost = false;
             const auto add = [&](const Variant& AKind, const Variant& AVal, int ADocRef) {
                 AddRow(Form, QStringLiteral("Koef"), *koef);
-                Put(*koef, "SpKoef_ID", AKind);
+                // the kind as the user picks it: its editor entered (the kinds of the level offered) and left
+                if (!EnterThrough(FormWidget(Form, QStringLiteral("Koef")), "SpKoef_ID", AKind))
+                    Put(*koef, "SpKoef_ID", AKind);
                 Put(*koef, "Val", AVal);
                 docs.Fill(*koef, ADocRef);
                 Post(*koef);

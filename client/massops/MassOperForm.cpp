@@ -13,6 +13,7 @@
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/MassOperWindow.h"
@@ -348,6 +349,14 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
     connect(CardN, &QAction::triggered, this, guarded([this] { OpenObjectCard(); }));
     connect(MassOperGridDBTableView, &QAbstractItemView::doubleClicked, this, guarded([this] { OpenObjectCard(); }));
     connect(FindInReestrN, &QAction::triggered, this, guarded([this] { FindInReestr(); }));
+    // the list's rows drag out (a register list takes them away); another grid's selected rows dropped here join it
+    services::EnableRowDrag(MassOperGridDBTableView);
+    services::AcceptRowDrop(
+        MassOperGridDBTableView,
+        [this](QAbstractItemView* ASource) {
+            return ASource != MassOperGridDBTableView && dynamic_cast<ui::TOrmelGridDBTableView*>(ASource);
+        },
+        [this, guarded](QAbstractItemView* ASource, const QPoint&) { guarded([this, ASource] { AddSelectedObj(ASource); })(); });
 
     // the quick-save file lives with the user's data, not beside the program
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

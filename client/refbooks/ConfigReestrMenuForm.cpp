@@ -5,7 +5,6 @@
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/refbooks/EtalonSQLForm.h"
-#include "client/refbooks/GridDrag.h"
 #include "client/refbooks/Guarded.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/services/core/ServerCalls.h"
@@ -13,6 +12,7 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "core/OrmelError.h"
@@ -36,6 +36,11 @@
 #include <set>
 
 namespace ormel::client::refbooks {
+
+using services::AcceptRowDrop;
+using services::EnableRowDrag;
+using services::HideFieldColumns;
+using services::SelectedKeysInOrder;
 
 ORMEL_REGISTER_WINDOW(TConfigReestrMenuFrm, &TConfigReestrMenuFrm::Init);
 

@@ -5,13 +5,13 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
-#include "client/refbooks/GridDrag.h"
 #include "client/refbooks/Guarded.h"
 #include "client/services/checks/EditorHelpers.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
@@ -29,6 +29,11 @@
 #include <QPushButton>
 
 namespace ormel::client::refbooks {
+
+using services::AcceptRowDrop;
+using services::EnableRowDrag;
+using services::HideFieldColumns;
+using services::SelectedKeysInOrder;
 
 ORMEL_REGISTER_WINDOW(TSpAttributesFrm, &TSpAttributesFrm::Init);
 

@@ -6,7 +6,6 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/refbooks/EtalonSQLForm.h"
-#include "client/refbooks/GridDrag.h"
 #include "client/refbooks/Guarded.h"
 #include "client/services/checks/EditorHelpers.h"
 #include "client/services/core/ServerCalls.h"

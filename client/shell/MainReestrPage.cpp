@@ -22,6 +22,7 @@
 #include "client/services/exports/MapLinks.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/LibQueryReestrs.h"
 #include "client/services/openers/ListCount.h"
@@ -63,7 +64,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -119,52 +119,6 @@ protected:
 private:
     ui::TOrmelGridDBTableView& FView;
     std::function<void()> FOnEnter;
-};
-
-// A register list takes a drag from a grid; objects dropped from the mass-operation list leave that
-// list, without its question.
-class TListDrops : public QObject {
-public:
-    TListDrops(ui::TOrmelGridDBTableView& AView, std::function<IMassOperWindow*()> AMassOper)
-        : QObject(&AView)
-        , FMassOper(std::move(AMassOper))
-    {
-        AView.setAcceptDrops(true);
-        AView.viewport()->setAcceptDrops(true);
-        AView.viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
-    {
-        switch (AEvent->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* e = static_cast<QDropEvent*>(AEvent);
-            if (qobject_cast<QAbstractItemView*>(e->source()))
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(AEvent);
-            IMassOperWindow* massOper = FMassOper();
-            QAbstractItemView* list = massOper ? massOper->MassOperGridDBTableView() : nullptr;
-            if (list && e->source() == list) {
-                massOper->DeleteObj(false);
-                e->acceptProposedAction();
-            } else {
-                e->ignore();
-            }
-            return true;
-        }
-        default: return QObject::eventFilter(AWatched, AEvent);
-        }
-    }
-
-private:
-    std::function<IMassOperWindow*()> FMassOper;
 };
 
 QString Upper(const QString& AValue)
@@ -858,7 +812,21 @@ ui::TOrmelGrid* TMainReestrPage::GridOfView(const QString& AViewName)
         if (CardBtn->isEnabled())
             CardBtn->click();
     });
-    new TListDrops(*view, [this] { return Panels->MainMassOperFrm(); });
+    // rows of the list drag onto the mass-operation list; its own rows dropped back here leave it, without its question
+    services::EnableRowDrag(view);
+    services::AcceptRowDrop(
+        view,
+        [this](QAbstractItemView* ASource) {
+            IMassOperWindow* massOper = Panels->MainMassOperFrm();
+            return massOper && ASource == massOper->MassOperGridDBTableView();
+        },
+        [this](QAbstractItemView*, const QPoint&) {
+            try {
+                Panels->MainMassOperFrm()->DeleteObj(false);
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
     // a new grouping fits the shown view to its data mode; the plug-ins still hear of it
     view->DataController().OnGroupingChanged = [this](ui::TDataSetProxy& AProxy) {
         if (cxDBGrid)

@@ -772,11 +772,6 @@ void TUrFizCardFrm::AfterInit()
     if (auto* form = qobject_cast<QFormLayout*>(BottomPanel->layout()))
         form->setRowVisible(LDolgLabel, !LDolgLabel->text().isEmpty());
     FillReestrList();
-    // the object-tree card that holds the card shows its mode
-    if (CardFrm && CDS && CDS->Active() && !CDS->IsEmpty()) {
-        const QString filter = QStringLiteral("Main_ID Is Null Or Main_ID=") + QString::number(IntOf(CDS, "Main_ID"));
-        Q_UNUSED(filter);
-    }
 }
 
 void TUrFizCardFrm::AfterReInitCanCard(bool AFullReInit)

@@ -36,6 +36,9 @@ TOrmelDataEditor::TOrmelDataEditor(QWidget* AParent, std::optional<TValueKind> A
 
 TOrmelDataEditor::~TOrmelDataEditor()
 {
+    // the focus moving while the parts go is no leaving
+    if (FEnterLeaveWatched && qApp)
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     FLink.OnDataChange = nullptr;
     FLink.OnActiveChange = nullptr;
     FLink.OnEditingChange = nullptr;
@@ -211,6 +214,46 @@ void TOrmelDataEditor::FinishEditing()
 {
     if (FLink.Modified() && FLink.Editing())
         FLink.DataSet()->UpdateRecord();
+}
+
+void TOrmelDataEditor::EnterValue(const Variant& AValue)
+{
+    EnsureInner();
+    if (!FInner)
+        return;
+    FShowing = true;
+    Factory().SetWidgetValue(FInner, AValue);
+    FShowing = false;
+    UserEdited();
+}
+
+void TOrmelDataEditor::SetEnterLeave(std::function<void()> AEnter, std::function<void()> ALeave)
+{
+    FOnEnter = std::move(AEnter);
+    FOnLeave = std::move(ALeave);
+    if (std::exchange(FEnterLeaveWatched, true))
+        return;
+    // the focus moving among the editor's own parts (its line, its list) is neither
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const auto within = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (within(ANew) && !within(AOld) && FOnEnter)
+            FOnEnter();
+        else if (within(AOld) && !within(ANew) && FOnLeave)
+            FOnLeave();
+    });
+}
+
+void TOrmelDataEditor::Enter()
+{
+    if (FOnEnter)
+        FOnEnter();
+}
+
+void TOrmelDataEditor::Leave()
+{
+    FinishEditing();
+    if (FOnLeave)
+        FOnLeave();
 }
 
 void FinishFocusedEditing(const QWidget& AWindow)

@@ -40,6 +40,15 @@ public:
     std::function<void(QObject* ASender, Variant& AValue, QString& AError, bool& AValid)> OnValidate;
     // Writes a pending value into the field now (the form does it before it closes).
     void FinishEditing();
+    // The editor as a user works it: AValue put into the widget as typed or picked (the dataset goes into
+    // edit where the source allows; a read-only editor keeps its value); Leave writes it into the field as
+    // the focus leaving does, then runs the leave handler.
+    void EnterValue(const Variant& AValue);
+    // What runs as the focus comes into the editor from outside it and as it goes out of it; Enter and Leave
+    // run them as if it did.
+    void SetEnterLeave(std::function<void()> AEnter, std::function<void()> ALeave);
+    void Enter();
+    void Leave();
 
 protected:
     // The field the value is written to: the bound one, or for a lookup field its key field.
@@ -68,6 +77,8 @@ private:
     db::TField* FInnerField = nullptr;
     bool FKindFixed;
     bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false;
+    std::function<void()> FOnEnter, FOnLeave;
+    bool FEnterLeaveWatched = false;
 };
 
 // The editor that holds the focus inside AWindow (the focused widget or the nearest of its parents)

@@ -169,18 +169,13 @@ T_KFrm::T_KFrm(QWidget* AParent)
     onTick(FixStavkaOnRDatEdit, &T_KFrm::FixStavkaOnRDatEditPropertiesChange);
     onTick(BasedOfDaysYearEdit, &T_KFrm::BasedOfDaysYearEditPropertiesChange);
     UVvicePEEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) { UVvicePEEditPropertiesChange(); };
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
-        auto within = [this](const QWidget* w) { return w && (w == KoefDBLEdit || KoefDBLEdit->isAncestorOf(w)); };
-        if (within(ANew) && !within(AOld))
-            KoefDBLEditEnter();
-        else if (within(AOld) && !within(ANew))
-            KoefDBLEditExit();
-    });
+    KoefDBLEdit->SetEnterLeave([this] { KoefDBLEditEnter(); }, [this] { KoefDBLEditExit(); });
 }
 
 T_KFrm::~T_KFrm()
 {
-    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // the focus moving while the form goes is no leaving of its editor
+    KoefDBLEdit->SetEnterLeave(nullptr, nullptr);
 }
 
 void T_KFrm::KoefDBLEditEnter()

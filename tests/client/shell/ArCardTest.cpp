@@ -1801,6 +1801,59 @@ TEST_F(ArCardTest, MakingAContractActualIsRefusedForATenantInDebtOnly)
         + "', '') where ID = 301; select 1");
 }
 
+// The demo's privatisation applications (register 131), each opened from the main window's list of all
+// property contracts and moved to "actual" through the state editor: the tenant who has privatised a flat
+// already, the flat of the emergency house, the flat unfit to live in and the special-stock flat are
+// refused with the reason and the hint to press Escape; the clean application becomes actual.
+TEST_F(ArCardTest, APrivatisationBecomesActualOnlyForANewTenantOfAnOrdinaryFlat)
+{
+    struct Case {
+        int Contract;
+        const char* Refusal; // the error shown; nullptr: the state is taken
+    } cases[] = {
+        {4522, "Операция назначения/смены субъекта договора невозможна!\r\nДанный субъект уже участвовал в приватизации!"},
+        {4524, "Объект договора с кодом 118 является аварийным!\r\nАктуализация договора невозможна!"},
+        {4525, "Объект договора с кодом 115 является непригодным для проживания!\r\nАктуализация договора невозможна!"},
+        {4526,
+            "Объект договора с кодом 114 принадлежит к реестру специализированного фонда!\r\nАктуализация договора "
+            "приватизации невозможна!"},
+        {4523, nullptr},
+    };
+    TMain main(*FDM);
+    client::TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(22) : nullptr;
+    ASSERT_NE(node, nullptr) << "the register tree's item of all property contracts";
+    page->InitReestrMenuNode(node);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Contract);
+        Errors.clear();
+        ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(c.Contract))));
+        TArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 131, 22, 2, true, true, 0, 0, 0, false, false, nullptr, false));
+        ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 1);
+        MessageLog messages;
+        ui::TOrmelDataEditor* editor = card.StateDBLEdit;
+        ASSERT_TRUE(editor && editor->OnValidate);
+        if (card.CDS->State() == db::dsBrowse)
+            card.CDS->Edit();
+        Variant value {int32_t(2)};
+        QString error;
+        bool valid = true;
+        editor->OnValidate(editor, value, error, valid);
+        const QStringList said = messages.Texts + Errors;
+        if (c.Refusal) {
+            EXPECT_FALSE(valid);
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.Refusal))) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Для отмены смены состояния нажмите ESC")))
+                << said.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(valid) << error.toStdString();
+            EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+        }
+        card.CancelUpdatesCDS();
+    }
+}
+
 // A new date of an actual contract reaches the rows of its subjects and offers itself as the start; "Да" takes it.
 TEST_F(ArCardTest, ANewContractDateReachesTheSubjectsAndOffersItselfAsTheStart)
 {
@@ -1833,6 +1886,76 @@ TEST_F(ArCardTest, ANewContractDateReachesTheSubjectsAndOffersItselfAsTheStart)
     subjects->First();
     EXPECT_EQ(subjects->FieldByName(QStringLiteral("DogDat")).AsDateTime().ToQDate(), QDate(2023, 6, 20));
     card.CancelUpdatesCDS();
+    Sql("delete from Const where ID = 9902; select 1");
+    client::services::ClearConstCache();
+}
+
+// The other ways of the start-date offer, the sums' rows taking the date in each: "Пропустить" keeps the
+// start, a read-only start is only warned about, a date equal to the start or the offer switched off asks
+// nothing.
+TEST_F(ArCardTest, ANewContractDateReachesThePlannedSumsAndTheStartIsOfferedOnlyWhereItDiffersAndMayChange)
+{
+    const QString question = QStringLiteral("Сменить дату начала договора на дату договора?");
+    const QString noRight = QStringLiteral("У Вас нет прав на смену даты начала договора. ");
+    struct Case {
+        const char* Name;
+        const char* Offer; // the constant's value
+        QDate Date;
+        bool ReadOnlyStart;
+        int Button; // the button pressed on the question
+        QString Said; // the end of the one message shown; empty: none
+        QDate Start; // the start afterwards
+    } cases[] = {
+        {"skipped", "Y", QDate(2023, 6, 20), false, 1, question, QDate(2023, 7, 1)},
+        {"no right to the start", "Y", QDate(2023, 6, 20), true, 0, noRight, QDate(2023, 7, 1)},
+        {"the start's own date", "Y", QDate(2023, 7, 1), false, 0, QString(), QDate(2023, 7, 1)},
+        {"offer off", "N", QDate(2023, 6, 20), false, 0, QString(), QDate(2023, 7, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sql(std::string("delete from Const where ID = 9902; insert into Const (ID, SpConstType_ID, WorkName, Name, Val, "
+                        "CanModify) values (9902, 1, 'NFChangeBegDatFromDogDat', 'NFChangeBegDatFromDogDat', '")
+            + c.Offer + "', 'Y'); select 1");
+        client::services::ClearConstCache();
+        TMain main(*FDM);
+        TMainReestrPage* page = LeaseList(main, 2);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        messages.Button = [&c](const QString&) { return c.Button; };
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.CreateArSumTab(false);
+        db::TDataSet* sums = card.DetailDataSet(QStringLiteral("ArSum"));
+        ASSERT_TRUE(sums && sums->Active() && !sums->IsEmpty());
+        if (c.ReadOnlyStart)
+            card.BegDatDBEdit->SetReadOnly(true);
+        ui::TOrmelDataEditor* editor = card.DogDatDBEdit;
+        if (card.CDS->State() == db::dsBrowse)
+            card.CDS->Edit();
+        Variant value {TDateTime::FromQDate(c.Date)};
+        QString error;
+        bool valid = true;
+        editor->OnValidate(editor, value, error, valid);
+        EXPECT_TRUE(valid) << error.toStdString();
+        if (c.Said.isEmpty())
+            EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_TRUE(messages.Texts.size() == 1 && messages.Texts[0].endsWith(c.Said)
+                && messages.Texts[0].startsWith(QStringLiteral("Дата договора (%1) не соответствует дате начала договора "
+                                                               "(01.07.2023)!\r\n")
+                                                    .arg(c.Date.toString(QStringLiteral("dd.MM.yyyy")))))
+                << messages.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate(), c.Start);
+        int rows = 0;
+        for (sums->First(); !sums->Eof(); sums->Next())
+            if (sums->FieldByName(QStringLiteral("Arenda_ID")).AsInteger() == 2) {
+                ++rows;
+                EXPECT_EQ(sums->FieldByName(QStringLiteral("DogDat")).AsDateTime().ToQDate(), c.Date);
+            }
+        EXPECT_GT(rows, 0);
+        card.CancelUpdatesCDS();
+    }
     Sql("delete from Const where ID = 9902; select 1");
     client::services::ClearConstCache();
 }

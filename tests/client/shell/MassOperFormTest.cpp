@@ -17,6 +17,7 @@
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/openers/GridDrag.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/StateLists.h"
@@ -30,6 +31,7 @@
 #include "db/DataSet.h"
 #include "rpc/InterfaceDesc.h"
 #include "shared/interface/IDMInterface.h"
+#include "ui/DataSetModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
@@ -41,11 +43,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,10 +60,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QValidator>
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <numeric>
 
 using namespace ormel;
@@ -1461,6 +1468,110 @@ TEST_F(MassOperTest, TheMainWindowsListRunsAnOperationOnTwoObjects)
     oper->trigger();
     EXPECT_EQ(form->LastRunDone, 0);
     EXPECT_EQ(Text(*form, ids[0]), QStringLiteral("Операция по данному объекту уже выполнялась!"));
+}
+
+namespace {
+
+// What the drag system hands a view: the data a real drag of the source's rows carries, entered,
+// moved over and dropped at the middle of the target's viewport. True when the drop was taken.
+bool DropRows(QAbstractItemView* ASource, QAbstractItemView* ATarget)
+{
+    std::unique_ptr<QMimeData> mime(client::services::RowDragMimeData(ASource));
+    QWidget* viewport = ATarget->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+std::vector<int> ListIds(TMassOperFrm& AForm)
+{
+    std::vector<int> r;
+    for (AForm.FDataSet->First(); !AForm.FDataSet->Eof(); AForm.FDataSet->Next())
+        r.push_back(AForm.FDataSet->FieldByName(QStringLiteral("ID")).AsInteger());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+} // namespace
+
+// Rows dragged from the main window's register list onto the operation's list join it, the selected
+// ones only and each once; the list's own rows dragged back onto the register list leave it; the list
+// takes no drop of its own rows, nor one that carries no rows.
+TEST_F(MassOperTest, RowsDraggedFromTheRegisterListJoinTheListAndDraggedBackLeaveIt)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->Panels && page->CDS && page->cxDBGrid);
+    page->InitReestrMenuNode(page->FindNode(2));
+    ASSERT_TRUE(page->CDS->Active());
+    ASSERT_GE(page->CDS->RecordCount(), 3);
+    page->Panels->SetMainMassOperVisible(true);
+    IMassOperWindow* window = page->Panels->MainMassOperFrm();
+    ASSERT_NE(window, nullptr);
+    auto* form = dynamic_cast<TMassOperFrm*>(window->Widget());
+    ASSERT_NE(form, nullptr);
+    ui::TOrmelGridDBTableView* grid = page->cxDBGrid;
+    QAbstractItemView* list = form->MassOperGridDBTableView;
+    const QAbstractItemModel* m = grid->model();
+    const auto idOf = [&](int ARow) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, ui::TDataSetModel::FieldNameRole).toString() == QLatin1String("ID"))
+                return m->index(ARow, c).data(Qt::EditRole).toInt();
+        return 0;
+    };
+    const auto selectRows = [](QAbstractItemView* AView, std::initializer_list<int> ARows) {
+        AView->clearSelection();
+        for (const int r : ARows)
+            AView->selectionModel()->select(AView->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    selectRows(grid, {0, 2});
+    EXPECT_TRUE(DropRows(grid, list));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    std::vector<int> both {idOf(0), idOf(2)};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(ListIds(*form), both) << "the selected rows, not the current one alone";
+    // a second drop of one of them and another adds the other only
+    selectRows(grid, {1, 2});
+    EXPECT_TRUE(DropRows(grid, list));
+    std::vector<int> three {idOf(0), idOf(1), idOf(2)};
+    std::sort(three.begin(), three.end());
+    EXPECT_EQ(ListIds(*form), three);
+    EXPECT_EQ(form->FDataSet->FieldByName(QStringLiteral("JointSpReestr_ID")).AsInteger() != 0, true);
+
+    // the list's own rows are no drop for it; a drag of something else is refused
+    selectRows(list, {0});
+    EXPECT_FALSE(DropRows(list, list));
+    {
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+        const QPoint at = list->viewport()->rect().center();
+        QDragMoveEvent move(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+        EXPECT_FALSE(move.isAccepted());
+    }
+    EXPECT_EQ(form->FDataSet->RecordCount(), 3);
+
+    // dragged back onto the register list, the selected row leaves the list without a question
+    MessageLog messages;
+    form->FDataSet->First();
+    const int leaving = form->FDataSet->FieldByName(QStringLiteral("ID")).AsInteger();
+    selectRows(list, {0});
+    EXPECT_TRUE(DropRows(list, grid));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->FDataSet->RecordCount(), 2);
+    EXPECT_FALSE(form->FDataSet->Locate(QStringLiteral("ID"), Variant(leaving)));
+    // the register list takes no drop from itself
+    selectRows(grid, {0});
+    EXPECT_FALSE(DropRows(grid, grid));
+    EXPECT_EQ(form->FDataSet->RecordCount(), 2);
 }
 
 // A long run over real objects: the gauge follows every object, a stop between two objects leaves the

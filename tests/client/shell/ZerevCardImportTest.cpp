@@ -8,7 +8,10 @@
 #include "client/integrations/ZerevSync.h"
 #include "client/objects/LandCardCommands.h"
 #include "client/objects/LandCardForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/LibraryFolder.h"
+#include "client/services/rights/SystemConstsPass.h"
+#include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -402,13 +405,95 @@ TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesI
                   + key),
         "1=1250.50/-,15=987654.32/" + secondDoc);
     EXPECT_EQ(Sql("select string_agg(Num || IsRemovedControl, ',' order by Num) from Com where Key_ID = " + key), "К-1Y,К-2N");
-    EXPECT_EQ(Sql("select SpArea_ID || '|' || SpGorod_ID || '|' || SpStreet_ID || '|' || Dom from Adr where SpAdrType_ID = 0 and "
-                  "Key_ID = "
+    // the plain address form has no region; the street brings its district
+    EXPECT_EQ(Sql("select coalesce(SpArea_ID::text, '-') || '|' || SpGorod_ID || '|' || SpStreet_ID || '|' || Dom || '|' || "
+                  "coalesce(SpRai_ID::text, '-') from Adr where SpAdrType_ID = 0 and Key_ID = "
                   + key),
-        "1|1|2|7");
+        "-|1|2|7|1");
     EXPECT_EQ(Sql("select coalesce(SpArea_ID::text, '-') || '|' || coalesce(SpGorod_ID::text, '-') || '|' || AdrOther from Adr "
                   "where SpAdrType_ID = 1 and Key_ID = "
                   + key),
         "-|-|Дальняя обл., г. Заречноводск,  , д. 12 (за складом)");
     EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + key), "1");
+}
+
+// The address goes in as the department's address form takes it: the address-register form's row is
+// written as it is, with the register's district or none; the extended and the plain form are filled
+// through their editors, so each level's step runs as its editor is left: the plain form has no region
+// and its street brings the street's district, the extended one keeps the region and takes the
+// register's district.
+TEST_F(ZerevCardImportTest, TheAddressGoesInAsTheDepartmentsAddressFormTakesIt)
+{
+    struct Case {
+        const char* Name;
+        const char* Fias;
+        const char* Extended;
+        int District; // the register's
+        const char* Row; // region|town|street|house|district as saved
+        const char* Form; // the address form the card shows
+    } cases[] = {
+        {"address register", "Y", "N", 0, "1|1|2|7|-", "_AdrFIASFrm"},
+        {"extended", "N", "Y", 3, "1|1|2|7|3", "_AdrExFrm"},
+        {"plain", "N", "N", 0, "-|1|2|7|1", "_AdrFrm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sql(std::string("delete from GU_LinkedIDs where ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066';"
+                        "delete from Const where WorkName in ('UseFIASAdr', 'WithAdrEx');"
+                        "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, "
+                        "'UseFIASAdr', 'UseFIASAdr', '")
+            + c.Fias
+            + "', 'Y' from Const; insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, "
+              "1, 'WithAdrEx', 'WithAdrEx', '"
+            + c.Extended + "', 'Y' from Const; select 1");
+        client::services::ClearConstCache();
+        // as the main window reads them and registers its detail forms at start
+        client::services::ReadSystemConsts();
+        client::ClearDockForms();
+        client::RegisterDockForms();
+        TMainReestrPage* page = List(5);
+        ASSERT_NE(page, nullptr);
+        auto card = std::make_unique<client::objects::TLandCardFrm>();
+        ASSERT_TRUE(card->Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+        card->show();
+        auto plot = Plot(QStringLiteral("66:41:204016:15"));
+        auto address = std::make_unique<cz::Address>();
+        address->SetRecord(QStringLiteral("Region"), Level(QStringLiteral("Приречная"), QStringLiteral("обл.")));
+        address->SetRecord(QStringLiteral("City"), Level(QStringLiteral("Заречноводск"), QStringLiteral("г.")));
+        address->SetRecord(QStringLiteral("Street"), Level(QStringLiteral("Садовая"), QStringLiteral("ул.")));
+        address->SetRecord(QStringLiteral("House"), Level(QStringLiteral("7")));
+        address->SetInt(QStringLiteral("Ref65_ID"), c.District);
+        auto addresses = std::make_unique<cz::ArrayOfAddress>();
+        addresses->Append(std::move(address));
+        plot->SetRecord(QStringLiteral("Addresses"), std::move(addresses));
+        THeld held(std::move(plot));
+        Holders(nullptr, &held, 1);
+        MessageLog messages;
+        QMenu menu;
+        client::objects::FillLandOperationsMenu(*card, menu);
+        QAction* item = ImportItem(menu);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_EQ(held.Released, 1);
+        auto* adr = dynamic_cast<QWidget*>(card->DetailForm(QStringLiteral("Adr")));
+        ASSERT_NE(adr, nullptr);
+        EXPECT_EQ(adr->objectName(), QString::fromLatin1(c.Form));
+        const std::string key = std::to_string(card->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        card->Press(card->SaveBtn);
+        ASSERT_EQ(Sql("select count(*) from Land where ID = " + key), "1")
+            << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select coalesce(SpArea_ID::text, '-') || '|' || coalesce(SpGorod_ID::text, '-') || '|' || "
+                      "coalesce(SpStreet_ID::text, '-') || '|' || coalesce(Dom, '-') || '|' || coalesce(SpRai_ID::text, '-') "
+                      "from Adr where SpAdrType_ID = 0 and Key_ID = "
+                      + key),
+            c.Row)
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        Holders(nullptr, nullptr, 0);
+        card.reset();
+    }
+    Sql("delete from Const where WorkName in ('UseFIASAdr', 'WithAdrEx'); select 1");
+    client::services::ClearConstCache();
+    client::services::ReadSystemConsts();
+    client::ClearDockForms();
+    client::RegisterDockForms();
 }

@@ -247,6 +247,42 @@ TEST_F(DataEditorTest, ReadOnlyWhenTheFieldOrDataSetCannotChange)
     EXPECT_EQ(line->text(), "Ёлочный склад");
 }
 
+// A value entered as the user enters it: the enter handler, the value (its validator may change or refuse
+// it) written as the editor is left, then the leave handler; a read-only editor keeps the field's value.
+TEST_F(DataEditorTest, AValueEnteredRunsTheEditorsHandlersInTheUsersOrder)
+{
+    auto name = Editor("Name");
+    QStringList steps;
+    name->SetEnterLeave([&] { steps << "enter"; }, [&] { steps << "leave:" + F("Name").AsString(); });
+    name->OnValidate = [&](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        steps << "validate:" + AValue.AsString();
+        if (AValue.AsString() == QStringLiteral("нельзя")) {
+            AValid = false;
+            AError = QStringLiteral("Недопустимое имя");
+        } else
+            AValue = AValue.AsString().toUpper();
+    };
+    name->Enter();
+    name->EnterValue(Variant(QStringLiteral("склад")));
+    EXPECT_EQ(P.DS.State(), db::dsEdit);
+    EXPECT_EQ(F("Name").AsString(), "Ёлочный склад") << "not written before the editor is left";
+    name->Leave();
+    EXPECT_EQ(steps, (QStringList {"enter", "validate:склад", "leave:СКЛАД"}));
+    P.DS.Post();
+    EXPECT_EQ(F("Name").AsString(), "СКЛАД");
+    // a refused value raises on leaving and stays unwritten
+    name->EnterValue(Variant(QStringLiteral("нельзя")));
+    EXPECT_THROW(name->Leave(), EOrmelError);
+    EXPECT_EQ(F("Name").AsString(), "СКЛАД");
+    P.DS.Cancel();
+    // read-only: nothing changes
+    name->SetReadOnly(true);
+    name->EnterValue(Variant(QStringLiteral("другое")));
+    name->Leave();
+    EXPECT_EQ(F("Name").AsString(), "СКЛАД");
+    EXPECT_EQ(P.DS.State(), db::dsBrowse);
+}
+
 TEST_F(DataEditorTest, BadTextRaisesTheFieldMessageOnPost)
 {
     auto since = Editor("Since");

@@ -1,4 +1,4 @@
-#include "client/refbooks/GridDrag.h"
+#include "client/services/openers/GridDrag.h"
 
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
@@ -11,13 +11,36 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
+#include <map>
 
-namespace ormel::client::refbooks {
+namespace ormel::client::services {
 
 namespace {
 
 const QString kMime = QStringLiteral("application/x-ormel-rows");
+
+// The views that start drags, by the number their drags carry; a view gone is gone from here too.
+std::map<quint64, QPointer<QAbstractItemView>>& DragViews()
+{
+    static std::map<quint64, QPointer<QAbstractItemView>> views;
+    return views;
+}
+
+quint64 DragNumber(QAbstractItemView* AView)
+{
+    static quint64 last = 0;
+    const QVariant own = AView->property("ormelRowDragNumber");
+    if (own.isValid())
+        return own.toULongLong();
+    for (auto i = DragViews().begin(); i != DragViews().end();)
+        i = i->second ? std::next(i) : DragViews().erase(i);
+    const quint64 n = ++last;
+    AView->setProperty("ormelRowDragNumber", n);
+    DragViews()[n] = AView;
+    return n;
+}
 
 class TDragStarter : public QObject {
 public:
@@ -42,9 +65,7 @@ public:
             || !FView->selectionModel() || !FView->selectionModel()->hasSelection())
             return false;
         auto* drag = new QDrag(FView);
-        auto* mime = new QMimeData;
-        mime->setData(kMime, QByteArray());
-        drag->setMimeData(mime);
+        drag->setMimeData(RowDragMimeData(FView));
         drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
         return true;
     }
@@ -80,7 +101,7 @@ public:
             if (!Accepts(*e))
                 return true;
             e->acceptProposedAction();
-            FDrop(qobject_cast<QAbstractItemView*>(e->source()), e->position().toPoint());
+            FDrop(RowDragSource(*e), e->position().toPoint());
             return true;
         }
         default: return false;
@@ -90,14 +111,34 @@ public:
 private:
     bool Accepts(const QDropEvent& AEvent) const
     {
-        auto* source = qobject_cast<QAbstractItemView*>(AEvent.source());
-        return source && AEvent.mimeData() && AEvent.mimeData()->hasFormat(kMime) && FAccepts(source);
+        QAbstractItemView* source = RowDragSource(AEvent);
+        return source && FAccepts(source);
     }
     std::function<bool(QAbstractItemView*)> FAccepts;
     std::function<void(QAbstractItemView*, const QPoint&)> FDrop;
 };
 
 } // namespace
+
+QMimeData* RowDragMimeData(QAbstractItemView* ASource)
+{
+    auto* mime = new QMimeData;
+    mime->setData(kMime, QByteArray::number(DragNumber(ASource)));
+    return mime;
+}
+
+QAbstractItemView* RowDragSource(const QDropEvent& AEvent)
+{
+    const QMimeData* mime = AEvent.mimeData();
+    if (!mime || !mime->hasFormat(kMime))
+        return nullptr;
+    if (auto* source = qobject_cast<QAbstractItemView*>(AEvent.source()))
+        return source;
+    bool ok = false;
+    const quint64 n = mime->data(kMime).toULongLong(&ok);
+    const auto i = DragViews().find(n);
+    return ok && i != DragViews().end() ? i->second.data() : nullptr;
+}
 
 void EnableRowDrag(QAbstractItemView* ASource)
 {
@@ -139,4 +180,4 @@ std::vector<int> SelectedKeysInOrder(ui::TOrmelGridDBTableView& AView, const QSt
     return keys;
 }
 
-} // namespace ormel::client::refbooks
+} // namespace ormel::client::services
