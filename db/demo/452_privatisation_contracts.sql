@@ -1,4 +1,4 @@
--- Privatisation of flats: one done, five being prepared. Four of those cannot become actual: the tenant
+-- Privatisation of flats: one done (a flat no other walk changes), five being prepared. Four of those cannot become actual: the tenant
 -- has privatised a flat already, the flat is in the emergency house, it is unfit to live in, or it belongs
 -- to the special housing stock; the fifth can.
 INSERT INTO SpClassificationCategory (ID, Name, WorkName, IsEmergencySystem, NotNeedClassification) VALUES
@@ -12,7 +12,7 @@ INSERT INTO Classification (ID, Key_ID, SpClassificationCategory_ID, SpClassific
 insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
                     DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,
                     SpBase_ID, IsDolg, IsClosed, NoPenja, Prim) values
-  (4521, 4521, 4521, null, 0, 2, 131, null, null, '131/2016-012', '2016-04-12', '2016-04-12', '2016-04-12', null, null, null, null, null, 1, 'N', 'N', 'Y', 'Передача квартиры № 6 в собственность'),
+  (4521, 4521, 4521, null, 0, 2, 131, null, null, '131/2016-012', '2016-04-12', '2016-04-12', '2016-04-12', null, null, null, null, null, 1, 'N', 'N', 'Y', 'Передача квартиры № 12 в собственность'),
   (4522, 4522, 4522, null, 0, 1, 131, null, null, null, null, null, null, null, null, null, null, null, 1, 'N', 'N', 'Y', 'Заявление на приватизацию квартиры № 1'),
   (4523, 4523, 4523, null, 0, 1, 131, null, null, null, null, null, null, null, null, null, null, null, 1, 'N', 'N', 'Y', 'Заявление на приватизацию квартиры № 2'),
   (4524, 4524, 4524, null, 0, 1, 131, null, null, null, null, null, null, null, null, null, null, null, 1, 'N', 'N', 'Y', 'Заявление на приватизацию квартиры № 11 аварийного дома'),
@@ -20,7 +20,7 @@ insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpA
   (4526, 4526, 4526, null, 0, 1, 131, null, null, null, null, null, null, null, null, null, null, null, 1, 'N', 'N', 'Y', 'Заявление на приватизацию служебной квартиры № 3');
 
 insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, EndDat, FromTo) values
-  (4521, 4521, 4521, 117, 'Y', '2016-04-12', null, false),
+  (4521, 4521, 4521, 119, 'Y', '2016-04-12', null, false),
   (4522, 4522, 4522, 112, 'Y', null, null, false),
   (4523, 4523, 4523, 113, 'Y', null, null, false),
   (4524, 4524, 4524, 118, 'Y', null, null, false),
