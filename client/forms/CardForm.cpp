@@ -505,14 +505,8 @@ ui::TOrmelCustomForm* TCardForm::CreateSubForm(const QString& AAlias, bool AReIn
     if (!form) {
         if (AReInit)
             return nullptr;
-        form = CreateDetailFormOf(decl->FormClass, AAlias, this);
+        form = EmbedDetailFormOf(decl->FormClass, AAlias, APanel, this);
         FSubForms.insert(AAlias, form);
-        if (APanel) {
-            form->Embed();
-            if (!APanel->layout())
-                new QVBoxLayout(APanel);
-            APanel->layout()->addWidget(form);
-        }
     }
     const bool was = InReInit;
     InReInit = AReInit;

@@ -2,8 +2,10 @@
 #include "client/forms/DetailFormRegistry.h"
 
 #include "core/OrmelError.h"
+#include "ui/OrmelCardForm.h"
 
 #include <QHash>
+#include <QVBoxLayout>
 
 namespace ormel::client::forms {
 
@@ -55,6 +57,25 @@ ui::TOrmelCustomForm* CreateDetailFormOf(const QString& AClass, const QString& A
         throw EOrmelError(
             QStringLiteral("Форма с псевдонимом \"%1\" не обнаружена в списке зарегистрированных классов.").arg(AAlias));
     return it->Factory(AOwner);
+}
+
+ui::TOrmelCustomForm* EmbedDetailFormOf(const QString& AClass, const QString& AAlias, QWidget* APanel, QWidget* AOwner)
+{
+    if (auto* host = dynamic_cast<ui::TOrmelEmbeddedFormPanel*>(APanel)) {
+        ui::TOrmelCustomForm* form = nullptr;
+        host->CreateEmbeddedForm(
+            form, [&](QWidget* AParent) -> QWidget* { return CreateDetailFormOf(AClass, AAlias, AParent); }, false);
+        return form;
+    }
+    ui::TOrmelCustomForm* form = CreateDetailFormOf(AClass, AAlias, AOwner);
+    if (APanel) {
+        form->Embed();
+        if (!APanel->layout())
+            new QVBoxLayout(APanel);
+        APanel->layout()->setContentsMargins(0, 0, 0, 0);
+        APanel->layout()->addWidget(form);
+    }
+    return form;
 }
 
 } // namespace ormel::client::forms

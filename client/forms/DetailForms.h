@@ -29,6 +29,9 @@ bool DetailFormAvailable(const QString& AClass, ui::TOrmelCustomCardForm& ACard,
 // A form of the class owned by AOwner; raises "Форма с псевдонимом "<alias>" не обнаружена в списке
 // зарегистрированных классов." for a class nobody registered.
 ui::TOrmelCustomForm* CreateDetailFormOf(const QString& AClass, const QString& AAlias, QWidget* AOwner);
+// The same form put into a page's panel, not yet shown: an embedded-form panel makes it itself (the form takes
+// the card's register); into another panel it is laid as AOwner's.
+ui::TOrmelCustomForm* EmbedDetailFormOf(const QString& AClass, const QString& AAlias, QWidget* APanel, QWidget* AOwner);
 
 // A class serves only some cards when it has `static bool FormAvailable(TOrmelCustomCardForm&, const QString&)`.
 template <typename TForm> struct TDetailFormRegistration {

@@ -450,6 +450,12 @@ TNode Custom(TMemberRef AMember)
     return Container(TNodeKind::Custom, std::move(AMember), TLayout::Vertical, {});
 }
 
+TNode FormPanel(TMemberRef AMember)
+{
+    AMember.Make = [](QWidget* AParent) -> QWidget* { return new ui::TOrmelEmbeddedFormPanel(AParent); };
+    return Custom(std::move(AMember));
+}
+
 QWidget* TBuiltForm::Find(const QString& AName) const
 {
     return Named.value(AName, nullptr);

@@ -276,6 +276,8 @@ TNode Button(TMemberRef AMember, const QString& ACaption);
 TNode Label(const QString& ACaption);
 TNode Label(TMemberRef AMember, const QString& ACaption); // a label the window changes or hides
 TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
+// The panel a page's detail form is embedded in (made as the embedded-form panel, whatever the member's type).
+TNode FormPanel(TMemberRef AMember);
 TNode Stretch(); // the free space of a vertical or horizontal layout
 // A group of a card's detail rows: their grid, the editors of the current row below it (a panel the card fills),
 // and the buttons that add and delete a row.

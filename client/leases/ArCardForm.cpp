@@ -198,34 +198,30 @@ const TCardDecl& TArCardFrm::Declaration()
         c.Pages = {
             PledgeMainPage(),
             TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS", "npArtypeDBLEdit"),
-            Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"),
-                {Panel(ORMEL_MEMBER(DocGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), {FormPanel(ORMEL_MEMBER(DocGDFormDisplay)).WithStretch(1)}),
             Page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"),
-                {Panel(ORMEL_MEMBER(ServitudeGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"),
-                {Panel(ORMEL_MEMBER(ComGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {FormPanel(ORMEL_MEMBER(ServitudeGDFormDisplay)).WithStretch(1)}),
+            Page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), {FormPanel(ORMEL_MEMBER(ComGDFormDisplay)).WithStretch(1)}),
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
-                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(2),
-                    Group(QStringLiteral("Формулы"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                {FormPanel(ORMEL_MEMBER(KGDFormDisplay)).WithStretch(2),
+                    Group(QStringLiteral("Формулы"), TLayout::Vertical, {FormPanel(ORMEL_MEMBER(FGDFormDisplay)).WithStretch(1)})
                         .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                {FormPanel(ORMEL_MEMBER(ArObjGDFormDisplay)).WithStretch(1),
                     Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(ArObjFromGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        {FormPanel(ORMEL_MEMBER(ArObjFromGDFormDisplay)).WithStretch(1)})
                         .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
-                {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {FormPanel(ORMEL_MEMBER(ArSubjGDFormDisplay)).WithStretch(1)}),
             PlannedSumsPage(false),
             PaymentsPage(false),
             Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
-                {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {FormPanel(ORMEL_MEMBER(NPGDFormDisplay)).WithStretch(1)}),
             OtherPage(),
             // the claims register's list of the contract's claims, through its docking alias
-            Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"),
-                {Panel(ORMEL_MEMBER(IskGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), {FormPanel(ORMEL_MEMBER(IskGDFormDisplay)).WithStretch(1)}),
             Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
-                {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {FormPanel(ORMEL_MEMBER(AuctionGDFormDisplay)).WithStretch(1)}),
         };
         c.SubForms = SubFormsOf({{"Docs", "T_DocFrm", "Docs"}, {"Com", "T_ComFrm", "Com"}, {"Koef", "T_KFrm", "ArKoef"},
             {"ArObj", "T_ArObjFrm", "ArObj"}, {"ArObjFrom", "T_ArObjFrm", "ArObj"}, {"ArSubj", "T_ArSubjFrm", "ArSubj"},
@@ -311,7 +307,7 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
 
 forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
 {
-    auto panel = [](TMemberRef APanel) { return Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1); };
+    auto panel = [](TMemberRef APanel) { return FormPanel(std::move(APanel)).WithStretch(1); };
     return Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
         {
             forms::PageControl(ORMEL_MEMBER(ArSumPageControl),
@@ -404,11 +400,11 @@ forms::TNode TArCardFrm::PaymentsPage(bool ALand)
             forms::PageControl(ORMEL_MEMBER(PlatPageControl),
                 {
                     Page(ORMEL_MEMBER(PoluchTab), QStringLiteral("Получатели"),
-                        {Panel(ORMEL_MEMBER(PoluchGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                        {FormPanel(ORMEL_MEMBER(PoluchGDFormDisplay)).WithStretch(1)}),
                     ALand ? Page(ORMEL_MEMBER(LNachPlatTab), QStringLiteral("Начисления"),
-                        {Panel(ORMEL_MEMBER(LArNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        {FormPanel(ORMEL_MEMBER(LArNachPlatGDFormDisplay)).WithStretch(1)})
                           : Page(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
-                              {Panel(ORMEL_MEMBER(ARNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                              {FormPanel(ORMEL_MEMBER(ARNachPlatGDFormDisplay)).WithStretch(1)}),
                 })
                 .WithStretch(1),
         });
@@ -418,13 +414,13 @@ forms::TNode TArCardFrm::OtherPage()
 {
     return Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
         {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
-             {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+             {FormPanel(ORMEL_MEMBER(ClassificationGDFormDisplay)).WithStretch(1)})
                 .WithStretch(2),
             Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
-                {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                {FormPanel(ORMEL_MEMBER(ChecksGDFormDisplay)).WithStretch(1)})
                 .WithStretch(1),
             Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
-                {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                {FormPanel(ORMEL_MEMBER(DatesGDFormDisplay)).WithStretch(1)})
                 .WithStretch(1)});
 }
 

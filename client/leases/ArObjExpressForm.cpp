@@ -19,6 +19,7 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
     gl->addWidget(body);
     Build(*this, layout, body, FDS);
     MapBtn->setText(services::GetMapCaption());
-    AdrGDFormDisplay = new QWidget(body);
+    AdrGDFormDisplay = new ui::TOrmelEmbeddedFormPanel(body);
     AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
     body->layout()->addWidget(AdrGDFormDisplay);
     QObject::connect(ObjBtn, &QToolButton::clicked, this, [this] { ObjBtnClick(); });

@@ -32,6 +32,7 @@
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -173,7 +174,7 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
-    AdrGDFormDisplay = new QWidget(EditPanel);
+    AdrGDFormDisplay = new ui::TOrmelEmbeddedFormPanel(EditPanel);
     AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
     l->addWidget(AdrGDFormDisplay);
     AddBtn->setText(QStringLiteral("Добавить объект"));

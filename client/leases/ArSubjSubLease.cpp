@@ -23,6 +23,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -113,7 +114,7 @@ void T_ArSubjFrm::MakeSubArGroup(bool ALand)
                         Button(ORMEL_MEMBER(NaznSprBtn), QStringLiteral("Выбрать из справочника"))}),
             });
         Build(*this, layout, SubArEditPanel, SubArDS);
-        SubArAdrGDFormDisplay = new QWidget(SubArEditPanel);
+        SubArAdrGDFormDisplay = new ui::TOrmelEmbeddedFormPanel(SubArEditPanel);
         SubArAdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
         SubArEditPanel->layout()->addWidget(SubArAdrGDFormDisplay);
         QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });

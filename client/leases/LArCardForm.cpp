@@ -250,7 +250,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                 }),
         };
         auto page = [](TMemberRef APage, const QString& ACaption, TMemberRef APanel) {
-            return Page(std::move(APage), ACaption, {Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1)});
+            return Page(std::move(APage), ACaption, {FormPanel(std::move(APanel)).WithStretch(1)});
         };
         c.Pages = {
             PledgeMainPage(),
@@ -260,15 +260,14 @@ const TCardDecl& TLArCardFrm::Declaration()
             page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
             // the two lists go into the splitter once the form is built
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                {FormPanel(ORMEL_MEMBER(ArObjGDFormDisplay)).WithStretch(1),
                     Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(ArObjFromGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        {FormPanel(ORMEL_MEMBER(ArObjFromGDFormDisplay)).WithStretch(1)})
                         .WithStretch(1)}),
             page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
-                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(2),
-                    Group(QStringLiteral("Формулы"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                {FormPanel(ORMEL_MEMBER(KGDFormDisplay)).WithStretch(2),
+                    Group(QStringLiteral("Формулы"), TLayout::Vertical, {FormPanel(ORMEL_MEMBER(FGDFormDisplay)).WithStretch(1)})
                         .WithStretch(1)}),
             PlannedSumsPage(true),
             PaymentsPage(true),

@@ -387,7 +387,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 {
                     DockPanel(QStringLiteral("krSpSubjFragment"), QStringLiteral("Оператор (кап. ремонт)"),
                         QStringLiteral("T_krSpSubjFragmentFrm")),
-                    Panel(ORMEL_MEMBER(krNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                    FormPanel(ORMEL_MEMBER(krNachPlatGDFormDisplay)).WithStretch(1),
                 }),
             // the object's details, each form filled when its page is first shown
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),

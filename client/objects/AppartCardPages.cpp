@@ -247,11 +247,8 @@ void TAppartCardFrm::CreatekrNachPlatTab(bool AReInit)
     if (!built && AReInit)
         return;
     services::THourGlass hg;
-    ui::TOrmelCustomForm* form = CreateSubForm(QStringLiteral("krNachPlat"), AReInit);
+    ui::TOrmelCustomForm* form = CreateSubForm(QStringLiteral("krNachPlat"), AReInit, krNachPlatGDFormDisplay);
     if (form && !built) {
-        if (!krNachPlatGDFormDisplay->layout())
-            new QVBoxLayout(krNachPlatGDFormDisplay);
-        krNachPlatGDFormDisplay->layout()->addWidget(form);
         form->show();
         krNachPlatGDFormDisplay->setProperty("Tag", 1);
     }

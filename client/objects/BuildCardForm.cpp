@@ -78,7 +78,7 @@ const std::pair<const char*, const char*> kReportDetails[]
 
 TNode Display(TMemberRef AMember)
 {
-    return Panel(std::move(AMember), TLayout::Vertical, {}).WithStretch(1);
+    return FormPanel(std::move(AMember)).WithStretch(1);
 }
 
 } // namespace
@@ -288,12 +288,7 @@ void TBuildCardFrm::InitAdrForm()
         return;
     ui::TOrmelCustomForm* form = FTabForms.value(QStringLiteral("Adr")).data();
     if (!form) {
-        form = CreateDetailFormOf(AdrFormClass(), QStringLiteral("Adr"), this);
-        form->Embed();
-        if (!AdrGDFormDisplay->layout())
-            new QVBoxLayout(AdrGDFormDisplay);
-        AdrGDFormDisplay->layout()->setContentsMargins(0, 0, 0, 0);
-        AdrGDFormDisplay->layout()->addWidget(form);
+        form = EmbedDetailFormOf(AdrFormClass(), QStringLiteral("Adr"), AdrGDFormDisplay, this);
         form->show();
         AdrGDFormDisplay->setProperty("Tag", 1);
         FTabForms.insert(QStringLiteral("Adr"), form);
@@ -367,13 +362,8 @@ void TBuildCardFrm::ShowTabForm(const QString& AAlias)
         return;
     QWidget* panel = this->*t->Panel;
     const QString cls = t->Class ? QString::fromLatin1(t->Class) : OwnersFormClass();
-    ui::TOrmelCustomForm* form = CreateDetailFormOf(cls, AAlias, this);
+    ui::TOrmelCustomForm* form = EmbedDetailFormOf(cls, AAlias, panel, this);
     FTabForms.insert(AAlias, form);
-    form->Embed();
-    if (!panel->layout())
-        new QVBoxLayout(panel);
-    panel->layout()->setContentsMargins(0, 0, 0, 0);
-    panel->layout()->addWidget(form);
     if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(form))
         d->Init(*this, AAlias);
     form->show();

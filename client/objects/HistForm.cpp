@@ -22,6 +22,7 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelGrid.h"
 
 #include <QCloseEvent>
@@ -121,7 +122,7 @@ T_HistFrm::T_HistFrm(QWidget* AParent)
     auto* editHost = new QWidget(this);
     root->addWidget(editHost);
     Build(*this, RowLayout(), editHost, DS);
-    AdrGDFormDisplay = new QWidget(this);
+    AdrGDFormDisplay = new ui::TOrmelEmbeddedFormPanel(this);
     AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
     root->addWidget(AdrGDFormDisplay);
     KodDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {

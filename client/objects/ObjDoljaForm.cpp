@@ -79,7 +79,7 @@ const TNode& InfoLayout()
             Panel(ORMEL_MEMBER(UrFizPanel), TLayout::Form,
                 {Field(ORMEL_MEMBER(NameEdit), "FullName", QStringLiteral("Наименование")).ReadOnly()}),
             Panel(TLayout::Form, {Field(ORMEL_MEMBER(AdrEdit), "AdrStr", QStringLiteral("Адрес")).ReadOnly()}),
-            Panel(ORMEL_MEMBER(AdrGDFormDisplay), TLayout::Vertical, {}),
+            FormPanel(ORMEL_MEMBER(AdrGDFormDisplay)),
         });
     return n;
 }

@@ -2,6 +2,7 @@
 #include "client/services/core/ServiceWindowRegistry.h"
 
 #include "core/OrmelError.h"
+#include "ui/OrmelCardForm.h"
 
 #include <QHash>
 #include <QLayout>
@@ -96,7 +97,12 @@ void EmbedServiceWindow(
             AWindow = CreateServiceWindow(AClassName);
         InitServiceWindow(*AWindow, AClassName, QString(), AArgs);
         QWidget* w = AWindow->Widget();
-        if (made && w) {
+        auto* host = dynamic_cast<ui::TOrmelEmbeddedFormPanel*>(AHost);
+        auto* form = dynamic_cast<ui::TOrmelCustomForm*>(w);
+        if (made && host && form) {
+            form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            host->SetForm(form);
+        } else if (made && w) {
             if (!AHost->layout())
                 new QVBoxLayout(AHost);
             AHost->layout()->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,7 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
@@ -916,10 +917,18 @@ TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
     EXPECT_EQ(objects->CDS_->RecordCount(), 2) << "the main contract's objects, its agreement's one too";
     EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
     EXPECT_FALSE(objects->AddBtn->isEnabled());
+    // the page's form is its embedded panel's own and works in the card's register
+    auto* host = dynamic_cast<ui::TOrmelEmbeddedFormPanel*>(card.ArObjGDFormDisplay);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->Form(), objects);
+    EXPECT_EQ(objects->OrmelProperties().Reestr(), card.OrmelProperties().Reestr());
     // the current object's address in the read-only panel under the object's editors
     auto* address = objects->_AdrTextFrm ? dynamic_cast<client::details::T_AdrTextFrm*>(objects->_AdrTextFrm->Widget()) : nullptr;
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->CDS, objects->CDS_);
+    auto* addressHost = dynamic_cast<ui::TOrmelEmbeddedFormPanel*>(objects->AdrGDFormDisplay);
+    ASSERT_NE(addressHost, nullptr);
+    EXPECT_EQ(addressHost->Form(), address);
     // the street by its name, after the prefix the row carries
     const std::string street
         = Sql("select coalesce(min(st.Name), '') from Adr a join SpStreet st on st.ID = a.SpStreet_ID where a.SpAdrType_ID = 0"
