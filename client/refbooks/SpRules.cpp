@@ -368,10 +368,7 @@ bool OwnRules(TSPDM& AModule, db::TDataSet& ADataSet)
                     "CConditEtapResultEdit");
         }
     } else if (Same(name, "zkSpEtapReminderCDS")) {
-        // a reminder is named by its term and message: no name of its own is asked for
-        ConfirmSystemRow(ADataSet);
-        if (db::TField* id = F(ADataSet, "ID"); id && Inserting(ADataSet) && Zero(id))
-            Refuse(AModule, QStringLiteral("Поле КОД должно содержать целое положительное число!"));
+        GenericRules(AModule, ADataSet);
         if (AModule.Window(QStringLiteral("TzkSpEtapFrm"))) {
             if (Zero(F(ADataSet, "Day")))
                 Refuse(AModule, QStringLiteral("Срок напоминания должен быть указан!"), "TzkSpEtapFrm", "ReminderDayEdit");
