@@ -319,3 +319,33 @@ TEST_F(SpRulesTest, OverlapIsSwitchedOffOnlyWhenTheHistoryAllowsIt)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     dynamic_cast<db::TClientDataSet&>(koef).CancelUpdates();
 }
+
+TEST_F(SpRulesTest, AWindowFailingItsPartOfARuleNeitherStopsThePostNorHidesARefusal)
+{
+    struct FailingWindow : OpenWindow {
+        using OpenWindow::OpenWindow;
+        void SpRun(const QString&) override { throw EOrmelError(QStringLiteral("окно закрывается")); }
+        void SpFocus(const QString&) override { throw EOrmelError(QStringLiteral("окно закрывается")); }
+    };
+    db::TDataSet& reestr = Book("SpReestrCDS");
+    reestr.Open();
+    FailingWindow window({QStringLiteral("IsEvent")});
+    client::refbooks::TSpWindowRegistration reg(QStringLiteral("TSpReestrFrm"), &window);
+    reestr.First();
+    // the code's lock in the window fails: the register type is posted all the same
+    reestr.Edit();
+    reestr.FieldByName(QStringLiteral("Litera")).SetAsString(QStringLiteral("АБ"));
+    if (reestr.FieldByName(QStringLiteral("cfgSpQueryName_ID")).IsNull())
+        reestr.FieldByName(QStringLiteral("cfgSpQueryName_ID")).SetAsInteger(1);
+    Answers = {1, 1}; // a system row: "Продолжить"
+    EXPECT_NO_THROW(reestr.Post());
+    EXPECT_EQ(reestr.State(), db::dsBrowse);
+    // the editor cannot take the focus: the refusal is shown and the post aborted as always
+    Errors.clear();
+    reestr.Edit();
+    reestr.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("  "));
+    EXPECT_THROW(reestr.Post(), EAbort);
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Наименование обязательно должно быть заполнено!")});
+    reestr.Cancel();
+    dynamic_cast<db::TClientDataSet&>(reestr).CancelUpdates();
+}
