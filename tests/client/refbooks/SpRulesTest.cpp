@@ -349,3 +349,45 @@ TEST_F(SpRulesTest, AWindowFailingItsPartOfARuleNeitherStopsThePostNorHidesARefu
     reestr.Cancel();
     dynamic_cast<db::TClientDataSet&>(reestr).CancelUpdates();
 }
+
+TEST_F(SpRulesTest, ABudgetCodesHistoryWritesTheCodeOfTodayIntoTheBookAndADeleteOnlyItsCurrentCode)
+{
+    Exec("insert into SpKBK (ID, Name, FullName, KBK, TekKBK) values (940, 'Пробный', 'Пробный', '111', '111');"
+         "insert into SpKBKHist (ID, Sp_ID, KBK, BegDat, EndDat) values (9400, 940, '111', '2020-01-01', '2020-12-31')");
+    services::CheckSettings().AutoCorrectCrossPeriods = false;
+    db::TDataSet& codes = Book("SpKBKCDS");
+    codes.Open();
+    ASSERT_TRUE(LocateByID(&codes, 940, QStringLiteral("ID"), QString(), false));
+    db::TDataSet& history = Book("_SpKBKHistCDS");
+    history.Open();
+    auto text = [&](const char* AField) { return codes.FieldByName(QString::fromLatin1(AField)).AsString(); };
+    {
+        OpenWindow window({QStringLiteral("IsKBeforePost")});
+        client::refbooks::TSpWindowRegistration reg(QStringLiteral("TSprKFrm"), &window);
+        history.Append();
+        history.FieldByName(QStringLiteral("ID")).SetAsInteger(9401);
+        history.FieldByName(QStringLiteral("Sp_ID")).SetAsInteger(940);
+        history.FieldByName(QStringLiteral("KBK")).SetAsString(QStringLiteral("  "));
+        history.FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime::EncodeDate(2021, 1, 1)));
+        EXPECT_THROW(history.Post(), EAbort);
+        history.FieldByName(QStringLiteral("KBK")).SetAsString(QStringLiteral("222"));
+        history.FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::EncodeDate(2020, 12, 31)));
+        EXPECT_THROW(history.Post(), EAbort);
+        EXPECT_EQ(Errors,
+            (QStringList {QStringLiteral("КБК должен быть указан!!!"),
+                QStringLiteral("Дата начала действия КБК не может быть позже даты окончания действия КБК!")}));
+        history.FieldByName(QStringLiteral("EndDat")).Clear();
+        Errors.clear();
+        EXPECT_NO_THROW(history.Post());
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(text("TekKBK"), QStringLiteral("222"));
+        EXPECT_EQ(text("KBK"), QStringLiteral("222"));
+    }
+    // the window is closed: the delete still rewrites the current code (none is valid today), not the code
+    ASSERT_TRUE(LocateByID(&history, 9401, QStringLiteral("ID"), QString(), false));
+    history.Delete();
+    EXPECT_EQ(text("TekKBK"), QString());
+    EXPECT_EQ(text("KBK"), QStringLiteral("222"));
+    dynamic_cast<db::TClientDataSet&>(history).CancelUpdates();
+    dynamic_cast<db::TClientDataSet&>(codes).CancelUpdates();
+}
