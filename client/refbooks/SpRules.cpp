@@ -61,6 +61,18 @@ bool Inserting(const db::TDataSet& ADataSet)
     return ADataSet.State() == db::dsInsert;
 }
 
+// The window's part of a rule (its editor focused, its state refreshed) may fail without taking the
+// rule or the post with it; an abort still goes to the caller of Post.
+template <class F> void Quietly(F&& AWork)
+{
+    try {
+        AWork();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
 // The refusal: the error box, the window's editor focused, the post aborted silently.
 [[noreturn]] void Refuse(
     TSPDM& AModule, const QString& AText, const char* AWindow = nullptr, const char* AEditor = nullptr, bool AWarning = false)
@@ -68,7 +80,7 @@ bool Inserting(const db::TDataSet& ADataSet)
     AWarning ? ShowWarning(AText) : ShowError(AText);
     if (AWindow && AEditor)
         if (ISpWindow* w = AModule.Window(QString::fromLatin1(AWindow)))
-            w->SpFocus(QString::fromLatin1(AEditor));
+            Quietly([&] { w->SpFocus(QString::fromLatin1(AEditor)); });
     Abort();
 }
 
@@ -219,7 +231,7 @@ void HistoryAfterPost(TSPDM& AModule, db::TDataSet& ADataSet, const TSpDetailRow
                                                  : "обнаружено пересечение периодов действия коэффициентов!";
         ShowError(QString::fromUtf8(text));
         if (ISpWindow* w = AModule.Window(QString::fromLatin1(HistoryWindow(ARow.Family))))
-            w->SpFocus(QStringLiteral("BegDatDBEdit"));
+            Quietly([&] { w->SpFocus(QStringLiteral("BegDatDBEdit")); });
         // the row stays changed until its period is put right
         ADataSet.Edit();
         if (db::TField* last = F(ADataSet, "LastAccess"))
@@ -309,7 +321,7 @@ void ReestrRules(TSPDM& AModule, db::TDataSet& ADataSet)
         Refuse(AModule,
             QStringLiteral("Добавление новых типов реестров/типов объектов учета возможно только разработчиками системы!"));
     if (ISpWindow* w = AModule.Window(QStringLiteral("TSpReestrFrm")))
-        w->SpRun(QStringLiteral("LockKod"));
+        Quietly([&] { w->SpRun(QStringLiteral("LockKod")); });
 }
 
 void RequireText(TSPDM& AModule, db::TDataSet& ADataSet, const char* AField, const char* AText, bool ATrim = false)
@@ -368,10 +380,7 @@ bool OwnRules(TSPDM& AModule, db::TDataSet& ADataSet)
                     "CConditEtapResultEdit");
         }
     } else if (Same(name, "zkSpEtapReminderCDS")) {
-        // a reminder is named by its term and message: no name of its own is asked for
-        ConfirmSystemRow(ADataSet);
-        if (db::TField* id = F(ADataSet, "ID"); id && Inserting(ADataSet) && Zero(id))
-            Refuse(AModule, QStringLiteral("Поле КОД должно содержать целое положительное число!"));
+        GenericRules(AModule, ADataSet);
         if (AModule.Window(QStringLiteral("TzkSpEtapFrm"))) {
             if (Zero(F(ADataSet, "Day")))
                 Refuse(AModule, QStringLiteral("Срок напоминания должен быть указан!"), "TzkSpEtapFrm", "ReminderDayEdit");
@@ -392,7 +401,7 @@ bool OwnRules(TSPDM& AModule, db::TDataSet& ADataSet)
             if (Empty(F(ADataSet, "Name")))
                 Refuse(AModule, QStringLiteral("Наименование характеристики не указано!"), "TSpPartsHarFrm", "HarNameDBEdit");
             if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")))
-                w->SpRun(QStringLiteral("NoteMaxHarID"));
+                Quietly([&] { w->SpRun(QStringLiteral("NoteMaxHarID")); });
         }
     } else if (Same(name, "BuhBlockCDS")) {
         if (!ADataSet.ControlsDisabled() && AModule.Window(QStringLiteral("TBuhBlockFrm"))) {
@@ -458,7 +467,7 @@ void ReestrCategoryBaseAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     ADataSet.Edit();
     ADataSet.FieldByName(QStringLiteral("SpBase_ID")).Clear();
     if (ISpWindow* w = AModule.Window(QStringLiteral("TSpReestrCategoryFrm")))
-        w->SpFocus(QStringLiteral("BaseEdit"));
+        Quietly([&] { w->SpFocus(QStringLiteral("BaseEdit")); });
     Abort();
 }
 
@@ -502,9 +511,13 @@ void KBKAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
         != 1)
         return;
     const int id = ADataSet.FieldByName(QStringLiteral("ID")).AsInteger();
-    w->SpRun(QStringLiteral("Save"));
+    bool saved = false;
+    Quietly([&] {
+        w->SpRun(QStringLiteral("Save"));
+        saved = true;
+    });
     auto* cds = dynamic_cast<db::TClientDataSet*>(&ADataSet);
-    if (cds && cds->ChangeCount() > 0)
+    if (!saved || (cds && cds->ChangeCount() > 0))
         return; // the book was not saved
     services::SetUPPJournalUNPReestrForKBK(id);
 }
@@ -551,7 +564,7 @@ void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     if (Same(name, "_SpPartsHarCDS")) {
         CardFormFollowsBook("Tek_BlagoFrm", ADataSet);
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")))
-            w->SpRun(QStringLiteral("CanEdit"));
+            Quietly([&] { w->SpRun(QStringLiteral("CanEdit")); });
     }
 }
 

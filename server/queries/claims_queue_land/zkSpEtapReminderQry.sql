@@ -1,1 +1,3 @@
-Select * From zkSpEtapReminder Order By Name
+Select ID, zkSpEtap_ID, Day, ReminderConditionType, Message, RecipientIsExecutor, RecipientIsCurator, RecipientIsInspector,
+       RecipientIsUsersList, LastAccess
+  From zkSpEtapReminder Order By ID

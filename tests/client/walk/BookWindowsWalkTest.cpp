@@ -9,6 +9,7 @@
 #include "client/refbooks/SpReestrForm.h"
 #include "client/refbooks/SprForm.h"
 #include "client/refbooks/SprKForm.h"
+#include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/startup/GlobalInfo.h"
 #include "client/startup/KeyboardState.h"
@@ -318,4 +319,44 @@ TEST_F(BookWindowsWalkTest, TheWorkingNameSearchTypesInEnglishAndLeavesTheRussia
     layouts = program;
     ASSERT_TRUE(shown);
     EXPECT_EQ(asked, (QStringList {QStringLiteral("en"), QStringLiteral("ru")}));
+}
+
+// A stage reminder added in the stages book from the menu is checked as every book row is, then by its
+// own term and condition, and is saved with the stage.
+TEST_F(BookWindowsWalkTest, AStageReminderWithoutItsTermIsRefusedAndWithItIsSavedFromTheStagesBook)
+{
+    bool shown = false, refused = false, saved = false;
+    int stage = 0;
+    Run("NzkSpEtap", [&](QWidget* AWindow) { // "Этапы проверок"
+        auto* w = dynamic_cast<refbooks::TzkSpEtapFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        ASSERT_TRUE(LocateByID(w->SpReestrCDS, 195, QStringLiteral("ID"), QString(), false));
+        QApplication::processEvents();
+        ASSERT_FALSE(w->SpEtapCDS->IsEmpty());
+        stage = w->SpEtapCDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        ASSERT_TRUE(w->AddReminderBtn->isEnabled());
+        w->AddReminderBtn->click();
+        SetValue(w->SpReminderCDS, "ReminderConditionType", Variant(int32_t(2)));
+        try {
+            w->SpReminderCDS->Post();
+        } catch (const EAbort&) {
+            refused = true;
+        }
+        SetValue(w->SpReminderCDS, "Day", Variant(int32_t(6)));
+        w->SpReminderCDS->Post();
+        saved = w->Save();
+        w->close();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(FWatcher->Errors().contains(QStringLiteral("Срок напоминания должен быть указан!")))
+        << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(saved) << FWatcher->Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from zkSpEtapReminder where zkSpEtap_ID = " + std::to_string(stage)
+                  + " and Day = 6 and ReminderConditionType = 2"),
+        "1");
 }
