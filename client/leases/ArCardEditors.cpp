@@ -189,6 +189,8 @@ void TArCardFrm::HookLookupLists()
         narrow(e, [e, inMode] { inMode(e, QString()); });
     // the archive reason is narrowed without the card's mode
     narrow(npArhReasonDBLEdit, [this] { services::NarrowLookup(npArhReasonDBLEdit, CDS, Reestr()); });
+    // the curator is one of the working users, whatever the contract
+    narrow(KuratorDBLEdit, [this] { services::NarrowLookup(KuratorDBLEdit, nullptr, 0); });
     // the kinds that belong to the card's register
     narrow(ArDogTypeDBLEdit,
         [this] { services::NarrowLookup(ArDogTypeDBLEdit, CDS, Reestr(), services::GetDogTypeFilter(CDS, Reestr(), false)); });

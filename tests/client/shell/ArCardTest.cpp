@@ -2017,3 +2017,38 @@ TEST_F(ArCardTest, TheCardsListsOfferOnlyWhatTheContractMayTakeWhileDown)
     EXPECT_EQ(kinds.After, kinds.Whole);
     card.CancelUpdatesCDS();
 }
+
+// Where the contracts name their curator, the card shows the curator's name and offers the working users
+// only: no group, no inactive user.
+TEST_F(ArCardTest, TheCuratorIsNamedAndChosenAmongTheWorkingUsers)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'ShowArKurator'; update AdmUsers set IsActive = 'N' where ID = 4; "
+        "update Arenda set AdmUsers_ID = 3 where ID = 1; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    ASSERT_TRUE(card.KuratorDBLEdit->isVisibleTo(&card));
+    auto* inner = static_cast<ui::TLookupCombo*>(card.KuratorDBLEdit->InnerWidget());
+    ASSERT_NE(inner->ListDataSet(), nullptr) << "the curator has a list to show and to choose from";
+    EXPECT_EQ(inner->currentText(), QStringLiteral("Иванова Мария Сергеевна"));
+    const auto offered = [inner] {
+        QStringList keys;
+        auto* view = qobject_cast<QListView*>(inner->view());
+        for (int row = 1; row < inner->count(); ++row)
+            if (!view || !view->isRowHidden(row))
+                keys << inner->itemData(row).toString();
+        keys.sort();
+        return keys;
+    };
+    inner->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(offered(), (QStringList {QStringLiteral("1"), QStringLiteral("3")})) << "no group 2, no inactive 4";
+    inner->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(offered().size(), inner->ListDataSet()->RecordCount());
+    card.CancelUpdatesCDS();
+}
