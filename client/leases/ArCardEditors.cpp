@@ -23,6 +23,7 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/KBKLists.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
@@ -30,6 +31,7 @@
 #include "client/services/leases/ContractRules.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -162,7 +164,44 @@ void TArCardFrm::HookEditors()
         if (e)
             for (QWidget* w : e->findChildren<QWidget*>())
                 w->installEventFilter(this);
+    HookLookupLists();
     HookOwnEditors();
+}
+
+void TArCardFrm::HookLookupLists()
+{
+    // while a list is down it offers the rows the record may take (not deleted, of the user's base, allowed
+    // for the register); the books are shared, so each is whole again once it closes
+    const auto narrow = [](ui::TOrmelDBLookupComboBox* AEditor, std::function<void()> AInit) {
+        if (AEditor)
+            AEditor->SetPopupHooks(std::move(AInit), [AEditor] { services::WidenLookup(AEditor); });
+    };
+    const auto inMode = [this](ui::TOrmelDBLookupComboBox* AEditor, const QString& ABase) {
+        if (const auto& filter = services::LookupListHooks().SetRightsLookupFilter)
+            try {
+                filter(AEditor, CDS, Reestr(), Mode(), false, ABase);
+            } catch (const std::exception&) {
+                // a list not narrowed is still a list to choose from
+            }
+    };
+    for (ui::TOrmelDBLookupComboBox* e :
+        {ArFormDBLEdit, NaprDbLEdit, NaznDBLEdit, ArhReasonDBLEdit, BegMomentDBLEdit, npHozVedDBLEdit})
+        narrow(e, [e, inMode] { inMode(e, QString()); });
+    // the archive reason is narrowed without the card's mode
+    narrow(npArhReasonDBLEdit, [this] { services::NarrowLookup(npArhReasonDBLEdit, CDS, Reestr()); });
+    // the curator is one of the working users, whatever the contract
+    narrow(KuratorDBLEdit, [this] { services::NarrowLookup(KuratorDBLEdit, nullptr, 0); });
+    // the kinds that belong to the card's register
+    narrow(ArDogTypeDBLEdit,
+        [this] { services::NarrowLookup(ArDogTypeDBLEdit, CDS, Reestr(), services::GetDogTypeFilter(CDS, Reestr(), false)); });
+    // the schemes of the contract's payments register
+    narrow(UNPThremeDBLEdit, [this] {
+        if (const auto& filter = services::LookupListHooks().SetPaymentsLookupFilter)
+            try {
+                filter(UNPThremeDBLEdit, CDS, Reestr(), UNPReestr, Mode());
+            } catch (const std::exception&) {
+            }
+    });
 }
 
 bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)

@@ -191,7 +191,9 @@ const TCardDecl& TArCardFrm::Declaration()
                                 .List("SpArhReasonCDS")
                                 .ReadOnly(),
                         }),
-                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
+                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор"))
+                        .List("rUsersCDS", "FullName")
+                        .Hidden(),
                     DateField(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
                 }),
         };

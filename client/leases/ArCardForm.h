@@ -509,6 +509,7 @@ protected:
     // it acts once.
     void FormDestroy();
     void HookEditors();
+    void HookLookupLists();
     virtual void HookOwnEditors() { }
     void OfferState(int AState, int ABelow, const QString& AQuestion);
     // Opens the card again on its own dataset in another mode (the chain of a new row given).

@@ -244,7 +244,9 @@ const TCardDecl& TLArCardFrm::Declaration()
                                 .List("SpArhReasonCDS")
                                 .ReadOnly(),
                         }),
-                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор")).Hidden(),
+                    Field(ORMEL_MEMBER(KuratorDBLEdit), "AdmUsers_ID", QStringLiteral("Куратор"))
+                        .List("rUsersCDS", "FullName")
+                        .Hidden(),
                     DateField(ORMEL_MEMBER(CreateDatDBEdit), "CreateDat", QStringLiteral("Создан")),
                     Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                 }),

@@ -1643,21 +1643,24 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
             services::ShowError(QStringLiteral("Операция недопустима для платежей ручного ввода."));
             return;
         }
-        // the re-split works on the saved row: unsaved rows of the list are saved with the card first
-        if (Editing(CDS_) || Changes(CDS_) > 0) {
-            services::ShowWarning(QStringLiteral("Перед перераспределением платежа сохраните изменения карточки."));
+        // the re-split works on the server's row: the user may save the card's changes first
+        if (!SaveBeforeJournal())
             return;
-        }
+        // a saved card may have read its rows anew: the re-split is of the row the user stood on
+        if (CDS_->IsEmpty() || (Int(CDS_, "ID") != here && !CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(here)))))
+            return;
+        int written = 0;
         try {
-            ran = services::RePlat(CDS, CDS_, QString());
+            ran = services::RePlat(CDS, CDS_, QString(), &written);
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {
             services::ShowError(QString::fromUtf8(e.what()));
             return;
         }
+        // changes kept unsaved are not dropped by the reload without a question
         if (ran)
-            RefreshCard(0, false);
+            RefreshCard(written != 0 ? written : here, true);
         return;
     }
     if (ran)

@@ -357,8 +357,10 @@ bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
     return true;
 }
 
-bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment, int* ANewID)
 {
+    if (ANewID)
+        *ANewID = 0;
     if (IsDataSetEmpty(AAccrual))
         return false;
     const int mainType = RowInt(AAccrual, "SpMainNPType_ID");
@@ -399,6 +401,8 @@ bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& A
                       .AsInteger();
     if (r != 0)
         throw EOrmelError(err.AsString());
+    if (ANewID && !newID.IsEmptyOrNull())
+        *ANewID = newID.AsInteger();
     return true;
 }
 

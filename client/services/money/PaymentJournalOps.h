@@ -24,7 +24,8 @@ bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec);
 bool RefusePlat(db::TDataSet* AJournal, int AReestr);
 // True when a correction was made; False also when an error came before one was made.
 bool CorrectPlat(db::TDataSet* AJournal, int AReestr);
-bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment);
+// ANewID, when given, gets the last payment row the server wrote (0 when none).
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment, int* ANewID = nullptr);
 int PutPlatIntoJournal(db::TDataSet* AAccrual);
 int GetArReestrForUppJournal(int APpID, int& AArReestr, int& ALArReestr);
 

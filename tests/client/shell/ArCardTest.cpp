@@ -24,6 +24,7 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -38,6 +39,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -1967,4 +1969,95 @@ TEST_F(ArCardTest, ANewContractDateReachesThePlannedSumsAndTheStartIsOfferedOnly
     }
     Sql("delete from Const where ID = 9902; select 1");
     client::services::ClearConstCache();
+}
+
+// The card's reference lists, while down, offer only what the contract may take: no deleted row (the one
+// the record holds stays) and only the contract kinds of the card's register; closed, the shared books
+// are whole again for every other window.
+TEST_F(ArCardTest, TheCardsListsOfferOnlyWhatTheContractMayTakeWhileDown)
+{
+    const std::string held = Sql("select coalesce(SpArForm_ID, 0) from Arenda where ID = 1");
+    const std::string gone = Sql("select min(ID) from SpArForm where ID <> " + held);
+    Sql("update SpArForm set IsDel = 'Y' where ID = " + gone + "; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    struct TSeen {
+        QStringList Down;
+        int Whole = 0, After = 0;
+    };
+    // the keys of the rows the combo offers (row 0 is "no value")
+    const auto offered = [](ui::TLookupCombo* AInner) {
+        QStringList keys;
+        auto* view = qobject_cast<QListView*>(AInner->view());
+        for (int row = 1; row < AInner->count(); ++row)
+            if (!view || !view->isRowHidden(row))
+                keys << AInner->itemData(row).toString();
+        return keys;
+    };
+    const auto drop = [&](ui::TOrmelDBLookupComboBox* AEditor) {
+        TSeen seen;
+        auto* inner = static_cast<ui::TLookupCombo*>(AEditor->InnerWidget());
+        seen.Whole = inner->ListDataSet()->RecordCount();
+        inner->showPopup();
+        QApplication::processEvents();
+        seen.Down = offered(inner);
+        inner->hidePopup();
+        QApplication::processEvents();
+        seen.After = int(offered(inner).size());
+        return seen;
+    };
+    const TSeen forms = drop(card.ArFormDBLEdit);
+    EXPECT_FALSE(forms.Down.contains(QString::fromStdString(gone))) << forms.Down.join(',').toStdString();
+    EXPECT_EQ(forms.Down.size(), std::stoi(Sql("select count(*) from SpArForm where IsDel <> 'Y' or ID = " + held)));
+    EXPECT_EQ(forms.After, forms.Whole);
+    EXPECT_EQ(forms.Whole, std::stoi(Sql("select count(*) from SpArForm")));
+
+    // register 113 is a lease: no pledge nor tax potential among its kinds
+    const TSeen kinds = drop(card.ArDogTypeDBLEdit);
+    EXPECT_TRUE(kinds.Down.contains(QStringLiteral("113"))) << kinds.Down.join(',').toStdString();
+    for (const char* other : {"127", "154"})
+        EXPECT_FALSE(kinds.Down.contains(QLatin1String(other))) << other;
+    EXPECT_LT(kinds.Down.size(), kinds.Whole);
+    EXPECT_EQ(kinds.After, kinds.Whole);
+    card.CancelUpdatesCDS();
+}
+
+// Where the contracts name their curator, the card shows the curator's name and offers the working users
+// only: no group, no inactive user.
+TEST_F(ArCardTest, TheCuratorIsNamedAndChosenAmongTheWorkingUsers)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'ShowArKurator'; update AdmUsers set IsActive = 'N' where ID = 4; "
+        "update Arenda set AdmUsers_ID = 3 where ID = 1; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    ASSERT_TRUE(card.KuratorDBLEdit->isVisibleTo(&card));
+    auto* inner = static_cast<ui::TLookupCombo*>(card.KuratorDBLEdit->InnerWidget());
+    ASSERT_NE(inner->ListDataSet(), nullptr) << "the curator has a list to show and to choose from";
+    EXPECT_EQ(inner->currentText(), QStringLiteral("Иванова Мария Сергеевна"));
+    const auto offered = [inner] {
+        QStringList keys;
+        auto* view = qobject_cast<QListView*>(inner->view());
+        for (int row = 1; row < inner->count(); ++row)
+            if (!view || !view->isRowHidden(row))
+                keys << inner->itemData(row).toString();
+        keys.sort();
+        return keys;
+    };
+    inner->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(offered(), (QStringList {QStringLiteral("1"), QStringLiteral("3")})) << "no group 2, no inactive 4";
+    inner->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(offered().size(), inner->ListDataSet()->RecordCount());
+    card.CancelUpdatesCDS();
 }

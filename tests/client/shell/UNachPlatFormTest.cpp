@@ -13,6 +13,7 @@
 #include "client/payments/ArParamsForm.h"
 #include "client/payments/ArUNPThremeForm.h"
 #include "client/payments/CreditPlatForms.h"
+#include "client/payments/RePlatForms.h"
 #include "client/payments/UNachPlatJournal.h"
 #include "client/payments/UppJournalForm.h"
 #include "client/services/core/MoneyWindows.h"
@@ -831,6 +832,84 @@ TEST_F(UNachPlatFormTest, TheMenusJournalViewsOpenOnTheRowsDocumentsAndTransacti
     EXPECT_FALSE(opened);
     EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("не сохранено"));
     card.CancelUpdatesCDS();
+}
+
+// "Перераспределить платеж" first offers to save the card's changes: "Отмена" keeps them and splits
+// nothing, "Да" saves them, the server splits the row the user stood on and the list stands on the
+// last row it wrote.
+TEST_F(UNachPlatFormTest, APaymentIsReSplitOnlyAfterTheCardsChangesAreSavedOrKept)
+{
+    // the registered contract saves without asking more
+    Sql("update Arenda set UstRegNum = '61:44/2022-118', UstRegDat = '2022-03-15' where ID = 1; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    form->CDS_->Edit();
+    form->CDS_->FieldByName(QStringLiteral("Prim")).SetValue(Variant(QStringLiteral("до перераспределения")));
+    form->CDS_->Post();
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+    form->CanEdit();
+    const QString question = QStringLiteral("В журнале обнаружены несохраненные изменения.");
+
+    Questions.clear();
+    Answers = {3};
+    bool shown = false;
+    {
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* w = dynamic_cast<client::payments::TURePlatFrm*>(QApplication::activeModalWidget())) {
+                shown = true;
+                w->reject();
+            }
+        });
+        watch.start();
+        form->RePlatN->trigger();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].startsWith(question));
+    EXPECT_FALSE(shown) << "nothing is split after \"Отмена\"";
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), 7);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("до перераспределения"));
+    EXPECT_EQ(Sql("select count(*) from UNachPlat where UPPJournal_ID = 1 and SpUNPState_ID = 2"), "1");
+
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+    form->CanEdit();
+    Questions.clear();
+    Answers = {1};
+    bool split = false;
+    StepInModal<client::payments::TURePlatFrm>([&](client::payments::TURePlatFrm& d) {
+        split = true;
+        d.SetSplitType(1, 21);
+        d.SetSplitType(2, 22);
+        d.SumEdit1->setText(QStringLiteral("37000,00"));
+        d.SumEdit2->setText(QStringLiteral("37,01"));
+        d.OkBtn->click();
+    });
+    form->RePlatN->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].startsWith(question));
+    EXPECT_TRUE(split);
+    EXPECT_EQ(Sql("select Prim from UNachPlat where ID = 3"), "до перераспределения") << "the card was saved first";
+    EXPECT_EQ(Sql("select string_agg(concat_ws(':', SpUNPType_ID, Summa), ' ' order by Summa) from UNachPlat "
+                  "where UPPJournal_ID = 1 and SpUNPState_ID = 2"),
+        "22:37.01 21:37000.00");
+    EXPECT_FALSE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7)))) << "the list was read anew";
+    ASSERT_FALSE(form->CDS_->IsEmpty());
+    const std::string current = std::to_string(form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(Sql("select concat_ws(':', SpUNPType_ID, Summa) from UNachPlat where ID = " + current), "22:37.01")
+        << "the list stands on the last row the server wrote";
+    EXPECT_FALSE(card.IsChangeCard());
 }
 
 TEST_F(UNachPlatFormTest, AnAliasTheFormDoesNotServeIsRefused)
