@@ -272,10 +272,11 @@ void TLandCardFrm::RefreshFastAccessControls(QWidget* AEditor)
 
 bool TLandCardFrm::SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
 {
+    // a cadastral value of the cost rows is edited in their window only: the editor checks nothing of it
+    if (AEdit == CadastrCostDBEdit && actShowCostForm->isVisibleTo(this))
+        return true;
     const auto& validate = forms::QuickEntryHooks().Validate;
-    const bool cost = AEdit == CadastrCostDBEdit && actShowCostForm->isVisibleTo(this);
-    return !validate
-        || validate(*AEdit, AValue, *this, cost ? QStringLiteral("Cost") : QStringLiteral("Koef"), AEdit->OrmelFastAccessSpID);
+    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Koef"), AEdit->OrmelFastAccessSpID);
 }
 
 bool TLandCardFrm::BalIDDbEditPropertiesValidate(Variant& AValue)

@@ -8,6 +8,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ExportMenus.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "db/DataSet.h"
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ormel::client::objects {
@@ -46,18 +49,45 @@ T_UserOperFrm::T_UserOperFrm(QWidget* AParent)
     cxUserOperDBGrid->CellHints = true;
     cxUserOperDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     root->addWidget(cxDBGridContainer, 1);
+    // the button exports in the default format, its arrow and the menu bar's "Экспорт" in any format of the
+    // export menu; the rows' popup has the column items and the two export entries
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    root->insertWidget(0, ActionToolBar1);
     actExport = new QAction(QStringLiteral("Экспорт"), this);
     actExport->setObjectName(QStringLiteral("actExport"));
+    actExport->setToolTip(QStringLiteral("Экспорт"));
     actExport->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    TopMenu->addAction(actExport);
+    if (const QList<QIcon>* images = services::MainGridLook().ButtonImages16; images && images->size() > 60)
+        actExport->setIcon(images->at(60));
+    ActionToolBar1->setToolButtonStyle(actExport->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    if (QAction* def = services::GetDefaultMenuItem(services::GlobalExportMenu())) {
+        actExport->setData(def->data());
+        actExport->setToolTip(def->toolTip().isEmpty() ? def->text() : def->toolTip());
+    }
+    ExportBtnMenu = new QMenu(this);
+    ExportBtnMenu->setObjectName(QStringLiteral("ExportBtnMenu"));
+    const auto exportIn = [this](QAction* AItem) { actExportExecute(AItem->data().toInt()); };
+    services::CopyMenuItems(ExportBtnMenu, services::GlobalExportMenu(), exportIn);
+    actExport->setMenu(ExportBtnMenu);
+    ActionToolBar1->addAction(actExport);
+    if (auto* b = qobject_cast<QToolButton*>(ActionToolBar1->widgetForAction(actExport)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    QObject::connect(actExport, &QAction::triggered, this, [this] { actExportExecute(actExport->data().toInt()); });
+    services::CopyMenuItems(TopMenu, services::GlobalExportMenu(), exportIn);
     GridPopupMenu = new QMenu(this);
-    GridPopupMenu->addAction(actExport);
-    cxUserOperDBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(cxUserOperDBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
-        // 0: no row under the mouse
-        SendGridPopupEvent(cxUserOperDBGrid->indexAt(APos).isValid() ? services::TGridPopupMenu::htCell : 0);
-        GridPopupMenu->exec(cxUserOperDBGrid->viewport()->mapToGlobal(APos));
-    });
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    GPM_cxDBGridContainer = new services::TGridPopupMenu(cxDBGridContainer, this);
+    GPM_cxDBGridContainer->setObjectName(QStringLiteral("GPM_cxDBGridContainer"));
+    GPM_cxDBGridContainer->RowsMenu = GridPopupMenu;
+    GPM_cxDBGridContainer->OnPopup = [this](int AHitTest) {
+        SendGridPopupEvent(AHitTest);
+        services::UpdateExportMenuItems(OrmelProperties().DynamicMenuItems, 0, cxUserOperDBGrid, true);
+        return true;
+    };
+    services::AddGridColumnMenuItems(
+        GPM_cxDBGridContainer, 0, {}, [this] { cxDBGridContainer->OrmelProperties().RestoreCurrentGrid(true); }, this);
+    services::AddExportMenuItems(GridPopupMenu, OrmelProperties().DynamicMenuItems, 0);
     services::SetCustomDrawCell(
         *cxUserOperDBGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { CustomDrawCell(AIndex, AOption); });
     StatusBar = new QStatusBar(this);
@@ -111,6 +141,13 @@ T_UserOperFrm::~T_UserOperFrm()
             // the manager is gone with the program
         }
     }
+    // the layout is kept while the grid still shows its columns
+    try {
+        cxDBGridContainer->OrmelProperties().StoreCurrentGrid();
+    } catch (const std::exception&) {
+        // a layout that cannot be kept must not stop the window from closing
+    }
+    cxDBGridContainer->OrmelProperties().AutoStore = false;
     cxUserOperDBGrid->SetDataSet(nullptr);
     if (db::TDataSet* users = services::Services().DataSets().Find(QStringLiteral("rUsersCDS")))
         users->SetFiltered(rUsersCDSFiltered);
@@ -156,7 +193,10 @@ void T_UserOperFrm::CommonInit(int ACount)
 {
     FilePrefix = GetFilePrefix(CDS_ ? CDS_->Name() : QString());
     BuildColumns();
+    // the window's place and size are kept per kind of log, as its columns are
     OrmelProperties().FormStorageFileName = QStringLiteral("Протокол_операций (") + FilePrefix + QLatin1Char(')');
+    OrmelProperties().RestoreForm();
+    OrmelProperties().AutoStoreForm = true;
     ShowRecordCount(ACount);
     AttachPlugins();
 }
@@ -195,6 +235,10 @@ void T_UserOperFrm::BuildColumns()
     cxUserOperDBGrid->SetDataSet(CDS_);
     if (!CDS_)
         return;
+    for (int c = 0; c < cxUserOperDBGrid->DataController().columnCount(); ++c)
+        cxUserOperDBGrid->resizeColumnToContents(c);
+    cxDBGridContainer->OrmelProperties().StorageName = QStringLiteral("Протокол операций (") + FilePrefix + QLatin1Char(')');
+    cxDBGridContainer->OrmelProperties().RestoreCurrentGrid(false);
     const db::TFields& fields = CDS_->Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const db::TField* f = fields[i];
@@ -206,8 +250,6 @@ void T_UserOperFrm::BuildColumns()
         if (name.startsWith(QLatin1Char('_')) || !f->Visible())
             ui::SetColumnAvailable(*cxUserOperDBGrid, col, false, false);
     }
-    for (int c = 0; c < cxUserOperDBGrid->DataController().columnCount(); ++c)
-        cxUserOperDBGrid->resizeColumnToContents(c);
 }
 
 namespace {
@@ -265,8 +307,21 @@ void T_UserOperFrm::ShowRecordCount(int ACount)
     StatusPanel0->setText(text);
     const int filtered = cxUserOperDBGrid->DataController().VisibleRecordCount();
     StatusPanel1->setText(ACount == filtered ? QString() : QStringLiteral("Отфильтровано: ") + QString::number(filtered));
-    actExport->setEnabled(filtered > 0);
-    TopMenu->setEnabled(filtered > 0);
+    actExportUpdate();
+}
+
+void T_UserOperFrm::actExportUpdate()
+{
+    const bool rows = cxUserOperDBGrid->DataController().VisibleRecordCount() > 0;
+    actExport->setEnabled(rows);
+    TopMenu->setEnabled(rows);
+}
+
+void T_UserOperFrm::actExportExecute(int AFormat)
+{
+    if (!actExport->isEnabled())
+        return;
+    services::ExportGridOfForm(cxDBGridContainer, OrmelProperties().Reestr(), AFormat);
 }
 
 void T_UserOperFrm::SetTotalRecordCount(int ACount)

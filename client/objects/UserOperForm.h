@@ -13,6 +13,7 @@ class QModelIndex;
 class QStyleOptionViewItem;
 class QMenu;
 class QStatusBar;
+class QToolBar;
 
 namespace ormel::db {
 class TDataSet;
@@ -26,6 +27,10 @@ class TOrmelGridDBTableView;
 
 namespace ormel::client::plugins {
 class TPluginStandardFormHost;
+}
+
+namespace ormel::client::services {
+class TGridPopupMenu;
 }
 
 namespace ormel::client::objects {
@@ -46,6 +51,9 @@ public:
     void ShowRecordCount(int ACount);
     void SetTotalRecordCount(int ACount);
     void BuildColumns();
+    // The grid as shown, in the export format AFormat; only while it has rows.
+    void actExportExecute(int AFormat);
+    void actExportUpdate();
 
     db::TDataSet* CDS_ = nullptr;
     QString FormTypeGUID, FilePrefix;
@@ -56,8 +64,10 @@ public:
     ui::TOrmelGridDBTableView* cxUserOperDBGrid = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
-    QAction* actExport = nullptr;
-    QMenu *TopMenu = nullptr, *GridPopupMenu = nullptr;
+    QToolBar* ActionToolBar1 = nullptr;
+    QAction* actExport = nullptr; // the default format; its menu holds every format
+    QMenu *ExportBtnMenu = nullptr, *TopMenu = nullptr, *GridPopupMenu = nullptr;
+    services::TGridPopupMenu* GPM_cxDBGridContainer = nullptr;
     db::TDataSource* DS = nullptr;
     QObject* RegisteredActions = nullptr; // where the plug-ins' actions go
     // The window as the plug-ins see it (its IOPForm, IOPStandardForm, grid, menus and actions).

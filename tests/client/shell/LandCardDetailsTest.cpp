@@ -35,6 +35,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetProxy.h"
+#include "ui/Hooks.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
@@ -45,11 +46,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -440,6 +444,122 @@ TEST_F(LandCardDetailsTest, TheLandCardsOperationsMenuShowsThePlotsChangeLog)
     });
     log->trigger();
     EXPECT_EQ(shown, QStringLiteral("Записей: ") + QString::fromStdString(count));
+}
+
+// The plot's change log from its card: exported from its button's formats, its menu bar and its rows'
+// popup; its window's size and its columns come back when the log of a record is opened again.
+TEST_F(LandCardDetailsTest, TheChangeLogExportsItsRowsAndKeepsItsLayoutForTheNextLog)
+{
+    Sql("insert into UserOper (ID, Key_ID, User_ID, Oper_ID, Dat, Tables) values (990101, 203, 1, 1, now(), 'Выгрузка')"
+        " on conflict do nothing; select 1");
+    const int count = std::stoi(Sql("select count(*) from UserOper where Key_ID = 203"));
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    QHash<QString, QByteArray> kept;
+    const auto oldStore = ui::Hooks().GlobalStoreToStorageProc;
+    const auto oldRestore = ui::Hooks().GlobalRestoreFromStorageProc;
+    ui::Hooks().GlobalStoreToStorageProc = [&kept](const QString& AName, QByteArray& AStream, uint8_t) { kept[AName] = AStream; };
+    ui::Hooks().GlobalRestoreFromStorageProc
+        = [&kept](const QString& AName, QByteArray& AStream, uint8_t) { AStream = kept.value(AName); };
+    struct TBack {
+        std::function<void()> Do;
+        ~TBack() { Do(); }
+    } back {[&] {
+        ui::Hooks().GlobalStoreToStorageProc = oldStore;
+        ui::Hooks().GlobalRestoreFromStorageProc = oldRestore;
+    }};
+    QTemporaryDir dir;
+    QStringList written;
+    client::services::MoneyWindows().SaveFileName = [&](const QString&, const QString&, const QString&, const QString&) {
+        written << dir.filePath(QStringLiteral("oper%1.txt").arg(written.size()));
+        return written.back();
+    };
+    client::services::MoneyWindows().OpenDocument = [](const QString&) { return true; };
+    auto textItem = [](QMenu* AMenu) -> QAction* {
+        for (QAction* a : AMenu->actions())
+            if (a->data().toInt() == client::services::efText)
+                return a;
+        return nullptr;
+    };
+
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    QMenu* menu = card.AutoBtn->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto openLog = [&](const std::function<void(T_UserOperFrm&)>& AWith) {
+        emit menu->aboutToShow();
+        QAction* log = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Показать протокол операций"))
+                log = a;
+        ASSERT_NE(log, nullptr);
+        WhenModal<T_UserOperFrm>([&AWith](T_UserOperFrm& w) {
+            AWith(w);
+            w.close();
+        });
+        log->trigger();
+    };
+    int formats = -1, barFormats = -1;
+    bool popupAll = false;
+    QVariant buttonFormat;
+    int tables = -1;
+    openLog([&](T_UserOperFrm& w) {
+        formats = int(w.ExportBtnMenu->actions().size());
+        barFormats = int(w.TopMenu->actions().size());
+        buttonFormat = w.actExport->data();
+        EXPECT_TRUE(w.actExport->isEnabled());
+        EXPECT_TRUE(w.ActionToolBar1->actions().contains(w.actExport));
+        if (QAction* a = textItem(w.ExportBtnMenu))
+            a->trigger();
+        if (QAction* a = textItem(w.TopMenu))
+            a->trigger();
+        w.GPM_cxDBGridContainer->Popup(client::services::TGridPopupMenu::htCell, QPoint(0, 0));
+        ui::TOrmelDynMenu& entries = w.OrmelProperties().DynamicMenuItems;
+        if (entries.Count() == 1 && entries[0].ExportAll) {
+            popupAll = entries[0].ExportAll->isEnabled();
+            if (QAction* a = textItem(entries[0].ExportAll->menu()))
+                a->trigger();
+        }
+        w.GridPopupMenu->hide();
+        // the user narrows the window and hides a column
+        w.resize(700, 380);
+        tables = ui::FindColumnIndexByFieldName(*w.cxUserOperDBGrid, QStringLiteral("Tables"));
+        ASSERT_GE(tables, 0);
+        w.cxUserOperDBGrid->header()->setSectionHidden(tables, true);
+    });
+    QMenu* global = client::services::GlobalExportMenu();
+    EXPECT_EQ(formats, int(global->actions().size()));
+    EXPECT_EQ(barFormats, int(global->actions().size()));
+    QAction* def = client::services::GetDefaultMenuItem(global);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(buttonFormat, def->data()) << "the button's own click exports in the default format";
+    EXPECT_TRUE(popupAll);
+    ASSERT_EQ(written.size(), 3) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    for (const QString& file : written) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), count + 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("Пользователь")) && lines[0].contains(QStringLiteral("Операция")))
+            << lines[0].toStdString();
+        EXPECT_FALSE(lines[0].contains(QStringLiteral("Key_ID"))) << "hidden keys are not exported";
+    }
+    // the card's working copy of the log: its name's prefix names the stored window and columns
+    EXPECT_TRUE(kept.contains(QStringLiteral("Протокол_операций (_UserOperCDS)")))
+        << QStringList(kept.keys()).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("Протокол операций (_UserOperCDS)")));
+
+    QSize size;
+    bool tablesHidden = false;
+    openLog([&](T_UserOperFrm& w) {
+        size = w.size();
+        tablesHidden = w.cxUserOperDBGrid->header()->isSectionHidden(tables);
+    });
+    EXPECT_EQ(size, QSize(700, 380));
+    EXPECT_TRUE(tablesHidden);
 }
 
 TEST_F(LandCardDetailsTest, TheExchangeLogAsksTheSynchronisationOfThePlotItselfAndShowsWhatCameBack)

@@ -2,6 +2,8 @@
 // register-number form's number changes and the sub-register periods a new row is offered.
 #include "MainWindowFixture.h"
 #include "client/details/attributes/AttributeForms.h"
+#include "client/details/costs/CostForm.h"
+#include "client/details/costs/KoefForm.h"
 #include "client/details/records/RecordDialogs.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
@@ -746,6 +748,56 @@ TEST_F(LandCardSaveTest, AnAreaTypedIntoTheEmptyEditorAddsTheNextPeriodsCoeffici
     EXPECT_EQ(Sql("select string_agg(Val::numeric(18,0) || '|' || BegDat::date, ',' order by BegDat) from LKoef"
                   " where Key_ID = 202 and SpKoef_ID = 1"),
         "640|2011-05-20,700|2020-01-01");
+}
+
+// A plot's cadastral value taken from its cost rows is edited in the costs window, one taken from a coefficient
+// in the coefficients window, each over the rows of its own kind; shown without its row, the value is not typed
+// over in the card.
+TEST_F(LandCardSaveTest, ACadastralValueIsEditedInTheWindowOfTheRowsItComesFrom)
+{
+    Sql("insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In) values (9101, 202, 3, 1500000, '2020-01-01');"
+        " insert into LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat) values (9102, 203, 15, 777000, '2020-01-01'); select 1");
+    TMain main(*FDM);
+    MessageLog messages;
+    struct Case {
+        int Plot;
+        bool FromCost;
+        double Value;
+        int Kind; // the kind of the rows the window shows
+    };
+    for (const Case& c : {Case {202, true, 1500000, 3}, Case {203, false, 777000, 15}}) {
+        SCOPED_TRACE(c.Plot);
+        TMainReestrPage* page = LandList(main, c.Plot);
+        ASSERT_NE(page, nullptr);
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        QApplication::processEvents();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("CadCostFromKoef")).AsString(),
+            c.FromCost ? QStringLiteral("N") : QStringLiteral("Y"));
+        EXPECT_DOUBLE_EQ(card.CadastrCostDBEdit->Field()->AsFloat(), c.Value);
+        EXPECT_TRUE(card.CadastrCostDBEdit->ReadOnly()) << "a value shown without its row";
+        EXPECT_EQ(card.CadastrCostDBEdit->OrmelFastAccessSpID, c.Kind);
+        EXPECT_EQ(card.actShowCostForm->isVisibleTo(&card), c.FromCost);
+        EXPECT_EQ(card.actShowCadastrCostForm->isVisibleTo(&card), !c.FromCost);
+        int kind = -1;
+        bool found = false;
+        const auto look = [&](client::details::TTimeSlicedForm& w, const char* AValueField) {
+            kind = w.ForSp_ID;
+            found = w.CDS_ && w.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(c.FromCost ? 9101 : 9102)))
+                && w.CDS_->FieldByName(QString::fromLatin1(AValueField)).AsFloat() == c.Value;
+            w.ExitBtn->click();
+        };
+        if (c.FromCost)
+            WhenModal<client::details::T_CostFrm>([&](client::details::T_CostFrm& w) { look(w, "Summa"); });
+        else
+            WhenModal<client::details::T_KFrm>([&](client::details::T_KFrm& w) { look(w, "Val"); });
+        (c.FromCost ? card.actShowCostForm : card.actShowCadastrCostForm)->click();
+        EXPECT_EQ(kind, c.Kind);
+        EXPECT_TRUE(found);
+        EXPECT_DOUBLE_EQ(card.CadastrCostDBEdit->Field()->AsFloat(), c.Value) << "a cancelled window changes nothing";
+    }
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
 
 // A copy ("Добавить как") of a plot keeps the rows behind its buttons: its land categories, sub-register periods,
