@@ -14,6 +14,7 @@
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetHelpers.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
@@ -1110,15 +1111,19 @@ void TzkMainCardFrm::DelCrossOrgBtnClick()
     AfterReInitCanCard(false);
 }
 
-bool TzkMainCardFrm::ObjectCard(int ObjID, int, int ReestrMenuID, int Mode, db::TDataSet* Row)
+bool TzkMainCardFrm::ObjectCard(int ObjID, int, int ReestrMenuID, int Mode, db::TDataSet* Row, Variant Params)
 {
     if (!Row || !Row->Active() || Row->IsEmpty() || IntOf(Row, "ID") != ObjID)
         return false;
-    return Init(Row, ReestrMenuID, Mode, false, Variant::Null(), Variant::Null());
+    return Init(Row, ReestrMenuID, Mode, false, Params, Variant::Null());
 }
 
-bool TzkMainCardFrm::Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant, Variant)
+bool TzkMainCardFrm::Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant Params, Variant)
 {
+    if (FShowEtapID == 0) {
+        const Variant stage = services::GetCardParamValue(QStringLiteral("ShowEtapID"), services::CardParamsOf(Params));
+        FShowEtapID = stage.IsEmptyOrNull() ? 0 : stage.AsInteger();
+    }
     TCardInit init;
     init.CDS = InitCDS;
     init.Reestr
@@ -1230,18 +1235,42 @@ void TzkMainCardFrm::AfterInit()
     bool perRecord = false;
     PageControl->setTabVisible(PageControl->indexOf(IskTab),
         !services::HasServices() || services::CheckUserRights(nullptr, 20, 1, QStringLiteral("Isk"), 0, false, perRecord, false));
+    ShowAskedStage();
+}
+
+db::TDataSet* TzkMainCardFrm::StageRows()
+{
+    InitDetailForm(QStringLiteral("Etap"));
+    for (QWidget* w : EtapTab->findChildren<QWidget*>())
+        if (auto* o = dynamic_cast<datasets::IOwningWindow*>(w))
+            return o->DataSet(QStringLiteral("CDS_"));
+    return nullptr;
+}
+
+void TzkMainCardFrm::ShowAskedStage()
+{
+    if (FShowEtapID <= 0)
+        return;
+    const Variant stage {int32_t(FShowEtapID)};
+    db::TDataSet* rows = StageRows();
+    // a stage of another inspection leaves the page as it is
+    if (!rows || !rows->Active() || !rows->Locate(QStringLiteral("ID"), stage))
+        return;
+    PageControl->setCurrentWidget(EtapTab);
+    // the page's first showing must not move the row away from the stage
+    rows->Locate(QStringLiteral("ID"), stage);
+    FShowEtapID = -1;
 }
 
 void TzkMainCardFrm::AddAutomaticStages()
 {
     // the stages the register's book creates for every inspection, in the book's order
-    InitDetailForm(QStringLiteral("Etap"));
     datasets::IOwningWindow* stages = nullptr;
+    db::TDataSet* rows = StageRows();
     for (QWidget* w : EtapTab->findChildren<QWidget*>())
         if (auto* o = dynamic_cast<datasets::IOwningWindow*>(w); o && !stages)
             stages = o;
-    db::TDataSet* rows = stages ? stages->DataSet(QStringLiteral("CDS_")) : nullptr;
-    if (!rows)
+    if (!rows || !stages)
         return;
     auto book = services::CreateTempDataSet(
         QStringLiteral("select ID from zkSpEtap where zkSpReestr_ID = :R and CreationMode = 1 order by SortOrder, ID"), true);

@@ -102,8 +102,8 @@ public:
     ~TzkMainCardFrm() override;
     static const forms::TCardDecl& Declaration();
     bool Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant Params, Variant ParentCard);
-    // Opened by the card opener on an inspection's own row.
-    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
+    // Opened by the card opener on an inspection's own row; Params may name the stage to show ("ShowEtapID").
+    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row, Variant Params);
     bool Save();
     void SaveBtnClick() override;
     // The user may change the inspection: the curator, or a grand administrator.
@@ -152,6 +152,11 @@ private:
     // On save: the state the dates and the result give, written when the user agrees.
     void UpdateCardState();
     void AddAutomaticStages();
+    // The stages page's rows, its form made when it was not yet.
+    db::TDataSet* StageRows();
+    // The stage the opener asked for, on the stages page, once: 0 not yet read, above 0 to show, -1 shown.
+    void ShowAskedStage();
+    int FShowEtapID = 0;
     // What follows a field the user changed: the state, the planned month, the register's form and year.
     void FieldChanged(const QString& AField);
     void UpdateHints();

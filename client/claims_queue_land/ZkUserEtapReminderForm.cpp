@@ -102,7 +102,9 @@ void TzkUserEtapReminderFrm::CardBtnClick()
         return;
     const int reestr = services::GetSQLInt(
         QStringLiteral("select zkSpReestr_ID from zkMain where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(card))}});
-    services::ShowObjectCard(card, reestr, 1);
+    // the card opens on the stage the reminder is about
+    services::ShowObjectCard(
+        card, reestr, 1, 0, {{QStringLiteral("ShowEtapID"), CDS->FieldByName(QStringLiteral("EtapID")).Value()}});
 }
 
 void TzkUserEtapReminderFrm::SetRead(bool ARead)

@@ -16,6 +16,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -218,6 +219,14 @@ TzkObjFrm::TzkObjFrm(QWidget* AParent)
     ViolationGrid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PrescriptGrid->setObjectName(QStringLiteral("PrescriptGrid"));
     PrescriptGrid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // the header menus of the objects and the decisions: back to the declared columns, all shown, all hidden
+    for (ui::TOrmelGrid* g : {cxGrid, PrescriptGrid})
+        if (g) {
+            auto* menu = new services::TGridPopupMenu(g, this);
+            menu->setObjectName(QStringLiteral("GPM_") + g->objectName());
+            services::AddGridColumnMenuItems(
+                menu, 0, {}, [g] { g->OrmelProperties().RestoreCurrentGrid(true); }, this);
+        }
     // an object with a violation shows on light red, a revoked decision struck out
     const auto flagged = [](ui::TOrmelGridDBTableView& AView, const QModelIndex& AIndex, const char* AField) {
         if (AView.selectionModel() && AView.selectionModel()->isRowSelected(AIndex.row(), AIndex.parent()))
@@ -343,7 +352,8 @@ void TzkObjFrm::AfterOpen()
             f->SetDisplayFormat(QStringLiteral(",0.##;-,0.##;"));
     if (db::TField* f = CDS_->FindField(QStringLiteral("Descript")))
         f->SetDisplayLabel(ObjQN == 2 ? QStringLiteral("Наименование") : QStringLiteral("Разрешенное использование"));
-    if (!ViolationCDS) {
+    const bool first = !ViolationCDS;
+    if (first) {
         const std::pair<db::TDataSet**, const char*> nested[]
             = {{&ViolationCDS, "zkSpViolation_ID"}, {&PrescriptCDS, "zkSpPrescript_ID"}, {&PhotoCDS, "zkPhotoNum"}};
         const char* names[] = {"ViolationCDS", "PrescriptCDS", "PhotoCDS"};
@@ -354,13 +364,6 @@ void TzkObjFrm::AfterOpen()
                 Abort();
             }
         PrescriptDS->SetDataSet(PrescriptCDS);
-        forms::ApplyListDecl(
-            {.Columns = {{"PrescriptType", QStringLiteral("Тип решения"), 20},
-                 {"PrescriptText", QStringLiteral("Содержание"), 40}, {"ExpiryDat", QStringLiteral("Срок исполн."), 10},
-                 {"Sum", QStringLiteral("Сумма НО"), 10}, {"SumP", QStringLiteral("Сумма % УВ"), 10},
-                 {"ExecutionDat", QStringLiteral("Дата исполн."), 10}, {"DocStr", QStringLiteral("Документ"), 16}}},
-            *PrescriptGrid->ActiveView(), *PrescriptCDS);
-        PrescriptGrid->ActiveView()->SetDataSet(PrescriptCDS);
     }
     // the rows of all the inspection's objects at once: each object shows its own
     for (db::TDataSet* nested : {ViolationCDS, PrescriptCDS, PhotoCDS}) {
@@ -372,6 +375,14 @@ void TzkObjFrm::AfterOpen()
         p->SetValue(OwnerKey());
         c->Open();
     }
+    // laid out once its rows are open, so that the header menu's default is the declared layout
+    if (first)
+        forms::ApplyListDecl(
+            {.Columns = {{"PrescriptType", QStringLiteral("Тип решения"), 20},
+                 {"PrescriptText", QStringLiteral("Содержание"), 40}, {"ExpiryDat", QStringLiteral("Срок исполн."), 10},
+                 {"Sum", QStringLiteral("Сумма НО"), 10}, {"SumP", QStringLiteral("Сумма % УВ"), 10},
+                 {"ExecutionDat", QStringLiteral("Дата исполн."), 10}, {"DocStr", QStringLiteral("Документ"), 16}}},
+            *PrescriptGrid->ActiveView(), *PrescriptCDS);
     if (PhotoCDS && services::HasServices())
         services::Services().Windows().RegisterForm(*PhotoCDS, this);
     ReFillObjViolation();

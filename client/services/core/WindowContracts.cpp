@@ -86,7 +86,10 @@ const std::vector<TWindowContract>& Table()
         objectCard("TLArendaCardFrm"),
         objectCard("TIskCardFrm"),
         objectCard("TCMCCardFrm"),
-        objectCard("TzkMainCardFrm"),
+        // the inspection card also takes its opening parameters (the stage to show)
+        {"TzkMainCardFrm", "ObjectCard",
+            {{"ObjID", Int}, {"Reestr", Int}, {"ReestrMenuID", Int}, {"Mode", Int}, {"Row", DataSet, true},
+                {"Params", Value, true}}},
         objectCard("TUCardFrm"),
         objectCard("TAppartCardFrm"),
         objectCard("TUrFizCardFrm"),

@@ -130,4 +130,23 @@ Variant GetCardParamValue(const QString& AName, const TCardParams& AParams)
     return Variant::Null();
 }
 
+Variant CardParamsValue(const TCardParams& AParams)
+{
+    VariantArray list;
+    for (const TCardParam& p : AParams)
+        list.push_back(Variant(VariantArray {Variant(p.Name), p.Value}));
+    return Variant(std::move(list));
+}
+
+TCardParams CardParamsOf(const Variant& AValue)
+{
+    TCardParams params;
+    if (AValue.Type() != VarType::Array)
+        return params;
+    for (const Variant& p : AValue.AsArray())
+        if (p.Type() == VarType::Array && p.AsArray().size() == 2)
+            params.push_back({p.AsArray()[0].AsString(), p.AsArray()[1]});
+    return params;
+}
+
 } // namespace ormel::client::services

@@ -31,5 +31,9 @@ struct TCardParam {
 using TCardParams = std::vector<TCardParam>;
 // The first parameter of that name, letter case ignored; Null when none.
 Variant GetCardParamValue(const QString& AName, const TCardParams& AParams);
+// The parameters as one value for a window's argument (a list of name-value pairs) and back; a value that
+// is no such list gives none.
+Variant CardParamsValue(const TCardParams& AParams);
+TCardParams CardParamsOf(const Variant& AValue);
 
 } // namespace ormel::client::services

@@ -424,7 +424,7 @@ bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AC
     return true;
 }
 
-void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID, const TCardParams& AParams)
 {
     if (AID == 0 && AMode != 7)
         return;
@@ -485,9 +485,13 @@ void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID)
                     {{"CDS", row.get()}, {"OutCDS", nullptr}, {"DATUMAddObjID", 0}, {"ReInit", false}, {"NewParentID", 0},
                         {"NewMainID", 0}, {"NewID", 0}, {"CanEditCard", true}, {"ShowButtons", true},
                         {"AReestrMenuItem", item.ID}, {"AReestr", reestr}, {"AMode", mode}});
-            else
-                OpenServiceWindowEntry(window, QStringLiteral("ObjectCard"),
-                    {{"ObjID", AID}, {"Reestr", reestr}, {"ReestrMenuID", item.ID}, {"Mode", mode}, {"Row", row.get()}});
+            else {
+                TWindowArgs args {
+                    {"ObjID", AID}, {"Reestr", reestr}, {"ReestrMenuID", item.ID}, {"Mode", mode}, {"Row", row.get()}};
+                if (!AParams.empty())
+                    args.emplace_back("Params", CardParamsValue(AParams));
+                OpenServiceWindowEntry(window, QStringLiteral("ObjectCard"), args);
+            }
         } catch (...) {
             FreeCDS(row);
             throw;

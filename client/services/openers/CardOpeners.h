@@ -8,6 +8,7 @@ ORMEL_THEME_HEADER(6, "openers");
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/WindowContracts.h"
+#include "client/services/data/DataSetHelpers.h"
 #include "client/services/rights/ReestrMenu.h"
 
 #include "core/Variant.h"
@@ -80,7 +81,8 @@ bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AC
 void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID);
 // The card of any record: its register asked from the server when not given (<= 0); register 0
 // warns "Не удалось определить реестр текущего объекта". ID 0 opens nothing unless the mode is 7.
-void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0);
+// AParams go to the cards that take opening parameters (the inspection card: "ShowEtapID").
+void ShowObjectCard(int AID, int AReestrID, int AMode, int AExtraID = 0, const TCardParams& AParams = {});
 // A new land plot made from the object AObjID: the object card of the land plots' register item "sLand"
 // in mode 3 on a working copy of the land plots without rows. False when it was not shown.
 bool AddObjAsLand(int AObjID);

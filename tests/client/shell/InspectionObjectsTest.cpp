@@ -6,6 +6,7 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/claims_queue_land/ZkMainSpisForm.h"
 #include "client/claims_queue_land/ZkUserEtapReminderForm.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/details/documents/DocForm.h"
 #include "client/details/queue_land/ZkChooseForms.h"
 #include "client/details/queue_land/ZkObjForm.h"
@@ -17,7 +18,9 @@
 #include "client/services/core/Constants.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -39,6 +42,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -415,6 +419,97 @@ TEST_F(InspectionObjectsTest, AReminderMarkedReadInItsWindowIsWrittenOnClosingAn
     look(false);
     client::services::ShowZkEtapReminders(false);
     EXPECT_EQ(shown, 0) << "the item shows the window even empty";
+}
+
+TEST_F(InspectionObjectsTest, AReminderOpensItsInspectionOnTheStagesPageAtItsStage)
+{
+    // the demo inspection's second stage is due; a stage of the other inspection is named by hand below
+    Sql("insert into zkEtap (ID, zkMain_ID, zkSpEtap_ID, BegDat, Executor_ID) values (900001, 1, 3, '2024-06-01', 1), "
+        "(900002, 2, 1, '2024-06-03', 1) returning ID");
+    // what the card shows when it opens: "page:current stage"
+    QString shown;
+    auto look = [&shown] {
+        StepInModal<client::claims::TzkMainCardFrm>([&shown](client::claims::TzkMainCardFrm& card) {
+            QString stage;
+            for (QWidget* w : card.EtapTab->findChildren<QWidget*>())
+                if (auto* o = dynamic_cast<client::datasets::IOwningWindow*>(w); o && stage.isEmpty())
+                    if (db::TDataSet* rows = o->DataSet(QStringLiteral("CDS_")); rows && rows->Active())
+                        stage = rows->FieldByName(QStringLiteral("ID")).AsString();
+            const QWidget* page = card.PageControl->currentWidget();
+            shown = (page == card.EtapTab          ? QStringLiteral("stages")
+                            : page == card.MainTab ? QStringLiteral("main")
+                                                   : QStringLiteral("other"))
+                + QLatin1Char(':') + stage;
+            card.ExitBtnClick();
+        });
+    };
+    // from the reminders window, as the user reaches it
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<client::claims::TzkUserEtapReminderFrm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        EXPECT_TRUE(w->CDS->Locate(QStringLiteral("EtapID"), Variant(int32_t(900001))));
+        look();
+        w->CardBtn->click();
+        w->reject();
+    });
+    client::services::ShowZkEtapReminders(false);
+    EXPECT_EQ(shown, QStringLiteral("stages:900001")) << Said().join(QStringLiteral("\n")).toStdString();
+    // a stage of another inspection, or none asked: the card opens as always
+    const struct {
+        int Stage;
+        const char* Page;
+    } cases[] = {{900002, "main"}, {0, "main"}};
+    for (const auto& c : cases) {
+        shown.clear();
+        look();
+        client::services::TCardParams params;
+        if (c.Stage != 0)
+            params.push_back({QStringLiteral("ShowEtapID"), Variant(int32_t(c.Stage))});
+        client::services::ShowObjectCard(1, 195, 1, 0, params);
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.Page))) << c.Stage << ": " << shown.toStdString();
+    }
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(InspectionObjectsTest, TheObjectsAndDecisionsGridsHeaderMenusBringBackTheirDeclaredColumns)
+{
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ObjTab);
+    QApplication::processEvents();
+    auto* objs = ui::ChildOf<client::details::TzkObjFrm>(*card.ObjTab);
+    ASSERT_NE(objs, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    for (ui::TOrmelGrid* grid : {objs->cxGrid, objs->PrescriptGrid}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        // the grid's page, as the user opens it
+        for (QWidget* w = grid->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                if (tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+        QApplication::processEvents();
+        auto* menu = objs->findChild<client::services::TGridPopupMenu*>(QStringLiteral("GPM_") + grid->objectName());
+        ASSERT_NE(menu, nullptr);
+        QHeaderView* header = grid->ActiveView()->header();
+        const int first = header->logicalIndex(0), second = header->logicalIndex(1);
+        // the user drags the first column to the end and hides the one that came first then
+        header->moveSection(0, header->count() - 1);
+        header->setSectionHidden(second, true);
+        ASSERT_NE(header->logicalIndex(0), first);
+        QAction* restore = nullptr;
+        for (QAction* a : menu->MenuFor(client::services::TGridPopupMenu::htColumnHeader)->actions())
+            if (a->text() == QStringLiteral("Восстановить настройки полей по умолчанию"))
+                restore = a;
+        ASSERT_NE(restore, nullptr);
+        restore->trigger();
+        EXPECT_FALSE(header->isSectionHidden(second));
+        EXPECT_EQ(header->logicalIndex(0), first) << "the declared order again";
+        EXPECT_EQ(header->logicalIndex(1), second);
+    }
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
 
 TEST(ZkSpEtapReminderMessage, ADefaultTextFollowsTheConditionAndAWrittenOneStays)
