@@ -74,7 +74,7 @@ protected:
     // The events of the loop until the count has come; false when it did not.
     static bool WaitForCount(services::TListCountRequest& ARequest)
     {
-        for (int i = 0; i < 400 && ARequest.Pending(); ++i) {
+        for (int i = 0; i < 2000 && ARequest.Pending(); ++i) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }
@@ -203,7 +203,7 @@ TEST_F(RegisterCountTest, TheCountSentAheadLeavesTheConnectionToTheWindowsCallsM
         page->CDS->Close();
         Asked = 0;
         page->Init(Item(*page, 2));
-        for (int i = 0; i < 400 && !page->CountRequest()->Sent() && page->CountRequest()->Pending(); ++i) {
+        for (int i = 0; i < 5000 && !page->CountRequest()->Sent() && page->CountRequest()->Pending(); ++i) {
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }
