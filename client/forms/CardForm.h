@@ -48,6 +48,10 @@ class TOrmelDataLink;
 class TOrmelPageControl;
 } // namespace ormel::ui
 
+namespace ormel::client::services {
+class ICard;
+}
+
 namespace ormel::client::forms {
 
 class TCardForm;
@@ -174,6 +178,9 @@ public:
     // An object card's main address, handed to a subject made while the card chooses one; none (ID 0) for
     // the other cards.
     virtual services::TAdrRec ObjectMainAddress() { return {}; }
+    // The card as the service layer's checks see it (its class and main-address record); null for a card
+    // they do not serve.
+    virtual services::ICard* ServiceCard() { return nullptr; }
     // The save a host window runs for the card: the card's own checks, then its datasets in one call.
     virtual bool SaveInHost()
     {

@@ -46,6 +46,8 @@ struct TCardOperationHooks {
     std::function<void(TCardForm& ACard, int AkrSpSubjID)> AddKrObjRow;
     // The object card reads its register-number context for the record again (the object's type changes it).
     std::function<void(TCardForm& ACard)> InitCardReestrInfo;
+    // The object card takes the numbering code of the object's new type and says when its register number must follow.
+    std::function<void(TCardForm& ACard, int ASpPomTypeID)> PomTypeChanged;
     // The register's synchronisation library is beside the program.
     std::function<bool()> ZerevAvailable;
 };

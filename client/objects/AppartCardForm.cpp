@@ -134,6 +134,10 @@ const bool kOwnerRowsHooked = [] {
         if (auto* card = dynamic_cast<TAppartCardFrm*>(&ACard))
             card->InitCardReestrInfo();
     };
+    forms::CardOperationHooks().PomTypeChanged = [](forms::TCardForm& ACard, int ASpPomTypeID) {
+        if (auto* card = dynamic_cast<TAppartCardFrm*>(&ACard))
+            card->CheckPomTypeNCodeChanged(ASpPomTypeID);
+    };
     forms::CardOperationHooks().ClosePodReestrOsoboCennoeDI = [](services::ICard& ACard, const Variant& ADat) {
         // only the card the user sees takes part
         if (TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard); card && card->isVisible())

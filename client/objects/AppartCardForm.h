@@ -269,10 +269,14 @@ public:
     // After a register or sub-register change (numbering active): a new category asks for a new number;
     // otherwise a new numbering code or letter does (True when the category changed).
     bool CheckReestrCategoryChanged(int ReestrID, int PodReestrID);
+    // After the object's type changed (numbering active): the card keeps the type's numbering code, and a new code
+    // asks for a new number where the category's template uses it.
+    void CheckPomTypeNCodeChanged(int ASpPomTypeID);
     // The three answers of the address question: 1 yes, 0 no, -1 cancel.
     int AskSubObjAdr();
     services::TAdrRec OsnAdr();
     services::TAdrRec ObjectMainAddress() override { return OsnAdr(); }
+    services::ICard* ServiceCard() override { return FCard.get(); }
     // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one; then the
     // reports of the register for the record.
     void FillCardReportVariables();

@@ -375,6 +375,19 @@ void TAppartCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString
         [reestr] { return forms::NReestrWording(reestr, 6, QStringLiteral("номер в реестре")); });
 }
 
+void TAppartCardFrm::CheckPomTypeNCodeChanged(int ASpPomTypeID)
+{
+    if (!services::RecordHasReestrCategory(CDS))
+        return;
+    const QString code = services::GetSQLStr(
+        QStringLiteral("select NCode from SpPomType where ID = :T"), {{QStringLiteral("T"), Variant(int32_t(ASpPomTypeID))}});
+    if (code == ANSpPomTypeNCode)
+        return;
+    ANSpPomTypeNCode = code;
+    if (services::NTemplateHasTag(ANSpReestrCategoryID, services::GetCDSBaseID(CDS, 0), QStringLiteral("[ТипОбъектаКН]")))
+        MessageNeedChangeNReestr(QStringLiteral("Изменен код нумерации типа объекта!"), QStringLiteral("#default"));
+}
+
 bool TAppartCardFrm::CheckReestrCategoryChanged(int ReestrID, int PodReestrID)
 {
     if (!Yes("AutoCreateNReestr"))

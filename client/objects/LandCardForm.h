@@ -192,6 +192,7 @@ public:
     db::TDataSet* GetOwnersCDS();
     // The land card behind the service layer's view of it; null for another card.
     static TLandCardFrm* FromCard(services::ICard* ACard);
+    services::ICard* ServiceCard() override { return FAsCard.get(); }
 
 protected:
     QString CardCaption() const override;

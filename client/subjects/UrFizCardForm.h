@@ -74,6 +74,7 @@ public:
     bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
     bool InitInHost(const forms::TCardInit& AInit) override;
     bool SaveInHost() override { return Save(); }
+    services::ICard* ServiceCard() override { return FAsCard.get(); }
     QWidget* PluginOperationMenu() const override;
 
     // The checks of the subject, then every dataset of the card in one server call; True also when

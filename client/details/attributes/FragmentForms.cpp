@@ -1,10 +1,14 @@
 #include "client/details/attributes/FragmentForms.h"
 
 #include "client/details/attributes/AttributeForms.h"
+#include "client/details/attributes/LNaznForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServerCalls.h"
@@ -27,7 +31,10 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace ormel::client::details {
 
@@ -183,6 +190,14 @@ T_ZonaFragmentFrm::T_ZonaFragmentFrm(QWidget* AParent)
 
 T_ZonaFragmentFrm::~T_ZonaFragmentFrm() = default;
 
+void T_ZonaFragmentFrm::CheckCard(forms::TCardForm& ACard)
+{
+    // a record that keeps no zone shows none; its button says what the card lacks
+    for (auto [editor, field] : {std::pair {ZonaEdit, "Zona"}, std::pair {ZonaKEdit, "ZonaK"}})
+        editor->SetDataField(
+            ACard.CDS && ACard.CDS->FindField(QString::fromLatin1(field)) ? QString::fromLatin1(field) : QString());
+}
+
 bool T_ZonaFragmentFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
 {
     return MayView(ACard, "Zona");
@@ -197,10 +212,62 @@ void T_ZonaFragmentFrm::AfterInit(bool AFirst)
     ZonaCDS_ = CardForm->DetailDataSet(QStringLiteral("Zona"));
 }
 
+void T_ZonaFragmentFrm::TakeMainAddress()
+{
+    services::ICard* card = CardForm->ServiceCard();
+    const services::TCardClass cls = card ? card->CardClass() : services::TCardClass::Other;
+    if (cls != services::TCardClass::LandCard && cls != services::TCardClass::AppartCard) {
+        const QString name = CardForm->objectName().isEmpty() ? QString::fromLatin1(CardForm->metaObject()->className())
+                                                              : QStringLiteral("T") + CardForm->objectName();
+        throw EOrmelError(QStringLiteral("Не задана поддержка класса карточки \"%1\"").arg(name));
+    }
+    db::TDataSet* cds = CardForm->CDS;
+    if (Empty(cds))
+        return;
+    const services::TAdrRec adr = card->OsnAdr();
+    const std::pair<const char*, Variant> parts[] {{"SpArea_ID", adr.Area}, {"SpGorod_ID", adr.Gorod}, {"SpNP_ID", adr.NP}};
+    auto differs = [cds](const char* AField, const Variant& AValue) {
+        const db::TField* f = cds->FindField(QString::fromLatin1(AField));
+        if (!f)
+            return false;
+        if (f->IsNull() || AValue.IsEmptyOrNull())
+            return f->IsNull() != AValue.IsEmptyOrNull();
+        return f->AsInteger() != AValue.AsInteger();
+    };
+    if (std::none_of(std::begin(parts), std::end(parts), [&](const auto& p) { return differs(p.first, p.second); }))
+        return;
+    // the record's place follows the address being edited; it is not a change of the record to save
+    auto* logged = dynamic_cast<db::TClientDataSet*>(cds);
+    const bool log = logged && logged->LogChanges();
+    if (logged)
+        logged->SetLogChanges(false);
+    services::SwitchOffEvents(cds);
+    try {
+        const bool own = cds->State() != db::dsEdit && cds->State() != db::dsInsert;
+        if (own)
+            cds->Edit();
+        for (const auto& [field, value] : parts)
+            if (differs(field, value))
+                cds->FieldByName(QString::fromLatin1(field)).SetValue(value.IsEmptyOrNull() ? Variant::Null() : value);
+        if (own)
+            cds->Post();
+    } catch (...) {
+        services::SwitchOnEvents(cds);
+        if (logged)
+            logged->SetLogChanges(log);
+        throw;
+    }
+    services::SwitchOnEvents(cds);
+    if (logged)
+        logged->SetLogChanges(log);
+}
+
 void T_ZonaFragmentFrm::ZonaBtnClick()
 {
     if (!CardForm || !_ZonaFrm)
         return;
+    if (EditMode(Mode))
+        TakeMainAddress();
     auto* zones = dynamic_cast<db::TClientDataSet*>(ZonaCDS_);
     const bool wasOpen = zones && zones->Active();
     const int point = wasOpen ? zones->SavePoint() : -1;
@@ -217,6 +284,9 @@ void T_ZonaFragmentFrm::ZonaBtnClick()
     }
     services::SetFieldFromActualHistory(
         CardForm->CDS, zones, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
+    // the plot's base rent rates depend on its zone
+    if (auto* uses = dynamic_cast<T_LNaznFrm*>(CardForm->DetailForm(QStringLiteral("LNazn"))))
+        uses->RefreshLZNaznVal(forms::IntOf(CardForm->CDS, "SpZona_ID"));
 }
 
 // ---- object type and kind ----
@@ -255,6 +325,18 @@ T_PomTypeFragmentFrm::T_PomTypeFragmentFrm(const QString& AAlias, const char* AF
     if (auto* caption = findChild<QLabel*>())
         caption->setText(ACaption);
     QObject::connect(SprBtn, &QPushButton::clicked, this, [this] { actSprExecute(); });
+    PomTypeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid && !AValue.IsEmptyOrNull())
+            TypeChanged(AValue.AsInteger());
+    };
+}
+
+void T_PomTypeFragmentFrm::TypeChanged(int AID)
+{
+    // the type's numbering code may be part of the object's register number
+    const auto& changed = forms::CardOperationHooks().PomTypeChanged;
+    if (FAlias == QLatin1String("PomTypeFragment") && changed && CardForm)
+        changed(*CardForm, AID);
 }
 
 void T_PomTypeFragmentFrm::CheckCard(forms::TCardForm& ACard)
@@ -290,14 +372,22 @@ void T_PomTypeFragmentFrm::actSprExecute()
 {
     if (!Editable() || !CardForm)
         return;
+    db::TDataSet* cds = CardForm->CDS;
+    db::TField& field = cds->FieldByName(FField);
+    const int before = field.IsNull() ? 0 : field.AsInteger();
     db::TDataSet& book = services::RefBookDataSet(FList);
     services::SprChoice().Choose = false;
     if (!services::ShowSpr(&book, FBookTable, FBook, true, this, PomTypeDBLEdit) || !services::SprChoice().Choose)
         return;
-    db::TDataSet* cds = CardForm->CDS;
-    if (cds->State() != db::dsEdit && cds->State() != db::dsInsert)
-        cds->Edit();
-    cds->FieldByName(FField).SetAsInteger(services::SprChoice().ID);
+    const int id = services::SprChoice().ID;
+    if (field.IsNull() || field.AsInteger() != id) {
+        if (cds->State() != db::dsEdit && cds->State() != db::dsInsert)
+            cds->Edit();
+        field.SetAsInteger(id);
+    }
+    // the chooser may have written the editor's field already
+    if (id != before)
+        TypeChanged(id);
 }
 
 T_PomKindFragmentFrm::T_PomKindFragmentFrm(QWidget* AParent)

@@ -88,8 +88,14 @@ public:
     db::TDataSet* ZonaCDS_ = nullptr;
 
 protected:
+    void CheckCard(forms::TCardForm& ACard) override;
     void AfterInit(bool AFirst) override;
     void ApplyEditable(bool) override { }
+
+private:
+    // In edit modes the record's area, town and settlement follow the card's main address, so the zone window
+    // proposes the zone of the place it has now; raises for a card that keeps no main address.
+    void TakeMainAddress();
 };
 
 // The object's type or kind on the premises card, from its book.
@@ -97,6 +103,8 @@ class T_PomTypeFragmentFrm : public TCardFragment {
 public:
     explicit T_PomTypeFragmentFrm(QWidget* AParent = nullptr);
     void actSprExecute();
+    // A type chosen or typed for the record: the card's numbering follows it.
+    void TypeChanged(int AID);
 
     ui::TOrmelDBLookupComboBox* PomTypeDBLEdit = nullptr;
     QPushButton* SprBtn = nullptr;

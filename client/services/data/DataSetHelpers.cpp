@@ -23,7 +23,8 @@ void FillNameByIDField(db::TField& AIDField, db::TDataSet* ALookupDataSet, const
     db::TField* nameField = !ANameFieldName.isEmpty() ? ds->FindField(ANameFieldName) : nullptr;
     if (!nameField)
         nameField = ds->FindField(NameFieldOfIDField(AIDField.FieldName()));
-    if (!nameField)
+    // a name the dataset works out itself, or one only the server writes, is not filled here
+    if (!nameField || nameField->FieldKind() != db::TFieldKind::fkData || nameField->ReadOnly())
         return;
     auto* cds = dynamic_cast<db::TClientDataSet*>(ds);
     const bool quiet = cds && cds->ChangeCount() == 0 && cds->LogChanges();

@@ -1,9 +1,11 @@
 // The building card over a real ormhost on the demo database: reached from the buildings list of the main
 // menu with the building's premises; a changed year saved and read again; a new building's defaults and the
 // refusal of a building without its main address; a year at the editor's minimum is none; linking and
-// unlinking premises through the premises list; the chooser's address condition with a quote.
+// unlinking premises through the premises list; the chooser's address condition with a quote; the zone fragment's
+// refusal of a building's card.
 #include "client/objects/BuildCardForm.h"
 #include "MainWindowFixture.h"
+#include "client/details/attributes/FragmentForms.h"
 #include "client/details/owners/OwnerKaznaForm.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/refbooks/BuildSpisForm.h"
@@ -14,6 +16,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
@@ -266,4 +269,29 @@ TEST(BuildChooserCondition, TheStreetAndHouseAreBoundNeverWrittenIntoTheConditio
         EXPECT_EQ(bound[1].first, QStringLiteral("OwnerDom"));
         EXPECT_EQ(bound[1].second.AsString(), QString::fromUtf8(c.Pattern));
     }
+}
+
+// The zone fragment needs the main-address record of a land plot's or property card: on a building's card its button
+// is refused with the card's class, and nothing of the building changes.
+TEST_F(BuildCardTest, TheZoneFragmentsButtonIsRefusedOnABuildingsCardWithItsClass)
+{
+    TMain main(*FDM);
+    OnBuilding(101, [&](refbooks::TBuildSpisFrm& AList) {
+        objects::TBuildCardFrm card;
+        ASSERT_TRUE(card.Init(AList.CDS, 2, true));
+        details::T_ZonaFragmentFrm zone;
+        try {
+            zone.Init(card, QStringLiteral("ZonaFragment"));
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        QString refusal;
+        try {
+            zone.ZonaBtnClick();
+        } catch (const EOrmelError& e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(refusal, QStringLiteral("Не задана поддержка класса карточки \"TBuildCardFrm\""));
+        EXPECT_FALSE(card.IsChangeCard());
+    });
 }

@@ -1,6 +1,7 @@
 // The income forecast over a real ormhost on the demo database: the main menu's command opens the register
 // of next year, the year chooser spans the forecasts' years, the card marks typed sums as manual and saves
-// them, a kind already forecast in the year is refused, and a forecast without a sum is not saved.
+// them, a kind already forecast in the year is refused, a forecast without a sum is not saved, and the server's
+// calculation is applied to the card.
 #include "MainWindowFixture.h"
 #include "client/details/costs/IncomeForecastForms.h"
 #include "client/services/core/Services.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -194,3 +196,40 @@ TEST_F(IncomeForecastTest, TheCoefficientsOfAKindAreThoseOfFirstJanuaryAndNoneOu
 }
 
 } // namespace
+
+// "Рассчитать" asks the server's calculation for the card's year and kind; "Применить" writes the three sums, the
+// calculation's text and its run into the card as calculated, not manual.
+TEST_F(IncomeForecastTest, TheServersCalculationIsAppliedToTheCard)
+{
+    TIncomeForecastingSpisFrm list;
+    ASSERT_TRUE(list.Init(0)) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    TIncomeForecastingCardFrm card(&list);
+    ASSERT_TRUE(card.Init(1, 0, 1, list.CDS)) << Said().join(QStringLiteral("\n")).toStdString();
+    card.show();
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    ASSERT_TRUE(card.CalcBtn->isEnabled());
+    std::vector<double> shown;
+    QString text;
+    card.ConfirmCalc = [&](double a, double b, double c, const QString& t) {
+        shown = {a, b, c};
+        text = t;
+        return true;
+    };
+    Errors.clear();
+    card.CalcBtn->click();
+    EXPECT_TRUE(Errors.isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(shown.size(), 3u) << "the calculation came back";
+    const std::string server
+        = Sql("select v_summa::numeric(20,2) || '|' || v_summa1::numeric(20,2) || '|' || "
+              "v_summa2::numeric(20,2) from IncomeForecastCalc(1, 2024, now()::timestamp, 1, 0, 0, '', 0, 0)");
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(shown[0], 0, 'f', 2).arg(shown[1], 0, 'f', 2).arg(shown[2], 0, 'f', 2).toStdString(),
+        server);
+    EXPECT_DOUBLE_EQ(card.CDS->FieldByName(QStringLiteral("Summa")).AsFloat(), shown[0]);
+    EXPECT_DOUBLE_EQ(card.CDS->FieldByName(QStringLiteral("SummaNextNext")).AsFloat(), shown[2]);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("TextSum")).AsString(), text);
+    EXPECT_FALSE(card.CDS->FieldByName(QStringLiteral("IsManual")).AsBoolean());
+    EXPECT_GT(card.CDS->FieldByName(QStringLiteral("Session_ID")).AsInteger(), 0);
+}
