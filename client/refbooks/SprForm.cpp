@@ -755,8 +755,19 @@ void TSprFrm::ApplyFilter()
             CDS->SetFilter(FilterSQL);
             CDS->SetFiltered(!FilterSQL.isEmpty());
         } catch (const std::exception&) {
-            CDS->SetFilter(EmptyFilterStr);
-            CDS->SetFiltered(!EmptyFilterStr.isEmpty());
+            // a list filter that cannot be applied gives way to the base filter, or to none
+            bool based = false;
+            if (FailedFilterKeepsBase)
+                try {
+                    CDS->SetFilter(EmptyFilterStr);
+                    CDS->SetFiltered(!EmptyFilterStr.isEmpty());
+                    based = true;
+                } catch (const std::exception&) {
+                }
+            if (!based) {
+                CDS->SetFilter(QString());
+                CDS->SetFiltered(false);
+            }
         }
     }
     SetBrowseMode();

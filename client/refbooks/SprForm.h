@@ -189,6 +189,8 @@ protected:
         int ANp, int APlanStruct, db::TDataSet* ASpCDS);
     bool FInSetup = false;
     bool FMasterShown = false;
+    // A list filter that fails: the base filter instead when true, else the list goes unfiltered.
+    bool FailedFilterKeepsBase = true;
     void showEvent(QShowEvent* AEvent) override;
 
 private:

@@ -131,6 +131,38 @@ TEST_F(BookWindowsWalkTest, TheValuesOfAnotherRowShowWhileTheFirstRowsAreUnsaved
         "77931:1.0 77931:1.5 77932:2.0 77932:3.0");
 }
 
+// "Классификатор КБК" from the menu: the record dialog shows the code of the row, the one its chronology
+// holds today, and does not let it be typed over; the chronology's own editor changes it.
+TEST_F(BookWindowsWalkTest, TheBudgetCodesRecordDialogShowsTheCodeOfItsChronologyWithoutLettingItBeTyped)
+{
+    bool shown = false, asked = false, readOnly = false;
+    QString rowCode, dialogCode;
+    Run("NSpKBK", [&](QWidget* AWindow) {
+        auto* w = dynamic_cast<refbooks::TSprKFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        ASSERT_FALSE(w->CDS->IsEmpty());
+        ASSERT_TRUE(w->actEdit->isEnabled());
+        rowCode = w->CDS->FieldByName(QStringLiteral("KBK")).AsString();
+        QTimer::singleShot(0, w, [&, w] {
+            refbooks::TSprEditForm& e = *w->EditForm;
+            asked = e.isVisible();
+            readOnly = e.C3Edit->isReadOnly();
+            dialogCode = e.C3Edit->text();
+            e.CancelBtn->click();
+        });
+        w->actEdit->trigger();
+        w->close();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(dialogCode, rowCode);
+}
+
 TEST_F(BookWindowsWalkTest, TheRegistersWindowGivesARegisterItsSubjectFromTheListAndTakesItAway)
 {
     // a sub-register: the demo's registers have no system query, which a register's row must have to be posted
