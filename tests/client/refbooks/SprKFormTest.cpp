@@ -89,6 +89,7 @@ TEST_F(SprKFormTest, ACityChosenAfterTheOpeningListsAllItsRowsWithoutTheLocality
         w->BuildMasterFilter();
         EXPECT_EQ(std::to_string(w->GridRowCount()), rows) << "city " << city;
         EXPECT_FALSE(w->CDS->Filter().contains(QLatin1String("SpNp_ID"), Qt::CaseInsensitive)) << w->CDS->Filter().toStdString();
+        EXPECT_EQ(w->actAddK->isEnabled(), rows != "0") << "a value is added only to a row the list shows, city " << city;
     }
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
