@@ -586,7 +586,7 @@ void TSprFrm::ApplyColumns()
             field = C3Name;
         }
         const db::TField* f = CDS->FindField(field);
-        if (!f)
+        if (!f || !ShowsColumn(field))
             continue;
         // the rules of the columns with their own
         if (Same(field, "FullName") && (WithMemo || Same(SpTableName, "SpKvartal")))

@@ -173,6 +173,8 @@ protected:
     // The columns any book of the window may carry, in order.
     virtual const QStringList& ColumnFields() const { return SprColumnFields(); }
     virtual void AfterEditForm() { }
+    // Whether a column of the book's field AField is shown; every field the window knows by default.
+    virtual bool ShowsColumn(const QString& /*AField*/) const { return true; }
     void ApplyColumns();
     TSprFilterInput FilterInput() const;
     void ComposeBaseFilter();

@@ -166,11 +166,31 @@ const QStringList& TSprKFrm::ColumnFields() const
     return fields;
 }
 
+bool TSprKFrm::ShowsColumn(const QString& AField) const
+{
+    // the coefficients' flags that mean something at their levels only, and the administered mark for
+    // administrators
+    if (Same(AField, "WithAdm"))
+        return FAdministrator;
+    if (Same(AField, "ISFixArSum") || Same(AField, "IsSeasonK"))
+        return Uroven == 2;
+    if (Same(AField, "ValFromSpr"))
+        return Uroven == 2 || Uroven == 10;
+    if (Same(AField, "IsLgotK"))
+        return Uroven == 1 || Uroven == 2;
+    return true;
+}
+
 void TSprKFrm::SetupSpr()
 {
     if (!_CDS)
         throw EOrmelError(QStringLiteral("Не передан набор данных значений справочника ") + SpTableName);
     UpperSpTable = SpTableName.toUpper();
+    try {
+        FAdministrator = services::CheckAdmOperRight(100, false);
+    } catch (const std::exception&) {
+        FAdministrator = false;
+    }
     TSprFrm::SetupSpr();
     // the locality narrows only the list the window opened with: a city chosen afterwards lists all its rows
     if (!SpNPPanel->isVisibleTo(this))
