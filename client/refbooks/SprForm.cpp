@@ -586,7 +586,7 @@ void TSprFrm::ApplyColumns()
             field = C3Name;
         }
         const db::TField* f = CDS->FindField(field);
-        if (!f)
+        if (!f || !ShowsColumn(field))
             continue;
         // the rules of the columns with their own
         if (Same(field, "FullName") && (WithMemo || Same(SpTableName, "SpKvartal")))
@@ -755,8 +755,19 @@ void TSprFrm::ApplyFilter()
             CDS->SetFilter(FilterSQL);
             CDS->SetFiltered(!FilterSQL.isEmpty());
         } catch (const std::exception&) {
-            CDS->SetFilter(EmptyFilterStr);
-            CDS->SetFiltered(!EmptyFilterStr.isEmpty());
+            // a list filter that cannot be applied gives way to the base filter, or to none
+            bool based = false;
+            if (FailedFilterKeepsBase)
+                try {
+                    CDS->SetFilter(EmptyFilterStr);
+                    CDS->SetFiltered(!EmptyFilterStr.isEmpty());
+                    based = true;
+                } catch (const std::exception&) {
+                }
+            if (!based) {
+                CDS->SetFilter(QString());
+                CDS->SetFiltered(false);
+            }
         }
     }
     SetBrowseMode();

@@ -173,6 +173,8 @@ protected:
     // The columns any book of the window may carry, in order.
     virtual const QStringList& ColumnFields() const { return SprColumnFields(); }
     virtual void AfterEditForm() { }
+    // Whether a column of the book's field AField is shown; every field the window knows by default.
+    virtual bool ShowsColumn(const QString& /*AField*/) const { return true; }
     void ApplyColumns();
     TSprFilterInput FilterInput() const;
     void ComposeBaseFilter();
@@ -189,6 +191,8 @@ protected:
         int ANp, int APlanStruct, db::TDataSet* ASpCDS);
     bool FInSetup = false;
     bool FMasterShown = false;
+    // A list filter that fails: the base filter instead when true, else the list goes unfiltered.
+    bool FailedFilterKeepsBase = true;
     void showEvent(QShowEvent* AEvent) override;
 
 private:

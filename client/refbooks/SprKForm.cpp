@@ -62,6 +62,7 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
 {
     using Self = TSprKFrm;
     setObjectName(QStringLiteral("SprKFrm"));
+    FailedFilterKeepsBase = false;
     OrmelProperties().FormStorageFileName = QStringLiteral("Справочники_коэффициентов");
     const TNode panel = Panel(ORMEL_MEMBER(KoefPanel), TLayout::Vertical,
         {
@@ -165,12 +166,35 @@ const QStringList& TSprKFrm::ColumnFields() const
     return fields;
 }
 
+bool TSprKFrm::ShowsColumn(const QString& AField) const
+{
+    // the coefficients' flags that mean something at their levels only, and the administered mark for
+    // administrators
+    if (Same(AField, "WithAdm"))
+        return FAdministrator;
+    if (Same(AField, "ISFixArSum") || Same(AField, "IsSeasonK"))
+        return Uroven == 2;
+    if (Same(AField, "ValFromSpr"))
+        return Uroven == 2 || Uroven == 10;
+    if (Same(AField, "IsLgotK"))
+        return Uroven == 1 || Uroven == 2;
+    return true;
+}
+
 void TSprKFrm::SetupSpr()
 {
     if (!_CDS)
         throw EOrmelError(QStringLiteral("Не передан набор данных значений справочника ") + SpTableName);
     UpperSpTable = SpTableName.toUpper();
+    try {
+        FAdministrator = services::CheckAdmOperRight(100, false);
+    } catch (const std::exception&) {
+        FAdministrator = false;
+    }
     TSprFrm::SetupSpr();
+    // the locality narrows only the list the window opened with: a city chosen afterwards lists all its rows
+    if (!SpNPPanel->isVisibleTo(this))
+        Np = -1;
     // the rights of the two value sets of the parts' names are their own
     AdmTableName = Uroven != 0 ? SpTableName + QString::number(Uroven) : SpTableName;
     if (_CDS->Name().contains(QLatin1String("SpPartsNameBaz"), Qt::CaseInsensitive))
@@ -193,6 +217,8 @@ void TSprKFrm::SetupSpr()
     }
     WithFullName = Fld(CDS, "FullName") != nullptr;
     const bool kbk = Same(SpTableName, "SpKBK");
+    // a budget code's code is the one of its chronology valid today: the dialog shows it, the values change it
+    EditForm->C3Edit->setReadOnly(kbk);
     KoefLabel->setText(kbk ? QStringLiteral("Хронология") : QStringLiteral("Коэффициенты"));
     ValDBEdit->SetDataField(kbk ? QString() : QString::fromLatin1(ValueFieldOf(_CDS)));
     KBKEdit->SetDataField(kbk ? QStringLiteral("KBK") : QString());

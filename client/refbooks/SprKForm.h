@@ -73,10 +73,12 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     bool CloseQuery() override;
     const QStringList& ColumnFields() const override;
+    bool ShowsColumn(const QString& AField) const override;
     void AfterEditForm() override;
 
 private:
     bool StartK(db::TDataSet* AKoefCDS, int AGorod);
+    bool FAdministrator = false; // the administrative right 100, asked at set-up
     std::unique_ptr<db::TDataSource> FOwnDS;
     std::unique_ptr<TSpWindowRegistration> FRegistration;
 };

@@ -501,7 +501,8 @@ void TUrFizCardFrm::PodReestrEditValidate(Variant& AValue)
         AValue = Variant::Null();
     // the editor's row is the one in force today
     int row = forms::TodayRowID(DetailDataSet(QStringLiteral("PodReestr")));
-    static const forms::TPeriodPicker pod {"PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", nullptr, true};
+    static const forms::TPeriodPicker pod {
+        "PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", "Удаление подреестра", true};
     const int reestr = IntOf(CDS, "SpReestr_ID");
     if (!forms::ApplyPeriodPickerKey(*this, *PodReestrDBLEditTree, pod, row, AValue, [this, reestr](const Variant& AActual) {
             CheckReestrCategoryChange(reestr, AActual.IsEmptyOrNull() ? 0 : AActual.AsInteger());

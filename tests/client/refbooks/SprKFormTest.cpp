@@ -72,6 +72,28 @@ TEST_F(SprKFormTest, TheBudgetCodesShowTheirChronologyAndPercentBooksSaySo)
     EXPECT_EQ(w->ValLabel->text(), QStringLiteral("Величина, %"));
 }
 
+// Opened on a city and one of its localities, the list takes the locality only as it opens: a city chosen
+// afterwards lists all its rows, and the first city chosen again does not bring the locality back.
+TEST_F(SprKFormTest, ACityChosenAfterTheOpeningListsAllItsRowsWithoutTheLocality)
+{
+    auto w = std::make_unique<TSprKFrm>();
+    ASSERT_TRUE(w->Init(QStringLiteral("SpRai"), QStringLiteral("Классификатор районов города"), -1, false, 1, 1,
+        &Book("SpRaiCDS"), &Book("_SpRaiKCDS")));
+    w->show();
+    ASSERT_TRUE(w->MasterPanel->isVisibleTo(w.get()));
+    ASSERT_TRUE(w->MasterDBLEdit->isEnabled());
+    const std::string firstCity = Sql("select count(*) from SpRai where SpGorod_ID = 1");
+    ASSERT_NE(firstCity, "0");
+    for (const auto& [city, rows] : {std::pair {2, Sql("select count(*) from SpRai where SpGorod_ID = 2")}, {1, firstCity}}) {
+        w->MasterDBLEdit->SetKey(Variant(int32_t(city)));
+        w->BuildMasterFilter();
+        EXPECT_EQ(std::to_string(w->GridRowCount()), rows) << "city " << city;
+        EXPECT_FALSE(w->CDS->Filter().contains(QLatin1String("SpNp_ID"), Qt::CaseInsensitive)) << w->CDS->Filter().toStdString();
+        EXPECT_EQ(w->actAddK->isEnabled(), rows != "0") << "a value is added only to a row the list shows, city " << city;
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(SprKFormTest, AValueIsNotAddedWithoutACodeOfTheDatabase)
 {
     auto w = Open("SpKoef", "_SpKoefKCDS", 6);

@@ -30,6 +30,7 @@ namespace ormel::test {
 // chooses in it.
 struct MessageLog {
     QStringList Texts;
+    QStringList Titles; // each box's title, "" when it has none
     QTimer Timer;
     bool CloseDocumentChoosers = true;
     std::function<int(const QString& AText)> Button; // the button pressed (from 0) for a text; none: the first
@@ -41,6 +42,7 @@ struct MessageLog {
             if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(modal)) {
                 const QString text = d->TextLabel->text();
                 Texts << text;
+                Titles << d->TitleLabel->text();
                 const int b = Button ? Button(text) : 0;
                 d->Buttons[b >= 0 && b < int(d->Buttons.size()) ? b : 0]->click();
             } else if (auto* chooser = qobject_cast<QDialog*>(modal);

@@ -354,13 +354,17 @@ TEST_F(UrFizCardTest, ASubRegisterTypedInBecomesTodaysPeriodAndClearingItDeletes
     TUrFizCardFrm card;
     ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
     card.show();
-    Questions.clear();
-    Answers = {2}; // "Отмена": the sub-register stays
-    EXPECT_EQ(typeIn(card, Variant::Null()).AsInteger(), 30531);
-    Answers = {1};
-    EXPECT_TRUE(typeIn(card, Variant::Null()).IsEmptyOrNull());
-    EXPECT_EQ(Questions,
-        (QStringList {QStringLiteral("Вы хотите удалить \"подреестр\"?"), QStringLiteral("Вы хотите удалить \"подреестр\"?")}));
+    {
+        MessageLog boxes;
+        int answer = 1; // "Отмена": the sub-register stays
+        boxes.Button = [&answer](const QString&) { return answer; };
+        EXPECT_EQ(typeIn(card, Variant::Null()).AsInteger(), 30531);
+        answer = 0;
+        EXPECT_TRUE(typeIn(card, Variant::Null()).IsEmptyOrNull());
+        const QString question = QStringLiteral("Вы хотите удалить \"подреестр\"?");
+        EXPECT_EQ(boxes.Texts, (QStringList {question, question}));
+        EXPECT_EQ(boxes.Titles, (QStringList {QStringLiteral("Удаление подреестра"), QStringLiteral("Удаление подреестра")}));
+    }
     card.Press(card.SaveBtn);
     EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Sql("select count(*) from PodReestr where Key_ID = 305"), "0");

@@ -18,6 +18,7 @@
 #include "db/Field.h"
 #include "ui/DBMemoForm.h"
 #include "ui/LookupCombo.h"
+#include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -130,6 +131,80 @@ TEST_F(BookWindowsWalkTest, TheValuesOfAnotherRowShowWhileTheFirstRowsAreUnsaved
     EXPECT_EQ(Sql("select string_agg(Sp_ID || ':' || Val::numeric(4,1), ' ' order by Sp_ID, BegDat) from SpKoefK"
                   " where Sp_ID in (77931, 77932)"),
         "77931:1.0 77931:1.5 77932:2.0 77932:3.0");
+}
+
+// "Классификатор КБК" from the menu: the record dialog shows the code of the row, the one its chronology
+// holds today, and does not let it be typed over; the chronology's own editor changes it.
+TEST_F(BookWindowsWalkTest, TheBudgetCodesRecordDialogShowsTheCodeOfItsChronologyWithoutLettingItBeTyped)
+{
+    bool shown = false, asked = false, readOnly = false;
+    QString rowCode, dialogCode;
+    Run("NSpKBK", [&](QWidget* AWindow) {
+        auto* w = dynamic_cast<refbooks::TSprKFrm*>(AWindow);
+        if (!w) {
+            AWindow->close();
+            return;
+        }
+        shown = true;
+        ASSERT_FALSE(w->CDS->IsEmpty());
+        ASSERT_TRUE(w->actEdit->isEnabled());
+        rowCode = w->CDS->FieldByName(QStringLiteral("KBK")).AsString();
+        QTimer::singleShot(0, w, [&, w] {
+            refbooks::TSprEditForm& e = *w->EditForm;
+            asked = e.isVisible();
+            readOnly = e.C3Edit->isReadOnly();
+            dialogCode = e.C3Edit->text();
+            e.CancelBtn->click();
+        });
+        w->actEdit->trigger();
+        w->close();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(dialogCode, rowCode);
+}
+
+// The coefficients' books from the menu show the flags of a level only at the levels they mean something
+// at: the fixed rent sum and the seasonal mark at level 2, the value from the book at levels 2 and 10 (the
+// penalties), the benefit mark at levels 1 and 2.
+TEST_F(BookWindowsWalkTest, EachLevelOfTheCoefficientsShowsOnlyTheFlagsOfThatLevel)
+{
+    const char* const flags[] = {"ISFixArSum", "IsSeasonK", "ValFromSpr", "IsLgotK"};
+    const struct {
+        const char* Item;
+        QStringList Shown;
+    } levels[] = {
+        {"N104", {QStringLiteral("IsLgotK")}}, // level 1
+        {"N105",
+            {QStringLiteral("ISFixArSum"), QStringLiteral("IsSeasonK"), QStringLiteral("ValFromSpr"), QStringLiteral("IsLgotK")}},
+        {"N106", {}}, // level 3
+        {"PenjaKN", {QStringLiteral("ValFromSpr")}}, // level 10
+    };
+    for (const auto& level : levels) {
+        bool shown = false;
+        QStringList columns, missing;
+        Run(level.Item, [&](QWidget* AWindow) {
+            auto* w = dynamic_cast<refbooks::TSprKFrm*>(AWindow);
+            if (!w) {
+                AWindow->close();
+                return;
+            }
+            shown = true;
+            for (const char* f : flags) {
+                const QString field = QString::fromLatin1(f);
+                if (!w->CDS->FindField(field))
+                    missing << field;
+                const int c = w->Grid->Model().ColumnOfField(field);
+                if (c >= 0 && !w->Grid->isColumnHidden(c))
+                    columns << field;
+            }
+            w->close();
+        });
+        ASSERT_TRUE(shown) << level.Item;
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(columns.join(QLatin1Char('|')).toStdString(), level.Shown.join(QLatin1Char('|')).toStdString()) << level.Item;
+    }
 }
 
 TEST_F(BookWindowsWalkTest, TheRegistersWindowGivesARegisterItsSubjectFromTheListAndTakesItAway)
