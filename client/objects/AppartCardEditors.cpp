@@ -353,7 +353,8 @@ bool TAppartCardFrm::PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateK
         CreateSubForm(QStringLiteral("PodReestr"), false);
         PodReestrFastAccessID = forms::TodayRowID(DetailDataSet(QStringLiteral("PodReestr")));
     }
-    static const forms::TPeriodPicker pod {"PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", nullptr, true};
+    static const forms::TPeriodPicker pod {
+        "PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", "Удаление подреестра", true};
     PodReestrFastAccessIsValidating = true;
     const int reestr = IntOf(CDS, "SpReestr_ID");
     const bool accepted = forms::ApplyPeriodPickerKey(

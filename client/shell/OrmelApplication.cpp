@@ -143,11 +143,25 @@ std::vector<TPluginForm>& PluginForms()
 }
 
 // The window made (not shown), initialised when the caller gives arguments, and its face for plug-ins.
-void* KeepPluginForm(const QString& AClassName, const OPGUID& AIID, const services::TWindowArgs& AArgs)
+// The window icon a plug-in asks for (its kind and index in the shared images; index -1 keeps the window's own).
+struct TPluginIcon {
+    int Type = 0;
+    int Index = -1;
+};
+
+void SetPluginIcon(services::IServiceWindow& AWindow, const TPluginIcon& AIcon)
+{
+    if (QWidget* widget = AWindow.Widget())
+        StyleHub().SetFormIcon(*widget, AIcon.Type, AIcon.Index);
+}
+
+void* KeepPluginForm(
+    const QString& AClassName, const OPGUID& AIID, const services::TWindowArgs& AArgs, const TPluginIcon& AIcon = {})
 {
     std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClassName);
     if (!AArgs.empty())
         services::InitServiceWindow(*w, AClassName, QString(), AArgs);
+    SetPluginIcon(*w, AIcon);
     auto* face = dynamic_cast<plugins::IPluginFaceForm*>(w->Widget());
     void* r = nullptr;
     if (!face || face->PluginFace()->QueryInterface(AIID, &r) != OP_S_OK || !r)
@@ -155,6 +169,16 @@ void* KeepPluginForm(const QString& AClassName, const OPGUID& AIID, const servic
     static_cast<IOPUnknown*>(r)->Release(); // the window keeps its face; the plug-in gets the one reference
     PluginForms().push_back({static_cast<IOPUnknown*>(r), std::move(w)});
     return r;
+}
+
+// A plug-in's modal window with the icon it asks for.
+void ShowPluginWindow(const QString& AClassName, const services::TWindowArgs& AArgs, const TPluginIcon& AIcon)
+{
+    std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClassName);
+    if (!services::InitServiceWindow(*w, AClassName, QString(), AArgs))
+        return;
+    SetPluginIcon(*w, AIcon);
+    w->ShowModal();
 }
 
 } // namespace
@@ -209,8 +233,9 @@ void InstallPluginWindowServices()
             ui::ApplyControlStyle(*w, StyleHub().DefaultStyleContainer);
     };
     s.ShowQueryLibrary = [](const QString& ACaption, const QString& ATypeGUID, int AIconIndex, int AIconType) {
-        services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
-            {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}});
+        ShowPluginWindow(QStringLiteral("TQueryOptionFrm"),
+            {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}},
+            {AIconType, AIconIndex});
     };
     s.OperationsProtocol = [](db::TDataSet* ADataSet, const QString& ACaption, const QString& AFormTypeGUID, int AIconIndex,
                                int AIconType, bool AShow) -> IOPForm* {
@@ -219,10 +244,10 @@ void InstallPluginWindowServices()
             {"IconType", AIconType}, {"DataSet", ADataSet}};
         if (AShow) {
             if (ADataSet)
-                services::OpenServiceWindow(name, args);
+                ShowPluginWindow(name, args, {AIconType, AIconIndex});
             return nullptr;
         }
-        return static_cast<IOPForm*>(KeepPluginForm(name, IOPForm::IID, args));
+        return static_cast<IOPForm*>(KeepPluginForm(name, IOPForm::IID, args, {AIconType, AIconIndex}));
     };
     s.CreateFilterForm = [](int AType) -> IOPFilterForm* {
         static const char* const kFilters[] = {"TLandFilterFrm", "TAppartFilterFrm", "TUrFizFilterFrm"};

@@ -442,9 +442,11 @@ TEST_F(AppartCardTest, ASubRegisterTypedInBecomesTodaysPeriodAndClearingItDelete
     {
         auto card = open(2);
         ASSERT_FALSE(card->PodReestrDBEditTree->ReadOnly()) << "the period in force gives the value";
-        Questions.clear();
+        messages.Texts.clear();
+        messages.Titles.clear();
         EXPECT_TRUE(typeIn(*card, Variant::Null()).IsEmptyOrNull());
-        EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы хотите удалить \"подреестр\"?")});
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Вы хотите удалить \"подреестр\"?")});
+        EXPECT_EQ(messages.Titles, QStringList {QStringLiteral("Удаление подреестра")});
         db::TDataSet* rows = card->DetailDataSet(QStringLiteral("PodReestr"));
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(rows->RecordCount(), 0);

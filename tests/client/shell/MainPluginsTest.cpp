@@ -26,6 +26,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "client/shell/OrmelApplication.h"
+#include "client/shell/StyleHub.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Hooks.h"
@@ -272,7 +273,7 @@ TEST_F(MainPluginsTest, ThePlugInCoreServicesAreFilled)
         }
     });
     closer.start();
-    EXPECT_EQ(utils->ShowQueryLibraryForm(caption, caption, 0, 0), OP_S_OK) << LastErrorText().toStdString();
+    EXPECT_EQ(utils->ShowQueryLibraryForm(caption, caption, 0, 1), OP_S_OK) << LastErrorText().toStdString();
     closer.stop();
     OPStrFree(caption);
     EXPECT_EQ(shown, QStringLiteral("Библиотека"));
@@ -338,12 +339,27 @@ TEST_F(MainPluginsTest, TheCoreMakesTheProtocolAndFilterWindowsAndFreesThemOnThe
     IOPUtils* utils = PluginUtils();
     const QString type = QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}");
     IOPForm* form = nullptr;
-    ASSERT_EQ(
-        utils->CreateOperationsProtocolForm(data, OPText(QStringLiteral("Протокол плагина")), OPText(type), 0, 0, &form), OP_S_OK)
+    // an icon of no known kind refuses the window; one of the shared images becomes its icon
+    EXPECT_NE(utils->CreateOperationsProtocolForm(data, OPText(QStringLiteral("Протокол плагина")), OPText(type), 0, 3, &form),
+        OP_S_OK);
+    EXPECT_TRUE(LastErrorText().contains(QStringLiteral("Неверный тип изображения для установки в качестве иконки окна")))
+        << LastErrorText().toStdString();
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(windowsNamed(QStringLiteral("_UserOperFrm")), 0);
+    QImage mark(32, 32, QImage::Format_ARGB32);
+    mark.fill(Qt::red);
+    const int icon = client::StyleHub().RegisterIcon(2, mark);
+    ASSERT_EQ(utils->CreateOperationsProtocolForm(data, OPText(QStringLiteral("Протокол плагина")), OPText(type), icon, 2, &form),
+        OP_S_OK)
         << LastErrorText().toStdString();
     data->Release();
     ASSERT_TRUE(form);
     EXPECT_EQ(windowsNamed(QStringLiteral("_UserOperFrm")), 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("_UserOperFrm")) {
+            EXPECT_EQ(w->windowIcon().cacheKey(), client::StyleHub().DefaultButtonIcons(2).at(size_t(icon)).cacheKey());
+        }
+    }
     EXPECT_TRUE(Folder.Log(QStringLiteral("TestPlugin")).contains(QStringLiteral("InitOperProt %1 rows %2").arg(type).arg(rows)))
         << Folder.Log(QStringLiteral("TestPlugin")).join(QLatin1Char('|')).toStdString();
     IOPUnknown* obj = nullptr;
@@ -594,7 +610,7 @@ TEST_F(MainPluginsTest, APlugInsProtocolWindowLetsItsPlugInsColourCellsAndHearTh
         auto* data = new TPluginDataSet(&rows, false);
         TOPRef<IOPDataSet> ref(data->Intf<IOPDataSet>());
         ASSERT_EQ(PluginUtils()->CreateOperationsProtocolForm(ref.get(), OPText(QStringLiteral("Протокол плагина")),
-                      OPText(QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000002}")), 0, 0, &form),
+                      OPText(QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000002}")), -1, 0, &form),
             OP_S_OK)
             << LastErrorText().toStdString();
         client::objects::T_UserOperFrm* w = logWindow();

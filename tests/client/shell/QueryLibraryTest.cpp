@@ -823,7 +823,7 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
     OPText caption(QStringLiteral("Запросы модуля"));
     OPText guid(type);
     WithModal<TQueryOptionFrm>(
-        [&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
+        [&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, -1, 0), OP_S_OK); },
         [&](TQueryOptionFrm&) {});
     EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
         (libraryLine.arg(rows) + QLatin1Char('|') + QStringLiteral("InitQueryLibrary [%1] rows 0").arg(type)
