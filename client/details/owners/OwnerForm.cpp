@@ -610,9 +610,16 @@ bool MendOverlappingOwners(
             {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
         != 1)
         return false;
-    // the rows and their document links go back as they were unless the window is confirmed
-    auto* rows = dynamic_cast<db::TClientDataSet*>(AOwners);
-    const int point = rows && rows->Active() ? rows->SavePoint() : -1;
+    // the rows and their document links go back as they were unless the window is confirmed: links kept as the
+    // rows' own nested rows are in the rows' save point, the links of a working copy have their own (one the
+    // window opens holds nothing else)
+    db::TDataSet* links = nullptr;
+    db::TDataSet* outLinks = nullptr;
+    OwnerDocLinks(AOwners, links, outLinks);
+    std::vector<std::pair<db::TClientDataSet*, int>> points;
+    for (db::TDataSet* d : {links, outLinks, AOwners})
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && !c->DataSetField())
+            points.emplace_back(c, c->Active() ? c->SavePoint() : 0);
     bool mended = false;
     {
         T_OwnerFrm form;
@@ -620,8 +627,9 @@ bool MendOverlappingOwners(
         mended = form.ShowModal() == QDialog::Accepted;
     }
     if (!mended) {
-        if (point >= 0)
-            rows->SetSavePoint(point);
+        for (const auto& [rows, point] : points)
+            if (rows->Active())
+                rows->SetSavePoint(point);
         services::ShowInfo(QStringLiteral("Операция прервана"));
     }
     return mended;

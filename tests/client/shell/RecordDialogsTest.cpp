@@ -318,10 +318,11 @@ TEST_F(RecordDialogsTest, AnOwnershipInsideTheInclusionPeriodIsMendedInTheRightH
         int Answer; // to the question: 0 "Да", 1 "Отмена"
         bool Confirm; // the holders' window
         const char* Owners;
+        const char* Links; // the documents linked to the first holder's row, as saved
     } cases[] = {
-        {1, false, "302:2015-01-01:- | 303:2026-06-01:-"},
-        {0, false, "302:2015-01-01:- | 303:2026-06-01:-"},
-        {0, true, "302:2015-01-01:2026-02-28 | 304:2026-03-01:-"},
+        {1, false, "302:2015-01-01:- | 303:2026-06-01:-", "-"},
+        {0, false, "302:2015-01-01:- | 303:2026-06-01:-", "-"},
+        {0, true, "302:2015-01-01:2026-02-28 | 304:2026-03-01:-", "9982"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Answer << c.Confirm);
@@ -351,9 +352,15 @@ TEST_F(RecordDialogsTest, AnOwnershipInsideTheInclusionPeriodIsMendedInTheRightH
                 return;
             window = true;
             EXPECT_TRUE(w->SaveExitBtn->isVisible());
-            // the other subject's ownership taken away
+            // the other subject's ownership taken away, and a document linked to the first one
             if (w->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9981))))
                 w->CDS_->Delete();
+            if (w->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9980))) && w->OwnersDocsLinkCDS) {
+                w->OwnersDocsLinkCDS->Append();
+                w->OwnersDocsLinkCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(9990);
+                w->OwnersDocsLinkCDS->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(9982);
+                w->OwnersDocsLinkCDS->Post();
+            }
             (c.Confirm ? w->SaveExitBtn : w->ExitBtn)->click();
         });
         holders.start();
@@ -378,6 +385,8 @@ TEST_F(RecordDialogsTest, AnOwnershipInsideTheInclusionPeriodIsMendedInTheRightH
         EXPECT_EQ(Sql("select string_agg(SpOwner_ID || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-'), ' | '"
                       " order by BegDat) from Owners where Key_ID = 116 and SpOwnerType_ID = 3"),
             c.Owners);
+        EXPECT_EQ(
+            Sql("select coalesce(string_agg(Docs_ID::text, ' | '), '-') from OwnersDocsLink where Owners_ID = 9980"), c.Links);
         FCard.reset();
         Sql("delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
             " delete from OwnersDocsOutLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
