@@ -559,6 +559,9 @@ Variant TCardForm::Value(const QString& AName) const
         return Variant(int32_t(p.Reestr()));
     if (AName == QLatin1String("Mode"))
         return Variant(int32_t(p.Mode));
+    // the document the change in hand rests on: the documents' delete refuses it
+    if (AName == QLatin1String("TekEditDocID"))
+        return TekEditDocID ? Variant(int32_t(TekEditDocID)) : Variant::Null();
     return Variant::Null();
 }
 

@@ -269,7 +269,54 @@ void DocCDS_AfterDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     Swallowed([&] { RefreshQueueCardDocs(AEnv, ADataSet); });
 }
 
-// The document the shown card rests on stays: the change in hand, its creation, archive and cadastral basis.
+// What an open card's rows may still rest on the document, in the order each card asks.
+struct TDetailBasis {
+    enum TKind { Rows, Owners, Numbers };
+    const char* Card;
+    const char* Detail; // the card's rows of that alias; null: the server's answer on the parts' coefficients
+    const char* Source; // the module's dataset they are read from
+    const char* Field;
+    TKind Kind;
+    const char* Text;
+};
+const char* const kCreatedBy = "он является основанием для создания объекта!\r\n\r\n Удаление не выполнено!";
+const char* const kArchivedBy = "он является основанием для сдачи объекта в архив!\r\n\r\n Удаление не выполнено!";
+const char* const kOwnerBasis = "на него есть ссылка в таблице субъектов права!\r\n\r\n Удаление не выполнено!";
+const char* const kKoefBasis = "на него есть ссылка в таблице коэффициентов уровня объекта!\r\n\r\nУдаление не выполнено!";
+const char* const kCostBasis = "на него есть ссылка в таблице экономических показателей!\r\n\r\nУдаление не выполнено!";
+const TDetailBasis kDetailBasis[] = {
+    {"Tek_AppartCardFrm", "CreateDocsInLink", "CreateDocsInLinkCDS_", "Docs_ID", TDetailBasis::Rows, kCreatedBy},
+    {"Tek_AppartCardFrm", "ArhDocsOutLink", "ArhDocsOutLinkCDS_", "Docs_ID", TDetailBasis::Rows, kArchivedBy},
+    {"Tek_AppartCardFrm", "Owners", "OwnerKaznaCDS_", "", TDetailBasis::Owners, kOwnerBasis},
+    {"Tek_AppartCardFrm", "Owners", "OwnersCDS_", "Docs_ID", TDetailBasis::Rows,
+        "на него есть ссылка в таблице субъектов права объекта!\r\rУдаление не выполнено!"},
+    {"Tek_AppartCardFrm", "NReestr", "NReestrCDS_", "Docs_ID", TDetailBasis::Numbers, ""},
+    {"Tek_AppartCardFrm", "Koef", "KoefCDS_", "Docs_ID", TDetailBasis::Rows, kKoefBasis},
+    {"Tek_AppartCardFrm", "Cost", "CostCDS_", "Docs_ID", TDetailBasis::Rows, kCostBasis},
+    {"Tek_AppartCardFrm", nullptr, "", "", TDetailBasis::Rows, kKoefBasis},
+    {"Tek_UrFizCardFrm", "CreateDocsInLink", "CreateDocsInLinkCDS_", "Docs_ID", TDetailBasis::Rows, kCreatedBy},
+    {"Tek_UrFizCardFrm", "ArhDocsOutLink", "ArhDocsOutLinkCDS_", "Docs_ID", TDetailBasis::Rows, kArchivedBy},
+    {"Tek_UrFizCardFrm", "Tel", "TelCDS_", "Docs_ID", TDetailBasis::Rows,
+        "на него есть ссылка в таблице телефонов!\r\n\r\nУдаление не выполнено!"},
+    {"Tek_UrFizCardFrm", "UrFizOwners", "OwnersCDS_", "", TDetailBasis::Owners, kOwnerBasis},
+    {"Tek_UrFizCardFrm", "NReestr", "NReestrCDS_", "Docs_ID", TDetailBasis::Numbers, ""},
+    {"Tek_UrFizCardFrm", "Cost", "CostCDS_", "Docs_ID", TDetailBasis::Rows, kCostBasis},
+    {"Tek_UrFizCardFrm", "Bankrot", "BankrotMainCDS_", "Docs_ID", TDetailBasis::Rows,
+        "на него есть ссылка в таблице стадий банкротства!\r\n\r\nУдаление не выполнено!"},
+    {"Tek_LandCardFrm", "CreateDocsInLink", "CreateDocsInLinkCDS_", "Docs_ID", TDetailBasis::Rows, kCreatedBy},
+    {"Tek_LandCardFrm", "ArhDocsOutLink", "ArhDocsOutLinkCDS_", "Docs_ID", TDetailBasis::Rows, kArchivedBy},
+    {"Tek_LandCardFrm", "Owners", "OwnerKaznaCDS_", "", TDetailBasis::Owners, kOwnerBasis},
+    {"Tek_LandCardFrm", "Owners", "OwnersCDS_", "Docs_ID", TDetailBasis::Rows,
+        "на него есть ссылка в таблице субъектов права объектов!\r\n\r\nУдаление не выполнено!"},
+    {"Tek_LandCardFrm", "KatZem", "KatZemCDS_", "Docs_ID", TDetailBasis::Rows,
+        "на него есть ссылка в таблице категорий земель!\r\n\r\nУдаление не выполнено!"},
+    {"Tek_LandCardFrm", "NReestr", "NReestrCDS_", "Docs_ID", TDetailBasis::Numbers, ""},
+    {"Tek_LandCardFrm", "Koef", "LKoefCDS_", "Docs_ID", TDetailBasis::Rows, kKoefBasis},
+    {"Tek_LandCardFrm", "Cost", "CostCDS_", "Docs_ID", TDetailBasis::Rows, kCostBasis},
+};
+
+// The document the shown cards rest on stays: the change in hand, the record's creation, archive and
+// cadastral basis, and the card's rows that name it.
 void DocCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     const QString head = QStringLiteral("Удаление документа невозможно, так как ");
@@ -307,6 +354,29 @@ void DocCDS_BeforeDelete(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                 value = record->FieldByName(L(b.Field)).Value();
             if (!value.IsEmptyOrNull() && value.AsInteger() == doc)
                 Refuse(nullptr, dmkWarning, head + Text(b.Text), nullptr);
+        }
+        for (const TDetailBasis& b : kDetailBasis) {
+            IOwningWindow* card = AEnv.Windows.Find(L(b.Card));
+            if (!card || !card->Visible())
+                continue;
+            if (!b.Detail) {
+                if (!AEnv.CanDelPartsKoefDoc(ADataSet))
+                    Refuse(nullptr, dmkWarning, head + Text(b.Text), nullptr);
+                continue;
+            }
+            // the rows the card holds now, saved or not; a card that has not read them has them read
+            if (AEnv.DocNotReferencedInCard(ADataSet, card->DataSet(L(b.Detail)), L(b.Source), L(b.Field),
+                    QStringLiteral("Key_ID"), b.Kind == TDetailBasis::Owners))
+                continue;
+            QString text = Text(b.Text);
+            if (b.Kind == TDetailBasis::Numbers) {
+                // the register's own words for its numbers
+                const Variant reestr = card->Value(L("Reestr"));
+                const QString words = AEnv.NReestrWording(reestr.IsEmptyOrNull() ? 0 : reestr.AsInteger(), 5);
+                text = QStringLiteral("на него есть ссылка в таблице ") + words
+                    + QStringLiteral("!\r\n\r\nУдаление не выполнено!");
+            }
+            Refuse(nullptr, dmkWarning, head + text, nullptr);
         }
     });
 }

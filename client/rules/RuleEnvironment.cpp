@@ -158,6 +158,40 @@ bool TRuleEnvironment::DocNotReferenced(
     return services::CheckDocNotReferenced(&ADocs, &ADetail, AMaster, AField, AMasterField);
 }
 
+bool TRuleEnvironment::DocNotReferencedInCard(db::TDataSet& ADocs, db::TDataSet* ADetail, const QString& ASource,
+    const QString& AField, const QString& AParam, bool AOwners)
+{
+    db::TDataSet* source = &DataSets.DataSet(ASource);
+    std::unique_ptr<TOrmelClientDataSet> read;
+    if (!ADetail) {
+        read = std::make_unique<TOrmelClientDataSet>();
+        ADetail = read.get();
+    }
+    const bool free = AOwners ? services::CheckOwnerDocNotReferenced(&ADocs, ADetail, source)
+                              : services::CheckDocNotReferenced(&ADocs, ADetail, source, AField, AParam);
+    if (read)
+        services::FreeCDS(read); // the server's copy of the rows goes with them
+    return free;
+}
+
+bool TRuleEnvironment::CanDelPartsKoefDoc(db::TDataSet& ADocs)
+{
+    return services::CheckCanDelPartsKoefDoc(&ADocs);
+}
+
+QString TRuleEnvironment::NReestrWording(int32_t AReestr, int AForm)
+{
+    QString words = AForm == 5 ? QStringLiteral("номеров в реестре") : QString();
+    try {
+        services::TReestrMenuItem item;
+        if (AReestr > 0)
+            services::GetReestrItemByReestrID(AReestr, QString(), item);
+        services::GetNReestrCaption(&item, AForm, words);
+    } catch (const std::exception&) {
+    }
+    return words;
+}
+
 void TRuleEnvironment::SetAuctionWinnerSum(db::TDataSet& AAuction, db::TDataSet& ABidders)
 {
     services::SetAuctionWinnerSum(&AAuction, &ABidders);

@@ -118,6 +118,15 @@ public:
     // False when a row of the detail (opened for the master's row when closed) names the document in the field.
     virtual bool DocNotReferenced(
         db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField, const QString& AMasterField);
+    // The same for a card's rows of a detail: a card that has not read them has them read from the module's
+    // dataset ASource for the document's object (AParam its parameter) while they are asked. AOwners: the rows
+    // are right holders, whose inclusion and exclusion documents are asked instead of a field.
+    virtual bool DocNotReferencedInCard(db::TDataSet& ADocs, db::TDataSet* ADetail, const QString& ASource, const QString& AField,
+        const QString& AParam, bool AOwners = false);
+    // False when the server says a document of premises is still the basis of a coefficient of its parts.
+    virtual bool CanDelPartsKoefDoc(db::TDataSet& ADocs);
+    // The register's wording of its numbers in the register (form 1..7); the plain one for no register.
+    virtual QString NReestrWording(int32_t AReestr, int AForm);
     // The final price of the first winner copied into the auction when it differs.
     virtual void SetAuctionWinnerSum(db::TDataSet& AAuction, db::TDataSet& ABidders);
     // The statement gives a row; values go as parameters (":Name" in the text).

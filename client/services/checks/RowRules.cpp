@@ -405,17 +405,18 @@ bool CheckDocNotReferenced(
     THourGlass hg;
     if (!ADocs || ADocs->IsEmpty() || !ADetail)
         return true;
+    // a detail that cannot be read holds nothing found: the server refuses a document still used when it is saved
+    bool found = false;
     try {
         OpenDetailFromSource(ADocs, ADetail, ASource, AParamName, false);
         if (!ADetail->Active() || ADetail->IsEmpty() || !HasField(ADetail, ARefFieldName))
             return true;
         const int doc = FieldInt(ADocs, QStringLiteral("ID"));
         TDataSetWalk walk(ADetail, true);
-        return !RowsHold(ADetail, ARefFieldName, doc);
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return false;
+        found = RowsHold(ADetail, ARefFieldName, doc);
+    } catch (const std::exception&) {
     }
+    return !found;
 }
 
 bool CheckOwnerDocNotReferenced(db::TDataSet* ADocs, db::TDataSet* AOwners, db::TDataSet* ASource)
@@ -440,9 +441,8 @@ bool CheckOwnerDocNotReferenced(db::TDataSet* ADocs, db::TDataSet* AOwners, db::
                 if (d && RowsHold(d, QStringLiteral("Docs_ID"), doc))
                     return false;
         return true;
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return false;
+    } catch (const std::exception&) {
+        return true; // as the detail walk: what cannot be read holds nothing found
     }
 }
 

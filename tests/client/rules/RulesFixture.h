@@ -118,6 +118,7 @@ struct TStandIns {
     std::function<bool(
         db::TDataSet& ADocs, db::TDataSet& ADetail, db::TDataSet* AMaster, const QString& AField, const QString& AMasterField)>
         DocNotReferenced;
+    std::function<bool(db::TDataSet& ADocs)> CanDelPartsKoefDoc;
     std::function<void(db::TDataSet& AAuction, db::TDataSet& ABidders)> SetAuctionWinnerSum;
     std::function<bool(const QString& ASQL, const std::vector<std::pair<QString, Variant>>& AParams)> HasRecords;
     std::function<std::array<QString, 4>()> UINJournalConstFields;
@@ -261,6 +262,19 @@ public:
     {
         return Stand.DocNotReferenced ? Stand.DocNotReferenced(ADocs, ADetail, AMaster, AField, AMasterField) : true;
     }
+    // a card's rows as the card holds them; rows it has not read would come from the server
+    bool DocNotReferencedInCard(db::TDataSet& ADocs, db::TDataSet* ADetail, const QString& ASource, const QString& AField,
+        const QString& AParam, bool AOwners) override
+    {
+        return ADetail && ADetail->Active()
+            ? TRuleEnvironment::DocNotReferencedInCard(ADocs, ADetail, ASource, AField, AParam, AOwners)
+            : true;
+    }
+    bool CanDelPartsKoefDoc(db::TDataSet& ADocs) override
+    {
+        return Stand.CanDelPartsKoefDoc ? Stand.CanDelPartsKoefDoc(ADocs) : true;
+    }
+    QString NReestrWording(int32_t, int) override { return QStringLiteral("номеров в реестре"); }
     void SetAuctionWinnerSum(db::TDataSet& AAuction, db::TDataSet& ABidders) override
     {
         if (Stand.SetAuctionWinnerSum)

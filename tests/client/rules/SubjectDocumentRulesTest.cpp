@@ -426,6 +426,62 @@ TEST_F(SubjectDocumentRules, BasisDocumentIsNotDeleted)
     EXPECT_EQ(ds.RecordCount(), 3);
 }
 
+// The rows the open premises card holds, saved or not, keep their documents in the card's order of checks:
+// its right holders, numbers in the register, coefficients and costs, then the server's parts answer; the
+// subject card's phones keep theirs.
+TEST_F(SubjectDocumentRules, DocumentsTheCardsRowsRestOnStay)
+{
+    TStandInWindow premises;
+    Windows.Register("Tek_AppartCardFrm", &premises);
+    std::vector<std::unique_ptr<TOrmelMemDataSet>> details;
+    const std::pair<const char*, int32_t> rows[] = {{"Owners", 21}, {"NReestr", 22}, {"Koef", 23}, {"Cost", 24}};
+    for (const auto& [alias, doc] : rows) {
+        auto& d = *details.emplace_back(std::make_unique<TOrmelMemDataSet>());
+        d.FieldDefs().Add("Docs_ID", TFieldType::ftInteger);
+        d.CreateDataSet();
+        d.AppendRecord({int32_t(7)});
+        d.AppendRecord({doc});
+        premises.DataSets[alias] = &d;
+    }
+    // the subject card's phones, one of them added on the card
+    TStandInWindow subject;
+    Windows.Register("Tek_UrFizCardFrm", &subject);
+    auto& phones = *details.emplace_back(std::make_unique<TOrmelMemDataSet>());
+    phones.FieldDefs().Add("Docs_ID", TFieldType::ftInteger);
+    phones.CreateDataSet();
+    phones.AppendRecord({int32_t(27)});
+    subject.DataSets["Tel"] = &phones;
+    Env.Stand.CanDelPartsKoefDoc = [](TDataSet& docs) { return docs.FieldByName("ID").AsInteger() != 25; };
+    TOrmelClientDataSet& ds = Open("DocCDS_");
+    EventsOff(ds);
+    for (int32_t id : {21, 22, 23, 24, 25, 26, 27})
+        ds.AppendRecord({id});
+    EventsOn(ds);
+    const QString head = QStringLiteral("Удаление документа невозможно, так как ");
+    const std::pair<int32_t, QString> cases[] = {
+        {21, QStringLiteral("на него есть ссылка в таблице субъектов права объекта!\r\rУдаление не выполнено!")},
+        {22, QStringLiteral("на него есть ссылка в таблице номеров в реестре!\r\n\r\nУдаление не выполнено!")},
+        {23, QStringLiteral("на него есть ссылка в таблице коэффициентов уровня объекта!\r\n\r\nУдаление не выполнено!")},
+        {24, QStringLiteral("на него есть ссылка в таблице экономических показателей!\r\n\r\nУдаление не выполнено!")},
+        {25, QStringLiteral("на него есть ссылка в таблице коэффициентов уровня объекта!\r\n\r\nУдаление не выполнено!")},
+        {27, QStringLiteral("на него есть ссылка в таблице телефонов!\r\n\r\nУдаление не выполнено!")},
+    };
+    for (const auto& [id, text] : cases) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(ds.Locate("Id", id));
+        EXPECT_THROW(ds.Delete(), EAbort);
+        EXPECT_EQ(LastMessage(), head + text);
+    }
+    // a card that is not shown asks nothing
+    premises.IsVisible = false;
+    ASSERT_TRUE(ds.Locate("Id", int32_t(21)));
+    ds.Delete();
+    premises.IsVisible = true;
+    ASSERT_TRUE(ds.Locate("Id", int32_t(26)));
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 5);
+}
+
 // The document links of family members, of an object's creation and archive, of accruals and of
 // inspection stages name their document without its type.
 TEST_F(SubjectDocumentRules, DocumentLinksShowTheirDocument)

@@ -19,6 +19,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/exports/ExportMenus.h"
 #include "client/services/exports/ReportsWindow.h"
@@ -30,6 +31,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
@@ -1044,4 +1046,85 @@ TEST_F(LandCardDetailsTest, AnObjectIsChosenForThePlotByItsHouseAndOneAlreadyOnI
     EXPECT_EQ(warned, QStringList {QStringLiteral("Данный объект уже размещен на этом земельном участке!")});
     EXPECT_EQ(messages.Texts, QStringList());
     EXPECT_EQ(Sql("select coalesce(Land_ID::text, '-') from Appart where ID = 127"), "-") << "nothing linked";
+}
+
+namespace {
+
+// A document row deleted as the card's documents list deletes it: empty when refused (the row stays).
+QString DeleteRefused(db::TDataSet& ADocs, int32_t ADocID)
+{
+    if (!ADocs.Locate(QStringLiteral("ID"), Variant(ADocID)))
+        return QStringLiteral("no document %1").arg(ADocID);
+    try {
+        ADocs.Delete();
+    } catch (const EAbort&) {
+        return {};
+    }
+    return QStringLiteral("deleted");
+}
+
+} // namespace
+
+// A document the open plot card's rows still rest on is not deleted, whether the card holds the rows
+// (a creation link added and not yet saved comes first) or has not read them (its land category, its
+// right holders, read for the question); a document nothing names goes.
+TEST_F(LandCardDetailsTest, ADocumentTheCardsRowsStillNameIsNotDeleted)
+{
+    Sql("insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel) "
+        "values (9944, 200, '200-спр', timestamp '2012-02-01', 6, 2, 1, 1, 'Справка', 'N'), "
+        "(9945, 200, '200-кат', timestamp '2012-03-01', 6, 2, 1, 1, 'Справка о категории', 'N'); "
+        "insert into KatZem (ID, Key_ID, SpKatZem_ID, Docs_ID, BegDat) values (9944, 200, 1, 9945, timestamp '2012-03-01'); "
+        "select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    db::TDataSet* docs = card.Documents();
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->Active());
+    auto said = [this] {
+        const QStringList all = ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings;
+        ClientFixture::Errors.clear();
+        ClientFixture::Warnings.clear();
+        Errors.clear();
+        Warnings.clear();
+        return all.join(QStringLiteral(" | ")).toStdString();
+    };
+    MessageLog messages; // a box nobody expects is answered, and shows below
+    said();
+    const QString head = QStringLiteral("Удаление документа невозможно, так как ");
+
+    db::TDataSet* links = card.DetailDataSetOrNew("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink"));
+    ASSERT_NE(links, nullptr);
+    // read as the creation window reads them
+    ASSERT_TRUE(client::services::OpenDataSetWithParam(links, Variant(int32_t(200)), QStringLiteral("Key_ID")));
+    links->Append();
+    links->FieldByName(QStringLiteral("Key_ID")).SetValue(Variant(int32_t(200)));
+    links->FieldByName(QStringLiteral("Docs_ID")).SetValue(Variant(int32_t(9944)));
+    links->Post();
+    EXPECT_EQ(DeleteRefused(*docs, 9944), QString());
+    EXPECT_EQ(said(),
+        (head + QStringLiteral("он является основанием для создания объекта!\r\n\r\n Удаление не выполнено!")).toStdString());
+
+    links->Delete();
+    EXPECT_EQ(DeleteRefused(*docs, 9945), QString());
+    EXPECT_EQ(said(),
+        (head + QStringLiteral("на него есть ссылка в таблице категорий земель!\r\n\r\nУдаление не выполнено!")).toStdString());
+
+    EXPECT_EQ(DeleteRefused(*docs, 45), QString());
+    const std::string owners = said();
+    const QString basis = QStringLiteral("на него есть ссылка в таблице субъектов права!\r\n\r\n Удаление не выполнено!");
+    const QString rows = QStringLiteral("на него есть ссылка в таблице субъектов права объектов!\r\n\r\nУдаление не выполнено!");
+    EXPECT_TRUE(owners == (head + basis).toStdString() || owners == (head + rows).toStdString()) << owners;
+    // the record's own creation basis is asked before any rows
+    EXPECT_EQ(DeleteRefused(*docs, 44), QString());
+    EXPECT_EQ(said(),
+        (head + QStringLiteral("он является основанием для создания объекта\r\n\r\n Удаление не выполнено!")).toStdString());
+
+    EXPECT_EQ(DeleteRefused(*docs, 9944), QStringLiteral("deleted"));
+    EXPECT_EQ(said(), "");
+    EXPECT_EQ(messages.Texts.join(QStringLiteral(" | ")).toStdString(), "");
+    card.CancelUpdatesCDS();
 }
