@@ -5,6 +5,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/refbooks/SpCatalogue.h"
 #include "client/refbooks/SpDataModule.h"
+#include "client/rules/RuleTools.h"
 #include "client/services/checks/RowRules.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -61,18 +62,6 @@ bool Inserting(const db::TDataSet& ADataSet)
     return ADataSet.State() == db::dsInsert;
 }
 
-// The window's part of a rule (its editor focused, its state refreshed) may fail without taking the
-// rule or the post with it; an abort still goes to the caller of Post.
-template <class F> void Quietly(F&& AWork)
-{
-    try {
-        AWork();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
-
 // The refusal: the error box, the window's editor focused, the post aborted silently.
 [[noreturn]] void Refuse(
     TSPDM& AModule, const QString& AText, const char* AWindow = nullptr, const char* AEditor = nullptr, bool AWarning = false)
@@ -80,7 +69,7 @@ template <class F> void Quietly(F&& AWork)
     AWarning ? ShowWarning(AText) : ShowError(AText);
     if (AWindow && AEditor)
         if (ISpWindow* w = AModule.Window(QString::fromLatin1(AWindow)))
-            Quietly([&] { w->SpFocus(QString::fromLatin1(AEditor)); });
+            datasets::Swallowed([&] { w->SpFocus(QString::fromLatin1(AEditor)); });
     Abort();
 }
 
@@ -231,7 +220,7 @@ void HistoryAfterPost(TSPDM& AModule, db::TDataSet& ADataSet, const TSpDetailRow
                                                  : "обнаружено пересечение периодов действия коэффициентов!";
         ShowError(QString::fromUtf8(text));
         if (ISpWindow* w = AModule.Window(QString::fromLatin1(HistoryWindow(ARow.Family))))
-            Quietly([&] { w->SpFocus(QStringLiteral("BegDatDBEdit")); });
+            datasets::Swallowed([&] { w->SpFocus(QStringLiteral("BegDatDBEdit")); });
         // the row stays changed until its period is put right
         ADataSet.Edit();
         if (db::TField* last = F(ADataSet, "LastAccess"))
@@ -321,7 +310,7 @@ void ReestrRules(TSPDM& AModule, db::TDataSet& ADataSet)
         Refuse(AModule,
             QStringLiteral("Добавление новых типов реестров/типов объектов учета возможно только разработчиками системы!"));
     if (ISpWindow* w = AModule.Window(QStringLiteral("TSpReestrFrm")))
-        Quietly([&] { w->SpRun(QStringLiteral("LockKod")); });
+        datasets::Swallowed([&] { w->SpRun(QStringLiteral("LockKod")); });
 }
 
 void RequireText(TSPDM& AModule, db::TDataSet& ADataSet, const char* AField, const char* AText, bool ATrim = false)
@@ -401,7 +390,7 @@ bool OwnRules(TSPDM& AModule, db::TDataSet& ADataSet)
             if (Empty(F(ADataSet, "Name")))
                 Refuse(AModule, QStringLiteral("Наименование характеристики не указано!"), "TSpPartsHarFrm", "HarNameDBEdit");
             if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")))
-                Quietly([&] { w->SpRun(QStringLiteral("NoteMaxHarID")); });
+                datasets::Swallowed([&] { w->SpRun(QStringLiteral("NoteMaxHarID")); });
         }
     } else if (Same(name, "BuhBlockCDS")) {
         if (!ADataSet.ControlsDisabled() && AModule.Window(QStringLiteral("TBuhBlockFrm"))) {
@@ -467,7 +456,7 @@ void ReestrCategoryBaseAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     ADataSet.Edit();
     ADataSet.FieldByName(QStringLiteral("SpBase_ID")).Clear();
     if (ISpWindow* w = AModule.Window(QStringLiteral("TSpReestrCategoryFrm")))
-        Quietly([&] { w->SpFocus(QStringLiteral("BaseEdit")); });
+        datasets::Swallowed([&] { w->SpFocus(QStringLiteral("BaseEdit")); });
     Abort();
 }
 
@@ -512,7 +501,7 @@ void KBKAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
         return;
     const int id = ADataSet.FieldByName(QStringLiteral("ID")).AsInteger();
     bool saved = false;
-    Quietly([&] {
+    datasets::Swallowed([&] {
         w->SpRun(QStringLiteral("Save"));
         saved = true;
     });
@@ -564,7 +553,7 @@ void SpAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     if (Same(name, "_SpPartsHarCDS")) {
         CardFormFollowsBook("Tek_BlagoFrm", ADataSet);
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")))
-            Quietly([&] { w->SpRun(QStringLiteral("CanEdit")); });
+            datasets::Swallowed([&] { w->SpRun(QStringLiteral("CanEdit")); });
     }
 }
 
