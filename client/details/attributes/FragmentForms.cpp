@@ -237,10 +237,7 @@ void T_ZonaFragmentFrm::TakeMainAddress()
     if (std::none_of(std::begin(parts), std::end(parts), [&](const auto& p) { return differs(p.first, p.second); }))
         return;
     // the record's place follows the address being edited; it is not a change of the record to save
-    auto* logged = dynamic_cast<db::TClientDataSet*>(cds);
-    const bool log = logged && logged->LogChanges();
-    if (logged)
-        logged->SetLogChanges(false);
+    const services::TNoChangeLog noLog(cds);
     services::SwitchOffEvents(cds);
     try {
         const bool own = cds->State() != db::dsEdit && cds->State() != db::dsInsert;
@@ -253,13 +250,9 @@ void T_ZonaFragmentFrm::TakeMainAddress()
             cds->Post();
     } catch (...) {
         services::SwitchOnEvents(cds);
-        if (logged)
-            logged->SetLogChanges(log);
         throw;
     }
     services::SwitchOnEvents(cds);
-    if (logged)
-        logged->SetLogChanges(log);
 }
 
 void T_ZonaFragmentFrm::ZonaBtnClick()
