@@ -36,19 +36,17 @@ namespace {
 
 constexpr int kObject = 125;
 
-// The card as the register list opens it, on the list of the one object.
+// The card as the program opens it from a register list: on the object's row, read as the card opener reads it.
 struct OpenCard {
     std::unique_ptr<db::TDataSet> List;
     std::unique_ptr<client::objects::TAppartCardFrm> Card;
     bool Open(int AMode)
     {
-        List = client::services::GetNewReestrDataSet(2);
-        QString text;
-        client::services::TReestrFilterOptions options;
-        options.WhereSQL = QStringLiteral("M.ID = %1").arg(kObject);
         const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
-        if (!item || !client::services::ApplyReestrMenuFilter(item, List.get(), text, options))
+        if (!item)
             return false;
+        // the object's row as the program's card opener reads it
+        List = client::services::CreateObjectRowDataSet(kObject, item, AMode);
         Card = std::make_unique<client::objects::TAppartCardFrm>();
         if (!Card->Init(List.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr))
             return false;

@@ -153,9 +153,12 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
     if (!kind)
         throw EOrmelError(QStringLiteral("Вид карточки не поддерживается!"));
     auto ds = std::make_unique<TOrmelClientDataSet>();
+    // filtered before it is read: the server makes its copy with that read
     if (!CloneClientDataSet(
-            AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false))
+            AMode, &Services().DataSets().ClientDataSet(QString::fromLatin1(kind->DataSet)), ds.get(), true, false, {}, true))
         throw EAbort();
+    // the record by its key: read whole, not through a cursor whose plan is made for a list's first rows
+    ds->SetPacketRecords(-1);
     try {
         if (kind->Parent)
             if (db::TParam* p = ds->Params().FindParam(QStringLiteral("Parent")))
