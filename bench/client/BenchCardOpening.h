@@ -15,9 +15,28 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelPaintStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -168,6 +187,249 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPag
             benchmark::DoNotOptimize(decoded.RecordCount());
         }
     state.counters["datasets"] = int(reads.size());
+}
+
+// Baseline: the controls an opening made, built by plain Qt. Each control of the opened card becomes its nearest
+// standard class (a grid a table view over a standard model of the same columns and shown rows, an editor with its
+// text), in the same parents, the same kind of layout at the same places, hidden where it was; then the window is
+// shown and, for every page, its page control turned to it. The card's reads and this build together are what the
+// card's opening could not do with less (nothing of the reads overlapping the building).
+namespace plain {
+
+enum class TKind { Widget, Frame, Tabs, Grid, Combo, Memo, Edit, Check, Radio, Tool, Button, Label, Group, Splitter, Scroll };
+
+struct TControl {
+    int Parent = -1;
+    TKind Kind = TKind::Widget;
+    QString Text, Title; // an editor's or caption's text; a page's title on its page control
+    bool Hidden = false;
+    int Layout = 0; // the container's: 0 none, 1 across, 2 down, 3 a grid (a form's rows are a grid's)
+    int Row = -1, Column = 0, RowSpan = 1, ColumnSpan = 1; // the place in the parent's layout; -1: in turn
+    int Columns = 0, Rows = 0; // a grid's
+    QRect Geometry;
+};
+
+inline TKind KindOf(const QWidget* w)
+{
+    if (qobject_cast<const QTabWidget*>(w))
+        return TKind::Tabs;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return TKind::Grid;
+    if (qobject_cast<const QComboBox*>(w))
+        return TKind::Combo;
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        return TKind::Memo;
+    if (qobject_cast<const QLineEdit*>(w))
+        return TKind::Edit;
+    if (qobject_cast<const QCheckBox*>(w))
+        return TKind::Check;
+    if (qobject_cast<const QRadioButton*>(w))
+        return TKind::Radio;
+    if (qobject_cast<const QToolButton*>(w))
+        return TKind::Tool;
+    if (qobject_cast<const QAbstractButton*>(w))
+        return TKind::Button;
+    if (qobject_cast<const QLabel*>(w))
+        return TKind::Label;
+    if (qobject_cast<const QGroupBox*>(w))
+        return TKind::Group;
+    if (qobject_cast<const QSplitter*>(w))
+        return TKind::Splitter;
+    if (qobject_cast<const QScrollArea*>(w))
+        return TKind::Scroll;
+    if (qobject_cast<const QFrame*>(w))
+        return TKind::Frame;
+    return TKind::Widget;
+}
+
+// The controls under ARoot in the order a builder makes them; a composite control's own parts (a combo box's
+// editor, a view's scroll bars, a page control's bar) are its class's, not controls of their own.
+inline void Take(QWidget* AWidget, int AParent, const QString& ATitle, std::vector<TControl>& AOut, std::vector<QWidget*>& ASources)
+{
+    TControl c;
+    c.Parent = AParent;
+    c.Kind = AParent < 0 ? TKind::Widget : KindOf(AWidget);
+    c.Title = ATitle;
+    c.Hidden = AWidget->isHidden();
+    c.Geometry = AWidget->geometry();
+    if (auto* e = qobject_cast<QLineEdit*>(AWidget))
+        c.Text = e->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(AWidget))
+        c.Text = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(AWidget))
+        c.Text = l->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(AWidget))
+        c.Text = g->title();
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(AWidget))
+        c.Text = m->toPlainText();
+    else if (auto* t = qobject_cast<QTextEdit*>(AWidget))
+        c.Text = t->toPlainText();
+    else if (auto* cb = qobject_cast<QComboBox*>(AWidget))
+        c.Text = cb->currentText();
+    if (auto* v = qobject_cast<QAbstractItemView*>(AWidget); v && v->model()) {
+        c.Columns = v->model()->columnCount();
+        c.Rows = std::min(v->model()->rowCount(), 60);
+    }
+    if (QWidget* parent = AParent >= 0 ? AWidget->parentWidget() : nullptr; parent && parent->layout()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
+            const int at = grid->indexOf(AWidget);
+            if (at >= 0)
+                grid->getItemPosition(at, &c.Row, &c.Column, &c.RowSpan, &c.ColumnSpan);
+        } else if (auto* form = qobject_cast<QFormLayout*>(parent->layout())) {
+            QFormLayout::ItemRole role {};
+            form->getWidgetPosition(AWidget, &c.Row, &role);
+            c.Column = role == QFormLayout::FieldRole ? 1 : 0;
+            c.ColumnSpan = role == QFormLayout::SpanningRole ? 2 : 1;
+        }
+    }
+    if (QLayout* l = AWidget->layout())
+        c.Layout = qobject_cast<QGridLayout*>(l) || qobject_cast<QFormLayout*>(l) ? 3
+            : qobject_cast<QBoxLayout*>(l)
+                && (static_cast<QBoxLayout*>(l)->direction() == QBoxLayout::LeftToRight
+                    || static_cast<QBoxLayout*>(l)->direction() == QBoxLayout::RightToLeft)
+            ? 1
+            : 2;
+    const int self = int(AOut.size());
+    AOut.push_back(c);
+    ASources.push_back(AWidget);
+    if (auto* tabs = qobject_cast<QTabWidget*>(AWidget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            Take(tabs->widget(i), self, tabs->tabText(i), AOut, ASources);
+        return;
+    }
+    if (auto* scroll = qobject_cast<QScrollArea*>(AWidget)) {
+        if (scroll->widget())
+            Take(scroll->widget(), self, {}, AOut, ASources);
+        return;
+    }
+    switch (c.Kind) {
+    case TKind::Grid:
+    case TKind::Combo:
+    case TKind::Memo:
+    case TKind::Edit:
+        return;
+    default:
+        break;
+    }
+    for (QObject* o : AWidget->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            Take(w, self, {}, AOut, ASources);
+}
+
+// The controls built, in the order given; the first is the window.
+inline std::vector<QWidget*> Build(const std::vector<TControl>& AControls, std::vector<std::unique_ptr<QStandardItemModel>>& AModels)
+{
+    std::vector<QWidget*> made(AControls.size(), nullptr);
+    for (size_t i = 0; i < AControls.size(); ++i) {
+        const TControl& c = AControls[i];
+        QWidget* parent = c.Parent >= 0 ? made[size_t(c.Parent)] : nullptr;
+        const bool page = parent && AControls[size_t(c.Parent)].Kind == TKind::Tabs;
+        QWidget* holder = page ? nullptr : parent;
+        QWidget* w = nullptr;
+        switch (c.Kind) {
+        case TKind::Widget: w = new QWidget(holder); break;
+        case TKind::Frame: w = new QFrame(holder); break;
+        case TKind::Tabs: w = new QTabWidget(holder); break;
+        case TKind::Grid: {
+            auto* v = new QTableView(holder);
+            auto model = std::make_unique<QStandardItemModel>(c.Rows, c.Columns);
+            for (int r = 0; r < c.Rows; ++r)
+                for (int k = 0; k < c.Columns; ++k)
+                    model->setItem(r, k, new QStandardItem(QString::number(r * c.Columns + k)));
+            v->setModel(model.get());
+            AModels.push_back(std::move(model));
+            w = v;
+            break;
+        }
+        case TKind::Combo: {
+            auto* b = new QComboBox(holder);
+            b->addItem(c.Text);
+            w = b;
+            break;
+        }
+        case TKind::Memo: w = new QPlainTextEdit(c.Text, holder); break;
+        case TKind::Edit: w = new QLineEdit(c.Text, holder); break;
+        case TKind::Check: w = new QCheckBox(c.Text, holder); break;
+        case TKind::Radio: w = new QRadioButton(c.Text, holder); break;
+        case TKind::Tool: {
+            auto* b = new QToolButton(holder);
+            b->setText(c.Text);
+            w = b;
+            break;
+        }
+        case TKind::Button: w = new QPushButton(c.Text, holder); break;
+        case TKind::Label: w = new QLabel(c.Text, holder); break;
+        case TKind::Group: w = new QGroupBox(c.Text, holder); break;
+        case TKind::Splitter: w = new QSplitter(holder); break;
+        case TKind::Scroll: w = new QScrollArea(holder); break;
+        }
+        made[i] = w;
+        if (c.Layout == 1)
+            new QHBoxLayout(w);
+        else if (c.Layout == 2)
+            new QVBoxLayout(w);
+        else if (c.Layout == 3)
+            new QGridLayout(w);
+        if (page)
+            static_cast<QTabWidget*>(parent)->addTab(w, c.Title);
+        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Scroll)
+            static_cast<QScrollArea*>(parent)->setWidget(w);
+        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Splitter)
+            static_cast<QSplitter*>(parent)->addWidget(w);
+        else if (QLayout* l = parent ? parent->layout() : nullptr) {
+            if (auto* grid = qobject_cast<QGridLayout*>(l))
+                grid->addWidget(w, c.Row >= 0 ? c.Row : grid->rowCount(), c.Column, c.RowSpan, c.ColumnSpan);
+            else
+                l->addWidget(w);
+        } else if (parent)
+            w->setGeometry(c.Geometry);
+        if (c.Hidden && c.Parent >= 0)
+            w->hide();
+    }
+    made.front()->resize(AControls.front().Geometry.size());
+    return made;
+}
+
+} // namespace plain
+
+template <class TOpenCard> void CardControlsBuiltByPlainQt(benchmark::State& state, TCardPages APages = TCardPages::Every)
+{
+    if (!CardClient().Ready) {
+        state.SkipWithError("no log-in");
+        return;
+    }
+    std::vector<plain::TControl> controls;
+    size_t pages = 0; // the card's page control among them
+    {
+        TOpenCard c;
+        if (!c.Open(1)) {
+            state.SkipWithError("the card did not open");
+            return;
+        }
+        if (APages == TCardPages::Every)
+            ShowEveryPage(c.Card->PageControl);
+        std::vector<QWidget*> sources;
+        plain::Take(c.Card.get(), -1, {}, controls, sources);
+        pages = size_t(std::find(sources.begin(), sources.end(), c.Card->PageControl) - sources.begin());
+        c.Card.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QStandardItemModel>> models;
+        const std::vector<QWidget*> made = plain::Build(controls, models);
+        std::unique_ptr<QWidget> window(made.front());
+        window->show();
+        QApplication::processEvents();
+        // the pages shown in turn as the card's are
+        if (APages == TCardPages::Every && pages < made.size())
+            ShowEveryPage(static_cast<QTabWidget*>(made[pages]));
+        state.PauseTiming();
+        window.reset();
+        models.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = double(controls.size());
 }
 
 } // namespace ormel::bench

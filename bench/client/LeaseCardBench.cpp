@@ -78,6 +78,18 @@ void BM_TheLeaseCardsReadsAlone(benchmark::State& state)
     CardReadsAlone<OpenCard>(state);
 }
 
+// Baseline: the same controls built and shown by plain Qt, every page in turn.
+void BM_TheLeaseCardsControlsBuiltByPlainQt(benchmark::State& state)
+{
+    CardControlsBuiltByPlainQt<OpenCard>(state);
+}
+
+// Baseline: the controls of the first page built and shown by plain Qt.
+void BM_TheLeaseCardsFirstPageBuiltByPlainQt(benchmark::State& state)
+{
+    CardControlsBuiltByPlainQt<OpenCard>(state, TCardPages::First);
+}
+
 // The opening as a user sees it: the card on its first page, the other pages built when first shown.
 void BM_LeaseCardOpensOnItsFirstPage(benchmark::State& state)
 {
@@ -96,5 +108,7 @@ BENCHMARK(BM_LeaseCardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_LeaseCardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LeaseCardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheLeaseCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheLeaseCardsControlsBuiltByPlainQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheLeaseCardsFirstPageBuiltByPlainQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LeaseCardOpensOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheReadsOfTheLeaseCardsFirstPageAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -85,6 +85,18 @@ void BM_TheCardsReadsAlone(benchmark::State& state)
     CardReadsAlone<OpenCard>(state);
 }
 
+// Baseline: the same controls built and shown by plain Qt, every page in turn.
+void BM_TheCardsControlsBuiltByPlainQt(benchmark::State& state)
+{
+    CardControlsBuiltByPlainQt<OpenCard>(state);
+}
+
+// Baseline: the controls of the first page built and shown by plain Qt.
+void BM_TheCardsFirstPageBuiltByPlainQt(benchmark::State& state)
+{
+    CardControlsBuiltByPlainQt<OpenCard>(state, TCardPages::First);
+}
+
 // The opening as a user sees it: the card on its first page, the other pages built when first shown.
 void BM_CardOpensOnItsFirstPage(benchmark::State& state)
 {
@@ -175,6 +187,8 @@ BENCHMARK(BM_CardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_CardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheCardsControlsBuiltByPlainQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheCardsFirstPageBuiltByPlainQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardOpensOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheReadsOfTheCardsFirstPageAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardSavesAChangedNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
