@@ -34,11 +34,11 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
@@ -148,6 +148,18 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
     }
 }
 
+// The card opened for viewing with the pages asked for shown; false, the round's error said, when it did not open.
+template <class TOpenCard> bool OpenedWithItsPages(TOpenCard& ACard, benchmark::State& state, TCardPages APages)
+{
+    if (!ACard.Open(1)) {
+        state.SkipWithError("the card did not open");
+        return false;
+    }
+    if (APages == TCardPages::Every)
+        ShowEveryPage(ACard.Card->PageControl);
+    return true;
+}
+
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
 template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPages APages = TCardPages::Every)
 {
@@ -163,12 +175,8 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPag
     // the card stays open: some of its datasets read through provider copies that go with it
     std::vector<Read> reads;
     TOpenCard c;
-    if (!c.Open(1)) {
-        state.SkipWithError("the card did not open");
+    if (!OpenedWithItsPages(c, state, APages))
         return;
-    }
-    if (APages == TCardPages::Every)
-        ShowEveryPage(c.Card->PageControl);
     for (db::TDataSet* d : c.ReadDataSets())
         if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
             reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});
@@ -209,42 +217,30 @@ struct TControl {
     QRect Geometry;
 };
 
+template <class T> bool Is(const QWidget* w)
+{
+    return qobject_cast<const T*>(w) != nullptr;
+}
+
+// the nearest standard class, the more particular first
 inline TKind KindOf(const QWidget* w)
 {
-    if (qobject_cast<const QTabWidget*>(w))
-        return TKind::Tabs;
-    if (qobject_cast<const QAbstractItemView*>(w))
-        return TKind::Grid;
-    if (qobject_cast<const QComboBox*>(w))
-        return TKind::Combo;
-    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
-        return TKind::Memo;
-    if (qobject_cast<const QLineEdit*>(w))
-        return TKind::Edit;
-    if (qobject_cast<const QCheckBox*>(w))
-        return TKind::Check;
-    if (qobject_cast<const QRadioButton*>(w))
-        return TKind::Radio;
-    if (qobject_cast<const QToolButton*>(w))
-        return TKind::Tool;
-    if (qobject_cast<const QAbstractButton*>(w))
-        return TKind::Button;
-    if (qobject_cast<const QLabel*>(w))
-        return TKind::Label;
-    if (qobject_cast<const QGroupBox*>(w))
-        return TKind::Group;
-    if (qobject_cast<const QSplitter*>(w))
-        return TKind::Splitter;
-    if (qobject_cast<const QScrollArea*>(w))
-        return TKind::Scroll;
-    if (qobject_cast<const QFrame*>(w))
-        return TKind::Frame;
+    static const std::pair<bool (*)(const QWidget*), TKind> kKinds[]
+        = {{Is<QTabWidget>, TKind::Tabs}, {Is<QAbstractItemView>, TKind::Grid}, {Is<QComboBox>, TKind::Combo},
+            {Is<QPlainTextEdit>, TKind::Memo}, {Is<QTextEdit>, TKind::Memo}, {Is<QLineEdit>, TKind::Edit},
+            {Is<QCheckBox>, TKind::Check}, {Is<QRadioButton>, TKind::Radio}, {Is<QToolButton>, TKind::Tool},
+            {Is<QAbstractButton>, TKind::Button}, {Is<QLabel>, TKind::Label}, {Is<QGroupBox>, TKind::Group},
+            {Is<QSplitter>, TKind::Splitter}, {Is<QScrollArea>, TKind::Scroll}, {Is<QFrame>, TKind::Frame}};
+    for (const auto& [is, kind] : kKinds)
+        if (is(w))
+            return kind;
     return TKind::Widget;
 }
 
 // The controls under ARoot in the order a builder makes them; a composite control's own parts (a combo box's
 // editor, a view's scroll bars, a page control's bar) are its class's, not controls of their own.
-inline void Take(QWidget* AWidget, int AParent, const QString& ATitle, std::vector<TControl>& AOut, std::vector<QWidget*>& ASources)
+inline void Take(
+    QWidget* AWidget, int AParent, const QString& ATitle, std::vector<TControl>& AOut, std::vector<QWidget*>& ASources)
 {
     TControl c;
     c.Parent = AParent;
@@ -252,20 +248,15 @@ inline void Take(QWidget* AWidget, int AParent, const QString& ATitle, std::vect
     c.Title = ATitle;
     c.Hidden = AWidget->isHidden();
     c.Geometry = AWidget->geometry();
-    if (auto* e = qobject_cast<QLineEdit*>(AWidget))
-        c.Text = e->text();
-    else if (auto* b = qobject_cast<QAbstractButton*>(AWidget))
-        c.Text = b->text();
-    else if (auto* l = qobject_cast<QLabel*>(AWidget))
-        c.Text = l->text();
-    else if (auto* g = qobject_cast<QGroupBox*>(AWidget))
-        c.Text = g->title();
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(AWidget))
-        c.Text = m->toPlainText();
-    else if (auto* t = qobject_cast<QTextEdit*>(AWidget))
-        c.Text = t->toPlainText();
-    else if (auto* cb = qobject_cast<QComboBox*>(AWidget))
-        c.Text = cb->currentText();
+    // an editor's or caption's text by the property its class shows it in
+    static const std::pair<bool (*)(const QWidget*), const char*> kTexts[]
+        = {{Is<QLineEdit>, "text"}, {Is<QAbstractButton>, "text"}, {Is<QLabel>, "text"}, {Is<QGroupBox>, "title"},
+            {Is<QPlainTextEdit>, "plainText"}, {Is<QTextEdit>, "plainText"}, {Is<QComboBox>, "currentText"}};
+    for (const auto& [is, property] : kTexts)
+        if (is(AWidget)) {
+            c.Text = AWidget->property(property).toString();
+            break;
+        }
     if (auto* v = qobject_cast<QAbstractItemView*>(AWidget); v && v->model()) {
         c.Columns = v->model()->columnCount();
         c.Rows = std::min(v->model()->rowCount(), 60);
@@ -306,18 +297,24 @@ inline void Take(QWidget* AWidget, int AParent, const QString& ATitle, std::vect
     case TKind::Grid:
     case TKind::Combo:
     case TKind::Memo:
-    case TKind::Edit:
-        return;
-    default:
-        break;
+    case TKind::Edit: return;
+    default: break;
     }
     for (QObject* o : AWidget->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
             Take(w, self, {}, AOut, ASources);
 }
 
+template <class T, class F> T* Made(QWidget* AParent, F ASet)
+{
+    auto* w = new T(AParent);
+    ASet(*w);
+    return w;
+}
+
 // The controls built, in the order given; the first is the window.
-inline std::vector<QWidget*> Build(const std::vector<TControl>& AControls, std::vector<std::unique_ptr<QStandardItemModel>>& AModels)
+inline std::vector<QWidget*> Build(
+    const std::vector<TControl>& AControls, std::vector<std::unique_ptr<QStandardItemModel>>& AModels)
 {
     std::vector<QWidget*> made(AControls.size(), nullptr);
     for (size_t i = 0; i < AControls.size(); ++i) {
@@ -341,22 +338,12 @@ inline std::vector<QWidget*> Build(const std::vector<TControl>& AControls, std::
             w = v;
             break;
         }
-        case TKind::Combo: {
-            auto* b = new QComboBox(holder);
-            b->addItem(c.Text);
-            w = b;
-            break;
-        }
+        case TKind::Combo: w = Made<QComboBox>(holder, [&](QComboBox& b) { b.addItem(c.Text); }); break;
         case TKind::Memo: w = new QPlainTextEdit(c.Text, holder); break;
         case TKind::Edit: w = new QLineEdit(c.Text, holder); break;
         case TKind::Check: w = new QCheckBox(c.Text, holder); break;
         case TKind::Radio: w = new QRadioButton(c.Text, holder); break;
-        case TKind::Tool: {
-            auto* b = new QToolButton(holder);
-            b->setText(c.Text);
-            w = b;
-            break;
-        }
+        case TKind::Tool: w = Made<QToolButton>(holder, [&](QToolButton& b) { b.setText(c.Text); }); break;
         case TKind::Button: w = new QPushButton(c.Text, holder); break;
         case TKind::Label: w = new QLabel(c.Text, holder); break;
         case TKind::Group: w = new QGroupBox(c.Text, holder); break;
@@ -402,12 +389,8 @@ template <class TOpenCard> void CardControlsBuiltByPlainQt(benchmark::State& sta
     size_t pages = 0; // the card's page control among them
     {
         TOpenCard c;
-        if (!c.Open(1)) {
-            state.SkipWithError("the card did not open");
+        if (!OpenedWithItsPages(c, state, APages))
             return;
-        }
-        if (APages == TCardPages::Every)
-            ShowEveryPage(c.Card->PageControl);
         std::vector<QWidget*> sources;
         plain::Take(c.Card.get(), -1, {}, controls, sources);
         pages = size_t(std::find(sources.begin(), sources.end(), c.Card->PageControl) - sources.begin());
