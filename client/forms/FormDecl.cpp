@@ -456,6 +456,11 @@ TNode FormPanel(TMemberRef AMember)
     return Custom(std::move(AMember));
 }
 
+TNode FormPage(TMemberRef APage, const QString& ACaption, TMemberRef APanel)
+{
+    return Page(std::move(APage), ACaption, {FormPanel(std::move(APanel)).WithStretch(1)});
+}
+
 QWidget* TBuiltForm::Find(const QString& AName) const
 {
     return Named.value(AName, nullptr);

@@ -278,6 +278,8 @@ TNode Label(TMemberRef AMember, const QString& ACaption); // a label the window 
 TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
 // The panel a page's detail form is embedded in (made as the embedded-form panel, whatever the member's type).
 TNode FormPanel(TMemberRef AMember);
+// A page that is one detail form's panel, the page's whole height.
+TNode FormPage(TMemberRef APage, const QString& ACaption, TMemberRef APanel);
 TNode Stretch(); // the free space of a vertical or horizontal layout
 // A group of a card's detail rows: their grid, the editors of the current row below it (a panel the card fills),
 // and the buttons that add and delete a row.

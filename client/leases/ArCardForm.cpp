@@ -200,30 +200,19 @@ const TCardDecl& TArCardFrm::Declaration()
         c.Pages = {
             PledgeMainPage(),
             TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS", "npArtypeDBLEdit"),
-            Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), {FormPanel(ORMEL_MEMBER(DocGDFormDisplay)).WithStretch(1)}),
-            Page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"),
-                {FormPanel(ORMEL_MEMBER(ServitudeGDFormDisplay)).WithStretch(1)}),
-            Page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), {FormPanel(ORMEL_MEMBER(ComGDFormDisplay)).WithStretch(1)}),
-            Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
-                {FormPanel(ORMEL_MEMBER(KGDFormDisplay)).WithStretch(2),
-                    Group(QStringLiteral("Формулы"), TLayout::Vertical, {FormPanel(ORMEL_MEMBER(FGDFormDisplay)).WithStretch(1)})
-                        .WithStretch(1)}),
-            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {FormPanel(ORMEL_MEMBER(ArObjGDFormDisplay)).WithStretch(1),
-                    Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
-                        {FormPanel(ORMEL_MEMBER(ArObjFromGDFormDisplay)).WithStretch(1)})
-                        .WithStretch(1)}),
-            Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
-                {FormPanel(ORMEL_MEMBER(ArSubjGDFormDisplay)).WithStretch(1)}),
+            FormPage(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
+            CoefficientsPage(),
+            ObjectsPage(),
+            FormPage(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
             PlannedSumsPage(false),
             PaymentsPage(false),
-            Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
-                {FormPanel(ORMEL_MEMBER(NPGDFormDisplay)).WithStretch(1)}),
+            FormPage(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             OtherPage(),
             // the claims register's list of the contract's claims, through its docking alias
-            Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), {FormPanel(ORMEL_MEMBER(IskGDFormDisplay)).WithStretch(1)}),
-            Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
-                {FormPanel(ORMEL_MEMBER(AuctionGDFormDisplay)).WithStretch(1)}),
+            FormPage(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
         };
         c.SubForms = SubFormsOf({{"Docs", "T_DocFrm", "Docs"}, {"Com", "T_ComFrm", "Com"}, {"Koef", "T_KFrm", "ArKoef"},
             {"ArObj", "T_ArObjFrm", "ArObj"}, {"ArObjFrom", "T_ArObjFrm", "ArObj"}, {"ArSubj", "T_ArSubjFrm", "ArSubj"},
@@ -307,14 +296,31 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
         });
 }
 
+forms::TNode TArCardFrm::CoefficientsPage()
+{
+    return Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
+        {FormPanel(ORMEL_MEMBER(KGDFormDisplay)).WithStretch(2),
+            Group(QStringLiteral("Формулы"), TLayout::Vertical, {FormPanel(ORMEL_MEMBER(FGDFormDisplay)).WithStretch(1)})
+                .WithStretch(1)});
+}
+
+forms::TNode TArCardFrm::ObjectsPage()
+{
+    // the two lists go into the splitter once the form is built
+    return Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
+        {FormPanel(ORMEL_MEMBER(ArObjGDFormDisplay)).WithStretch(1),
+            Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
+                {FormPanel(ORMEL_MEMBER(ArObjFromGDFormDisplay)).WithStretch(1)})
+                .WithStretch(1)});
+}
+
 forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
 {
-    auto panel = [](TMemberRef APanel) { return FormPanel(std::move(APanel)).WithStretch(1); };
     return Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
         {
             forms::PageControl(ORMEL_MEMBER(ArSumPageControl),
                 {
-                    Page(ORMEL_MEMBER(ArSumTab), QStringLiteral("Планируемая плата"), {panel(ORMEL_MEMBER(ArSumGDFormDisplay))}),
+                    FormPage(ORMEL_MEMBER(ArSumTab), QStringLiteral("Планируемая плата"), ORMEL_MEMBER(ArSumGDFormDisplay)),
                     Page(ORMEL_MEMBER(BaseMonthSumTab), QStringLiteral("Сумма за Базовый месяц"),
                         {
                             Panel(TLayout::Horizontal,
@@ -327,7 +333,7 @@ forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
                                     DateField(ORMEL_MEMBER(BMSumEndDatEdit), "BMSumEndDat", QStringLiteral("по")).ReadOnly(),
                                     Button(ORMEL_MEMBER(BMSumInDocBtn), QStringLiteral("В документ")),
                                 }),
-                            panel(ORMEL_MEMBER(BaseMSGDFormDisplay)),
+                            FormPanel(ORMEL_MEMBER(BaseMSGDFormDisplay)).WithStretch(1),
                         }),
                     Page(ORMEL_MEMBER(ArFullBegSumTab), QStringLiteral("Плата за начальный период"),
                         {
@@ -350,11 +356,10 @@ forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
                                 }),
                             Stretch(),
                         }),
-                    Page(ORMEL_MEMBER(PenjaKTab), QStringLiteral("Индивидуальные ставки пени"),
-                        {panel(ORMEL_MEMBER(PenjaKGDFormDisplay))}),
-                    Page(ORMEL_MEMBER(UVKTab), QStringLiteral("Индивидуальные ставки %УВ"),
-                        {panel(ORMEL_MEMBER(UVKGDFormDisplay))}),
-                    Page(ORMEL_MEMBER(ArCreditSumTab), QStringLiteral("Зачеты"), {panel(ORMEL_MEMBER(ArCreditSumGDFormDisplay))}),
+                    FormPage(
+                        ORMEL_MEMBER(PenjaKTab), QStringLiteral("Индивидуальные ставки пени"), ORMEL_MEMBER(PenjaKGDFormDisplay)),
+                    FormPage(ORMEL_MEMBER(UVKTab), QStringLiteral("Индивидуальные ставки %УВ"), ORMEL_MEMBER(UVKGDFormDisplay)),
+                    FormPage(ORMEL_MEMBER(ArCreditSumTab), QStringLiteral("Зачеты"), ORMEL_MEMBER(ArCreditSumGDFormDisplay)),
                 })
                 .WithStretch(1),
         });
@@ -401,12 +406,11 @@ forms::TNode TArCardFrm::PaymentsPage(bool ALand)
                 }),
             forms::PageControl(ORMEL_MEMBER(PlatPageControl),
                 {
-                    Page(ORMEL_MEMBER(PoluchTab), QStringLiteral("Получатели"),
-                        {FormPanel(ORMEL_MEMBER(PoluchGDFormDisplay)).WithStretch(1)}),
-                    ALand ? Page(ORMEL_MEMBER(LNachPlatTab), QStringLiteral("Начисления"),
-                        {FormPanel(ORMEL_MEMBER(LArNachPlatGDFormDisplay)).WithStretch(1)})
-                          : Page(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
-                              {FormPanel(ORMEL_MEMBER(ARNachPlatGDFormDisplay)).WithStretch(1)}),
+                    FormPage(ORMEL_MEMBER(PoluchTab), QStringLiteral("Получатели"), ORMEL_MEMBER(PoluchGDFormDisplay)),
+                    ALand ? FormPage(
+                        ORMEL_MEMBER(LNachPlatTab), QStringLiteral("Начисления"), ORMEL_MEMBER(LArNachPlatGDFormDisplay))
+                          : FormPage(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
+                              ORMEL_MEMBER(ARNachPlatGDFormDisplay)),
                 })
                 .WithStretch(1),
         });

@@ -82,6 +82,8 @@ public:
     // its sub-pages: sums, base month, initial period, rates, credits
     static forms::TNode PlannedSumsPage(bool ALand);
     static forms::TNode OtherPage(); // classification, flags and events
+    static forms::TNode CoefficientsPage(); // the coefficients and their formulas
+    static forms::TNode ObjectsPage(); // the contract's objects and those it passes on
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
     // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).

@@ -251,32 +251,21 @@ const TCardDecl& TLArCardFrm::Declaration()
                     Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                 }),
         };
-        auto page = [](TMemberRef APage, const QString& ACaption, TMemberRef APanel) {
-            return Page(std::move(APage), ACaption, {FormPanel(std::move(APanel)).WithStretch(1)});
-        };
         c.Pages = {
             PledgeMainPage(),
             TaxPotentialMainPage("SpLArType_ID", "SpLArTypeCDS", "npLArTypeDBLEdit"),
-            page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
-            page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
-            page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
-            // the two lists go into the splitter once the form is built
-            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {FormPanel(ORMEL_MEMBER(ArObjGDFormDisplay)).WithStretch(1),
-                    Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
-                        {FormPanel(ORMEL_MEMBER(ArObjFromGDFormDisplay)).WithStretch(1)})
-                        .WithStretch(1)}),
-            page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
-            Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
-                {FormPanel(ORMEL_MEMBER(KGDFormDisplay)).WithStretch(2),
-                    Group(QStringLiteral("Формулы"), TLayout::Vertical, {FormPanel(ORMEL_MEMBER(FGDFormDisplay)).WithStretch(1)})
-                        .WithStretch(1)}),
+            FormPage(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
+            ObjectsPage(),
+            FormPage(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
+            CoefficientsPage(),
             PlannedSumsPage(true),
             PaymentsPage(true),
-            page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             OtherPage(),
-            page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
-            page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
         };
         // the land contract's own rows: its subjects and planned sums are the land tables', its coefficients
         // and rates the land coefficients (the forms take them by the register's kind)

@@ -76,11 +76,6 @@ const std::pair<const char*, const char*> kReportDetails[]
     = {{"Adr", "Adr"}, {"Docs", "Docs"}, {"Owners", "Owners"}, {"Koef", "Koef"}, {"PartsDesc", "Blago"}, {"Cost", "Cost"},
         {"Code", "Code"}, {"Obj", "Obj"}, {"Checks", "Checks"}, {"Dates", "Dates"}};
 
-TNode Display(TMemberRef AMember)
-{
-    return FormPanel(std::move(AMember)).WithStretch(1);
-}
-
 } // namespace
 
 const TCardDecl& TBuildCardFrm::Declaration()
@@ -106,31 +101,30 @@ const TCardDecl& TBuildCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                 }),
             Group(ORMEL_MEMBER(GroupBox1), QStringLiteral("Адреса здания"), TLayout::Vertical,
-                {Display(ORMEL_MEMBER(AdrGDFormDisplay))}),
+                {FormPanel(ORMEL_MEMBER(AdrGDFormDisplay)).WithStretch(1)}),
         };
         c.Pages = {
-            Page(ORMEL_MEMBER(ObjTab), QStringLiteral("Помещения"), {Display(ORMEL_MEMBER(ObjGDFormDisplay))}),
-            Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"), {Display(ORMEL_MEMBER(OwnerGDFormDisplay))}),
-            Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), {Display(ORMEL_MEMBER(DocGDFormDisplay))}),
+            FormPage(ORMEL_MEMBER(ObjTab), QStringLiteral("Помещения"), ORMEL_MEMBER(ObjGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"), ORMEL_MEMBER(OwnerGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Характеристики"),
                 {forms::PageControl(ORMEL_MEMBER(KoefPageControl),
                     {
-                        Page(ORMEL_MEMBER(KTab), QStringLiteral("Коэффициенты"), {Display(ORMEL_MEMBER(KGDFormDisplay))}),
-                        Page(ORMEL_MEMBER(BlagoTab), QStringLiteral("Благоустройство"),
-                            {Display(ORMEL_MEMBER(BlagoGDFormDisplay))}),
+                        FormPage(ORMEL_MEMBER(KTab), QStringLiteral("Коэффициенты"), ORMEL_MEMBER(KGDFormDisplay)),
+                        FormPage(ORMEL_MEMBER(BlagoTab), QStringLiteral("Благоустройство"), ORMEL_MEMBER(BlagoGDFormDisplay)),
                         Page(ORMEL_MEMBER(StatusTab), QStringLiteral("Статусы"), {}),
                         Page(ORMEL_MEMBER(CommentTab), QStringLiteral("Особые замечания"), {}),
                     })}),
             Page(ORMEL_MEMBER(PokazTab), QStringLiteral("Показатели"),
                 {forms::PageControl(ORMEL_MEMBER(PokazPageControl),
                     {
-                        Page(ORMEL_MEMBER(CostTab), QStringLiteral("Экономические показатели"),
-                            {Display(ORMEL_MEMBER(CostGDFormDisplay))}),
-                        Page(ORMEL_MEMBER(CodeTab), QStringLiteral("Технические показатели"),
-                            {Display(ORMEL_MEMBER(CodeGDFormDisplay))}),
+                        FormPage(
+                            ORMEL_MEMBER(CostTab), QStringLiteral("Экономические показатели"), ORMEL_MEMBER(CostGDFormDisplay)),
+                        FormPage(
+                            ORMEL_MEMBER(CodeTab), QStringLiteral("Технические показатели"), ORMEL_MEMBER(CodeGDFormDisplay)),
                     })}),
-            Page(ORMEL_MEMBER(ChecksTab), QStringLiteral("Признаки"), {Display(ORMEL_MEMBER(ChecksGDFormDisplay))}),
-            Page(ORMEL_MEMBER(DatesTab), QStringLiteral("События"), {Display(ORMEL_MEMBER(DatesGDFormDisplay))}),
+            FormPage(ORMEL_MEMBER(ChecksTab), QStringLiteral("Признаки"), ORMEL_MEMBER(ChecksGDFormDisplay)),
+            FormPage(ORMEL_MEMBER(DatesTab), QStringLiteral("События"), ORMEL_MEMBER(DatesGDFormDisplay)),
         };
         // a copy is another building: its own key, the user's database
         c.NotCopied = Names({"SpBase_ID", "LastAccess"});
