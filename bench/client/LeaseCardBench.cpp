@@ -8,6 +8,8 @@
 #include "client/leases/ArCardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/startup/DM.h"
@@ -53,8 +55,39 @@ struct OpenCard {
         QApplication::processEvents();
         return true;
     }
-    // the datasets whose reads the opening made
-    std::vector<db::TDataSet*> ReadDataSets() { return Card->GetAllCDSArray(); }
+    // the datasets whose reads the opening made: not the register's list, read before it
+    std::vector<db::TDataSet*> ReadDataSets()
+    {
+        std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
+        all.erase(std::remove(all.begin(), all.end(), List), all.end());
+        return all;
+    }
+};
+
+// The card as the program opens a contract by its key (a found contract, a claim's or an object's contract): on the
+// contract's row read as the card opener reads it.
+struct OpenCardByKey {
+    std::unique_ptr<db::TDataSet> Row;
+    std::unique_ptr<client::leases::TArCardFrm> Card;
+    bool Open(int AMode)
+    {
+        client::services::TReestrMenuItem item;
+        client::services::GetReestrItemByReestrID(113, QString(), item);
+        Row = client::services::CreateObjectRowDataSet(kContract, &item, AMode);
+        Card = std::make_unique<client::leases::TArCardFrm>();
+        if (!Card->Init(Row.get(), Row.get(), 113, item.ID, AMode, true, true, 0, 0, 0, false, false, nullptr, false))
+            return false;
+        Card->show();
+        QApplication::processEvents();
+        return true;
+    }
+    std::vector<db::TDataSet*> ReadDataSets()
+    {
+        std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
+        if (std::find(all.begin(), all.end(), Row.get()) == all.end())
+            all.push_back(Row.get());
+        return all;
+    }
 };
 
 void BM_LeaseCardOpensWithEveryPage(benchmark::State& state)
@@ -102,6 +135,18 @@ void BM_TheReadsOfTheLeaseCardsFirstPageAlone(benchmark::State& state)
     CardReadsAlone<OpenCard>(state, TCardPages::First);
 }
 
+// The same opened by the contract's key, its row read in the opening.
+void BM_LeaseCardOpenedByItsKeyOnItsFirstPage(benchmark::State& state)
+{
+    CardOpening<OpenCardByKey>(state, TCardTimed::Opening, TCardPages::First);
+}
+
+// Baseline: the reads of that opening alone.
+void BM_TheReadsOfTheLeaseCardOpenedByItsKeyAlone(benchmark::State& state)
+{
+    CardReadsAlone<OpenCardByKey>(state, TCardPages::First);
+}
+
 } // namespace
 
 BENCHMARK(BM_LeaseCardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -112,3 +157,5 @@ BENCHMARK(BM_TheLeaseCardsControlsBuiltByPlainQt)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_TheLeaseCardsFirstPageBuiltByPlainQt)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_LeaseCardOpensOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheReadsOfTheLeaseCardsFirstPageAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LeaseCardOpenedByItsKeyOnItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_TheReadsOfTheLeaseCardOpenedByItsKeyAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

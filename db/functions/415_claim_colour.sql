@@ -10,9 +10,11 @@ as $$
   with c as (
     select i.VeryImp, i.EndDat is null and coalesce(s.IsFinal, 'N') <> 'Y' as IsOpen
       from Isk i
-      join Appart a on a.ID = i.Obj_ID
       left join SpIskState s on s.ID = i.SpIskState_ID
-     where coalesce(a.Main_ID, a.ID) = v_mainid
+     -- the group's objects by their indexes (a test on coalesce(Main_ID, ID) reads every object)
+     where i.Obj_ID in (select a.ID from Appart a where a.Main_ID = v_mainid
+                        union all
+                        select a.ID from Appart a where a.ID = v_mainid and a.Main_ID is null)
   ), d as (
     select i.SpIskState_ID,
            (select se.WorkName

@@ -9,7 +9,7 @@ Select x.ID, x.Key_ID, x.Arenda_ID, x.Obj_ID, Cast(x.S As Numeric(18,4)) as S, x
        bu.ID as BalID, bu.INN as BalINN, bo.BegDat as BalBegDat, cast(o.NReestr as varchar(32)) as NReestr, bo.InvNum,
        ld.Descript
   From ArObj x
-  Left Join AllObjectsView o On o.ID = x.Obj_ID
+  Left Join Lateral (Select * From AllObjectsView v Where v.ID = x.Obj_ID Offset 0) o On True
   Left Join Appart ap On ap.ID = x.Obj_ID
   Left Join Land ld On ld.ID = x.Obj_ID
   Left Join SpKvartal kv On kv.ID = o.SpKvartal_ID

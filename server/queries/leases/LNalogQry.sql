@@ -30,7 +30,7 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.Group_ID, M.SpState_ID, M.UstRegNum, M.Us
   From LArenda M
   -- one row per object of the contract (the contract alone when it has none)
   Left Join ArObj ao on ao.Key_ID = M.ID And IsNull(ao.IsDel, 'N') <> 'Y'
-  Left Join AllObjectsView o on o.ID = ao.Obj_ID
+  Left Join Lateral (Select * From AllObjectsView v Where v.ID = ao.Obj_ID Offset 0) o On True
   Left Join SpGorod g on g.ID = o.SpGorod_ID
   Left Join SpRai r on r.ID = o.SpRai_ID
   Left Join SpNP np on np.ID = o.SpNP_ID
