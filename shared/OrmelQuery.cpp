@@ -489,17 +489,23 @@ bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APack
     return true;
 }
 
+QString TOrmelQuery::CountText() const
+{
+    return QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(FSQL) + QStringLiteral("\n) ormel_count");
+}
+
 int TOrmelQuery::PSCountRows()
 {
     if (FPSCount < 0 && PSKeepsReadOpen()) {
         // in the read's own transaction: the same rows as the cursor's, as the same reader
         sql::ISqlConnection& c = *FPSRead;
+        const bool started = std::exchange(FPSCounting, false);
         try {
-            c.Execute(QStringLiteral("savepoint ormel_count"));
+            if (!started)
+                c.Execute(QStringLiteral("savepoint ormel_count"));
             try {
-                const auto r = c.Execute(
-                    QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(FSQL) + QStringLiteral("\n) ormel_count"),
-                    SqlParamsOf(FParams), ExecOptions());
+                // the count sent ahead is taken here, by the same text and values
+                const auto r = c.Execute(CountText(), SqlParamsOf(FParams), ExecOptions());
                 CountKnown(r->Value(0, 0).AsInt64());
                 c.Execute(QStringLiteral("release savepoint ormel_count"));
             } catch (...) {
@@ -511,6 +517,33 @@ int TOrmelQuery::PSCountRows()
         }
     }
     return PSRowCount();
+}
+
+int TOrmelQuery::PSCountRowsNoWait()
+{
+    auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get());
+    if (FPSCounting)
+        return pg && pg->AheadRunning() ? kCounting : PSCountRows();
+    // a fetch ahead holds the backend: counted at once, after it
+    if (FPSCount >= 0 || !PSKeepsReadOpen() || !pg || FPSAhead)
+        return PSCountRows();
+    try {
+        pg->Execute(QStringLiteral("savepoint ormel_count"));
+        if (!pg->RunAhead(CountText(), SqlParamsOf(FParams), ExecOptions())) {
+            pg->Execute(QStringLiteral("release savepoint ormel_count"));
+            return PSCountRows();
+        }
+    } catch (const std::exception&) {
+        return -1;
+    }
+    FPSCounting = true;
+    return pg->AheadRunning() ? kCounting : PSCountRows();
+}
+
+void TOrmelQuery::TakeCount()
+{
+    if (FPSCounting)
+        PSCountRows();
 }
 
 QString TOrmelQuery::CursorFetchText() const
@@ -525,14 +558,13 @@ void TOrmelQuery::FetchAhead()
     constexpr int64_t kAheadRows = 1000;
     if (FPSAhead || FPSCursor.empty() || !FPSRead || FPSFetch <= kAheadRows)
         return;
-    if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get())) {
-        pg->RunAhead(CursorFetchText(), ExecOptions());
-        FPSAhead = true;
-    }
+    if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get()); pg && !FPSCounting)
+        FPSAhead = pg->RunAhead(CursorFetchText(), ExecOptions());
 }
 
 void TOrmelQuery::FetchFromCursor()
 {
+    TakeCount(); // the backend runs one statement at a time; a failed count is rolled back first
     sql::ISqlConnection& c = PSSql();
     const QLatin1String name(FPSCursor.c_str());
     FPSAhead = false; // taken here when it was sent
@@ -597,6 +629,18 @@ void TOrmelQuery::PSClose()
 
 void TOrmelQuery::EndRead(bool AKeepBackend)
 {
+    if (std::exchange(FPSCounting, false))
+        if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get())) {
+            // a count no one waits for any more is stopped, not waited for
+            if (pg->AheadRunning())
+                pg->Cancel();
+            pg->DropAhead();
+            try {
+                if (AKeepBackend)
+                    pg->Execute(QStringLiteral("rollback to savepoint ormel_count"));
+            } catch (...) {
+            }
+        }
     if (std::exchange(FPSAhead, false))
         if (auto* pg = dynamic_cast<sql::TPgConnection*>(FPSRead.get()))
             pg->DropAhead();

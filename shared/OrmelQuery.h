@@ -76,6 +76,10 @@ public:
     // The open read's row count, counted on the read's backend when not yet known; -1 when closed or
     // when counting failed.
     int PSCountRows();
+    // The same without waiting: the count starts on the read's backend and -2 is answered while it runs
+    // (the session's other calls go on meanwhile); a later PSCountRows or the read's next packet takes it.
+    static constexpr int kCounting = -2;
+    int PSCountRowsNoWait();
     // A whole read on PostgreSQL goes into the packet row by row as the rows arrive.
     void PSSetStreamed(bool AStreamed) override { FPSStreamed = AStreamed; }
     db::TPacketFieldDefs PSStreamedFieldDefs() override;
@@ -176,6 +180,8 @@ private:
     QString CursorFetchText() const;
     void FetchAhead(); // the next fetch of the read's cursor sent ahead on its backend
     void CountKnown(int64_t ACount);
+    QString CountText() const;
+    void TakeCount(); // a count running ahead, waited for
     std::unique_ptr<sql::ISqlConnection> FPSRead; // the read backend of a read in packets, from its opening to its end
     sql::ISqlConnection& PSSql(); // where the provider's read runs
     void EndRead(bool AKeepBackend);
@@ -184,6 +190,7 @@ private:
     int64_t FPSFetch = 0; // rows asked of the cursor at a time
     int64_t FPSFetched = 0; // rows the cursor has given
     bool FPSAhead = false; // the cursor's next fetch is running ahead
+    bool FPSCounting = false; // the read's count is running ahead, in its savepoint
     int64_t FPSCount = -1; // rows of the open read once known
     int64_t FRowsAffected = -1;
 

@@ -100,6 +100,24 @@ inline CardBenchClient& CardClient()
         }
 }
 
+// A card its Init took is shown and its first events run; false when Init refused.
+inline bool ShownWhenInitialised(QWidget& ACard, bool AInitialised)
+{
+    if (!AInitialised)
+        return false;
+    ACard.show();
+    QApplication::processEvents();
+    return true;
+}
+
+// The card's datasets with the row it was opened on, which the card may not hold: what its opening read.
+inline std::vector<db::TDataSet*> WithTheRow(std::vector<db::TDataSet*> ACards, db::TDataSet* ARow)
+{
+    if (std::find(ACards.begin(), ACards.end(), ARow) == ACards.end())
+        ACards.push_back(ARow);
+    return ACards;
+}
+
 // What a round times: the opening alone (the card's destruction paused out), the closing alone, or both (the
 // figure runs before the split gave).
 enum class TCardTimed { Opening, Closing, Both };

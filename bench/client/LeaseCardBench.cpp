@@ -49,11 +49,8 @@ struct OpenCard {
         if (!List || !List->Locate(QStringLiteral("ID"), Variant(int32_t(kContract))))
             return false;
         Card = std::make_unique<client::leases::TArCardFrm>();
-        if (!Card->Init(List, List, 113, kLeaseNode, AMode, true, true, 0, 0, 0, false, false, nullptr, false))
-            return false;
-        Card->show();
-        QApplication::processEvents();
-        return true;
+        return ShownWhenInitialised(
+            *Card, Card->Init(List, List, 113, kLeaseNode, AMode, true, true, 0, 0, 0, false, false, nullptr, false));
     }
     // the datasets whose reads the opening made: not the register's list, read before it
     std::vector<db::TDataSet*> ReadDataSets()
@@ -75,19 +72,10 @@ struct OpenCardByKey {
         client::services::GetReestrItemByReestrID(113, QString(), item);
         Row = client::services::CreateObjectRowDataSet(kContract, &item, AMode);
         Card = std::make_unique<client::leases::TArCardFrm>();
-        if (!Card->Init(Row.get(), Row.get(), 113, item.ID, AMode, true, true, 0, 0, 0, false, false, nullptr, false))
-            return false;
-        Card->show();
-        QApplication::processEvents();
-        return true;
+        return ShownWhenInitialised(
+            *Card, Card->Init(Row.get(), Row.get(), 113, item.ID, AMode, true, true, 0, 0, 0, false, false, nullptr, false));
     }
-    std::vector<db::TDataSet*> ReadDataSets()
-    {
-        std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
-        if (std::find(all.begin(), all.end(), Row.get()) == all.end())
-            all.push_back(Row.get());
-        return all;
-    }
+    std::vector<db::TDataSet*> ReadDataSets() { return WithTheRow(Card->GetAllCDSArray(), Row.get()); }
 };
 
 void BM_LeaseCardOpensWithEveryPage(benchmark::State& state)

@@ -3,7 +3,8 @@
 // the data module's dataset, the grid painting its viewport; the record count follows the paint) beside the bare AS_GetRecords of
 // the same provider with the same command text and packet size decoded into a dataset. Two more lines show the count's place: the
 // opening with the count asked before the paint, as the page did before it followed the paint, and the opening until the count
-// is in the status line, and the same with the event loop turning meanwhile (its longest turn). Process CPU time is reported
+// is in the status line, and the same with the event loop turning meanwhile (its longest turn); a call made while the count is on
+// its way beside the same call with none running. Process CPU time is reported
 // beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_main_reestr
@@ -178,38 +179,79 @@ void BM_MainWindowOpensRegisterToItsCount(benchmark::State& state)
     state.counters["counted"] = page.CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
 }
 
+// The main page, with what the main window's start left for the loop run before, untimed.
+client::TMainReestrPage* SettledPage()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    return Client().Main->Reestrs;
+}
+
 // The opening until the count is in the status line with the event loop turning after the first paint, as a
 // user's window does: longest_turn_ms is the longest one turn of the loop took meanwhile (the window held
 // that long: the whole count when it is a call that waits, the taking of its answer when it was sent ahead).
 void BM_MainWindowOpensRegisterLoopTurnsWhileCounting(benchmark::State& state)
 {
     const client::TReestrMenuItem* item = RegisterItem(state);
-    if (!item)
+    client::TMainReestrPage* page = item ? SettledPage() : nullptr;
+    if (!page)
         return;
-    client::TMainReestrPage& page = *Client().Main->Reestrs;
-    // what the main window's start left for the loop runs before, untimed
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
     double longestSum = 0, turns = 0;
     for (auto _ : state) {
-        page.CDS->Close();
-        page.Init(item);
-        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+        page->CDS->Close();
+        page->Init(item);
+        benchmark::DoNotOptimize(page->cxDBGrid->viewport()->grab());
         QElapsedTimer clock;
         qint64 longest = 0;
-        while (page.CountRequest()->Pending()) {
+        while (page->CountRequest()->Pending()) {
             clock.start();
             QCoreApplication::processEvents();
             longest = std::max(longest, clock.nsecsElapsed());
             ++turns;
-            if (page.CountRequest()->Pending())
+            if (page->CountRequest()->Pending())
                 QThread::usleep(200);
         }
         longestSum += double(longest) / 1e6;
     }
     state.counters["longest_turn_ms"] = benchmark::Counter(longestSum, benchmark::Counter::kAvgIterations);
     state.counters["turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
-    state.counters["counted"] = page.CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
+    state.counters["counted"] = page->CountStatus->text().contains(QRegularExpression(QStringLiteral("\\d{4,}")));
+}
+
+// A call the user makes once the page has painted and its count is on its way (a card opened at once, here
+// the server's date on the same connection), timed alone: call_ms; the count then waited for, untimed.
+// The baseline is the same call with no count running (BM_ACallWithNoCountRunning).
+void BM_ACallWhileTheRegisterCounts(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    client::TMainReestrPage* page = item ? SettledPage() : nullptr;
+    if (!page)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page->CDS->Close();
+        page->Init(item);
+        benchmark::DoNotOptimize(page->cxDBGrid->viewport()->grab());
+        while (page->CountRequest()->Pending() && !page->CountRequest()->Sent())
+            QCoreApplication::processEvents();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Client().DM.GetDMAppServer().Call(QStringLiteral("GetServerDate")));
+        state.PauseTiming();
+        while (page->CountRequest()->Pending()) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_ACallWithNoCountRunning(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Client().DM.GetDMAppServer().Call(QStringLiteral("GetServerDate")));
 }
 
 // Baseline: the provider read of the same command text and packet size decoded into a dataset: the
@@ -245,3 +287,6 @@ BENCHMARK(BM_MainWindowOpensRegisterCountBeforePaint)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterToItsCount)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterLoopTurnsWhileCounting)->Apply(RegisterSizes);
 BENCHMARK(BM_BareGetRecordsOfTheSameText)->Apply(RegisterSizes);
+// a fixed number of rounds: the count each round waits for is not timed
+BENCHMARK(BM_ACallWhileTheRegisterCounts)->Apply(RegisterSizes)->Iterations(10);
+BENCHMARK(BM_ACallWithNoCountRunning)->Apply(RegisterSizes)->Iterations(1000);

@@ -48,20 +48,11 @@ struct OpenCard {
         // the object's row as the program's card opener reads it
         List = client::services::CreateObjectRowDataSet(kObject, item, AMode);
         Card = std::make_unique<client::objects::TAppartCardFrm>();
-        if (!Card->Init(List.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr))
-            return false;
-        Card->show();
-        QApplication::processEvents();
-        return true;
+        return ShownWhenInitialised(
+            *Card, Card->Init(List.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
     }
     // the datasets whose reads the opening made: the card's, which hold the list it was opened on (read once)
-    std::vector<db::TDataSet*> ReadDataSets()
-    {
-        std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
-        if (std::find(all.begin(), all.end(), List.get()) == all.end())
-            all.push_back(List.get());
-        return all;
-    }
+    std::vector<db::TDataSet*> ReadDataSets() { return WithTheRow(Card->GetAllCDSArray(), List.get()); }
 };
 
 void BM_CardOpensWithEveryPage(benchmark::State& state)

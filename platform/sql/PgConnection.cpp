@@ -123,32 +123,58 @@ void TPgConnection::DropAhead()
     FAhead.reset();
 }
 
-void TPgConnection::RunAhead(const QString& sql, const TSqlExecOptions& options)
+bool TPgConnection::RunAhead(const QString& sql, const TSqlExecOptions& options)
+{
+    return RunAhead(sql, {}, options);
+}
+
+bool TPgConnection::RunAhead(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
     Settle();
     if (FAhead || !FConn)
-        return;
+        return false;
     FAhead.emplace();
     FAhead->Text = sql;
+    FAhead->Params = params;
+    FAheadDone = false;
     // the thread writes only the result's slot, which nobody reads before it has been joined
     TAhead* ahead = &*FAhead;
     try {
-        FAheadThread = std::thread([this, ahead, sql, options] {
+        FAheadThread = std::thread([this, ahead, options] {
             try {
-                ahead->Result.emplace(RunNamed(sql, {}, options));
+                ahead->Result.emplace(RunNamed(ahead->Text, ahead->Params, options));
             } catch (...) {
                 ahead->Error = std::current_exception();
             }
+            FAheadDone = true;
         });
     } catch (const std::system_error&) {
         FAhead.reset(); // no thread: the statement runs when it is asked for
+        return false;
     }
+    return true;
 }
+
+bool TPgConnection::AheadRunning() const
+{
+    return FAheadThread.joinable() && !FAheadDone;
+}
+
+namespace {
+
+bool SameParams(const TSqlParams& a, const TSqlParams& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TSqlParam& x, const TSqlParam& y) {
+        return x.Name == y.Name && x.DataType == y.DataType && x.WireOid == y.WireOid && x.Value == y.Value;
+    });
+}
+
+} // namespace
 
 std::optional<TPgResult> TPgConnection::TakeAhead(const QString& sql, const TSqlParams& params)
 {
     Settle();
-    if (!FAhead || !params.empty() || sql != FAhead->Text)
+    if (!FAhead || sql != FAhead->Text || !SameParams(params, FAhead->Params))
         return std::nullopt;
     TAhead ahead = std::move(*FAhead);
     FAhead.reset();
@@ -199,6 +225,8 @@ void TPgConnection::Open()
 
 void TPgConnection::Close()
 {
+    if (AheadRunning())
+        Cancel(); // its result goes with the connection
     DropAhead();
     std::lock_guard lock(FCancelLock);
     if (FCancel)

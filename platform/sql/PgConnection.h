@@ -86,7 +86,12 @@ public:
     // on: the next Execute of the same text takes its result (or raises its error). Any other use of
     // the connection first waits for it; the end of the transaction or of the connection drops a
     // result not taken. One at a time: while one is not yet taken, another is not sent.
-    void RunAhead(const QString& sql, const TSqlExecOptions& options = {});
+    // False where it was not sent (another not yet taken, no connection, no thread).
+    bool RunAhead(const QString& sql, const TSqlExecOptions& options = {});
+    // The same with ":Name" parameters: taken by the next Execute of the same text and values.
+    bool RunAhead(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options);
+    // The statement sent ahead is still running (its result would be waited for).
+    bool AheadRunning() const;
     // The statement sent ahead has ended, and its result, not yet taken, is not wanted.
     void DropAhead();
 
@@ -176,11 +181,13 @@ private:
     int FCursorCount = 0;
     struct TAhead {
         QString Text;
+        TSqlParams Params;
         std::optional<TPgResult> Result;
         std::exception_ptr Error;
     };
     std::optional<TAhead> FAhead;
     mutable std::thread FAheadThread;
+    std::atomic<bool> FAheadDone {false};
 };
 
 } // namespace ormel::sql

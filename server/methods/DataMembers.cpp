@@ -53,6 +53,18 @@ shared::TOrmelQuery& QueryOfProvider(TDM& ADM, const QString& AName)
     return *p->Query;
 }
 
+// A provider's record count. A read in packets counts there, as its rows are read (AWait false: started on the
+// read's backend, kCounting while it runs); a main list keeps the count of its last opening.
+int32_t CountOfProvider(TDM& ADM, const QString& AName, bool AWait)
+{
+    shared::TOrmelQuery& q = QueryOfProvider(ADM, AName);
+    if (q.PSActive())
+        return AWait ? q.PSCountRows() : q.PSCountRowsNoWait();
+    if (q.Active())
+        return q.RecordCount();
+    return q.Tag > 0 ? q.Tag : -1;
+}
+
 // Latin letters in capitals, every other character as it is.
 QString LatinUpper(const QString& AText)
 {
@@ -207,16 +219,9 @@ void BindDataMembers(rpc::TDispatcher& d)
         const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
         return q.EliteSQLText().isEmpty() ? q.SQL() : q.EliteSQLText();
     });
-    d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
-        shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
-        // a provider sending its rows in packets counts its read there, as its rows are read
-        if (q.PSActive())
-            return q.PSCountRows();
-        if (q.Active())
-            return q.RecordCount();
-        // a main list keeps the count of its last opening
-        return q.Tag > 0 ? q.Tag : -1;
-    });
+    d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) { return CountOfProvider(dm, AProvName, true); });
+    // -2 while the read's count runs on its backend: asked again, it answers the count once it is in
+    d.Bind("GetCountCDSNoWait", [](TDM& dm, const QString& AProvName) { return CountOfProvider(dm, AProvName, false); });
     d.Bind("GetCountSQL", GetCountSQL);
     d.Bind("GetMaxID", GetMaxID);
     d.Bind("GetConst", GetConst);

@@ -561,7 +561,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 307> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 308> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -869,6 +869,7 @@ constexpr std::array<TMemberDesc, 307> kIDMMembers = {{
     {"SessionRead", 395, Method, aSessionRead, Variant, false},
     {"CancelSessionRead", 396, Method, aCancelSessionRead, Int32, false},
     {"ReportReadLogin", 397, Method, {}, Text, false},
+    {"GetCountCDSNoWait", 398, Method, aGetCountCDS, Int32, false},
 }};
 
 } // namespace rows

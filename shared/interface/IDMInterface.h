@@ -12,6 +12,6 @@ const TCoClassDesc& DMCoClass();
 const TInterfaceDesc& IDMInterface();
 
 inline constexpr int IDMAppServerMemberCount = 7;
-inline constexpr int IDMOwnMemberCount = 300;
+inline constexpr int IDMOwnMemberCount = 301;
 
 } // namespace ormel::rpc

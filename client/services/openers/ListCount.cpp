@@ -22,6 +22,10 @@ namespace ormel::client::services {
 
 namespace {
 
+// the count that answers at once, kStillCounting while the server's count runs
+const QString kAskCount = QStringLiteral("GetCountCDSNoWait");
+constexpr int32_t kStillCounting = -2;
+
 bool CountingOff()
 {
     return HasServices() && SystemConsts().NotGetCountSQL.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
@@ -122,14 +126,17 @@ void TListCountRequest::Cancel()
         FAheadOn->ForgetAhead(FTicket);
     FTicket = 0;
     FAheadOn = nullptr;
+    FCounting = false;
 }
 
 void TListCountRequest::RunNow()
 {
-    if (!FTicket)
+    if (!FTicket && !FCounting)
         Run(FGeneration, false);
     if (FTicket)
-        TakeAnswer();
+        TakeAnswer(true);
+    else if (FCounting)
+        Finish(false, -1); // the call waits for the count the server is running
 }
 
 void TListCountRequest::StopWatching()
@@ -157,7 +164,7 @@ void TListCountRequest::Schedule(quint64 AGeneration, int AMs, bool AInsteadOfPa
 void TListCountRequest::Run(quint64 AGeneration, bool AInsteadOfPaint)
 {
     // sent already: the paint's run and the one that stands in for it both come
-    if (!FPending || AGeneration != FGeneration || FTicket)
+    if (!FPending || AGeneration != FGeneration || FTicket || FCounting)
         return;
     if (AInsteadOfPaint && !FWaitedForPaint && FPainted && FPainted->isVisible()) {
         FWaitedForPaint = true;
@@ -181,7 +188,7 @@ bool TListCountRequest::SendAhead()
     const QString provider = static_cast<db::TClientDataSet*>(FDataSet)->ProviderName();
     try {
         Services().Broker().MakeCopy(provider);
-        FTicket = conn->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("GetCountCDS"), {Variant(provider)});
+        FTicket = conn->AppServer().InvokeAhead(rpc::TRequestKind::Call, kAskCount, {Variant(provider)});
     } catch (const std::exception&) {
         FTicket = 0; // asked as a call, which says what failed
     }
@@ -202,11 +209,11 @@ void TListCountRequest::Poll(quint64 AGeneration)
             Poll(AGeneration);
             return;
         }
-        TakeAnswer();
+        TakeAnswer(false);
     });
 }
 
-void TListCountRequest::TakeAnswer()
+void TListCountRequest::TakeAnswer(bool AWait)
 {
     rpc::TDispatchConnection* conn = std::exchange(FAheadOn, nullptr);
     const uint64_t ticket = std::exchange(FTicket, 0);
@@ -217,14 +224,33 @@ void TListCountRequest::TakeAnswer()
     int32_t n = -1;
     try {
         VariantArray args {Variant(FProvider)};
-        n = conn->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, QStringLiteral("GetCountCDS"), args).AsInteger();
+        n = conn->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, kAskCount, args).AsInteger();
     } catch (const EOrmelError& e) {
         // a refusal or a lost connection: the call says it again (a lost one is restored by it)
         (void)e;
         Finish(false, -1);
         return;
     }
-    Finish(true, n);
+    if (n != kStillCounting) {
+        Finish(true, n);
+        return;
+    }
+    if (AWait) {
+        Finish(false, -1);
+        return;
+    }
+    // the server counts on the read's backend and answers the session's other calls meanwhile: asked again
+    FCounting = true;
+    const quint64 generation = FGeneration;
+    QTimer::singleShot(50, this, [this, generation] {
+        if (!FPending || generation != FGeneration || !FCounting)
+            return;
+        FCounting = false;
+        if (SendAhead())
+            Poll(generation);
+        else
+            Finish(false, -1);
+    });
 }
 
 // The count's text to the handler: the answer taken, else the count asked as a call.

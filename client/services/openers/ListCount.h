@@ -36,7 +36,9 @@ void SetGridModeByKnownCount(db::TDataSet* ADataSet, ui::TOrmelGridDBTableView* 
 // (at the event loop's next turn when it is not shown by then). A new Ask or Cancel drops the one pending; a
 // request whose owner is gone never runs. A count by the list's provider is sent ahead on the list's
 // connection and taken when its answer has come, so the window keeps working while the server counts; a
-// call made meanwhile on that connection reads the answer first and keeps it.
+// call made meanwhile on that connection reads the answer first and keeps it. The server counts on the
+// read's backend and answers at once while it counts, so the session's calls are not held behind the count;
+// the count is asked again until it is in.
 class TListCountRequest : public QObject {
 public:
     explicit TListCountRequest(QObject* AOwner);
@@ -47,7 +49,7 @@ public:
     // The pending count asked and taken now, before the event loop turns.
     void RunNow();
     // The count has been sent and its answer is awaited.
-    bool Sent() const { return FTicket != 0; }
+    bool Sent() const { return FTicket != 0 || FCounting; }
 
     // The status text while the count is on its way.
     static QString PendingText();
@@ -62,7 +64,7 @@ private:
     void StopWatching();
     bool SendAhead(); // false: not sent, the count is asked as a call
     void Poll(quint64 AGeneration);
-    void TakeAnswer();
+    void TakeAnswer(bool AWait); // AWait: a count still running on the server is waited for
     void Finish(bool ATaken, int32_t ACount);
 
     db::TDataSet* FDataSet = nullptr;
@@ -73,6 +75,7 @@ private:
     bool FWaitedForPaint = false;
     rpc::TDispatchConnection* FAheadOn = nullptr; // the connection the count went on, and its ticket
     uint64_t FTicket = 0;
+    bool FCounting = false; // the server counts; asked again shortly
     QString FProvider;
 };
 

@@ -241,6 +241,43 @@ TEST_F(RegisterCountTest, TheCountSentAheadLeavesTheConnectionToTheWindowsCallsM
     EXPECT_EQ(page->RecordCountStatusStr.toStdString(), Status(n + 3));
 }
 
+// A count the server takes long over runs there apart: the server answers at once that it counts and the
+// window asks again, while the connection's calls are answered without waiting for it.
+TEST_F(RegisterCountTest, ALongCountLeavesTheConnectionsCallsAnsweredWhileTheServerCounts)
+{
+    TMain main(*FDM);
+    ASSERT_TRUE(WaitForCount(*main.Reestrs->CountRequest()));
+    db::TClientDataSet list;
+    list.SetRemoteServer(static_cast<db::TClientDataSet*>(main.Reestrs->CDS)->RemoteServer());
+    list.SetProviderName(QStringLiteral("SpTelTypeProv"));
+    // each row past the first packet takes 5 ms to make: the count takes more than 1.5 s
+    list.SetCommandText(
+        QStringLiteral("select g as N, case when g > 65 then pg_sleep(0.005) end as S from generate_series(1, 400) g"));
+    list.SetPacketRecords(64);
+    list.Open();
+    ASSERT_EQ(list.RecordCount(), 64);
+    services::TListCountRequest request(nullptr);
+    QString shown;
+    ASSERT_FALSE(request.Ask(&list, nullptr, [&](const QString& AText) { shown = AText; }));
+    for (int i = 0; i < 500 && !request.Sent(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(request.Sent());
+    int answeredMeanwhile = 0;
+    for (int i = 0; i < 1000 && request.Pending(); ++i) {
+        EXPECT_GT(FDM->GetDMAppServer().Call(QStringLiteral("GetServerDate")).AsFloat(), 40000.0);
+        answeredMeanwhile += request.Pending() ? 1 : 0;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(request.Pending());
+    EXPECT_TRUE(shown.contains(QStringLiteral("400"))) << shown.toStdString();
+    EXPECT_GT(answeredMeanwhile, 10) << "calls answered while the server counted, not held behind the count";
+    list.Last();
+    EXPECT_EQ(list.RecordCount(), 400);
+}
+
 TEST_F(RegisterCountTest, AWindowClosedWhileTheCountIsOnItsWayAsksNothing)
 {
     InstallWindowHooks();

@@ -140,7 +140,7 @@ TEST_F(OrmelCall, ListPrintsEveryMemberWithItsArguments)
     const TRun r = RunCall({"--list"});
     ASSERT_EQ(r.Code, 0);
     const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 307 + 2);
+    EXPECT_EQ(lines.size(), 308 + 2);
     EXPECT_TRUE(lines.front().startsWith(QLatin1String("interface IDM {"))) << lines.front().toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("        2  method Login(in UserName: text, in UserPassword: text, in LocalIP: "
                                               "text, in DomainName: text, in LocalComputerName: text, in LocalUserName: "
@@ -154,14 +154,14 @@ TEST_F(OrmelCall, ListWithATransportShowsWhatTheServerHasBuilt)
     const TRun r = RunCall({"--socket", Socket(), "--list"});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 307 + 1);
+    EXPECT_EQ(lines.size(), 308 + 1);
     int built = 0, notBuilt = 0;
     for (const QString& l : lines) {
         built += l.endsWith(QLatin1String("[built]"));
         notBuilt += l.endsWith(QLatin1String("[not built]"));
     }
     EXPECT_GT(built, 0);
-    EXPECT_EQ(built + notBuilt, 307);
+    EXPECT_EQ(built + notBuilt, 308);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
         return l.contains(QLatin1String(" CreateSession(")) && l.endsWith(QLatin1String("[built]"));
     })) << "the test server binds CreateSession";

@@ -287,6 +287,10 @@ using test::RpcCall;
 
 class ClientTextHostTest : public ::testing::Test {
 protected:
+    explicit ClientTextHostTest(QString AStatementTimeout = QStringLiteral("0.5"))
+        : FHost {FDb.Env(), FDb.Name(), {{QStringLiteral("Database/StatementTimeout"), std::move(AStatementTimeout)}}}
+    {
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(test::StartHostWith(FHost, FDb, kFixture, kPassword));
@@ -307,7 +311,7 @@ protected:
     const QString kPassword = QStringLiteral("Пароль 1");
     test::PgTestDatabase FDb;
     test::PgConn FRaw = FDb.Connect();
-    test::TOrmhostProcess FHost {FDb.Env(), FDb.Name(), {{QStringLiteral("Database/StatementTimeout"), QStringLiteral("0.5")}}};
+    test::TOrmhostProcess FHost;
     std::unique_ptr<TRpcSocketClient> FClient;
 };
 
@@ -698,4 +702,80 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     while (waitingReads() > 0 && gone.elapsed() < 10000)
         QThread::msleep(50);
     EXPECT_EQ(waitingReads(), 0);
+}
+
+// A read's count asked without waiting runs on the read's backend while the session's other calls are
+// answered; asked again, it is the whole read's, and the read's next packet or the count that waits takes
+// it; a read opened anew stops a count still running.
+class ClientTextCountTest : public ClientTextHostTest {
+protected:
+    ClientTextCountTest()
+        : ClientTextHostTest(QStringLiteral("60"))
+    {
+    }
+    int Count(const QString& AProvider) { return Call("GetCountCDSNoWait", {Variant(AProvider)}).Result.AsInteger(); }
+    // the counts the database is running for this database's sessions
+    int Running()
+    {
+        return std::stoi(Value("select count(*) from pg_stat_activity where datname = current_database()"
+                               " and state = 'active' and query like 'select count(*) from (%'"));
+    }
+    bool RunningBecomes(int AExpected)
+    {
+        for (int i = 0; i < 400 && Running() != AExpected; ++i)
+            QThread::msleep(5);
+        return Running() == AExpected;
+    }
+};
+
+TEST_F(ClientTextCountTest, ACountAskedWithoutWaitingLeavesTheSessionsCallsToBeAnswered)
+{
+    const QString prov = QStringLiteral("SpTelTypeProv");
+    // each row past the first packet takes 10 ms to make: its count takes more than 3 s
+    const QString slow
+        = QStringLiteral("select g as N, case when g > 65 then pg_sleep(0.01) end as S from generate_series(1, 400) g");
+    const TPacketSeen first = PacketOf(*FClient, prov, slow, db::grMetaData | db::grReset);
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    ASSERT_FALSE(first.End);
+    EXPECT_EQ(Count(prov), -2);
+    EXPECT_TRUE(RunningBecomes(1));
+    // the session answers meanwhile
+    const TRpcAnswer date = Call("GetServerDate");
+    ASSERT_TRUE(date.Ok) << date.Error.toStdString();
+    EXPECT_GT(date.Result.AsFloat(), 40000.0);
+    EXPECT_EQ(Count(prov), -2) << "asked again while it runs";
+    EXPECT_EQ(Running(), 1) << "one count, not a second";
+    // the read's next packet waits for it and goes on where the read was
+    const TPacketSeen next = PacketOf(*FClient, prov, slow, 0);
+    ASSERT_TRUE(next.Ok) << next.Error.toStdString();
+    EXPECT_EQ(next.N, Range(65, 128));
+    EXPECT_EQ(Count(prov), 400);
+    EXPECT_EQ(Call("GetCountCDS", {Variant(prov)}).Result.AsInteger(), 400);
+
+    // started, then waited for
+    ASSERT_TRUE(PacketOf(*FClient, prov, slow, db::grReset).Ok);
+    EXPECT_EQ(Count(prov), -2);
+    EXPECT_EQ(Call("GetCountCDS", {Variant(prov)}).Result.AsInteger(), 400);
+
+    // a read opened anew while its count runs: the count stops, the new read is whole and counts its own rows
+    ASSERT_TRUE(PacketOf(*FClient, prov, slow, db::grReset).Ok);
+    EXPECT_EQ(Count(prov), -2);
+    EXPECT_TRUE(RunningBecomes(1));
+    const QString text = QStringLiteral("select g as N from generate_series(1, 200) g");
+    const TPacketSeen again = PacketOf(*FClient, prov, text, db::grReset);
+    ASSERT_TRUE(again.Ok) << again.Error.toStdString();
+    EXPECT_EQ(again.N, Range(1, 64));
+    EXPECT_EQ(Running(), 0) << "the stopped count does not run on";
+    int n = Count(prov);
+    for (int i = 0; i < 400 && n == -2; ++i, QThread::msleep(5))
+        n = Count(prov);
+    EXPECT_EQ(n, 200);
+    QList<int> seen = again.N;
+    for (bool end = false; !end && seen.size() < 400;) {
+        const TPacketSeen more = PacketOf(*FClient, prov, text, 0);
+        ASSERT_TRUE(more.Ok) << more.Error.toStdString();
+        seen += more.N;
+        end = more.End;
+    }
+    EXPECT_EQ(seen, Range(1, 200));
 }

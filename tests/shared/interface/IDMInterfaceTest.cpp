@@ -74,19 +74,20 @@ TEST(IDMInterface, OrderAndCounts)
     // the module's own members start with Login and end with the import members, a run's cancel, the
     // batched working-copy calls, the save in one call, a card's stored main address, the test of a
     // report procedure's condition, a session's reads on connections of their own and the read login of
-    // its report templates
+    // its report templates, and the count of a read that does not wait for it
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members[members.size() - 10].Name, "ImportAppendRows");
-    EXPECT_EQ(members[members.size() - 9].Name, "CancelSessionRun");
-    EXPECT_EQ(members[members.size() - 8].Name, "CopyProvGetRecords");
-    EXPECT_EQ(members[members.size() - 7].Name, "FreeProvs");
-    EXPECT_EQ(members[members.size() - 6].Name, "ApplyUpdatesWithInfo");
-    EXPECT_EQ(members[members.size() - 5].Name, "ReadMainAdr");
-    EXPECT_EQ(members[members.size() - 4].Name, "CheckReportProcCondition");
-    EXPECT_EQ(members[members.size() - 3].Name, "SessionRead");
-    EXPECT_EQ(members[members.size() - 2].Name, "CancelSessionRead");
-    EXPECT_EQ(members.back().Name, "ReportReadLogin");
+    EXPECT_EQ(members[members.size() - 11].Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 10].Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 9].Name, "CopyProvGetRecords");
+    EXPECT_EQ(members[members.size() - 8].Name, "FreeProvs");
+    EXPECT_EQ(members[members.size() - 7].Name, "ApplyUpdatesWithInfo");
+    EXPECT_EQ(members[members.size() - 6].Name, "ReadMainAdr");
+    EXPECT_EQ(members[members.size() - 5].Name, "CheckReportProcCondition");
+    EXPECT_EQ(members[members.size() - 4].Name, "SessionRead");
+    EXPECT_EQ(members[members.size() - 3].Name, "CancelSessionRead");
+    EXPECT_EQ(members[members.size() - 2].Name, "ReportReadLogin");
+    EXPECT_EQ(members.back().Name, "GetCountCDSNoWait");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
