@@ -4,27 +4,32 @@
 # parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
 # transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
 # the declare and the fetch together in ms, three runs.
-#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] DB  (PGHOST, PGPORT, PGUSER as for psql)
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] DB  (PGHOST, PGPORT, PGUSER as for psql)
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
 # tables' triggers off for the load; --plan LIST prints that list's cursor plan with the actual rows and
 # times of its first page (auto_explain when the cursor closes); --count times instead the count the server
-# makes of a list read in packets (select count(*) from the text, in the read's transaction).
+# makes of a list read in packets (select count(*) from the text, in the read's transaction); --whole fetches
+# every row of the cursor instead of its first page (one run; --only LIST for one list), as moving to the end does.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
-extra=0; plan=; count=0; db=
+extra=0; plan=; count=0; whole=0; only=; db=
 while [ $# -gt 0 ]; do
   case "$1" in
     --extra-rows) extra=1; shift ;;
     --plan) plan=${2:?}; shift 2 ;;
     --count) count=1; shift ;;
+    --whole) whole=1; shift ;;
+    --only) only=${2:?}; shift 2 ;;
     *) db=$1; shift ;;
   esac
 done
-[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] DB" >&2; exit 2; }
+[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] DB" >&2; exit 2; }
+fetch="fetch forward 65 from c;"; runs=(1 2 3)
+[ "$whole" = 0 ] || { fetch="fetch forward all from c;"; runs=(1); }
 export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
 psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"; }
 
@@ -87,6 +92,7 @@ fi
 for l in "${LISTS[@]}"; do
   IFS='|' read -r name file cond params <<<"$l"
   [ -z "$plan" ] || [ "$plan" = "$name" ] || continue
+  [ -z "$only" ] || [ "$only" = "$name" ] || continue
   text=$(list_text "$file" "$cond" "$params")
   if [ -n "$plan" ]; then
     { echo "load 'auto_explain'; set auto_explain.log_analyze = on; set auto_explain.log_min_duration = 0;"
@@ -96,7 +102,7 @@ for l in "${LISTS[@]}"; do
     continue
   fi
   times=()
-  for i in 1 2 3; do
+  for i in "${runs[@]}"; do
     if [ "$count" = 1 ]; then
       out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
               echo 'select count(*) from ('; echo "$text"; echo ') ormel_count;'; echo 'rollback;'; } | psql -o /dev/null 2>&1) || true
@@ -104,7 +110,7 @@ for l in "${LISTS[@]}"; do
       continue
     fi
     out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
-            echo 'declare c no scroll cursor for'; echo "$text"; echo ';'; echo 'fetch forward 65 from c;'; echo 'rollback;'; } \
+            echo 'declare c no scroll cursor for'; echo "$text"; echo ';'; echo "$fetch"; echo 'rollback;'; } \
           | psql -o /dev/null 2>&1) || true
     times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2,3p' | awk '{s += $2} END {printf "%.1f", s}')")
   done
