@@ -83,11 +83,8 @@ TEST_F(ArCardBooksTest, EachBookButtonOpensItsBookOnBothCards)
         check(card, {{"actKBK", kbk}, {"actZKBK", kbk}, {"actnpSpArType", npType}, {"actnpArhReason", archive}});
         EXPECT_EQ(card.findChild<QAction*>(QStringLiteral("actSpLArType")), nullptr);
     }
-    client::TMainReestrPage* page = main.Reestrs;
-    QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-    ASSERT_NE(node, nullptr);
-    page->InitReestrMenuNode(node);
-    ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    client::TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
     client::leases::TLArCardFrm land;
     ASSERT_TRUE(land.Init(page->CDS, page->CDS, 157, 11, 1, true, true, 0, 0, 0, false, false, false, false, false));
     check(land,

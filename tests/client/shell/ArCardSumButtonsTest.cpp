@@ -120,12 +120,8 @@ protected:
     }
     bool OpenLand(TLArCardFrm& ACard, TMain& AMain, int AID, int AMode)
     {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return false;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+        TMainReestrPage* page = LandList(AMain, AID);
+        if (!page)
             return false;
         if (!ACard.Init(page->CDS, page->CDS, 157, 11, AMode, true, true, 0, 0, 0, false, false, false, false, false))
             return false;

@@ -23,29 +23,8 @@ namespace {
 
 class ArCardTaxPotentialTest : public LeaseCardTest {
 protected:
-    client::TMainReestrPage* LandList(client::TMain& AMain, int AID)
-    {
-        client::TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
     // The register of property tax-potential records (tree item "rNPForm") on the record AID.
-    client::TMainReestrPage* RecordList(client::TMain& AMain, int AID)
-    {
-        client::TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(13960) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
+    client::TMainReestrPage* RecordList(client::TMain& AMain, int AID) { return RegisterList(AMain, 13960, AID); }
     bool OpenLand(TLArCardFrm& ACard, client::TMainReestrPage* APage, int AMode)
     {
         return ACard.Init(APage->CDS, APage->CDS, 157, 11, AMode, true, true, 0, 0, 0, false, false, false, false, false);

@@ -61,24 +61,7 @@ namespace {
 // Runs AWith on the next modal card, then closes it.
 void WhenCardModal(std::function<void(TArCardFrm&)> AWith)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-        // a main contract opens in its block card, the contract card embedded in it
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* block = dynamic_cast<ormel::client::leases::TContractBlockCardForm*>(modal);
-        auto* w = block ? block->ArCardFrm : dynamic_cast<TArCardFrm*>(modal);
-        if (w || ++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (w) {
-                AWith(*w);
-                (block ? static_cast<QWidget*>(block) : w)->close();
-            }
-        }
-    });
-    timer->start();
+    WhenContractCardModal(&client::leases::TContractBlockCardForm::ArCardFrm, std::move(AWith));
 }
 
 TArCardStateInput AllRights(int AMode)

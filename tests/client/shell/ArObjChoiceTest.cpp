@@ -40,18 +40,6 @@ namespace {
 
 class ArObjChoiceTest : public LeaseCardTest {
 protected:
-    // The main window's list of the register-tree node on the contract AID.
-    TMainReestrPage* NodeList(TMain& AMain, int ANode, int AID)
-    {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
     static client::leases::T_ArObjFrm* Objects(client::leases::TArCardFrm& ACard)
     {
         ACard.ShowPage(QStringLiteral("ArObjTab"));
@@ -97,7 +85,7 @@ TEST_F(ArObjChoiceTest, PremisesChosenTogetherForAnEmptyRowGiveARowEachAndAPledg
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Reestr);
         TMain main(*FDM);
-        TMainReestrPage* page = NodeList(main, c.Node, c.Contract);
+        TMainReestrPage* page = RegisterList(main, c.Node, c.Contract);
         ASSERT_NE(page, nullptr);
         MessageLog messages;
         client::leases::TArCardFrm card;
@@ -143,7 +131,7 @@ TEST_F(ArObjChoiceTest, TheLandCardsMainPlotIsChosenFromItsGeneralPageAndSavedWi
         "insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat, User_ID) values "
         "(700000092, 700000092, 700000092, 2, '2025-03-01', null, 1); select 1");
     TMain main(*FDM);
-    TMainReestrPage* page = NodeList(main, 11, 700000092);
+    TMainReestrPage* page = RegisterList(main, 11, 700000092);
     ASSERT_NE(page, nullptr);
     MessageLog messages;
     int plot = 0;
@@ -181,7 +169,7 @@ TEST_F(ArObjChoiceTest, TheLandCardsMainPlotIsChosenFromItsGeneralPageAndSavedWi
         << "a new plot's share 1/1";
 
     // opened again, the general page shows the plot; viewing, it cannot be changed
-    page = NodeList(main, 11, 700000092);
+    page = RegisterList(main, 11, 700000092);
     ASSERT_NE(page, nullptr);
     client::leases::TLArCardFrm card;
     ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 1, true, true, 0, 0, 0, false, false, false, false, false));
@@ -198,7 +186,7 @@ TEST_F(ArObjChoiceTest, APlotWhoseOwnershipIsDelimitedOffersTheDelimitationKindA
         "insert into SpLArDogType (ID, Name, MenuName, SpCheckDogNum_ID, IsWithoutMoney, CanModify) values "
         "(167, 'Аренда ЗУ после разграничения', 'Разграничение', 1, 'N', 'N'); select 1");
     TMain main(*FDM);
-    TMainReestrPage* page = NodeList(main, 11, 700000006);
+    TMainReestrPage* page = RegisterList(main, 11, 700000006);
     ASSERT_NE(page, nullptr);
     client::leases::TLArCardFrm card;
     ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 2, true, true, 0, 0, 0, false, false, false, false, false));
@@ -240,7 +228,7 @@ TEST_F(ArObjChoiceTest, TheQuickEntryFormulaIsTheMainObjectsAndSeveralOfThemAreE
 {
     // 157/2020-012: plot 200 priced by formula 2 (row 5) since 12.05.2020
     TMain main(*FDM);
-    TMainReestrPage* page = NodeList(main, 11, 700000001);
+    TMainReestrPage* page = RegisterList(main, 11, 700000001);
     ASSERT_NE(page, nullptr);
     MessageLog messages;
     {
@@ -266,7 +254,7 @@ TEST_F(ArObjChoiceTest, TheQuickEntryFormulaIsTheMainObjectsAndSeveralOfThemAreE
     // with a second formula row the list stays shut and the user is sent to the objects page
     Sql("insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat, EndDat) values (990551, 10, 2, '2019-01-01', "
         "'2019-12-31'); select 1");
-    page = NodeList(main, 11, 700000001);
+    page = RegisterList(main, 11, 700000001);
     ASSERT_NE(page, nullptr);
     {
         client::leases::TLArCardFrm card;
@@ -309,7 +297,7 @@ TEST_F(ArObjChoiceTest, AnObjectsOwnerOfTodayIsTheFirstSubjectOfACardWithoutSubj
         "insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat) values "
         "(990562, 201, 305, 1, '2020-01-01', null); select 1");
     TMain main(*FDM);
-    TMainReestrPage* page = NodeList(main, 11, 700000093);
+    TMainReestrPage* page = RegisterList(main, 11, 700000093);
     ASSERT_NE(page, nullptr);
     MessageLog messages;
     {

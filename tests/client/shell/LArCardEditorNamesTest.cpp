@@ -17,12 +17,8 @@ class LArCardEditorNamesTest : public LeaseCardTest {
 protected:
     bool OpenLand(TLArCardFrm& ACard, client::TMain& AMain, int AID, int AMode)
     {
-        client::TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return false;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+        client::TMainReestrPage* page = LandList(AMain, AID);
+        if (!page)
             return false;
         return ACard.Init(page->CDS, page->CDS, 157, 11, AMode, true, true, 0, 0, 0, false, false, false, false, false);
     }

@@ -66,24 +66,7 @@ namespace ormel::test {
 // Runs AWith on the next modal land card, then closes it.
 inline void WhenLandCardModal(std::function<void(client::leases::TLArCardFrm&)> AWith)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-        // a main contract opens in its block card, the contract card embedded in it
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* block = dynamic_cast<ormel::client::leases::TContractBlockCardForm*>(modal);
-        auto* w = block ? block->LArCardFrm : dynamic_cast<client::leases::TLArCardFrm*>(modal);
-        if (w || ++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (w) {
-                AWith(*w);
-                (block ? static_cast<QWidget*>(block) : w)->close();
-            }
-        }
-    });
-    timer->start();
+    WhenContractCardModal(&client::leases::TContractBlockCardForm::LArCardFrm, std::move(AWith));
 }
 
 inline QString Text(db::TDataSet* ADataSet, const char* AField)
@@ -93,18 +76,6 @@ inline QString Text(db::TDataSet* ADataSet, const char* AField)
 
 class LArCardTest : public LeaseCardTest {
 protected:
-    // The main window's register of land leases on the contract AID.
-    client::TMainReestrPage* LandList(client::TMain& AMain, int AID)
-    {
-        client::TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
     bool OpenLand(client::leases::TLArCardFrm& ACard, client::TMainReestrPage* APage, int AMode, int AMainID = 0,
         int AParentID = 0, int AIsDopSogl = 0, bool AAddNextM = false)
     {

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace ormel::test {
 
@@ -49,6 +51,30 @@ inline void PickScheme(client::leases::TArCardFrm& ACard, const QString& AName)
     edit->FinishEditing();
 }
 
+// Runs AWith on the next modal contract card, then closes it; a main contract opens in its block card, the
+// contract card (AEmbedded of the block) embedded in it.
+template <class TCard>
+void WhenContractCardModal(TCard* client::leases::TContractBlockCardForm::*AEmbedded, std::function<void(TCard&)> AWith)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AEmbedded, AWith] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* block = dynamic_cast<client::leases::TContractBlockCardForm*>(modal);
+        TCard* w = block ? block->*AEmbedded : dynamic_cast<TCard*>(modal);
+        if (w || ++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (w) {
+                AWith(*w);
+                (block ? static_cast<QWidget*>(block) : w)->close();
+            }
+        }
+    });
+    timer->start();
+}
+
 class LeaseCardTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
@@ -58,11 +84,11 @@ protected:
             return;
         client::InstallWindowHooks();
     }
-    // The main window's register of property leases on the contract AID.
-    client::TMainReestrPage* LeaseList(client::TMain& AMain, int AID)
+    // The main window's register of the tree node ANode (10 property leases, 11 land leases) on the row AID.
+    client::TMainReestrPage* RegisterList(client::TMain& AMain, int ANode, int AID)
     {
         client::TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
         if (!node)
             return nullptr;
         page->InitReestrMenuNode(node);
@@ -70,6 +96,10 @@ protected:
             return nullptr;
         return page;
     }
+    // The main window's register of property leases on the contract AID.
+    client::TMainReestrPage* LeaseList(client::TMain& AMain, int AID) { return RegisterList(AMain, 10, AID); }
+    // The main window's register of land leases on the contract AID.
+    client::TMainReestrPage* LandList(client::TMain& AMain, int AID) { return RegisterList(AMain, 11, AID); }
     bool Open(client::leases::TArCardFrm& ACard, client::TMainReestrPage* APage, int AMode, bool AAddNext = false)
     {
         return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, AAddNext, nullptr, false);

@@ -79,17 +79,6 @@ protected:
         auto f = reinterpret_cast<const char* (*)()>(l.resolve("FakeZerevArendaFileStart"));
         return f ? QString::fromLatin1(f()) : QStringLiteral("<none>");
     }
-    TMainReestrPage* LandList(TMain& AMain, int AID)
-    {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
     QStringList Opened;
 };
 

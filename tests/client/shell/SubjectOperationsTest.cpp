@@ -32,17 +32,6 @@ namespace {
 
 class SubjectOperationsTest : public LeaseCardTest {
 protected:
-    TMainReestrPage* LandList(TMain& AMain, int AID)
-    {
-        TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
-        if (!node)
-            return nullptr;
-        page->InitReestrMenuNode(node);
-        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-            return nullptr;
-        return page;
-    }
     bool OpenLand(TLArCardFrm& ACard, TMainReestrPage* APage, int AMode)
     {
         return ACard.Init(APage->CDS, APage->CDS, 157, 11, AMode, true, true, 0, 0, 0, false, false, false, false, false);
