@@ -25,7 +25,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QHash>
 #include <QSettings>
 #include <QTimer>
 
@@ -45,14 +45,17 @@ protected:
         ASSERT_NE(item, nullptr) << AItem;
         ASSERT_TRUE(item->isEnabled()) << AItem;
         FWatcher->OnWindow = [](QWidget*) { return true; }; // this test answers them
-        QSet<QWidget*> seen;
+        // a window closed (or gone, its address taken by the next one) is a new one when one shows there again
+        QHash<QWidget*, QPointer<QWidget>> seen;
         QTimer poll;
         poll.setInterval(50);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (auto it = seen.begin(); it != seen.end();)
+                it = !it.value() || !it.value()->isVisible() ? seen.erase(it) : std::next(it);
             QWidget* m = QApplication::activeModalWidget();
             if (!m || seen.contains(m) || dynamic_cast<ui::TOrmelTaskDialog*>(m) || qobject_cast<QMessageBox*>(m))
                 return;
-            seen.insert(m);
+            seen.insert(m, m);
             QPointer<QWidget> w(m);
             QTimer::singleShot(0, m, [w, &AOnModal] {
                 if (w)
