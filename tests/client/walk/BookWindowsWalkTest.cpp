@@ -21,11 +21,11 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QHash>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QHash>
 #include <QSettings>
 #include <QTimer>
 
