@@ -75,12 +75,12 @@ Select /*Begin_Fields*/M.ID
        , DU.NDoc as NDocOut
        , DU.DDoc as DDocOut
        , (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID
-       , Cast(BU.FullName As VarChar(512)) as BalName
-       , BU.ID as BalID
-       , BU.INN as BalINN
-       , BO.InvNum
-       , BO.BegDat as BalBegDat
-       , IsNull(BO.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID
+       , Cast((Select u.FullName From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) As VarChar(512)) as BalName
+       , (Select u.ID From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) as BalID
+       , (Select u.INN From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) as BalINN
+       , (Select b.InvNum From SysOwnersBalansTekView b Where b.Key_ID = M.ID) as InvNum
+       , (Select b.BegDat From SysOwnersBalansTekView b Where b.Key_ID = M.ID) as BalBegDat
+       , IsNull((Select b.SpHozVed_ID From SysOwnersBalansTekView b Where b.Key_ID = M.ID), NPA.SpHozVed_ID) as SpHozVed_ID
        , D.ID as Arenda_ID
        , Cast(D.DogNum As VarChar(256)) as DogNum
        , D.DogDat
@@ -100,11 +100,11 @@ Select /*Begin_Fields*/M.ID
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
        , Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS
-       , Cast(BC.Summa As Numeric(18,2)) as BalCost
-       , BC.Dat_In as BalCostDat
-       , Cast(OC.Summa As Numeric(18,2)) as OstCost
-       , OC.Dat_In as OstCostDat
-       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else CC.Summa End As Numeric(18,2)) as CadastrCost
+       , Cast((Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) As Numeric(18,2)) as BalCost
+       , (Select c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) as BalCostDat
+       , Cast((Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) As Numeric(18,2)) as OstCost
+       , (Select c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) as OstCostDat
+       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
        , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
        , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
        , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
@@ -137,21 +137,16 @@ Select /*Begin_Fields*/M.ID
        /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
-  Left Join sysMainAdrView A On A.Key_ID = M.ID
+  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Offset 0) A On True
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)
   Left Join SpKvartal K On K.ID = M.SpKvartal_ID
   Left Join Docs DK On DK.ID = M.DocsKNum_ID
-  Left Join SysOwnersBalansTekView BO On BO.Key_ID = M.ID
-  Left Join UrFiz BU On BU.ID = BO.SpOwner_ID
-  Left Join AllArendaTableView_Table D On D.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) And d.SpArDogType_ID <> 127 Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc Limit 1)
+  Left Join Lateral (Select d.* From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) And d.SpArDogType_ID <> 127 Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc Limit 1) D On True
   Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' Order By s.ID Limit 1)
   Left Join Land L On L.ID = M.Land_ID
   Left Join SpKvartal LK On LK.ID = L.SpKvartal_ID
-  Left Join Cost BC On BC.ID = (Select c.ID From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1)
-  Left Join Cost OC On OC.ID = (Select c.ID From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1)
-  Left Join Cost CC On CC.ID = (Select c.ID From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1)
   /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = (Select o.ID From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Where o.Key_ID = M.ID And t.WorkName = 'Owner' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)
   Left Join UrFiz OU On OU.ID = OW.SpOwner_ID/*End_ShowOwner_Join*/
   /*Begin_ShowManagementCompany_Join*/Left Join Owners MCO On MCO.ID = (Select o.ID From sysOwnersView o Where o.Key_ID = M.ID And o.WorkName = 'ManagementCompany' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)

@@ -98,13 +98,13 @@ Select /*Begin_Fields*/M.ID
        /*End_Fields*/
   From /*Begin_From*/Land M/*End_From*/
 /*Begin_Joins*/
-  Left Join sysMainAdrView A On A.Key_ID = M.ID
+  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Offset 0) A On True
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)
   Left Join SpKvartal K On K.ID = M.SpKvartal_ID
   Left Join Docs DK On DK.ID = M.DocsKNum_ID
-  Left Join AllArendaTableView_Table D On D.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc Limit 1)
+  Left Join Lateral (Select d.* From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc Limit 1) D On True
   Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' Order By s.ID Limit 1)
   Left Join Owners BO On BO.ID = (Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID >= 0 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(o.BegDat,timestamp '1900-01-01') Desc, o.ID Desc Limit 1)
   Left Join UrFiz BU On BU.ID = BO.SpOwner_ID
