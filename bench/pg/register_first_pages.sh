@@ -4,19 +4,23 @@
 # parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
 # transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
 # the declare and the fetch together in ms, three runs.
-#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] DB  (PGHOST, PGPORT, PGUSER as for psql)
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] DB
+#   (PGHOST, PGPORT, PGUSER as for psql)
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
 # tables' triggers off for the load; --plan LIST prints that list's cursor plan with the actual rows and
 # times of its first page (auto_explain when the cursor closes); --count times instead the count the server
 # makes of a list read in packets (select count(*) from the text, in the read's transaction); --whole fetches
-# every row of the cursor instead of its first page (one run; --only LIST for one list), as moving to the end does.
+# every row of the cursor instead of its first page (one run; --only LIST for one list), as moving to the end does;
+# --keys-first prints beside each first page its baseline: the page's 65 keys read alone by the list's table, its
+# condition and its order (the index's top-N), then the list's text for those keys only, in the same transaction
+# (keys + columns, ms, and the first page's ratio to their sum).
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
-extra=0; plan=; count=0; whole=0; only=; db=
+extra=0; plan=; count=0; whole=0; only=; keys=0; db=
 while [ $# -gt 0 ]; do
   case "$1" in
     --extra-rows) extra=1; shift ;;
@@ -24,30 +28,33 @@ while [ $# -gt 0 ]; do
     --count) count=1; shift ;;
     --whole) whole=1; shift ;;
     --only) only=${2:?}; shift 2 ;;
+    --keys-first) keys=1; shift ;;
     *) db=$1; shift ;;
   esac
 done
-[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] DB" >&2; exit 2; }
+[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] DB" >&2; exit 2; }
 fetch="fetch forward 65 from c;"; runs=(1 2 3)
 [ "$whole" = 0 ] || { fetch="fetch forward all from c;"; runs=(1); }
 export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
 psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"; }
 
 # list, text, the register item's condition, the parameters' values
+# list, text, the register item's condition, the parameters' values; the page's keys alone: the list's table with
+# its alias, the rows the text keeps (its own condition, the parameters as given), its order
 LISTS=(
-  "premises|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2))|PARENT=null"
-  "premises_all|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2,1,21,61,110,5,8,12))|PARENT=null"
-  "land|objects/LandQry.pg.sql|(M.SpReestr_ID in (20,82))|Parent=null"
-  "subjects|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16,18,17))|Parent=null"
-  "subjects_org|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16))|Parent=null"
-  "leases|leases/ArendaQry.sql|(M.SpArDogType_ID in (113))|Parent=null ForObj_ID=null"
-  "land_leases|leases/LArendaQry.sql|(M.SpLArDogType_ID in (157))|Parent=null ForObj_ID=null"
-  "accrual_ids|payments/UINQry.sql||"
-  "payment_docs|payments/UppJournalQry.sql||"
-  "operations|payments/UPlatOperQry.sql||"
-  "claims|claims_queue_land/IskQry_.sql||ARENDA_ID=-1 OBJ_ID=-1 ZKMAIN_ID=-1 SUBJ_ID=-1"
-  "queue|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190))|"
-  "queue_kinds|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190,191))|"
+  "premises|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2))|PARENT=null|Appart M|M.Parent_ID Is Null|M.FullName, M.ID"
+  "premises_all|objects/AppartQry.pg.sql|(M.SpReestr_ID in (2,1,21,61,110,5,8,12))|PARENT=null|Appart M|M.Parent_ID Is Null|M.FullName, M.ID"
+  "land|objects/LandQry.pg.sql|(M.SpReestr_ID in (20,82))|Parent=null|Land M|M.Parent_ID Is Null|M.ID"
+  "subjects|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16,18,17))|Parent=null|UrFiz M|M.Parent_ID Is Null|M.FullName, M.ID"
+  "subjects_org|subjects/UrFizQry.pg.sql|(M.SpReestr_ID in (16))|Parent=null|UrFiz M|M.Parent_ID Is Null|M.FullName, M.ID"
+  "leases|leases/ArendaQry.sql|(M.SpArDogType_ID in (113))|Parent=null ForObj_ID=null|Arenda M|M.Parent_ID Is Null|M.ID"
+  "land_leases|leases/LArendaQry.sql|(M.SpLArDogType_ID in (157))|Parent=null ForObj_ID=null|LArenda M|M.Parent_ID Is Null|M.ID"
+  "accrual_ids|payments/UINQry.sql|||UIN M|true|M.ID"
+  "payment_docs|payments/UppJournalQry.sql|||UppJournal M|true|M.Dat Desc, M.ID Desc"
+  "operations|payments/UPlatOperQry.sql|||UPlatOper M|true|M.DatOper Desc, M.ID Desc"
+  "claims|claims_queue_land/IskQry_.sql||ARENDA_ID=-1 OBJ_ID=-1 ZKMAIN_ID=-1 SUBJ_ID=-1|Isk M|true|M.BegDat"
+  "queue|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190))||CitizensManyChildren M|true|M.Number"
+  "queue_kinds|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190,191))||CitizensManyChildren M|true|M.Number"
 )
 
 # The text with the condition in place of the guard and the parameters replaced by their values.
@@ -90,7 +97,7 @@ SQL
 fi
 
 for l in "${LISTS[@]}"; do
-  IFS='|' read -r name file cond params <<<"$l"
+  IFS='|' read -r name file cond params table own order <<<"$l"
   [ -z "$plan" ] || [ "$plan" = "$name" ] || continue
   [ -z "$only" ] || [ "$only" = "$name" ] || continue
   text=$(list_text "$file" "$cond" "$params")
@@ -113,6 +120,16 @@ for l in "${LISTS[@]}"; do
             echo 'declare c no scroll cursor for'; echo "$text"; echo ';'; echo "$fetch"; echo 'rollback;'; } \
           | psql -o /dev/null 2>&1) || true
     times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2,3p' | awk '{s += $2} END {printf "%.1f", s}')")
+    if [ "$keys" = 1 ]; then
+      where="$own${cond:+ And $cond}"
+      byKeys=$(list_text "$file" "${cond:+$cond And }M.ID = Any(string_to_array(:'keys', ',')::int[])" "$params")
+      out=$({ echo 'begin transaction isolation level repeatable read read only;'; echo '\timing on'
+              echo "select coalesce(string_agg(k.ID::text, ','), '') as keys from (select M.ID from $table where $where order by $order limit 65) k \gset"
+              echo 'declare c no scroll cursor for'; echo "$byKeys"; echo ';'; echo "$fetch"; echo 'rollback;'; } \
+            | psql -o /dev/null 2>&1) || true
+      base=$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '1,3p' | awk '{t[NR] = $2} END {printf "%.1f+%.1f", t[1], t[2] + t[3]}')
+      times+=("($base)")
+    fi
   done
   printf '%-14s %s\n' "$name" "${times[*]}"
 done
