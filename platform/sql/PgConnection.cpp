@@ -237,6 +237,8 @@ void TPgConnection::Close()
     FConn = nullptr;
     FTables.clear(); // table ids are per database
     FPrimaryKeys.clear();
+    FPrepared.clear(); // prepared statements are the backend's
+    FPreparedCount = 0;
 }
 
 void TPgConnection::Cancel()
@@ -328,6 +330,35 @@ std::optional<ESqlError> TPgConnection::LearnForm(
     return std::nullopt;
 }
 
+namespace {
+
+// What a prepared statement can serve: a query or a change of rows; a cursor's declaration, a fetch, a
+// transaction's steps and the rest are run as they come.
+bool Preparable(const std::string& text)
+{
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (text.compare(i, 2, "--") == 0)
+            i = std::min(text.find('\n', i), text.size());
+        else if (text.compare(i, 2, "/*") == 0)
+            i = std::min(text.find("*/", i + 2) + 2, text.size()); // npos + 2 wraps to 1: an open comment ends the text
+        else
+            break;
+    }
+    size_t end = i;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    const QByteArray word = QByteArray(text.data() + i, static_cast<qsizetype>(end - i)).toLower();
+    return word == "select" || word == "with" || word == "insert" || word == "update" || word == "delete" || word == "values";
+}
+
+// Prepared statements a connection keeps at most: each holds its plan in the database's backend.
+constexpr int kMaxPrepared = 200;
+
+} // namespace
+
 std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std::vector<TPgWireParam>& params, bool binary)
 {
     const size_t n = params.size();
@@ -340,8 +371,52 @@ std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std:
         lengths[i] = static_cast<int>(params[i].Data.size());
         formats[i] = params[i].Binary ? 1 : 0;
     }
-    if (PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(), formats.data(),
-            binary ? 1 : 0))
+    // The second time a text runs it is prepared: a session runs its cards' and books' texts again and
+    // again, and planning one of them can take longer than running it.
+    TPrepared* prepared = nullptr;
+    if (Preparable(text)) {
+        std::string key = text;
+        key.push_back('\0');
+        for (const Oid t : types)
+            key.append(std::to_string(t)).push_back(',');
+        const auto found = FPrepared.find(key);
+        if (found == FPrepared.end()) {
+            if (FPrepared.size() >= 4096)
+                std::erase_if(FPrepared, [](const auto& AEntry) { return AEntry.second.Name.empty(); });
+            if (FPrepared.size() < 4096)
+                FPrepared.emplace(std::move(key), TPrepared {});
+        } else if (found->second.Name.empty() && !found->second.Refused && FPreparedCount < kMaxPrepared
+            && PQtransactionStatus(FConn) != PQTRANS_INERROR) {
+            const std::string name = "ormel_st_" + std::to_string(FPreparedCount + 1);
+            PGresult* r = nullptr;
+            bool timedOut = false;
+            if (PQsendPrepare(FConn, name.c_str(), text.c_str(), static_cast<int>(n), types.data())) {
+                // under the connection's time-out, as the statement itself (a table's lock may hold the parse)
+                WaitForAnswer(DeadlineOf(FCommandTimeout), timedOut);
+                r = PQgetResult(FConn);
+                while (PGresult* more = PQgetResult(FConn))
+                    PQclear(more);
+            }
+            if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+                ++FPreparedCount;
+                found->second.Name = name;
+                prepared = &found->second;
+            } else if (r && PQstatus(FConn) == CONNECTION_OK) {
+                // refused as it would be when it ran: that error; the text is run as it comes from now on
+                const ESqlError e = ResultError(r, text, timedOut, FCommandTimeout);
+                PQclear(r);
+                found->second.Refused = !timedOut && !FCancelRequested;
+                return e;
+            }
+            PQclear(r);
+        } else if (!found->second.Name.empty())
+            prepared = &found->second;
+    }
+    const bool sent = prepared ? PQsendQueryPrepared(FConn, prepared->Name.c_str(), static_cast<int>(n), values.data(),
+                          lengths.data(), formats.data(), binary ? 1 : 0)
+                               : PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(),
+                                   lengths.data(), formats.data(), binary ? 1 : 0);
+    if (sent)
         return std::nullopt;
     const QString msg = libpqText(PQerrorMessage(FConn));
     if (PQstatus(FConn) != CONNECTION_OK) {
@@ -360,6 +435,16 @@ ESqlError TPgConnection::ResultError(const pg_result* error, const std::string& 
     if (PQstatus(FConn) != CONNECTION_OK || isConnectionState(state)) {
         ESqlError e(TSqlErrorKind::ConnectionLost, QStringLiteral("Соединение с сервером базы данных потеряно"), state);
         e.Detail = primary.isEmpty() ? fallback : primary;
+        return e;
+    }
+    if (state == QLatin1String("0A000") && primary.contains(QLatin1String("cached plan must not change result type"))) {
+        // a view or table of a prepared text was altered: the text is run unprepared, its form learned anew
+        for (auto it = FPrepared.begin(); it != FPrepared.end(); ++it)
+            if (it->first.compare(0, text.size(), text) == 0 && it->first.size() > text.size() && it->first[text.size()] == '\0')
+                it->second = TPrepared {{}, true};
+        FBinaryForm.erase(text);
+        ESqlError e(TSqlErrorKind::Client, QStringLiteral("Типы столбцов результата изменились, повторите запрос"), state);
+        e.Statement = QString::fromStdString(text);
         return e;
     }
     TSqlErrorKind kind = TSqlErrorKind::Server;

@@ -176,7 +176,17 @@ private:
     TSqlLogHook FLogHook;
     std::unordered_map<uint32_t, TTableInfo> FTables;
     std::unordered_map<QString, QStringList> FPrimaryKeys; // by the name as asked
-    std::unordered_map<std::string, bool> FBinaryForm; // by statement text, see AsksBinary
+    // by statement text, see AsksBinary; forgotten by ResultError when a prepared text's columns changed
+    mutable std::unordered_map<std::string, bool> FBinaryForm;
+    // A text run a second time is prepared and then run by its name, so that the database plans it no
+    // more than its own plan cache decides; by text and its parameters' types: the name, or empty for one
+    // seen once or that cannot be prepared (see Send)
+    struct TPrepared {
+        std::string Name;
+        bool Refused = false;
+    };
+    mutable std::unordered_map<std::string, TPrepared> FPrepared;
+    int FPreparedCount = 0;
     std::unordered_map<QString, TPgStatementText> FRewritten[2]; // by text, by name / by occurrence
     int FCursorCount = 0;
     struct TAhead {

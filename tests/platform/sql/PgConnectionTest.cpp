@@ -541,6 +541,58 @@ TEST_F(PgConnectionTest, ServerErrorsKeepTheirPartsApart)
     EXPECT_EQ(syntax.Position, 14); // "frm" is read as a column alias; "t" is the fault
 }
 
+// A text run again is prepared once and then run by its name: its answers stay those of the text as it
+// comes, whatever the parameters; a text the database refuses is refused alike the second time, and one
+// refused inside a transaction leaves it as a failed statement would; a connection opened anew starts over.
+TEST_F(PgConnectionTest, ATextRunAgainIsPreparedOnceAndAnswersAsItWould)
+{
+    Db->ExecCommand("create table priced (id int primary key, price numeric(18,2))");
+    Db->ExecCommand("insert into priced select g, g * 1.5 from generate_series(1, 20) g");
+    const QString read = QStringLiteral("select price from priced where id = :id");
+    const QString prepared = QStringLiteral("select count(*) from pg_prepared_statements where statement = $$%1$$")
+                                 .arg(QStringLiteral("select price from priced where id = $1"));
+    EXPECT_DOUBLE_EQ(Db->Exec(read, {{"id", 2}}).Value(0, 0).AsFloat(), 3.0);
+    EXPECT_EQ(Db->Exec(prepared).Value(0, 0), Variant(int64_t(0))) << "a text seen once is not prepared";
+    // past the database's custom plans (five) to its generic one: each run reads its own row
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_DOUBLE_EQ(Db->Exec(read, {{"id", id}}).Value(0, 0).AsFloat(), id * 1.5) << id;
+    EXPECT_EQ(Db->Exec(prepared).Value(0, 0), Variant(int64_t(1)));
+    EXPECT_EQ(Db->Exec(read, {{"id", 99}}).RowCount(), 0);
+    EXPECT_EQ(Db->Exec(read, {{"id", Variant()}}).RowCount(), 0);
+
+    // refused by the database both times, with its own error
+    for (int i = 0; i < 2; ++i) {
+        const ESqlError e = Caught([&] { Db->Exec("select missing from priced where id = :id", {{"id", 1}}); });
+        EXPECT_EQ(e.SqlState(), "42703") << i;
+        EXPECT_TRUE(e.Message().contains(QLatin1String("missing"))) << i;
+    }
+    // a prepared text that fails as it runs in a transaction: the transaction is failed, then rolled back
+    const QString divide = QStringLiteral("select 100 / :d");
+    Db->Exec(divide, {{"d", 4}});
+    Db->StartTransaction();
+    EXPECT_EQ(Db->Exec(divide, {{"d", 5}}).Value(0, 0), Variant(20));
+    EXPECT_EQ(Caught([&] { Db->Exec(divide, {{"d", 0}}); }).SqlState(), "22012");
+    EXPECT_EQ(Caught([&] { Db->Exec(divide, {{"d", 2}}); }).SqlState(), "25P02");
+    Db->Rollback();
+    EXPECT_EQ(Db->Exec(divide, {{"d", 2}}).Value(0, 0), Variant(50));
+
+    // a cursor's declaration and a fetch are run as they come
+    Db->StartTransaction();
+    for (int i = 0; i < 2; ++i) {
+        Db->ExecCommand("declare c no scroll cursor for select id from priced order by id");
+        EXPECT_EQ(Db->Exec("fetch forward 2 from c").RowCount(), 2);
+        Db->ExecCommand("close c");
+    }
+    Db->Rollback();
+
+    // the prepared statements were the backend's
+    Db->Close();
+    Db->Open();
+    EXPECT_DOUBLE_EQ(Db->Exec(read, {{"id", 3}}).Value(0, 0).AsFloat(), 4.5);
+    EXPECT_DOUBLE_EQ(Db->Exec(read, {{"id", 4}}).Value(0, 0).AsFloat(), 6.0);
+    EXPECT_EQ(Db->Exec(prepared).Value(0, 0), Variant(int64_t(1)));
+}
+
 TEST_F(PgConnectionTest, LostConnectionIsItsOwnKind)
 {
     const QString pid = Db->Exec("select pg_backend_pid()").Value(0, 0).AsString();

@@ -60,7 +60,8 @@ protected:
 
 TEST_F(RegisterListValuesTest, EachPremisesRowShowsItsOneCurrentValueOfEveryKind)
 {
-    const rpc::TRpcAnswer a = test::GetRecordsCall(*FAdmin, QStringLiteral("AppartProv"), QString(), db::grMetaData | db::grReset);
+    const rpc::TRpcAnswer a
+        = test::GetRecordsCall(*FAdmin, QStringLiteral("AppartProv"), QString(), db::grMetaData | db::grReset);
     ASSERT_TRUE(a.Ok) << a.Error.toStdString();
     db::TClientDataSet d;
     d.SetData(a.Result);
