@@ -1,17 +1,19 @@
 -- A department of a realistic size on top of the demo rows, for trying and measuring lists, filters,
--- runs and reports: premises with their addresses and balance holders, subjects (organisations and
--- persons with their addresses), property and land lease contracts with their objects and tenants,
+-- runs and reports: premises and land plots (one for every five premises) with their addresses and
+-- balance holders, subjects (organisations and persons with their addresses), property lease contracts
+-- on premises and land lease contracts on plots with their tenants,
 -- and five years of monthly accruals, payments and penalties of every contract. The generator is
 -- seeded, so one seed gives the same rows every time; the ids follow the generators, which are
 -- brought past them at the end.
---   call core.GenerateDepartment(1);                              -- 100 000 objects, 20 000 subjects, 10 000 contracts
+--   call core.GenerateDepartment(1);                              -- 100 000 premises, 20 000 plots, 20 000 subjects, 10 000 contracts
 --   call core.GenerateDepartment(7, 1000, 200, 100);              -- a small one
 CREATE OR REPLACE PROCEDURE core.GenerateDepartment(v_seed integer, v_objects integer DEFAULT 100000,
   v_subjects integer DEFAULT 20000, v_contracts integer DEFAULT 10000, v_first_year integer DEFAULT 2020)
 LANGUAGE plpgsql AS $$
 DECLARE
   obj0 integer; subj0 integer; adr0 integer; own0 integer; ar0 integer; lar0 integer; arobj0 integer; arsubj0 integer;
-  nach0 integer; opr0 integer; streets integer[];
+  nach0 integer; opr0 integer; land0 integer; streets integer[]; quarters integer[];
+  plots integer := v_objects / 5;
   land_contracts integer := v_contracts / 4;
   quick boolean;
   lease_contracts integer := v_contracts - v_contracts / 4;
@@ -28,6 +30,7 @@ BEGIN
                   coalesce((SELECT max(ID) FROM Land), 0), coalesce((SELECT max(ID) FROM Build), 0),
                   coalesce((SELECT max(ID) FROM Cards), 0)) + 1000 INTO obj0;
   subj0 := obj0 + v_objects;
+  land0 := subj0 + v_subjects;
   SELECT coalesce(max(ID), 0) + 1000 INTO adr0 FROM Adr;
   SELECT coalesce(max(ID), 0) + 1000 INTO own0 FROM Owners;
   SELECT coalesce(max(ID), 0) + 1000 INTO ar0 FROM Arenda WHERE ID < 700000000;
@@ -37,6 +40,7 @@ BEGIN
   SELECT coalesce(max(ID), 0) + 1000 INTO nach0 FROM UNachPlat;
   SELECT coalesce(max(ID), 0) + 1000 INTO opr0 FROM UPlatOper;
   streets := ARRAY(SELECT ID FROM SpStreet ORDER BY ID);
+  quarters := ARRAY(SELECT ID FROM SpKvartal ORDER BY ID);
   IF cardinality(streets) = 0 THEN
     RAISE EXCEPTION 'core.GenerateDepartment: the streets book is empty';
   END IF;
@@ -72,13 +76,22 @@ BEGIN
          timestamp '2005-01-01' + (random() * 6000)::int * interval '1 day', g::text, 1, 'N', 'N',
          '61:44:' || lpad((g / 100)::text, 7, '0') || ':' || g
     FROM generate_series(1, v_objects) g;
-  -- their main addresses, and the subjects' legal addresses; their texts are made once at the end
+  -- land plots (register 20) in the demo's cadastral quarters
+  INSERT INTO Land (ID, Main_ID, NKar, SpState_ID, SpReestr_ID, SpBase_ID, BegDat, SpCreateReason_ID, SpKvartal_ID, KNum,
+                    NormalKNum, Kadastr, Descript, JilStroy, IsNoReg)
+  SELECT land0 + g, land0 + g, 'З-' || (land0 + g), 21, 20, 1, timestamp '2005-01-01' + (random() * 6000)::int * interval '1 day', 1,
+         quarters[1 + g % greatest(cardinality(quarters), 1)], (g % 10000000)::text,
+         '61:44:' || lpad((g / 100)::text, 7, '0') || ':' || g, '61:44:' || lpad((g / 100)::text, 7, '0') || ':' || g,
+         (ARRAY['Для размещения склада', 'Под застройку', 'Для размещения гаражей', 'Для эксплуатации здания'])[1 + g % 4], 'N', 'N'
+    FROM generate_series(1, plots) g;
+  -- the main addresses of premises and plots, and the subjects' legal addresses; their texts are made once at the end
   UPDATE Triggers SET FAdressMask = false;
   INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom, Kv)
-  SELECT adr0 + g, CASE WHEN g <= v_objects THEN obj0 + g ELSE subj0 + g - v_objects END, 0, 1, 1,
+  SELECT adr0 + g, CASE WHEN g <= v_objects THEN obj0 + g WHEN g <= v_objects + v_subjects THEN subj0 + g - v_objects
+                        ELSE land0 + g - v_objects - v_subjects END, 0, 1, 1,
          streets[1 + g % cardinality(streets)],
-         344000 + (g % 100) * 10, (1 + (g / 7) % 180)::text, (1 + g % 300)::text
-    FROM generate_series(1, v_objects + v_subjects) g;
+         344000 + (g % 100) * 10, (1 + (g / 7) % 180)::text, CASE WHEN g <= v_objects + v_subjects THEN (1 + g % 300)::text END
+    FROM generate_series(1, v_objects + v_subjects + plots) g;
   UPDATE Adr a
      SET GorodPrefix = gp.Prefix, Gorod = gr.Name, Rai = r.Name, StreetPrefix = sp.Prefix, Street = s.Name,
          FullAdrStr = concat_ws(', ', nullif(concat_ws(' ', gp.Prefix, gr.Name), ''),
@@ -89,15 +102,17 @@ BEGIN
     CROSS JOIN SpStreet s
     LEFT JOIN SpStreetPrefix sp ON sp.ID = s.SpStreetPrefix_ID
    WHERE a.ID > adr0 AND gr.ID = a.SpGorod_ID AND r.ID = a.SpRai_ID AND s.ID = a.SpStreet_ID;
-  -- a balance holder of every object among the organisations
+  -- a balance holder of every premises and plot among the organisations
   INSERT INTO Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, SpHozVed_ID, SpVidSob_ID, InvNum)
-  SELECT own0 + g, obj0 + g, subj0 + CASE WHEN o.i % 5 = 0 THEN o.i - 1 ELSE o.i END, 1,
-         timestamp '2005-01-01' + (g % 6000) * interval '1 day', 1, 1, 'ИН-' || (obj0 + g)
-    FROM generate_series(1, v_objects) g
+  SELECT own0 + g, k.id, subj0 + CASE WHEN o.i % 5 = 0 THEN o.i - 1 ELSE o.i END, 1,
+         timestamp '2005-01-01' + (g % 6000) * interval '1 day', 1, 1, 'ИН-' || k.id
+    FROM generate_series(1, v_objects + plots) g
     CROSS JOIN LATERAL (SELECT 1 + (g * 7) % v_subjects AS i) o
+    CROSS JOIN LATERAL (SELECT CASE WHEN g <= v_objects THEN obj0 + g ELSE land0 + g - v_objects END AS id) k
    WHERE v_subjects >= 4;
 
-  -- property lease contracts on the first objects, land lease contracts on the next ones; one tenant each
+  -- property lease contracts on the first premises, land lease contracts on the first plots (on premises past the
+  -- plots, should there be more); one tenant each
   INSERT INTO Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID, DogNum, DogDat,
                       DeliveryDat, BegDat, PlanEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID, SpBase_ID, IsDolg, IsClosed, NoPenja, Prim)
   SELECT ar0 + g, ar0 + g, ar0 + g, 0, 21, 113, 1, 1, '130/' || v_first_year || '-' || lpad(g::text, 5, '0'),
@@ -114,7 +129,9 @@ BEGIN
          'N', 'N', 'N', 'N', 'Участок под застройку'
     FROM generate_series(1, land_contracts) g;
   INSERT INTO ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo)
-  SELECT arobj0 + g, c.id, c.id, obj0 + g, 'Y', make_date(v_first_year, 1, 1), false
+  SELECT arobj0 + g, c.id, c.id,
+         CASE WHEN g > lease_contracts AND g - lease_contracts <= plots THEN land0 + g - lease_contracts ELSE obj0 + g END, 'Y',
+         make_date(v_first_year, 1, 1), false
     FROM generate_series(1, v_contracts) g
     CROSS JOIN LATERAL (SELECT CASE WHEN g <= lease_contracts THEN ar0 + g ELSE lar0 + g - lease_contracts END AS id) c;
   INSERT INTO ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, IsTestator, IsAssignDatAsEndDat, Dolja_Up, Dolja_Down)

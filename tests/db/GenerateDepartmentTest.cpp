@@ -1,4 +1,4 @@
-// The generated department: its sizes, the keys between its rows, its accruals, payments and
+// The generated department: its sizes (premises, plots, subjects, contracts), the keys between its rows, its accruals, payments and
 // penalties, the generators past its ids, and the same rows again from the same seed.
 #include "PgTestDatabase.h"
 
@@ -19,7 +19,8 @@ std::string Generated(PGconn* c, const std::string& ACall)
           select concat_ws(',', ID, Arenda_ID, Subj_ID, SpUNPType_ID, Dat, Summa) as t from UNachPlat
           union all select concat_ws(',', ID, Name, INN, SurName) from UrFiz
           union all select concat_ws(',', ID, FullAdrStr) from Adr
-          union all select concat_ws(',', ID, Key_ID, SpOwner_ID) from Owners) x)");
+          union all select concat_ws(',', ID, Key_ID, SpOwner_ID) from Owners
+          union all select concat_ws(',', ID, BegDat, Kadastr) from Land) x)");
 }
 
 TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
@@ -29,6 +30,7 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
     const auto v = [&](const std::string& sql) { return PgValue(c.get(), sql); };
     PgExec(c.get(),
         "create temp table before as select (select max(ID) from Appart) as obj, (select max(ID) from UrFiz) as subj,"
+        " (select max(ID) from Land) as land,"
         " (select count(*) from Arenda) as ar, (select count(*) from LArenda) as lar,"
         " (select coalesce(max(ID), 0) from UNachPlat) as nach");
     const std::string digest = Generated(c.get(), "call core.GenerateDepartment(7, 300, 60, 40)");
@@ -48,6 +50,19 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
           "exists (select 1 from Adr where Key_ID = a.ID and FullAdrStr like '%д. %') and "
           "exists (select 1 from Owners o join UrFiz u on u.ID = o.SpOwner_ID where o.Key_ID = a.ID and u.SurName is null)"),
         "300");
+    // a plot for every five premises, each with its address and its balance holder, an organisation
+    EXPECT_EQ(
+        v("select count(*) from Land l where l.ID > (select land from before) and l.SpReestr_ID = 20 and "
+          "exists (select 1 from Adr where Key_ID = l.ID and FullAdrStr like '%д. %') and "
+          "exists (select 1 from Owners o join UrFiz u on u.ID = o.SpOwner_ID where o.Key_ID = l.ID and u.SurName is null)"),
+        "60");
+    // the land leases are of plots, the property leases of premises
+    EXPECT_EQ(v("select count(*) from ArObj o join LArenda c on c.ID = o.Arenda_ID join Land l on l.ID = o.Obj_ID "
+                "where l.ID > (select land from before)"),
+        "10");
+    EXPECT_EQ(v("select count(*) from ArObj o join Arenda c on c.ID = o.Arenda_ID join Appart a on a.ID = o.Obj_ID "
+                "where a.ID > (select obj from before)"),
+        "30");
     // every new contract: one object of its own, one tenant
     EXPECT_EQ(v("select count(distinct o.Obj_ID) from ArObj o join UNachPlat n on n.Arenda_ID = o.Arenda_ID "
                 "where n.ID > (select nach from before)"),
@@ -71,7 +86,7 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
                                        and p.SpPeriod_ID = f.SpPeriod_ID and p.Dat > a.Dat))"),
         "0");
     // the generators give ids past the new rows
-    EXPECT_EQ(v("select nextval('gen.appart') > (select max(ID) from UrFiz)"), "t");
+    EXPECT_EQ(v("select nextval('gen.appart') > greatest((select max(ID) from UrFiz), (select max(ID) from Land))"), "t");
     EXPECT_EQ(v("select nextval('gen.unachplat') > (select max(ID) from UNachPlat)"), "t");
     // sizes that cannot be
     EXPECT_THROW(PgExec(c.get(), "call core.GenerateDepartment(7, 10, 5, 20)"), std::runtime_error);

@@ -89,7 +89,7 @@ Select /*Begin_Fields*/M.ID
        , AU.ID as ArID
        , DK.NDoc as NDocKNum
        , DK.DDoc as DDocKNum
-       , Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID Offset 0) Then '+' End As VarChar(1)) as HasChild
        , L.SpKvartal_ID as Land_SpKvartal_ID
        , L.KNum as Land_KNum
        , Cast(LK.Name As VarChar(10)) as Land_Kvartal

@@ -73,7 +73,7 @@ Select /*Begin_Fields*/M.ID
        , Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
-       , Cast(Case When Exists(Select c.ID From Land c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , Cast(Case When Exists(Select c.ID From Land c Where c.Parent_ID = M.ID Offset 0) Then '+' End As VarChar(1)) as HasChild
        , D.ID as Arenda_ID
        , Cast(D.DogNum As VarChar(256)) as DogNum
        , D.DogDat

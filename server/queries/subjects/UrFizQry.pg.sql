@@ -89,7 +89,7 @@ Select /*Begin_Fields*/M.ID
        , DU.NDoc as NDocOut
        , DU.DDoc as DDocOut
        , (Select d.ID From AllArendaTableView_Table d Inner Join ArSubj s On s.Key_ID = d.ID Where s.Subj_ID = M.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' And d.IsDolg = 'Y' Order By d.ID Desc Limit 1) as ArDolg_ID
-       , Cast(Case When Exists(Select c.ID From UrFiz c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)) as HasChild
+       , Cast(Case When Exists(Select c.ID From UrFiz c Where c.Parent_ID = M.ID Offset 0) Then '+' End As VarChar(1)) as HasChild
        , Cast((Select b.SpBankrotState_ID From BankrotMain b Where b.Key_ID = M.ID And IsNull(b.IsDel,'N') <> 'Y' And Coalesce(b.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(b.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By b.ID Desc Limit 1) As SmallInt) as SpBankrotState_ID
        , Cast('N' As VarChar(1)) as OldInKazna
        , (Select u.ID From Owners o Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And o.SpOwnerType_ID = 10 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And (u.NIsDolg = 'Y' Or u.LIsDolg = 'Y') Order By o.ID Desc Limit 1) as ODolgID
