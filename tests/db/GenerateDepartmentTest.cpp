@@ -1,5 +1,5 @@
-// The generated department: its sizes (premises, plots, subjects, contracts), the keys between its rows, its accruals, payments and
-// penalties, the generators past its ids, and the same rows again from the same seed.
+// The generated department: its sizes (premises, plots, subjects, contracts), the keys between its rows, its accruals, payments
+// and penalties, the generators past its ids, and the same rows again from the same seed.
 #include "PgTestDatabase.h"
 
 #include <gtest/gtest.h>
