@@ -342,9 +342,10 @@ bool Preparable(const std::string& text)
             ++i;
         if (text.compare(i, 2, "--") == 0)
             i = std::min(text.find('\n', i), text.size());
-        else if (text.compare(i, 2, "/*") == 0)
-            i = std::min(text.find("*/", i + 2) + 2, text.size()); // npos + 2 wraps to 1: an open comment ends the text
-        else
+        else if (text.compare(i, 2, "/*") == 0) {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 2;
+        } else
             break;
     }
     size_t end = i;

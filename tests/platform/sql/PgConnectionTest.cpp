@@ -576,6 +576,15 @@ TEST_F(PgConnectionTest, ATextRunAgainIsPreparedOnceAndAnswersAsItWould)
     Db->Rollback();
     EXPECT_EQ(Db->Exec(divide, {{"d", 2}}).Value(0, 0), Variant(50));
 
+    // a text behind comments is a query all the same; an open comment is the database's error, each time
+    const QString noted = QStringLiteral("/* a note */ -- and a line\n select 7 + :n");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Db->Exec(noted, {{"n", i}}).Value(0, 0), Variant(7 + i));
+    EXPECT_EQ(Db->Exec("select count(*) from pg_prepared_statements where statement like '/* a note */%'").Value(0, 0),
+        Variant(int64_t(1)));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Caught([&] { Db->Exec("  /* open select 1"); }).SqlState(), "42601") << i;
+
     // a cursor's declaration and a fetch are run as they come
     Db->StartTransaction();
     for (int i = 0; i < 2; ++i) {
