@@ -357,6 +357,8 @@ bool Preparable(const std::string& text)
 
 // Prepared statements a connection keeps at most: each holds its plan in the database's backend.
 constexpr int kMaxPrepared = 200;
+// Texts seen once that a connection remembers: the texts of a session are few, a client's generated ones may not be.
+constexpr size_t kMaxSeenTexts = 4096;
 
 } // namespace
 
@@ -382,9 +384,9 @@ std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std:
             key.append(std::to_string(t)).push_back(',');
         const auto found = FPrepared.find(key);
         if (found == FPrepared.end()) {
-            if (FPrepared.size() >= 4096)
+            if (FPrepared.size() >= kMaxSeenTexts)
                 std::erase_if(FPrepared, [](const auto& AEntry) { return AEntry.second.Name.empty(); });
-            if (FPrepared.size() < 4096)
+            if (FPrepared.size() < kMaxSeenTexts)
                 FPrepared.emplace(std::move(key), TPrepared {});
         } else if (found->second.Name.empty() && !found->second.Refused && FPreparedCount < kMaxPrepared
             && PQtransactionStatus(FConn) != PQTRANS_INERROR) {

@@ -10,6 +10,7 @@
 #include "db/ClientDataSet.h"
 #include "rpc/DispatchConnection.h"
 #include "shared/OrmelBaseDataSet.h"
+#include "shared/OrmelQuery.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
 
@@ -22,9 +23,8 @@ namespace ormel::client::services {
 
 namespace {
 
-// the count that answers at once, kStillCounting while the server's count runs
+// the count that answers at once, shared::TOrmelQuery::kCounting while the server's count runs
 const QString kAskCount = QStringLiteral("GetCountCDSNoWait");
-constexpr int32_t kStillCounting = -2;
 
 bool CountingOff()
 {
@@ -231,7 +231,7 @@ void TListCountRequest::TakeAnswer(bool AWait)
         Finish(false, -1);
         return;
     }
-    if (n != kStillCounting) {
+    if (n != shared::TOrmelQuery::kCounting) {
         Finish(true, n);
         return;
     }
