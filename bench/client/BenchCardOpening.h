@@ -137,7 +137,7 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
     }
     int datasets = 0;
     const auto* style = dynamic_cast<const ui::TOrmelPaintStyle*>(QApplication::style());
-    const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0;
+    const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0, clipped = style ? style->Clipped() : 0;
     for (auto _ : state) {
         if (ATimed == TCardTimed::Closing)
             state.PauseTiming();
@@ -159,10 +159,11 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
             state.ResumeTiming();
     }
     state.counters["datasets"] = datasets;
-    // the controls' drawings copied and made, a round
+    // the controls' drawings copied, made and kept, made within their region's rectangles, a round
     if (style && state.iterations() > 0) {
         state.counters["drawings_copied"] = double(style->Copied() - copied) / double(state.iterations());
         state.counters["drawings_made"] = double(style->Kept() - kept) / double(state.iterations());
+        state.counters["drawings_clipped"] = double(style->Clipped() - clipped) / double(state.iterations());
     }
 }
 

@@ -106,6 +106,10 @@ struct TKeptDrawing {
 constexpr int kKeptLimitKB = 16 * 1024;
 // A page's pane would take megabytes and push the controls' drawings out; its frame is drawn each time.
 constexpr int kLargestKeptArea = 256 * 256;
+// Qt's fill goes to the thread pool from 96 spans: a frame's two sides give that many from 48 lines.
+constexpr int kLeastStripedHeight = 48;
+// A region of more rectangles is drawn in one go: the drawing made again for each would cost more than it saves.
+constexpr int kMostClipRects = 8;
 
 QCache<QByteArray, TKeptDrawing>& KeptDrawings()
 {
@@ -170,13 +174,37 @@ void TOrmelPaintStyle::Draw(
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const QTransform toDevice = APainter->deviceTransform();
     const int dx = qRound(toDevice.dx()), dy = qRound(toDevice.dy());
+    const bool onImage = device && device->devType() == QInternal::Image;
+    // Qt's raster engine fills a tall area's lines in strips on the thread pool when its clip is no rectangle (none,
+    // or a widget's region less its opaque children), and waking the pool's threads for a frame's few pixels a line
+    // cost a page's pane a millisecond; within a clip rectangle the same pixels are drawn on this thread in a
+    // thirtieth of that, so the drawing is made once for each rectangle of the region
+    auto drawDirect = [&] {
+        QRegion visible;
+        if (onImage && AOption.rect.height() >= kLeastStripedHeight && !APainter->hasClipping()
+            && toDevice.type() <= QTransform::TxTranslate && dx == toDevice.dx() && dy == toDevice.dy()) {
+            visible = engine->systemClip();
+            if (visible.isEmpty())
+                visible = QRect(QPoint(0, 0), static_cast<QImage*>(device)->size());
+        }
+        if (visible.isEmpty() || visible.rectCount() > kMostClipRects) {
+            ADraw(APainter);
+            return;
+        }
+        ++FClipped;
+        for (const QRect& r : visible) {
+            APainter->save();
+            APainter->setClipRect(r.translated(-dx, -dy));
+            ADraw(APainter);
+            APainter->restore();
+        }
+    };
     TKeyBytes key;
     key << AKind << AElement;
-    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxTranslate || dx != toDevice.dx()
-        || dy != toDevice.dy() || APainter->opacity() != 1.0
-        || APainter->compositionMode() != QPainter::CompositionMode_SourceOver
+    if (!onImage || toDevice.type() > QTransform::TxTranslate || dx != toDevice.dx() || dy != toDevice.dy()
+        || APainter->opacity() != 1.0 || APainter->compositionMode() != QPainter::CompositionMode_SourceOver
         || !AddOptionFields(TKind(AKind), AElement, AOption, key)) {
-        ADraw(APainter);
+        drawDirect();
         return;
     }
     auto& image = *static_cast<QImage*>(device);
@@ -188,7 +216,7 @@ void TOrmelPaintStyle::Draw(
     const QRect area = logical.translated(dx, dy);
     if (image.devicePixelRatio() != 1.0 || image.depth() < 8 || !image.rect().contains(area)
         || area.width() * area.height() > kLargestKeptArea) {
-        ADraw(APainter);
+        drawDirect();
         return;
     }
     const QPoint origin = APainter->brushOrigin() - AOption.rect.topLeft();
@@ -220,6 +248,7 @@ void TOrmelPaintStyle::Draw(
             p.setBackground(APainter->background());
             p.setBackgroundMode(APainter->backgroundMode());
             p.setLayoutDirection(APainter->layoutDirection());
+            p.setClipRect(logical); // the image's own rectangle: filled on this thread, as above
             FDrawing = true;
             ADraw(&p);
             FDrawing = false;

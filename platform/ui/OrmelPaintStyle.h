@@ -5,7 +5,8 @@
 // again.
 // A kept drawing is only used over the very pixels it was made over, so the result is the base style's to the
 // pixel; where it cannot be copied exactly (a painter that scales, a device other than an image, painter opacity
-// or another composition mode) the base style draws.
+// or another composition mode) the base style draws. A drawing too large to keep (a page's pane) is made on an image
+// within each rectangle of the clip region in turn, which Qt fills on the painting thread.
 #include <QProxyStyle>
 
 namespace ormel::ui {
@@ -21,15 +22,17 @@ public:
     void drawComplexControl(ComplexControl AControl, const QStyleOptionComplex* AOption, QPainter* APainter,
         const QWidget* AWidget = nullptr) const override;
 
-    // How many drawings were copied from the kept ones, and how many were made and kept.
+    // How many drawings were copied from the kept ones, how many were made and kept, and how many were made within
+    // the rectangles of their clip region.
     int Copied() const { return FCopied; }
     int Kept() const { return FKept; }
+    int Clipped() const { return FClipped; }
 
 private:
     template <class TDraw>
     void Draw(
         int AKind, int AElement, const QStyleOption& AOption, QPainter* APainter, const QWidget* AWidget, TDraw&& ADraw) const;
-    mutable int FCopied = 0, FKept = 0;
+    mutable int FCopied = 0, FKept = 0, FClipped = 0;
     mutable bool FDrawing = false;
 };
 

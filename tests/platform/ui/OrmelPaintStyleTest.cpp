@@ -122,6 +122,7 @@ TEST_F(OrmelPaintStyleTest, ControlsComeOutAsTheBaseStyleDrawsThemFirstAndWhenCo
     struct TCase {
         const char* Name;
         std::function<void()> Set;
+        bool TallPane = false; // the pages' pane too large to keep: made within its region's rectangles
     };
     const std::vector<TCase> cases {
         {"as laid out", [] {}},
@@ -147,15 +148,26 @@ TEST_F(OrmelPaintStyleTest, ControlsComeOutAsTheBaseStyleDrawsThemFirstAndWhenCo
         {"a longer range", [&] { Vertical->setRange(0, 400); }},
         {"wider", [&] { Form.resize(560, 360); }},
         {"all disabled", [&] { Form.setEnabled(false); }},
+        {"taller, the pane's region less the page that paints its own background",
+            [&] {
+                Form.setEnabled(true);
+                Tabs->widget(3)->setAutoFillBackground(true);
+                Form.resize(560, 900);
+            },
+            true},
+        {"taller, the page's background left to the pane", [&] { Tabs->setCurrentIndex(1); }, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Set();
-        const int copied = Ours->Copied();
+        const int copied = Ours->Copied(), clipped = Ours->Clipped();
         const QImage base = Shot(Base.get());
         EXPECT_EQ(Shot(Ours.get()), base);
         EXPECT_EQ(Shot(Ours.get()), base) << "drawn again from the kept drawings";
         EXPECT_GT(Ours->Copied(), copied);
+        if (c.TallPane) {
+            EXPECT_GT(Ours->Clipped(), clipped);
+        }
     }
     EXPECT_GT(Ours->Kept(), 0);
 }
