@@ -128,9 +128,11 @@ void SetProcessTimeZone()
     ::tzset();
 #endif
 }
+// The day of the local clock as Now reads it: a list's painter asks it for every cell, and a QDate of today
+// took Qt's time-zone lock and a fifth of a list's first paint.
 TDateTime TDateTime::Today()
 {
-    return FromQDate(QDate::currentDate());
+    return TDateTime(static_cast<double>(Now().DayNumber()));
 }
 
 int64_t TDateTime::DayNumber() const

@@ -67,12 +67,18 @@ TEST(DateTime, NowIsTheLocalWallClockOfTheProcessZone)
     for (const char* zone : {"UTC", "Europe/Moscow", "Asia/Kamchatka", "America/St_Johns", "Australia/Lord_Howe"}) {
         qputenv("TZ", zone);
         ::tzset();
-        double fast = 0, qt = 0;
+        double fast = 0, qt = 0, today = 0, qtBefore = 0, qtAfter = 0;
         std::thread([&] {
             fast = TDateTime::Now().Value();
             qt = TDateTime::FromQDateTime(QDateTime::currentDateTime()).Value();
+            qtBefore = TDateTime::FromQDate(QDate::currentDate()).Value();
+            today = TDateTime::Today().Value();
+            qtAfter = TDateTime::FromQDate(QDate::currentDate()).Value();
         }).join();
         EXPECT_NEAR(fast, qt, 2.0 / 86400) << zone; // two seconds apart at most
+        // the zone's own date, which is tomorrow's in the far east for part of the day (a midnight between
+        // the reads gives either)
+        EXPECT_TRUE(today == qtBefore || today == qtAfter) << zone << " " << today << " " << qtBefore;
     }
     // a zone is set from the system's when none is, and a zone given is kept
     qunsetenv("TZ");
