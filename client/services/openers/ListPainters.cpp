@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QStyle>
+#include <unordered_map>
 
 namespace ormel::client::services {
 
@@ -130,17 +131,46 @@ TPaintSettings CurrentPaintSettings()
     return s;
 }
 
+namespace {
+
+// The palette with one colour set. A palette set anew copied its every brush, for each cell painted (a sixth of a
+// list's paint); the palettes made are kept by the one they came from, which a key names with its contents.
+void SetPaletteColor(QPalette& APalette, QPalette::ColorRole ARole, const QColor& AColor)
+{
+    struct TKey {
+        qint64 Base;
+        int Role;
+        QRgba64 Color;
+        bool operator==(const TKey& A) const { return Base == A.Base && Role == A.Role && Color == A.Color; }
+    };
+    struct THash {
+        size_t operator()(const TKey& A) const { return qHashMulti(0, A.Base, A.Role, quint64(A.Color)); }
+    };
+    static std::unordered_map<TKey, QPalette, THash> made;
+    const TKey key {APalette.cacheKey(), int(ARole), AColor.rgba64()};
+    if (auto it = made.find(key); it != made.end()) {
+        APalette = it->second;
+        return;
+    }
+    if (made.size() >= 512) // the looks of a few lists' rules; a theme changed makes them all anew
+        made.clear();
+    APalette.setColor(ARole, AColor);
+    made.emplace(key, APalette);
+}
+
+} // namespace
+
 void ApplyCellLook(const TCellLook& ALook, QStyleOptionViewItem& AOption)
 {
     const bool selected = Selected(AOption);
     if (ALook.Background) {
         AOption.backgroundBrush = *ALook.Background;
         if (selected) // a background a rule keeps for selected cells shows through the selection
-            AOption.palette.setColor(QPalette::Highlight, *ALook.Background);
+            SetPaletteColor(AOption.palette, QPalette::Highlight, *ALook.Background);
     }
     if (ALook.Font || ALook.WindowTextFont) {
         const QColor c = ALook.Font ? *ALook.Font : AOption.palette.color(QPalette::WindowText);
-        AOption.palette.setColor(selected ? QPalette::HighlightedText : QPalette::Text, c);
+        SetPaletteColor(AOption.palette, selected ? QPalette::HighlightedText : QPalette::Text, c);
     }
     if (ALook.Bold)
         AOption.font.setBold(*ALook.Bold);

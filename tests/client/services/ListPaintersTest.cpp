@@ -112,6 +112,34 @@ TEST_F(ListPaintersTest, RegisterListsAndTreesFromTheRowsCells)
     EXPECT_FALSE(o.font.strikeOut());
 }
 
+// The colours a row's look sets go on the cell's own palette: painted again on the same palette, on another one,
+// and on one whose other colours differ, each cell keeps its base's colours and takes its row's.
+TEST_F(ListPaintersTest, ACellsColoursAreSetOnItsOwnPalette)
+{
+    TOrmelMemDataSet& ds = Contracts();
+    ui::TOrmelGrid grid;
+    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
+    view.SetDataSet(&ds);
+    TReestrMenuItem item;
+    item.SpQueryName_ID = 5;
+    const QStyleOptionViewItem plain = Option();
+    QStyleOptionViewItem shaded = Option();
+    shaded.palette.setColor(QPalette::Base, QColor(240, 250, 200));
+    const struct {
+        int Row;
+        QColor Font;
+    } rows[] = {{0, ListColors::Blue}, {4, ListColors::Red}, {0, ListColors::Blue}, {1, ListColors::Purple}};
+    for (const QStyleOptionViewItem* base : {&plain, static_cast<const QStyleOptionViewItem*>(&shaded), &plain})
+        for (const auto& r : rows) {
+            QStyleOptionViewItem o = *base;
+            PaintReestrListCell(view, view.model()->index(r.Row, 0), o, &item, Columns());
+            EXPECT_EQ(o.palette.color(QPalette::Text), r.Font) << r.Row;
+            EXPECT_EQ(o.palette.color(QPalette::Base), base->palette.color(QPalette::Base)) << r.Row;
+            EXPECT_EQ(o.palette.color(QPalette::WindowText), QColor(1, 1, 1)) << r.Row;
+        }
+    EXPECT_EQ(plain.palette.color(QPalette::Text), Option().palette.color(QPalette::Text)) << "the base palette is left";
+}
+
 TEST_F(ListPaintersTest, JournalsReferenceBooksAndFlags)
 {
     SetRubleCurrencyString();
