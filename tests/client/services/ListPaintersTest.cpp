@@ -6,6 +6,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QImage>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -25,6 +26,7 @@ class ListPaintersTest : public LocalMoneyFixture {
 protected:
     void TearDown() override
     {
+        FGrid.reset(); // before the datasets it shows
         SystemConsts() = FConsts;
         LocalMoneyFixture::TearDown();
     }
@@ -51,6 +53,19 @@ protected:
         c.KaznaHolder = 7;
         return c;
     }
+    // A dataset in a grid's view, and the register item of a contract list.
+    ui::TOrmelGridDBTableView& ViewOf(TOrmelMemDataSet& ADataSet)
+    {
+        ui::TOrmelGridDBTableView& view = *Grid().ActiveView();
+        view.SetDataSet(&ADataSet);
+        return view;
+    }
+    static TReestrMenuItem ContractList()
+    {
+        TReestrMenuItem item;
+        item.SpQueryName_ID = 5;
+        return item;
+    }
     QStyleOptionViewItem Option(bool ASelected = false)
     {
         QStyleOptionViewItem o;
@@ -59,18 +74,23 @@ protected:
             o.state |= QStyle::State_Selected;
         return o;
     }
+    // made once the fixture's application is
+    ui::TOrmelGrid& Grid()
+    {
+        if (!FGrid)
+            FGrid = std::make_unique<ui::TOrmelGrid>();
+        return *FGrid;
+    }
     TSystemConsts FConsts = SystemConsts();
+    std::unique_ptr<ui::TOrmelGrid> FGrid;
 };
 
 TEST_F(ListPaintersTest, RegisterListsAndTreesFromTheRowsCells)
 {
     SystemConsts().Kazna_ID = 77;
     TOrmelMemDataSet& ds = Contracts();
-    ui::TOrmelGrid grid;
-    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
-    view.SetDataSet(&ds);
-    TReestrMenuItem item;
-    item.SpQueryName_ID = 5; // a contract list
+    ui::TOrmelGridDBTableView& view = ViewOf(ds);
+    const TReestrMenuItem item = ContractList();
     struct {
         int Row;
         bool Selected;
@@ -116,12 +136,8 @@ TEST_F(ListPaintersTest, RegisterListsAndTreesFromTheRowsCells)
 // and on one whose other colours differ, each cell keeps its base's colours and takes its row's.
 TEST_F(ListPaintersTest, ACellsColoursAreSetOnItsOwnPalette)
 {
-    TOrmelMemDataSet& ds = Contracts();
-    ui::TOrmelGrid grid;
-    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
-    view.SetDataSet(&ds);
-    TReestrMenuItem item;
-    item.SpQueryName_ID = 5;
+    ui::TOrmelGridDBTableView& view = ViewOf(Contracts());
+    const TReestrMenuItem item = ContractList();
     const QStyleOptionViewItem plain = Option();
     QStyleOptionViewItem shaded = Option();
     shaded.palette.setColor(QPalette::Base, QColor(240, 250, 200));
@@ -177,12 +193,8 @@ TEST_F(ListPaintersTest, JournalsReferenceBooksAndFlags)
 
 TEST_F(ListPaintersTest, TheViewDrawsThroughItsPainter)
 {
-    TOrmelMemDataSet& ds = Contracts();
-    ui::TOrmelGrid grid;
-    ui::TOrmelGridDBTableView& view = *grid.ActiveView();
-    view.SetDataSet(&ds);
-    TReestrMenuItem item;
-    item.SpQueryName_ID = 5;
+    ui::TOrmelGridDBTableView& view = ViewOf(Contracts());
+    const TReestrMenuItem item = ContractList();
     int calls = 0;
     SetCustomDrawCell(view, [&](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
         ++calls;
@@ -190,12 +202,12 @@ TEST_F(ListPaintersTest, TheViewDrawsThroughItsPainter)
             throw EOrmelError(QStringLiteral("сбой")); // a failing painter leaves the cell as it was
         PaintReestrListCell(view, AIndex, AOption, &item, Columns());
     });
-    grid.resize(600, 300);
+    Grid().resize(600, 300);
     view.setCurrentIndex(view.model()->index(0, 0));
-    const QImage image = grid.grab().toImage();
+    const QImage image = Grid().grab().toImage();
     const QRect locked = view.visualRect(view.model()->index(2, 0));
     ASSERT_TRUE(locked.isValid());
-    const QPoint at = view.viewport()->mapTo(&grid, locked.topLeft() + QPoint(locked.width() - 3, locked.height() / 2));
+    const QPoint at = view.viewport()->mapTo(&Grid(), locked.topLeft() + QPoint(locked.width() - 3, locked.height() / 2));
     EXPECT_EQ(image.pixelColor(at * image.devicePixelRatio()), ListColors::Orange);
     EXPECT_GT(calls, 0);
 }
