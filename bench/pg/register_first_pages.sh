@@ -38,7 +38,6 @@ fetch="fetch forward 65 from c;"; runs=(1 2 3)
 export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
 psql() { "$BIN/psql" -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"; }
 
-# list, text, the register item's condition, the parameters' values
 # list, text, the register item's condition, the parameters' values; the page's keys alone: the list's table with
 # its alias, the rows the text keeps (its own condition, the parameters as given), its order
 LISTS=(

@@ -175,14 +175,15 @@ void TOrmelPaintStyle::Draw(
     const QTransform toDevice = APainter->deviceTransform();
     const int dx = qRound(toDevice.dx()), dy = qRound(toDevice.dy());
     const bool onImage = device && device->devType() == QInternal::Image;
+    // the painter moves by whole pixels only: its drawing's device pixels are its logical ones shifted
+    const bool shiftOnly = toDevice.type() <= QTransform::TxTranslate && dx == toDevice.dx() && dy == toDevice.dy();
     // Qt's raster engine fills a tall area's lines in strips on the thread pool when its clip is no rectangle (none,
     // or a widget's region less its opaque children), and waking the pool's threads for a frame's few pixels a line
     // cost a page's pane a millisecond; within a clip rectangle the same pixels are drawn on this thread in a
     // thirtieth of that, so the drawing is made once for each rectangle of the region
     auto drawDirect = [&] {
         QRegion visible;
-        if (onImage && AOption.rect.height() >= kLeastStripedHeight && !APainter->hasClipping()
-            && toDevice.type() <= QTransform::TxTranslate && dx == toDevice.dx() && dy == toDevice.dy()) {
+        if (onImage && shiftOnly && AOption.rect.height() >= kLeastStripedHeight && !APainter->hasClipping()) {
             visible = engine->systemClip();
             if (visible.isEmpty())
                 visible = QRect(QPoint(0, 0), static_cast<QImage*>(device)->size());
@@ -201,8 +202,8 @@ void TOrmelPaintStyle::Draw(
     };
     TKeyBytes key;
     key << AKind << AElement;
-    if (!onImage || toDevice.type() > QTransform::TxTranslate || dx != toDevice.dx() || dy != toDevice.dy()
-        || APainter->opacity() != 1.0 || APainter->compositionMode() != QPainter::CompositionMode_SourceOver
+    if (!onImage || !shiftOnly || APainter->opacity() != 1.0
+        || APainter->compositionMode() != QPainter::CompositionMode_SourceOver
         || !AddOptionFields(TKind(AKind), AElement, AOption, key)) {
         drawDirect();
         return;
