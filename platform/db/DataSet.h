@@ -259,6 +259,8 @@ protected:
     virtual Variant GetCurValue(const TField&) const { return Variant(); }
 
     TRecordStore& MutableStore() { return *FStore; }
+    // The record being edited or inserted, as the fields have written it so far (before its post).
+    const std::byte* EditBuffer() const { return FEditBuf.Data(); }
     TRecordId LoadRecord(); // a new record appended to the natural order (only while loading)
     void SetRecordValue(TRecordId id, const TField& f, const Variant& v);
     TRecordId CloneRecord(TRecordId id) { return FStore->Clone(id); } // kept aside, not visible

@@ -106,22 +106,26 @@ void TDeltaDataSet::DoRecordDeleting(TRecordId)
 
 void TDeltaDataSet::DoRecordModifying(TRecordId id)
 {
+    // only the fields the edit wrote over are read: a handler writes a few fields of a wide change
     FBefore.clear();
+    const std::byte* stored = Store().Buffer(id);
+    const std::byte* edited = EditBuffer();
     for (TField* f : Fields())
-        FBefore.push_back(f->FieldNo() > 0 ? RecordValue(id, *f) : Variant());
+        if (f->FieldNo() > 0 && !Layout().SameStored(stored, edited, f->Slot()))
+            FBefore.emplace_back(f, RecordValue(id, *f));
 }
 
 void TDeltaDataSet::DoRecordModified(TRecordId id)
 {
     auto it = FIndex.find(id);
-    if (it == FIndex.end())
+    if (it == FIndex.end()) {
+        FBefore.clear();
         return;
+    }
     TDeltaRecord& r = FDelta.Records[it->second];
-    for (TField* f : Fields()) {
-        if (f->FieldNo() <= 0)
-            continue;
+    for (auto& [f, before] : FBefore) {
         Variant now = RecordValue(id, *f);
-        if (now == FBefore[static_cast<size_t>(f->Index())])
+        if (now == before)
             continue;
         const size_t i = static_cast<size_t>(f->FieldNo() - 1);
         auto& sent = FSent[it->second];
@@ -150,7 +154,8 @@ Variant TDeltaDataSet::GetNewValue(const TField& f) const
     if (!r || f.FieldNo() <= 0)
         return TMemDataSet::GetNewValue(f);
     // a value written in the edit under way is already the new one
-    if (State() == dsEdit && !(f.Value() == RecordValue(id, f)))
+    if (State() == dsEdit && !Layout().SameStored(Store().Buffer(id), EditBuffer(), f.Slot())
+        && !(f.Value() == RecordValue(id, f)))
         return f.Value();
     const size_t i = static_cast<size_t>(f.FieldNo() - 1);
     return i < r->NewValues.size() ? r->NewValues[i] : Variant();

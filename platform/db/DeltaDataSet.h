@@ -43,7 +43,7 @@ private:
 
     TDelta FDelta;
     std::unordered_map<TRecordId, size_t> FIndex; // store record -> change
-    std::vector<Variant> FBefore; // the record's values while a post is under way
+    std::vector<std::pair<TField*, Variant>> FBefore; // the fields a post under way writes over, as they were
     // by change, (field, new value as sent) of the fields handlers wrote: a few a change, so the
     // packet is not kept twice
     std::vector<std::vector<std::pair<size_t, Variant>>> FSent;

@@ -308,7 +308,7 @@ Variant TField::Convert(const Variant& v) const
         return Variant::Null();
     const bool text = v.IsString();
     const QString s = text ? v.Get<QString>() : QString();
-    if (text && s.trimmed().isEmpty() && SlotKindOf(FDataType) != TSlotKind::String && SlotKindOf(FDataType) != TSlotKind::Bytes)
+    if (text && SlotKindOf(FDataType) != TSlotKind::String && SlotKindOf(FDataType) != TSlotKind::Bytes && s.trimmed().isEmpty())
         return Variant::Null(); // an emptied editor clears a number or date
     try {
         switch (SlotKindOf(FDataType)) {

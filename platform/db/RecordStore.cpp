@@ -510,6 +510,22 @@ void TRecordLayout::Set(std::byte* rec, int slot, const Variant& v) const
     SetNullBit(rec, slot, false);
 }
 
+bool TRecordLayout::SameStored(const std::byte* a, const std::byte* b, int slot) const
+{
+    const bool an = IsNull(a, slot);
+    if (an != IsNull(b, slot))
+        return false;
+    if (an)
+        return true;
+    const TSlot& s = FSlots[static_cast<size_t>(slot)];
+    switch (s.Kind) {
+    case TSlotKind::String:
+        return Ref<TTextBlock*>(a, slot) == Ref<TTextBlock*>(b, slot) || TextView(a, slot) == TextView(b, slot);
+    case TSlotKind::Bytes: return Ref<QByteArray>(a, slot) == Ref<QByteArray>(b, slot);
+    default: return std::memcmp(a + s.Offset, b + s.Offset, SizeOf(s.Kind)) == 0;
+    }
+}
+
 int TRecordLayout::Compare(const std::byte* a, const std::byte* b, int slot, bool ci) const
 {
     const bool an = IsNull(a, slot), bn = IsNull(b, slot);

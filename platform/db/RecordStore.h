@@ -128,6 +128,9 @@ public:
     void Set(std::byte* rec, int slot, const Variant& v) const;
     void Clear(std::byte* rec, int slot) const;
 
+    // True where the slot holds the same stored value in both records (both null, the same text, the
+    // same bytes). False may still be equal values to a comparison of values (a double's two zeros).
+    bool SameStored(const std::byte* a, const std::byte* b, int slot) const;
     // Orders two records by one slot; nulls first. Texts by CompareText.
     int Compare(const std::byte* a, const std::byte* b, int slot, bool caseInsensitive) const;
     // Orders the record's slot against a value already converted to the slot's kind.

@@ -90,6 +90,13 @@ TFieldType HintOf(TFieldType t)
     return t == TFieldType::ftDate || t == TFieldType::ftTime ? t : TFieldType::ftUnknown;
 }
 
+// A change's new value of field i, Empty past its values: a reference, as a file's rows are many.
+const Variant& NewValueOf(const TDeltaRecord& c, size_t i)
+{
+    static const Variant none;
+    return i < c.NewValues.size() ? c.NewValues[i] : none;
+}
+
 bool SameValue(const Variant& a, const Variant& b)
 {
     if (a.IsEmptyOrNull() || b.IsEmptyOrNull())
@@ -332,7 +339,7 @@ bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
     sql::TSqlParams params;
     int n = 0;
     QString text;
-    auto newValue = [&](size_t i) { return i < change.NewValues.size() ? change.NewValues[i] : Variant(); };
+    auto newValue = [&](size_t i) -> const Variant& { return NewValueOf(change, i); };
     switch (change.UpdateKind) {
     case ukInsert: {
         QStringList cols, vals;
@@ -392,10 +399,10 @@ bool TSQLResolver::TakeBack(
             continue;
         const size_t i = FColumns[k].Index;
         const Variant now = r.Value(row, column++);
-        Variant sent = i < change.NewValues.size() ? change.NewValues[i] : Variant();
-        if (sent.IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
-            sent = change.OldValues[i];
-        if (SameValue(now, sent))
+        const Variant* sent = &NewValueOf(change, i);
+        if (sent->IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
+            sent = &change.OldValues[i];
+        if (SameValue(now, *sent))
             continue; // the client holds it already: the answer leaves it empty
         differs = true;
         // a batch's rows get their slots only when something differs
@@ -433,10 +440,7 @@ void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<boo
 
 void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs)
 {
-    auto valueOf = [&](size_t r, size_t i) {
-        const TDeltaRecord& c = *FKept[r];
-        return i < c.NewValues.size() ? c.NewValues[i] : Variant();
-    };
+    auto valueOf = [&](size_t r, size_t i) -> const Variant& { return NewValueOf(*FKept[r], i); };
     // the columns any row of the batch writes
     std::vector<const TColumn*> used;
     for (const TColumn& c : FColumns) {
@@ -488,10 +492,7 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
 void TSQLResolver::TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
     std::vector<bool>* differs, const std::vector<bool>& back) const
 {
-    auto valueOf = [&](size_t row, size_t i) {
-        const TDeltaRecord& c = *FKept[row];
-        return i < c.NewValues.size() ? c.NewValues[i] : Variant();
-    };
+    auto valueOf = [&](size_t row, size_t i) -> const Variant& { return NewValueOf(*FKept[row], i); };
     if (r.RowCount() != int(to - from))
         throw EOrmelError(QStringLiteral("Insert of provider %1 gave back %2 records instead of %3")
                               .arg(FProvider)
@@ -624,7 +625,7 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         bool asBinary = true;
         for (size_t row = 0; row < FKept.size() && asBinary; ++row) {
             const TDeltaRecord& change = *FKept[row];
-            const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
+            const Variant& v = NewValueOf(change, c.Index);
             if (v.IsEmptyOrNull()) {
                 gap = true;
                 binary.AppendNull();
@@ -647,7 +648,7 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
                 if (row > 0)
                     literal += ',';
                 const TDeltaRecord& change = *FKept[row];
-                const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
+                const Variant& v = NewValueOf(change, c.Index);
                 if (v.IsEmptyOrNull()) {
                     gap = true;
                     literal += "NULL";

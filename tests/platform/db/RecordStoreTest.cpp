@@ -262,3 +262,63 @@ TEST(RecordStoreTest, SameTextAgreesWithTheCollation)
                 EXPECT_EQ(SameText(a, b, ci), CompareText(a, b, ci) == 0)
                     << a.toStdString() << " / " << b.toStdString() << (ci ? " ignoring case" : "");
 }
+
+// Whether a slot holds the same stored value in two records: what a change log trusts to skip the
+// fields a post did not write. Equal values in their own texts are the same; a collation's equals
+// (a case, a combining mark) are not.
+TEST(RecordStoreTest, SameStoredTellsEveryKindsValuesApart)
+{
+    TRecordLayout layout;
+    const TSlotKind kinds[] = {TSlotKind::Int32, TSlotKind::Int64, TSlotKind::Bool, TSlotKind::Double, TSlotKind::Currency,
+        TSlotKind::DateTime, TSlotKind::Decimal, TSlotKind::String, TSlotKind::Bytes};
+    for (TSlotKind k : kinds)
+        layout.Add(k);
+    layout.Finish();
+    struct Case {
+        int Slot;
+        Variant A, B;
+        bool Same;
+    };
+    const Case cases[] = {
+        {0, int32_t(7), int32_t(7), true},
+        {0, int32_t(7), int32_t(8), false},
+        {1, int64_t(1) << 40, int64_t(1) << 40, true},
+        {1, int64_t(1) << 40, (int64_t(1) << 40) + 1, false},
+        {2, true, true, true},
+        {2, true, false, false},
+        {3, 0.25, 0.25, true},
+        {3, 0.25, 0.5, false},
+        {4, Currency::FromUnits(12345), Currency::FromUnits(12345), true},
+        {4, Currency::FromUnits(12345), Currency::FromUnits(12346), false},
+        {5, TDateTime(45000.5), TDateTime(45000.5), true},
+        {5, TDateTime(45000.5), TDateTime(45001.5), false},
+        {6, Decimal(static_cast<Int128>(1999), 2), Decimal(static_cast<Int128>(1999), 2), true},
+        {6, Decimal(static_cast<Int128>(1999), 2), Decimal(static_cast<Int128>(2000), 2), false},
+        {7, QStringLiteral("Иванов"), QStringLiteral("Иванов"), true},
+        {7, QStringLiteral("Иванов"), QStringLiteral("иванов"), false},
+        {7, QStringLiteral("Иванов"), QStringLiteral("Иванов "), false},
+        {7, QString(), QString(), true},
+        {7, QString(), QStringLiteral("а"), false},
+        {8, QByteArray("\x01\x02"), QByteArray("\x01\x02"), true},
+        {8, QByteArray("\x01\x02"), QByteArray("\x01\x03"), false},
+    };
+    for (const Case& c : cases) {
+        TRecordBuffer a(&layout), b(&layout);
+        layout.Set(a.Data(), c.Slot, c.A);
+        layout.Set(b.Data(), c.Slot, c.B);
+        EXPECT_EQ(layout.SameStored(a.Data(), b.Data(), c.Slot), c.Same) << c.Slot << ' ' << c.A.AsString().toStdString();
+        EXPECT_TRUE(layout.SameStored(a.Data(), a.Data(), c.Slot));
+        // a value and null differ; two nulls are the same
+        layout.Clear(b.Data(), c.Slot);
+        EXPECT_FALSE(layout.SameStored(a.Data(), b.Data(), c.Slot)) << c.Slot;
+        layout.Clear(a.Data(), c.Slot);
+        EXPECT_TRUE(layout.SameStored(a.Data(), b.Data(), c.Slot)) << c.Slot;
+    }
+    // a copy shares its text; an equal text written apart is the same too
+    TRecordBuffer a(&layout), b(&layout);
+    layout.SetText(a.Data(), 7, QStringLiteral("Склад"));
+    layout.Copy(b.Data(), a.Data());
+    EXPECT_TRUE(layout.SameStored(a.Data(), b.Data(), 7));
+    layout.SetText(b.Data(), 7, QString(QStringLiteral("Скла")) + QStringLiteral("д"));
+    EXPECT_TRUE(layout.SameStored(a.Data(), b.Data(), 7));
+}
