@@ -676,9 +676,9 @@ int TImportPlatFrm::RunImport()
                         if (summa)
                             summa->SetValue(Variant(doc.Summa));
                         size_t place = 0;
-                        for (auto it = doc.Fields.cbegin(); it != doc.Fields.cend(); ++it)
-                            if (db::TField* f = fieldAt(place++, it.key()))
-                                f->SetValue(ValueOf(it.value()));
+                        for (const TDocFields::TEntry& e : doc.Fields)
+                            if (db::TField* f = fieldAt(place++, e.Key))
+                                f->SetValue(ValueOf(e.Value));
                     }
                 };
                 ReadImportFile(

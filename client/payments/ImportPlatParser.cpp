@@ -73,6 +73,19 @@ const QString& ColumnName(int n)
     return names[size_t(n)];
 }
 
+// Whether element n feeds a column an element before it feeds too (its value then replaces that one's).
+bool FeedsAnEarlierColumn(int n)
+{
+    static const std::array<bool, 50> again = [] {
+        std::array<bool, 50> a {};
+        for (int i = 0; i < 50; ++i)
+            for (int j = 0; j < i && !a[size_t(i)]; ++j)
+                a[size_t(i)] = *kColumns[i].Column && qstrcmp(kColumns[i].Column, kColumns[j].Column) == 0;
+        return a;
+    }();
+    return again[size_t(n)];
+}
+
 // A date or number text as the file gives it: trimmed, dashes as points; blank and "0" are none.
 QString Normalised(const QString& AText)
 {
@@ -149,7 +162,8 @@ void AddRow(const std::array<QString, 50>& values, const TImportScheme& AScheme,
         return;
     TImportedDoc doc;
     doc.Summa = amount;
-    QVariantMap& f = doc.Fields;
+    TDocFields& f = doc.Fields;
+    f.reserve(48);
     try {
         const QDate ufk = DateOf(values[26]);
         QDate dat, datePost;
@@ -177,37 +191,38 @@ void AddRow(const std::array<QString, 50>& values, const TImportScheme& AScheme,
             if (!values[15].trimmed().isEmpty())
                 datePost = DateOf(values[15]);
         }
-        f.insert(QStringLiteral("ImportPlatTypeStr"), values[1]);
-        f.insert(QStringLiteral("Dat"), dat.isValid() ? QVariant(dat) : QVariant());
-        f.insert(QStringLiteral("DatePost"), datePost.isValid() ? QVariant(datePost) : QVariant());
+        f.append(ColumnName(1), values[1]);
+        f.append(ColumnName(2), dat.isValid() ? QVariant(dat) : QVariant());
+        f.append(ColumnName(15), datePost.isValid() ? QVariant(datePost) : QVariant());
         for (int n = 4; n <= 49; ++n) {
             const TElementColumn& c = kColumns[n];
             if (!*c.Column || n == 15)
                 continue;
-            const QString v = values[n];
+            const QString& v = values[n];
+            const auto put = [&](const QVariant& AValue) {
+                FeedsAnEarlierColumn(n) ? f.insert(ColumnName(n), AValue) : f.append(ColumnName(n), AValue);
+            };
             switch (c.Kind) {
-            case TElementColumn::Text: f.insert(ColumnName(n), v); break;
+            case TElementColumn::Text: put(v); break;
             case TElementColumn::IfPresent:
                 if (!v.trimmed().isEmpty())
-                    f.insert(ColumnName(n), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
+                    put(n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
                 break;
             case TElementColumn::Normalised:
                 if (const QString t = Normalised(v); !t.isEmpty())
-                    f.insert(ColumnName(n), t);
+                    put(t);
                 break;
-            case TElementColumn::Date:
-                f.insert(ColumnName(n), n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
-                break;
+            case TElementColumn::Date: put(n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v))); break;
             case TElementColumn::DateIfPresent:
                 if (!v.trimmed().isEmpty())
-                    f.insert(ColumnName(n), QVariant(DateOf(v)));
+                    put(QVariant(DateOf(v)));
                 break;
             }
         }
         // an empty text of a file is no value
-        for (auto it = f.begin(); it != f.end(); ++it)
-            if (it->typeId() == QMetaType::QString && it->toString().isEmpty())
-                *it = QVariant();
+        for (TDocFields::TEntry& e : f)
+            if (e.Value.typeId() == QMetaType::QString && e.Value.toString().isEmpty())
+                e.Value = QVariant();
     } catch (const std::exception& e) {
         throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n")
             + QString::fromUtf8(e.what()));
@@ -217,6 +232,29 @@ void AddRow(const std::array<QString, 50>& values, const TImportScheme& AScheme,
 }
 
 } // namespace
+
+size_t TDocFields::IndexOf(const QString& AKey) const
+{
+    size_t i = 0;
+    while (i < FEntries.size() && FEntries[i].Key.constData() != AKey.constData() && FEntries[i].Key != AKey)
+        ++i;
+    return i;
+}
+
+void TDocFields::insert(const QString& AKey, const QVariant& AValue)
+{
+    const size_t i = IndexOf(AKey);
+    if (i < FEntries.size())
+        FEntries[i].Value = AValue;
+    else
+        append(AKey, AValue);
+}
+
+QVariant TDocFields::value(const QString& AKey) const
+{
+    const size_t i = IndexOf(AKey);
+    return i < FEntries.size() ? FEntries[i].Value : QVariant();
+}
 
 int TImportScheme::KindOf(const QString& AType)
 {

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -36,8 +36,41 @@ struct TImportScheme {
     static int KindOf(const QString& AType);
 };
 
+// A document's values by journal column, in the order the reading gave them. A file's tens of
+// thousands of documents are read once, front to back, on other threads than the one that takes
+// them: a flat list, not a tree of nodes each its own allocation.
+class TDocFields {
+public:
+    struct TEntry {
+        QString Key;
+        QVariant Value;
+        const QString& key() const { return Key; }
+        const QVariant& value() const { return Value; }
+        bool operator==(const TEntry&) const = default;
+    };
+    // The column's value: replaces one given before.
+    void insert(const QString& AKey, const QVariant& AValue);
+    // A column not given before (the caller knows): no search.
+    void append(const QString& AKey, const QVariant& AValue) { FEntries.push_back({AKey, AValue}); }
+    // Invalid where the column was not given.
+    QVariant value(const QString& AKey) const;
+    bool contains(const QString& AKey) const { return IndexOf(AKey) < FEntries.size(); }
+    size_t size() const { return FEntries.size(); }
+    void reserve(size_t AColumns) { FEntries.reserve(AColumns); }
+    std::vector<TEntry>::iterator begin() { return FEntries.begin(); }
+    std::vector<TEntry>::iterator end() { return FEntries.end(); }
+    std::vector<TEntry>::const_iterator begin() const { return FEntries.begin(); }
+    std::vector<TEntry>::const_iterator end() const { return FEntries.end(); }
+    // the same columns with the same values, in the same order
+    bool operator==(const TDocFields&) const = default;
+
+private:
+    size_t IndexOf(const QString& AKey) const; // size() where the column was not given
+    std::vector<TEntry> FEntries;
+};
+
 struct TImportedDoc {
-    QVariantMap Fields; // journal column -> value (text, QDate, or the amount as text with a point)
+    TDocFields Fields; // journal column -> value (text, QDate, or the amount as text with a point)
     Currency Summa;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/OrmelError.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -230,4 +231,26 @@ TEST(ImportPlatParser, ABadRowInALaterChunkRaisesTheFirstErrorAfterTheChunksBefo
                          }),
         EOrmelError);
     EXPECT_EQ(calls, 2);
+}
+
+// Two elements feed the recipient's bank code: the later one, where the file gives it, replaces the
+// earlier one's value; each column is named once a document.
+TEST(ImportPlatParser, TheLaterElementOfAColumnReplacesTheEarlierWhereGiven)
+{
+    TImportScheme s = Delimited();
+    s.Elements.push_back({22, 7});
+    s.Elements.push_back({46, 8});
+    const TImportResult r = ParsePaymentText(QStringLiteral("header\n"
+                                                            "01.04.2024;512;10;6101103003;аренда;;046015001;046015002\n"
+                                                            "01.04.2024;513;10;6101103003;аренда;;046015001;\n"),
+        s);
+    ASSERT_EQ(r.Docs.size(), 2u);
+    EXPECT_EQ(r.Docs[0].Fields.value(QStringLiteral("PoluchBIK")).toString(), QStringLiteral("046015002"));
+    EXPECT_EQ(r.Docs[1].Fields.value(QStringLiteral("PoluchBIK")).toString(), QStringLiteral("046015001"));
+    for (const TImportedDoc& d : r.Docs) {
+        QStringList names;
+        for (const TDocFields::TEntry& e : d.Fields)
+            names << e.Key;
+        EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << names.join(',').toStdString();
+    }
 }
