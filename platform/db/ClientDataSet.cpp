@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1081,14 +1082,11 @@ int TClientDataSet::ChangeCount() const
     return count;
 }
 
-TDelta TClientDataSet::NestedDelta(TRecordId masterRec, bool withDefs) const
+void TClientDataSet::EachChange(
+    TRecordId masterRec, const std::function<void(size_t)>& count, const std::function<void(const TDeltaRecord&)>& take) const
 {
     const TShared& sh = *FShared;
-    TDelta r;
-    if (withDefs)
-        r.FieldDefs = CurrentDefs();
     const int n = FieldDefs().Count();
-    std::vector<std::pair<uint64_t, TDeltaRecord>> items;
     std::vector<std::pair<TClientDataSet*, TFirstChanges>> nestedChanged;
     for (TClientDataSet* d : FNested)
         if (d->FDataSetField)
@@ -1107,53 +1105,76 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec, bool withDefs) const
                 row[static_cast<size_t>(s)] = Variant();
         return row;
     };
+    // which changes there are, in the order made; their rows are read only as each is written
+    enum class TFrom : uint8_t { Inserted, Modified, Deleted, ThroughNested };
+    struct TChange {
+        uint64_t Seq;
+        TFrom From;
+        TRecordId Id, Original;
+    };
+    std::vector<TChange> changes;
     for (const auto& [id, e] : sh.Live) {
         if (!wanted(id))
             continue;
-        TDeltaRecord d;
-        d.RecordId = id;
-        if (e.Kind == ukInsert) {
+        if (e.Kind == ukInsert)
+            changes.push_back({e.Seq, TFrom::Inserted, id, id});
+        else if (nested.count(id) || sh.Differs(id, e.Original, n))
+            changes.push_back({e.Seq, TFrom::Modified, id, e.Original});
+    }
+    for (const auto& [id, del] : sh.Deleted)
+        if (masterRec == kNoRecord || del.Master == masterRec)
+            changes.push_back({del.Seq, TFrom::Deleted, id, del.Original});
+    // master records changed only through their details, at their details' first change
+    for (const auto& [m, stamp] : nested)
+        if (sh.Exists(m) && !sh.Live.count(m) && wanted(m))
+            changes.push_back({stamp, TFrom::ThroughNested, m, m});
+    std::stable_sort(changes.begin(), changes.end(), [](const TChange& a, const TChange& b) { return a.Seq < b.Seq; });
+    count(changes.size());
+    TDeltaRecord d;
+    for (const TChange& c : changes) {
+        d.RecordId = c.Id;
+        d.OldValues.clear();
+        d.NewValues.clear();
+        switch (c.From) {
+        case TFrom::Inserted:
             d.UpdateKind = ukInsert;
-            d.NewValues = oldRow(id);
-            nestedNew(id, d.NewValues);
-        } else {
-            if (!nested.count(id) && !sh.Differs(id, e.Original, n))
-                continue;
+            d.NewValues = oldRow(c.Id);
+            nestedNew(c.Id, d.NewValues);
+            break;
+        case TFrom::Modified: {
             d.UpdateKind = ukModify;
-            d.OldValues = oldRow(e.Original);
+            d.OldValues = oldRow(c.Original);
             d.NewValues.resize(static_cast<size_t>(n));
-            const std::byte* cur = sh.Store->Buffer(id);
-            const std::byte* old = sh.Store->Buffer(e.Original);
+            const std::byte* cur = sh.Store->Buffer(c.Id);
+            const std::byte* old = sh.Store->Buffer(c.Original);
             for (int s = 0; s < n; ++s)
                 if (FieldDefs()[s].DataType != TFieldType::ftDataSet && sh.Layout.Compare(cur, old, s, false) != 0)
                     d.NewValues[static_cast<size_t>(s)] = sh.Layout.Get(cur, s);
-            nestedNew(id, d.NewValues);
+            nestedNew(c.Id, d.NewValues);
+            break;
         }
-        items.emplace_back(e.Seq, std::move(d));
+        case TFrom::Deleted:
+            d.UpdateKind = ukDelete;
+            d.OldValues = oldRow(c.Original);
+            break;
+        case TFrom::ThroughNested:
+            d.UpdateKind = ukModify;
+            d.OldValues = oldRow(c.Id);
+            d.NewValues.resize(static_cast<size_t>(n));
+            nestedNew(c.Id, d.NewValues);
+            break;
+        }
+        take(d);
     }
-    for (const auto& [id, del] : sh.Deleted) {
-        if (masterRec != kNoRecord && del.Master != masterRec)
-            continue;
-        TDeltaRecord d;
-        d.UpdateKind = ukDelete;
-        d.RecordId = id;
-        d.OldValues = oldRow(del.Original);
-        items.emplace_back(del.Seq, std::move(d));
-    }
-    // master records changed only through their details, at their details' first change
-    for (const auto& [m, stamp] : nested) {
-        if (!sh.Exists(m) || sh.Live.count(m) || !wanted(m))
-            continue;
-        TDeltaRecord d;
-        d.RecordId = m;
-        d.OldValues = oldRow(m);
-        d.NewValues.resize(static_cast<size_t>(n));
-        nestedNew(m, d.NewValues);
-        items.emplace_back(stamp, std::move(d));
-    }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [seq, d] : items)
-        r.Records.push_back(std::move(d));
+}
+
+TDelta TClientDataSet::NestedDelta(TRecordId masterRec, bool withDefs) const
+{
+    TDelta r;
+    if (withDefs)
+        r.FieldDefs = CurrentDefs();
+    EachChange(
+        masterRec, [&](size_t n) { r.Records.reserve(n); }, [&](const TDeltaRecord& d) { r.Records.push_back(d); });
     return r;
 }
 
@@ -1165,9 +1186,11 @@ TDelta TClientDataSet::Delta() const
 
 QByteArray TClientDataSet::EncodedDelta(TRecordId masterRec) const
 {
-    const TDelta d = NestedDelta(masterRec, false);
     const TKeptDefs& k = KeptDefs();
-    return EncodeDelta(k.Encoded, d.Records);
+    std::optional<TDeltaWriter> w;
+    EachChange(
+        masterRec, [&](size_t n) { w.emplace(k.Encoded, n); }, [&](const TDeltaRecord& d) { w->Add(d); });
+    return w->Finish();
 }
 
 Variant TClientDataSet::DeltaVariant() const

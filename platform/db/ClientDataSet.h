@@ -191,6 +191,10 @@ private:
     bool HasNestedChanges(TRecordId masterRec) const;
     // withDefs false: the records only, for encoding with the kept definitions
     TDelta NestedDelta(TRecordId masterRec, bool withDefs = true) const;
+    // The changes of NestedDelta one by one, in the order they were made, after their number: each
+    // record is made from where the change is kept when its turn comes and given to `take`.
+    void EachChange(TRecordId masterRec, const std::function<void(size_t)>& count,
+        const std::function<void(const TDeltaRecord&)>& take) const;
     QByteArray EncodedDelta(TRecordId masterRec) const;
     QByteArray NestedPacket(TRecordId masterRec) const;
     // master record -> the stamp of the first change among its rows here (their details' included)

@@ -62,38 +62,59 @@ TEncodedFieldDefs EncodeFieldDefs(const TPacketFieldDefs& defs)
 
 QByteArray EncodeDelta(const TEncodedFieldDefs& defs, const std::vector<TDeltaRecord>& records)
 {
-    const std::vector<VarType>& kinds = defs.Kinds;
-    QByteArray out;
-    WriteHeader(out, kDeltaFormat);
-    out.append(defs.Bytes);
-    TByteArrayBuffer buf {out};
+    TDeltaWriter w(defs, records.size());
+    for (const TDeltaRecord& rec : records)
+        w.Add(rec);
+    return w.Finish();
+}
+
+TDeltaWriter::TDeltaWriter(const TEncodedFieldDefs& defs, size_t records)
+    : FKinds(defs.Kinds)
+    , FLeft(records)
+{
+    WriteHeader(FOut, kDeltaFormat);
+    FOut.append(defs.Bytes);
+    TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
-    pk.pack_array(static_cast<uint32_t>(records.size()));
-    for (const TDeltaRecord& rec : records) {
-        if (rec.UpdateKind > ukDelete)
-            throw EOrmelError(Tr("Пакет изменений: неизвестный вид изменения %1").arg(rec.UpdateKind));
-        auto check = [&](const TPacketRow& row, bool present) {
-            if (present ? row.size() != kinds.size() : !row.empty())
-                throw EOrmelError(Tr("Пакет изменений: запись %1 вида %2 с %3 значениями при %4 полях")
-                                      .arg(rec.RecordId)
-                                      .arg(rec.UpdateKind)
-                                      .arg(row.size())
-                                      .arg(kinds.size()));
-        };
-        check(rec.OldValues, HasOld(rec.UpdateKind));
-        check(rec.NewValues, HasNew(rec.UpdateKind));
-        pk.pack_array(kRecordItems);
-        pk.pack_uint8(rec.UpdateKind);
-        pk.pack_int64(rec.RecordId);
-        for (auto [present, row] :
-            {std::pair {HasOld(rec.UpdateKind), &rec.OldValues}, std::pair {HasNew(rec.UpdateKind), &rec.NewValues}}) {
-            if (present)
-                WriteRow(pk, kinds, *row);
-            else
-                pk.pack_nil();
-        }
+    pk.pack_array(static_cast<uint32_t>(records));
+}
+
+void TDeltaWriter::Add(const TDeltaRecord& rec)
+{
+    if (FLeft == 0)
+        throw EOrmelError(Tr("Пакет изменений: записей больше, чем объявлено"));
+    --FLeft;
+    if (rec.UpdateKind > ukDelete)
+        throw EOrmelError(Tr("Пакет изменений: неизвестный вид изменения %1").arg(rec.UpdateKind));
+    auto check = [&](const TPacketRow& row, bool present) {
+        if (present ? row.size() != FKinds.size() : !row.empty())
+            throw EOrmelError(Tr("Пакет изменений: запись %1 вида %2 с %3 значениями при %4 полях")
+                                  .arg(rec.RecordId)
+                                  .arg(rec.UpdateKind)
+                                  .arg(row.size())
+                                  .arg(FKinds.size()));
+    };
+    check(rec.OldValues, HasOld(rec.UpdateKind));
+    check(rec.NewValues, HasNew(rec.UpdateKind));
+    TByteArrayBuffer buf {FOut};
+    TPacker pk(buf);
+    pk.pack_array(kRecordItems);
+    pk.pack_uint8(rec.UpdateKind);
+    pk.pack_int64(rec.RecordId);
+    for (auto [present, row] :
+        {std::pair {HasOld(rec.UpdateKind), &rec.OldValues}, std::pair {HasNew(rec.UpdateKind), &rec.NewValues}}) {
+        if (present)
+            WriteRow(pk, FKinds, *row);
+        else
+            pk.pack_nil();
     }
-    return out;
+}
+
+QByteArray TDeltaWriter::Finish()
+{
+    if (FLeft != 0)
+        throw EOrmelError(Tr("Пакет изменений: записей меньше, чем объявлено"));
+    return std::move(FOut);
 }
 
 TDelta TDelta::Decode(const char* data, size_t size)

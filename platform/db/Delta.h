@@ -53,4 +53,19 @@ struct TEncodedFieldDefs {
 TEncodedFieldDefs EncodeFieldDefs(const TPacketFieldDefs& defs);
 QByteArray EncodeDelta(const TEncodedFieldDefs& defs, const std::vector<TDeltaRecord>& records);
 
+// A delta written change by change, as its changes are made from where they are kept: a file's tens
+// of thousands of rows are never held as rows of values all at once.
+class TDeltaWriter {
+public:
+    // `records`: how many Add will give
+    TDeltaWriter(const TEncodedFieldDefs& defs, size_t records);
+    void Add(const TDeltaRecord& rec);
+    QByteArray Finish();
+
+private:
+    const std::vector<VarType>& FKinds;
+    QByteArray FOut;
+    size_t FLeft;
+};
+
 } // namespace ormel::db

@@ -189,6 +189,8 @@ TEST(ClientDataSetTest, EditSequencesGiveExactDeltas)
         Fixture f;
         c.Edit(f);
         ExpectDelta(f.Cds.Delta(), c.Want);
+        // written change by change, the packet sent carries the same changes in the same order
+        EXPECT_EQ(TDelta::Decode(f.Cds.DeltaVariant().AsBytes()).Records, f.Cds.Delta().Records);
         EXPECT_EQ(f.Cds.ChangeCount(), static_cast<int>(c.Want.size()));
         // the delta applied to a copy of the original packet gives the edited data
         TDataPacket copy = People();
