@@ -4,7 +4,6 @@
 #include "sql/SqlDriver.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace ormel::db {
@@ -16,37 +15,40 @@ const char* const kMore = "MORE";
 // those a handler wrote that the client had not sent; the rest stays empty, as the client holds it
 // (a new record's field it left empty is told null, which packs shorter), and the tail with nothing
 // to tell is left off. False when nothing is left to tell.
-// `sent`: change `change` of dd as the packet brought it.
-bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& written, TPacketRow& values)
+// `values`: the read-back row, as long as its last slot read back (shorter than the delta's `width`
+// fields); `sent`: change `change` of dd as the packet brought it.
+bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& written, TPacketRow& values, size_t width)
 {
     size_t told = 0;
-    const bool insert = written.UpdateKind == ukInsert;
-    for (size_t f = 0; f < values.size(); ++f) {
-        if (!values[f].IsEmpty()) {
+    for (size_t f = 0; f < width; ++f) {
+        if (f < values.size() && !values[f].IsEmpty()) {
             told = f + 1;
             continue;
         }
+        if (f >= written.NewValues.size() || written.NewValues[f].IsEmpty())
+            continue;
         const Variant& c = dd.SentValue(change, f);
-        if (f < written.NewValues.size() && !written.NewValues[f].IsEmpty()) {
-            const Variant& w = written.NewValues[f];
-            bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
-            if (same && !c.IsEmptyOrNull()) {
-                try {
-                    same = Variant::Compare(c, w) == 0;
-                } catch (const EOrmelError&) {
-                    same = false;
-                }
-            }
-            if (!same) {
-                values[f] = w;
-                told = f + 1;
-                continue;
+        const Variant& w = written.NewValues[f];
+        bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
+        if (same && !c.IsEmptyOrNull()) {
+            try {
+                same = Variant::Compare(c, w) == 0;
+            } catch (const EOrmelError&) {
+                same = false;
             }
         }
-        if (insert && c.IsEmptyOrNull())
-            values[f] = Variant::Null();
+        if (!same) {
+            if (values.size() <= f)
+                values.resize(f + 1);
+            values[f] = w;
+            told = f + 1;
+        }
     }
     values.resize(told);
+    if (written.UpdateKind == ukInsert)
+        for (size_t f = 0; f < told; ++f)
+            if (values[f].IsEmpty() && dd.SentValue(change, f).IsEmptyOrNull())
+                values[f] = Variant::Null();
     return told > 0;
 }
 
@@ -456,20 +458,11 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             dd.SetRecNo(first + 1);
             return goOn(e, delta.Records[size_t(first)].RecordId, ukInsert);
         }
-        TPacketRow scratch;
         for (size_t k = 0; k < kept.size() && propagate; ++k) {
             dd.SetRecNo(kept[k] + 1);
             const TDeltaRecord& written = dd.CurrentChange();
-            TPacketRow& row = rows[k].empty() ? scratch : rows[k];
-            if (&row == &scratch)
-                scratch.assign(delta.FieldDefs.size(), Variant());
-            if (!ServerValues(dd, size_t(kept[k]), written, row))
-                continue;
-            if (&row == &scratch)
-                results.push_back({written.RecordId, ukInsert, {}, 0,
-                    TPacketRow(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end())), {}});
-            else
-                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(row), {}});
+            if (ServerValues(dd, size_t(kept[k]), written, rows[k], delta.FieldDefs.size()))
+                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
         }
         kept.clear();
         return true;
@@ -525,7 +518,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 errorCount += CountUpdateErrors({TUpdateError {recordId, kind, {}, 0, {}, refused}});
                 TUpdateError e {recordId, kind, refused.front().second.front().Message, 1, {}, std::move(refused)};
                 results.push_back(std::move(e));
-            } else if (propagate && ServerValues(dd, size_t(i), rec, values)) {
+            } else if (propagate && ServerValues(dd, size_t(i), rec, values, delta.FieldDefs.size())) {
                 // no error: what the database and the handler made of the record, for the client to take over
                 results.push_back({recordId, kind, {}, 0, std::move(values), {}});
             }

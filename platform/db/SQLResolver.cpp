@@ -405,11 +405,12 @@ bool TSQLResolver::TakeBack(
         if (SameValue(now, *sent))
             continue; // the client holds it already: the answer leaves it empty
         differs = true;
-        // a batch's rows get their slots only when something differs
-        if (values->empty())
-            values->resize(FDeltaWidth);
-        if (i < values->size())
-            (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
+        // a batch's rows get slots only up to the last that differs: a file's rows are many and wide
+        if (i >= FDeltaWidth)
+            continue;
+        if (values->size() <= i)
+            values->resize(i + 1);
+        (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
     }
     return differs;
 }

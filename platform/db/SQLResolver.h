@@ -38,9 +38,10 @@ public:
     // The change is not copied: it must stay until the flush (a file's rows are many).
     void KeepInsert(const TDeltaRecord& change);
     size_t KeptInserts() const { return FKept.size(); }
-    // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it (a
-    // row left empty where nothing differs), and in `differs` whether it differs from what the change
-    // gave; only the columns whose values the database may have set are read back.
+    // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, but
+    // only as long as its last slot that differs (empty where nothing does), and in `differs` whether
+    // it differs from what the change gave; only the columns whose values the database may have set
+    // are read back.
     void FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs);
     // The table FlushInserts writes to; empty: the update table.
     void SetInsertTable(const QString& table) { FInsertTable = table; }
