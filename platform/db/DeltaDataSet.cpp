@@ -147,18 +147,26 @@ Variant TDeltaDataSet::GetOldValue(const TField& f) const
     return i < r->OldValues.size() && r->UpdateKind != ukInsert ? r->OldValues[i] : Variant::Null();
 }
 
-Variant TDeltaDataSet::GetNewValue(const TField& f) const
+const Variant* TDeltaDataSet::KeptNewValue(const TField& f) const
 {
+    static const Variant none;
     const TRecordId id = CurrentRecordId();
     const TDeltaRecord* r = ChangeOf(id);
     if (!r || f.FieldNo() <= 0)
-        return TMemDataSet::GetNewValue(f);
+        return nullptr;
     // a value written in the edit under way is already the new one
     if (State() == dsEdit && !Layout().SameStored(Store().Buffer(id), EditBuffer(), f.Slot())
         && !(f.Value() == RecordValue(id, f)))
-        return f.Value();
+        return nullptr;
     const size_t i = static_cast<size_t>(f.FieldNo() - 1);
-    return i < r->NewValues.size() ? r->NewValues[i] : Variant();
+    return i < r->NewValues.size() ? &r->NewValues[i] : &none;
+}
+
+Variant TDeltaDataSet::GetNewValue(const TField& f) const
+{
+    if (const Variant* kept = KeptNewValue(f))
+        return *kept;
+    return ChangeOf(CurrentRecordId()) && f.FieldNo() > 0 ? f.Value() : TMemDataSet::GetNewValue(f);
 }
 
 } // namespace ormel::db

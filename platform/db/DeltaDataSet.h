@@ -23,6 +23,11 @@ public:
     // A field's new value in change `change` as the packet brought it, before a handler wrote into it.
     const Variant& SentValue(size_t change, size_t field) const;
 
+    // A field's new value in the change under the cursor where the change keeps it, not copied (a
+    // file's changes are many and wide); null where NewValue gives another (a value written in the
+    // edit under way, a field of no change).
+    const Variant* KeptNewValue(const TField& f) const;
+
     // The change under the cursor; raises when there is none.
     const TDeltaRecord& CurrentChange() const;
     TUpdateKind UpdateKind() const { return CurrentChange().UpdateKind; }

@@ -242,6 +242,8 @@ bool SetAuditFields(TUpdateRecordContext& c, TAuditFieldSet& AFields)
     // only a modify asks whether anything changed; the others read just the texts they may trim
     const bool modify = c.UpdateKind == db::ukModify;
     bool unchanged = modify;
+    // a change's values read where it keeps them: a file's thousands of rows of texts are not copied
+    const auto* delta = dynamic_cast<const db::TDeltaDataSet*>(&d);
     for (db::TField* pf : AFields.Writable) {
         db::TField& f = *pf;
         if (!(f.ProviderFlags() & pfInUpdate))
@@ -250,16 +252,18 @@ bool SetAuditFields(TUpdateRecordContext& c, TAuditFieldSet& AFields)
         if (!modify && !text)
             continue;
         try {
-            const Variant v = f.NewValue();
+            Variant copied;
+            const Variant* kept = delta ? delta->KeptNewValue(f) : nullptr;
+            const Variant& v = kept ? *kept : (copied = f.NewValue());
             if (v.IsEmpty())
                 continue;
             unchanged = false;
             if (text && !v.IsNull()) {
-                const QString s = v.AsString();
-                const QString trimmed = s.trimmed();
-                if (trimmed != s) {
+                QString converted;
+                const QString& s = v.IsString() ? v.Get<QString>() : (converted = v.AsString());
+                if (!s.isEmpty() && (s.front().isSpace() || s.back().isSpace())) {
                     DeltaEdit(d);
-                    f.SetValue(Variant(trimmed));
+                    f.SetValue(Variant(s.trimmed()));
                 }
             }
         } catch (const std::exception&) {
