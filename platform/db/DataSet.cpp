@@ -566,7 +566,10 @@ TRecordId TDataSet::LoadRecord()
 
 void TDataSet::SetRecordValue(TRecordId id, const TField& f, const Variant& v)
 {
-    FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v));
+    if (f.StoresAsGiven(v))
+        FLayout.Set(FStore->Buffer(id), f.FSlot, v);
+    else
+        FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v));
 }
 
 // ---- notifications ----

@@ -302,6 +302,27 @@ void TField::ConvertError(const char* message, const QString& text) const
     DatabaseError(QLatin1String(message).arg(text, FFieldName), FDataSet);
 }
 
+bool TField::StoresAsGiven(const Variant& v) const
+{
+    if (v.IsEmptyOrNull())
+        return true; // stored as null either way
+    switch (SlotKindOf(FDataType)) {
+    case TSlotKind::Int32:
+        return v.Type() == VarType::Int32 && FDataType != TFieldType::ftSmallint && FDataType != TFieldType::ftWord;
+    case TSlotKind::Int64: return v.Type() == VarType::Int64 && FDataType == TFieldType::ftLargeint;
+    case TSlotKind::Bool: return v.Type() == VarType::Boolean;
+    case TSlotKind::Double: return v.Type() == VarType::Double;
+    case TSlotKind::Currency: return v.Type() == VarType::Currency;
+    case TSlotKind::DateTime:
+        return v.Type() == VarType::DateTime && FDataType != TFieldType::ftDate && FDataType != TFieldType::ftTime;
+    case TSlotKind::String:
+        return v.Type() == VarType::String && !(IsTextType(FDataType) && FSize > 0 && v.Get<QString>().size() > FSize);
+    case TSlotKind::Bytes: return v.Type() == VarType::Bytes;
+    case TSlotKind::Decimal: return false; // rescaled and checked against the precision
+    }
+    return false;
+}
+
 Variant TField::Convert(const Variant& v) const
 {
     if (v.IsEmptyOrNull())
@@ -421,7 +442,8 @@ Variant TField::Value() const
 void TField::SetValue(const Variant& v)
 {
     std::byte* b = FDataSet->WritableBuffer(*this);
-    Variant nv = Convert(v);
+    Variant converted;
+    const Variant& nv = StoresAsGiven(v) ? v : (converted = Convert(v));
     const TRecordLayout& l = FDataSet->FLayout;
     if (OnValidate) {
         // OnValidate sees the new value; a refusal puts the old one back

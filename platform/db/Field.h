@@ -169,6 +169,9 @@ public:
 
     // The value converted to what the field stores; raises the field's conversion message.
     Variant Convert(const Variant& v) const;
+    // Whether Convert would give v back as it is (of the slot's kind, within the field's range and
+    // size): then it is stored without a copy.
+    bool StoresAsGiven(const Variant& v) const;
     int Slot() const { return FSlot; }
 
 private:

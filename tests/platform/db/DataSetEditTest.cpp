@@ -342,3 +342,62 @@ TEST(DataSetEdit, AppendRecordWithMoreValuesThanFieldsRaises)
     EXPECT_EQ(ds.RecordCount(), 6);
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("Born")).IsNull());
 }
+
+// A value written without conversion is stored exactly as converted, and one the conversion changes
+// (a short integer's range, a long text, a date's time) still goes through it.
+TEST(DataSetEdit, AValueTakenAsGivenIsStoredAsTheConversionWould)
+{
+    TMemDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("I"), TFieldType::ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Small"), TFieldType::ftSmallint);
+    ds.FieldDefs().Add(QStringLiteral("Big"), TFieldType::ftLargeint);
+    ds.FieldDefs().Add(QStringLiteral("S"), TFieldType::ftString, 4);
+    ds.FieldDefs().Add(QStringLiteral("M"), TFieldType::ftMemo);
+    ds.FieldDefs().Add(QStringLiteral("D"), TFieldType::ftDate);
+    ds.FieldDefs().Add(QStringLiteral("At"), TFieldType::ftDateTime);
+    ds.FieldDefs().Add(QStringLiteral("F"), TFieldType::ftFloat);
+    ds.FieldDefs().Add(QStringLiteral("C"), TFieldType::ftCurrency);
+    ds.FieldDefs().Add(QStringLiteral("B"), TFieldType::ftBoolean);
+    ds.FieldDefs().Add(QStringLiteral("Amount"), TFieldType::ftFMTBcd, 2).Precision = 15;
+    ds.FieldDefs().Add(QStringLiteral("Blob"), TFieldType::ftBlob);
+    ds.Open();
+    struct Case {
+        const char* Field;
+        Variant Value;
+        bool AsGiven;
+    };
+    const Case cases[] = {
+        {"I", Variant(int32_t(-7)), true},
+        {"I", Variant(QStringLiteral("12")), false},
+        {"I", Variant(), true},
+        {"I", Variant::Null(), true},
+        {"Small", Variant(int32_t(12)), false},
+        {"Big", Variant(int64_t(9000000000LL)), true},
+        {"Big", Variant(int32_t(5)), false},
+        {"S", Variant(QStringLiteral("abcd")), true},
+        {"S", Variant(QStringLiteral("abcde")), false},
+        {"M", Variant(QStringLiteral("a long memo of many words")), true},
+        {"D", Variant(TDateTime(45000.75)), false},
+        {"At", Variant(TDateTime(45000.75)), true},
+        {"F", Variant(0.25), true},
+        {"F", Variant(int32_t(1)), false},
+        {"C", Variant(Currency::FromUnits(12345)), true},
+        {"B", Variant(true), true},
+        {"B", Variant(QStringLiteral("Y")), false},
+        {"Amount", Variant(Decimal(static_cast<Int128>(12345), 3)), false},
+        {"Blob", Variant(QByteArray("\x01\x02")), true},
+    };
+    ds.Append();
+    for (const Case& c : cases) {
+        TField& f = ds.FieldByName(QString::fromLatin1(c.Field));
+        SCOPED_TRACE(std::string(c.Field) + ' ' + c.Value.TypeName().toStdString());
+        EXPECT_EQ(f.StoresAsGiven(c.Value), c.AsGiven);
+        const Variant converted = f.Convert(c.Value);
+        f.SetValue(c.Value);
+        EXPECT_EQ(f.Value(), converted);
+        if (c.AsGiven) {
+            EXPECT_EQ(f.Value(), c.Value.IsEmptyOrNull() ? Variant::Null() : c.Value);
+        }
+    }
+    ds.Cancel();
+}
