@@ -49,10 +49,25 @@ struct TTables {
     }
 };
 
-// far enough apart for the largest card's rows
+// above the demo's own book rows; both sides draw from NextId, so their ids never meet
+constexpr int kBookIds = 100000;
+
+// far enough apart for the largest card's rows; on a database kept from an earlier run
+// (ORMEL_BENCH_DATABASE), past the rows that run left
 int NextId()
 {
-    static int id = 0;
+    static int id = [] {
+        shared::TOrmelConnection c;
+        TheDemo().Open(c);
+        sql::ISqlConnection& sql = c.SqlConnection();
+        const auto largest = [&](const QString& AText) { return sql.Execute(AText)->Value(0, 0).AsInteger(); };
+        const QString books = QStringLiteral("select coalesce(max(ID), 0) - %1 from %2 where ID >= %1");
+        int used = std::max(0, largest(books.arg(kBookIds).arg(QStringLiteral("SpTelVlad"))));
+        used = std::max(used, largest(books.arg(kBookIds).arg(QStringLiteral("SpUserOperType"))));
+        if (largest(QStringLiteral("select count(*) from pg_tables where tablename = 'b_card'")) > 0)
+            used = std::max(used, largest(QStringLiteral("select coalesce(max(id), 0) from b_card")));
+        return used / 1000 + 1;
+    }();
     return ++id * 1000;
 }
 
@@ -151,9 +166,6 @@ struct TServerSide : TBenchServerSide {
     {
     }
 };
-
-// above the demo's own book rows; both sides draw from NextId, so their ids never meet
-constexpr int kBookIds = 100000;
 
 QString NameOf(int AID)
 {
