@@ -178,11 +178,10 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
         QJsonArray docs;
         for (const client::payments::TImportedDoc& d : r.Docs) {
             QJsonObject o;
-            for (auto it = d.Fields.begin(); it != d.Fields.end(); ++it)
-                if (!it->value().toString().isEmpty()) // the window leaves an empty value unset too
-                    o.insert(it->key().toLower(),
-                        it->value().typeId() == QMetaType::QDate ? it->value().toDate().toString(Qt::ISODate)
-                                                                 : it->value().toString());
+            for (const client::payments::TDocFields::TEntry& e : d.Fields)
+                if (!e.Value.toString().isEmpty()) // the window leaves an empty value unset too
+                    o.insert(e.Key.toLower(),
+                        e.Value.typeId() == QMetaType::QDate ? e.Value.toDate().toString(Qt::ISODate) : e.Value.toString());
             o.insert(QStringLiteral("summa"), QString::number(d.Summa.ToDouble(), 'f', 2));
             docs.append(o);
         }

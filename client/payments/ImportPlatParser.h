@@ -44,8 +44,6 @@ public:
     struct TEntry {
         QString Key;
         QVariant Value;
-        const QString& key() const { return Key; }
-        const QVariant& value() const { return Value; }
         bool operator==(const TEntry&) const = default;
     };
     // The column's value: replaces one given before.
@@ -54,8 +52,6 @@ public:
     void append(const QString& AKey, const QVariant& AValue) { FEntries.push_back({AKey, AValue}); }
     // Invalid where the column was not given.
     QVariant value(const QString& AKey) const;
-    bool contains(const QString& AKey) const { return IndexOf(AKey) < FEntries.size(); }
-    size_t size() const { return FEntries.size(); }
     void reserve(size_t AColumns) { FEntries.reserve(AColumns); }
     std::vector<TEntry>::iterator begin() { return FEntries.begin(); }
     std::vector<TEntry>::iterator end() { return FEntries.end(); }

@@ -566,10 +566,8 @@ TRecordId TDataSet::LoadRecord()
 
 void TDataSet::SetRecordValue(TRecordId id, const TField& f, const Variant& v)
 {
-    if (f.StoresAsGiven(v))
-        FLayout.Set(FStore->Buffer(id), f.FSlot, v);
-    else
-        FLayout.Set(FStore->Buffer(id), f.FSlot, f.Convert(v));
+    Variant converted;
+    FLayout.Set(FStore->Buffer(id), f.FSlot, f.Stored(v, converted));
 }
 
 // ---- notifications ----

@@ -443,7 +443,7 @@ void TField::SetValue(const Variant& v)
 {
     std::byte* b = FDataSet->WritableBuffer(*this);
     Variant converted;
-    const Variant& nv = StoresAsGiven(v) ? v : (converted = Convert(v));
+    const Variant& nv = Stored(v, converted);
     const TRecordLayout& l = FDataSet->FLayout;
     if (OnValidate) {
         // OnValidate sees the new value; a refusal puts the old one back

@@ -172,6 +172,8 @@ public:
     // Whether Convert would give v back as it is (of the slot's kind, within the field's range and
     // size): then it is stored without a copy.
     bool StoresAsGiven(const Variant& v) const;
+    // What the field stores of v: v itself where it stores it as given, else its conversion, made in `converted`.
+    const Variant& Stored(const Variant& v, Variant& converted) const { return StoresAsGiven(v) ? v : (converted = Convert(v)); }
     int Slot() const { return FSlot; }
 
 private:
