@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -28,6 +29,12 @@ namespace ormel::rpc {
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024; // what one recv may take; a fuller read asks again at once
+// After an answer the connection waits this long in its receive for the caller's next request before
+// it goes back to its event loop: a client calling back to back is then served without a poll each call.
+constexpr int kLingerUs = 1000;
+// Longest the connection stays in one such run of calls, so that its loop's events (a queued close,
+// the thread's end, its timers) wait no longer than this.
+constexpr qint64 kLingerRunNs = 4'000'000;
 
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
 class TConnectionWorker : public TThreadWorker {
@@ -50,8 +57,9 @@ public:
     void Start() override
     {
         // The connection's own socket path: one recv per readiness into our buffer, every whole frame
-        // answered before polling again, each answer out with one send. A socket object would ask the
-        // kernel how much is waiting before every read.
+        // answered, each answer out with one send, and a short wait in the receive for the next
+        // request before polling again. A socket object would ask the kernel how much is waiting
+        // before every read.
         const int fd = static_cast<int>(FDescriptor);
         sockaddr_storage ss {};
         socklen_t len = sizeof ss;
@@ -62,11 +70,15 @@ public:
             return;
         }
         FPeer = QHostAddress(reinterpret_cast<const sockaddr*>(&ss));
+        // Blocking, with a receive time-out: only the wait for a next request blocks; every other
+        // receive and send says MSG_DONTWAIT.
         const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && !(flags & O_NONBLOCK))
-            ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        if (flags >= 0 && (flags & O_NONBLOCK))
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        const timeval linger {0, kLingerUs};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &linger, sizeof linger);
         FReadTimer = new QTimer(this);
         FReadTimer->setSingleShot(true);
         connect(FReadTimer, &QTimer::timeout, this, [this] {
@@ -107,7 +119,8 @@ public:
                 ticket->SignIn();
         };
 
-        ctx.RequestClose = [self] {
+        ctx.RequestClose = [self, asked = FCloseAsked] {
+            asked->store(true); // seen at once by a run of calls, which the queued close would wait for
             if (self)
                 QMetaObject::invokeMethod(
                     self,
@@ -180,52 +193,81 @@ private:
         }
     }
 
-    // One recv for this readiness (more only while each fills the buffer), then every whole frame.
-    // False when the connection is to end.
-    bool ReadAndAnswer()
+    enum class TReceived { Some, Nothing, PeerGone, Failed };
+
+    // What the socket holds: one recv (more only while each fills the buffer). With AWait the first
+    // recv waits up to the linger time for bytes to come.
+    TReceived Receive(bool AWait)
     {
         const int fd = static_cast<int>(FDescriptor);
-        bool peerGone = false;
-        bool broken = false;
         qsizetype got = 0;
+        int flags = AWait ? 0 : MSG_DONTWAIT;
         for (;;) {
-            const ssize_t n = ::recv(fd, FReadBuffer.data(), FReadBuffer.size(), 0);
+            const ssize_t n = ::recv(fd, FReadBuffer.data(), FReadBuffer.size(), flags);
             if (n > 0) {
                 got += n;
                 FAssembler.Append(QByteArray::fromRawData(FReadBuffer.data(), static_cast<qsizetype>(n)));
                 if (static_cast<size_t>(n) < FReadBuffer.size())
                     break;
+                flags = MSG_DONTWAIT;
                 continue;
             }
             if (n == 0) {
-                peerGone = true; // it sends no more; what it sent before still gets its answer
-                break;
+                FReceived += got;
+                return TReceived::PeerGone; // it sends no more; what it sent before still gets its answer
             }
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 break;
-            return false;
+            return TReceived::Failed;
         }
         FReceived += got;
-        if (Ticket)
-            Ticket->Touch();
-        QByteArray request;
-        if (FIdleTimer && !FSignedIn && FReceived > 0)
-            FIdleSince.start(); // counted from the last bytes that came
-        while (!FFinished && FAssembler.Next(request)) {
-            QByteArray answer;
-            try {
-                answer = FEndpoint->Handle(request);
-            } catch (const std::exception& e) {
-                Log(QStringLiteral("TCP.DoExecute ошибка обработки запроса: %1").arg(QString::fromUtf8(e.what())));
+        return got > 0 ? TReceived::Some : TReceived::Nothing;
+    }
+
+    // One readiness: what came, every whole frame answered; then, while the caller sends its next
+    // request within the linger time, that one too. False when the connection is to end.
+    bool ReadAndAnswer()
+    {
+        bool peerGone = false;
+        bool broken = false;
+        QElapsedTimer run;
+        for (bool wait = false;; wait = true) {
+            const TReceived r = Receive(wait);
+            if (r == TReceived::Failed)
                 return false;
+            peerGone = r == TReceived::PeerGone;
+            if (r == TReceived::Nothing)
+                break;
+            if (Ticket)
+                Ticket->Touch();
+            if (FIdleTimer && !FSignedIn && FReceived > 0)
+                FIdleSince.start(); // counted from the last bytes that came
+            QByteArray request;
+            while (!FFinished && FAssembler.Next(request)) {
+                QByteArray answer;
+                try {
+                    answer = FEndpoint->Handle(request);
+                } catch (const std::exception& e) {
+                    Log(QStringLiteral("TCP.DoExecute ошибка обработки запроса: %1").arg(QString::fromUtf8(e.what())));
+                    return false;
+                }
+                if (FFinished || broken)
+                    continue;
+                answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
+                if (!SendAnswer(std::move(answer)))
+                    broken = true;
             }
-            if (FFinished || broken)
-                continue;
-            answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
-            if (!SendAnswer(std::move(answer)))
-                broken = true;
+            if (FFinished || FAssembler.Failed() || peerGone || broken)
+                break;
+            // Only between whole requests, with every answer out and nothing asked of the loop.
+            if (FAssembler.Buffered() > 0 || !FPending.empty() || FCloseAsked->load())
+                break;
+            if (!run.isValid())
+                run.start();
+            else if (run.nsecsElapsed() > kLingerRunNs)
+                break;
         }
         if (FFinished)
             return true;
@@ -268,7 +310,7 @@ private:
         msg.msg_iovlen = answer.isEmpty() ? 1 : 2;
         ssize_t sent;
         do
-            sent = ::sendmsg(static_cast<int>(FDescriptor), &msg, MSG_NOSIGNAL);
+            sent = ::sendmsg(static_cast<int>(FDescriptor), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
         while (sent < 0 && errno == EINTR);
         if (sent < 0) {
             if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -296,8 +338,8 @@ private:
             const QByteArray& front = FPending.front();
             const qsizetype left = front.size() - FPendingPos;
             if (left > 0) {
-                const ssize_t n = ::send(
-                    static_cast<int>(FDescriptor), front.constData() + FPendingPos, static_cast<size_t>(left), MSG_NOSIGNAL);
+                const ssize_t n = ::send(static_cast<int>(FDescriptor), front.constData() + FPendingPos,
+                    static_cast<size_t>(left), MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
@@ -381,6 +423,7 @@ private:
     bool FSignedIn = false;
     TReadDeadline FDeadline;
     qint64 FReceived = 0;
+    std::shared_ptr<std::atomic<bool>> FCloseAsked = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace

@@ -325,6 +325,40 @@ TEST_F(RpcTransport, EndpointCanEndItsOwnConnection)
     EXPECT_THROW(c.Call("x"), EOrmelError);
 }
 
+// A connection serves a caller's next request without turning its loop when it comes at once; what
+// the loop brings still comes: the module's own close before the next call, the server's end while a
+// caller goes on calling.
+TEST_F(RpcTransport, ACallerWithoutPausesStillLetsItsConnectionEnd)
+{
+    TRpcSocketClient c(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    c.Open();
+    EXPECT_EQ(c.Call("count"), "1");
+    EXPECT_EQ(c.Call("count"), "2");
+    EXPECT_EQ(c.Call("close"), "closing");
+    EXPECT_THROW(c.Call("count"), EOrmelError) << "a call after the module's close was answered";
+
+    std::atomic<int> calls {0};
+    std::atomic<bool> stop {false}, cut {false};
+    std::thread caller([&] {
+        TRpcSocketClient b(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+        b.Open();
+        try {
+            while (!stop)
+                if (b.Call("count") == QByteArray::number(calls + 1))
+                    ++calls;
+        } catch (const EOrmelError&) {
+            cut = true;
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return calls.load() >= 200; }));
+    FServer.quit();
+    const bool ended = FServer.wait(10000);
+    stop = true;
+    caller.join();
+    EXPECT_TRUE(ended) << "the server did not end while a caller kept calling";
+    EXPECT_TRUE(cut) << "the caller's connection outlived the server";
+}
+
 TEST_F(RpcTransport, HttpKeepsTheModuleByItsCookie)
 {
     const QString url = QStringLiteral("http://127.0.0.1:%1/httpSrvr.dll").arg(FServer.HttpPort.load());
