@@ -475,7 +475,8 @@ begin
     if v_contract is not null and v_pk in (55, 56, 58) and v_rest > 0 then
       select a.SpKBK_ID, a.SpUNPReestr_ID, coalesce(v_subj, (select s.Subj_ID from ArSubj s where s.Key_ID = a.ID
                                                               and s.SpSubjType_ID = 1 order by s.BegDat desc nulls last limit 1)) as Subj_ID,
-             GetOKATOForDog(a.ID) as OKATO, GetOKTMOForDog(a.ID) as OKTMO
+             case when v_byokato then GetOKATOForDog(a.ID) end as OKATO,
+             case when v_byokato then GetOKTMOForDog(a.ID) end as OKTMO
         into c from AllArendaTableView a where a.ID = v_contract;
       v_subj := c.Subj_ID;
       if v_byokato and c.OKATO = '' and c.OKTMO = '' then
