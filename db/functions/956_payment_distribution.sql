@@ -162,7 +162,9 @@ begin
   if GetConst('NFAutoPlatDogForNewDog', 'N') = 'Y' or v_reestr in (202, 211, 239) then
     v_states := v_states || 1;
   end if;
-  -- the contracts a document of the run may go to, with their tenants and codes
+  -- the contracts a document of the run may go to, with their tenants and codes: of the tenant asked
+  -- only where one is (a tenant's run calls this once per document, and the register's whole list is
+  -- read only by the searches that look past the tenant)
   create temp table if not exists t_platdog_all (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
                                                  SpKBK_ID integer, Reestr integer, Pred integer, OKATO text, OKTMO text,
                                                  NameN text, FullNameN text)
@@ -180,6 +182,7 @@ begin
      and (a.SpState_ID = any (v_states) or (a.SpState_ID = 3 and (a.IsLand = 'Y' or v_archived)))
      and coalesce(a.Parent_ID, 0) in (0, a.ID)
      and (v_base = 0 or a.SpBase_ID = v_base)
+     and (coalesce(v_forsubjid, 0) = 0 or s.Subj_ID = v_forsubjid)
    group by a.ID, s.Subj_ID, a.DogNum, a.DogDat, a.SpKBK_ID, a.SpUNPReestr_ID, a.PredArenda_ID, u.Name, u.FullName;
   create index if not exists t_platdog_all_subj on t_platdog_all (Subj_ID);
   create temp table if not exists t_platdog_c (ID integer, Subj_ID integer, DogNum text, DogDat timestamp,
