@@ -29,8 +29,9 @@ namespace ormel::rpc {
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024; // what one recv may take; a fuller read asks again at once
-// After an answer the connection waits this long in its receive for the caller's next request before
-// it goes back to its event loop: a client calling back to back is then served without a poll each call.
+// After an answer the connection waits this long (the kernel rounds it up to its tick) in its receive for
+// the caller's next request before it goes back to its event loop: a client calling back to back is then
+// served without a poll each call.
 constexpr int kLingerUs = 1000;
 // Longest the connection stays in one such run of calls, so that its loop's events (a queued close,
 // the thread's end, its timers) wait no longer than this.
