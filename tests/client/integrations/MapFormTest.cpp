@@ -4,6 +4,7 @@
 #include "client/integrations/MapForm.h"
 
 #include "../../platform/ui/UiTestApp.h"
+#include "EndApplicationAfterTests.h"
 #include "RecordingBrowser.h"
 
 #include "client/startup/ProxySettings.h"
@@ -264,6 +265,7 @@ TEST_F(MapFormTest, ARealPageNavigatingToTheOpenCardAddressOpensTheCard)
 {
     if (!EmbeddedBrowsingOn())
         GTEST_SKIP() << "the web engine is not installed";
+    test::EndApplicationAfterTests();
     BrowserFactory() = FSavedFactory;
     auto f = Make();
     f->resize(400, 300);

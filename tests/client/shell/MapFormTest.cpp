@@ -5,6 +5,7 @@
 // the program's object card on a new plot, which the map links to the GIS object once it is saved.
 #include "client/integrations/MapForm.h"
 #include "../integrations/RecordingBrowser.h"
+#include "EndApplicationAfterTests.h"
 #include "MainWindowFixture.h"
 #include "client/integrations/GisMapPage.h"
 #include "client/objects/CardForm.h"
@@ -382,6 +383,7 @@ protected:
         if (!EmbeddedBrowsingOn())
             GTEST_SKIP() << "the web engine is not installed";
         PrepareEmbeddedBrowsing();
+        test::EndApplicationAfterTests();
         MainWindowTest::SetUp();
     }
 };
@@ -420,6 +422,7 @@ protected:
         if (!EmbeddedBrowsingOn())
             GTEST_SKIP() << "the web engine is not installed";
         PrepareEmbeddedBrowsing();
+        test::EndApplicationAfterTests();
         MainWindowBaseTest::SetUp();
         if (HasFatalFailure())
             return;

@@ -4,6 +4,7 @@
 // hooks and main window. Nothing is registered or filled by the test: the boxes the program shows are
 // real windows, answered by a watcher that keeps what each showed.
 #include "../startup/ClientFixture.h"
+#include "EndApplicationAfterTests.h"
 #include "client/integrations/EmbeddedBrowser.h"
 #include "client/rules/AllRules.h"
 #include "client/services/core/Services.h"
@@ -213,6 +214,7 @@ protected:
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         client::integrations::PrepareEmbeddedBrowsing(); // the map window's engine, as the program does it
+        test::EndApplicationAfterTests();
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         auto* app = new client::TOrmelApplication(argc, argv);
         app->setApplicationName(QStringLiteral("ormdesk"));
