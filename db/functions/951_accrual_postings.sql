@@ -41,12 +41,6 @@ declare
   v_start boolean := core.ConstNotOff('BuhStartDat');
   v_usenach boolean := core.ConstNotOff('BuhUseDatNach');
 begin
-  -- Rows of a register without postings make none. A run that inserts its rows one by one (the
-  -- distribution of a statement) comes here for each, and the two inserts below are planned anew
-  -- for every call: that planning cost more than the rest of the row's insert.
-  if not exists (select 1 from core.BuhPostedRows(v_ids)) then
-    return;
-  end if;
   insert into buhTrans (ID, Key_ID, SpUNPState_ID, SpUNPReestr_ID, Subj_ID, Arenda_ID, SpKBK_ID, Docs_ID, DT_ID, KT_ID,
                         buhSpTrans_ID, Name, Summa, Dat, IsStorn, LastAccess, DatIsp)
   select gen.GetGenValue('buhTrans'), r.ID, 2, r.SpUNPReestr_ID, r.Subj_ID, r.Arenda_ID, r.SpKBK_ID, r.Docs_ID, k.DT_ID,
@@ -175,7 +169,9 @@ begin
               where exists (select 1 from BuhBlock b where b.SpKBK_ID = i.SpKBK_ID and b.Dat::date >= current_date)) then
     raise exception 'Ошибка! Нельзя добавить начисление/платеж, так как текущая дата приходится на закрытый период бухгалтерской задолженности';
   end if;
-  -- only rows of a posted register are checked and posted; a statement of none plans nothing more
+  -- only rows of a posted register are checked and posted; a statement of none plans nothing more: a run
+  -- that inserts its rows one by one (the distribution of a statement) comes here for each, and the
+  -- check and the postings' inserts are planned anew at every call, dearer than the row's own insert
   v_ids := array(select r.ID from core.BuhPostedRows(v_ids) r);
   if cardinality(v_ids) = 0 then
     return;
