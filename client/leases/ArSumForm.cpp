@@ -292,14 +292,13 @@ void T_ArSumFrm::RefreshControls()
 void T_ArSumFrm::InitNeedUNachPlatCB()
 {
     const int reestr = OrmelProperties().Reestr();
-    const bool applies = services::NeedUNachPlatApplies(reestr);
-    NeedUNachPlatCB->setVisible(applies);
-    if (!applies)
+    const int kind = services::NeedUNachPlatCheckID(reestr);
+    NeedUNachPlatCB->setVisible(kind != 0);
+    if (kind == 0)
         return;
     db::TDataSet* checks = CardFrm ? CardFrm->GetChecksCDSForUNachPlatAdmin() : nullptr;
-    const int kind = services::GetSQLInt(QStringLiteral("select ID from SpCheckName where WorkName = 'NeedUNachPlat'"));
     bool ticked = false;
-    if (checks && checks->Active() && kind != 0)
+    if (checks && checks->Active())
         for (checks->First(); !checks->Eof(); checks->Next())
             if (IntOf(checks, "SpCheckName_ID") == kind)
                 ticked = true;

@@ -34,5 +34,7 @@ bool CheckUppJournalIDExists(int AUppJournalID);
 void MarkNeedUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract, bool AForce);
 void MarkDoneUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContract);
 bool NeedUNachPlatApplies(int AReestrTypeID);
+// The "NeedUNachPlat" mark's ID where it applies to the register type (not deleted, of its types), else 0.
+int NeedUNachPlatCheckID(int AReestrTypeID);
 
 } // namespace ormel::client::services
