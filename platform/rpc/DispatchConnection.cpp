@@ -1,11 +1,9 @@
 #include "rpc/DispatchConnection.h"
-
 #include "rpc/CallWait.h"
 #include "rpc/DispatchEndpoint.h"
 #include "rpc/RpcAnswerTaking.h"
 
 #include <QUrl>
-#include <algorithm>
 
 namespace ormel::rpc {
 
@@ -146,14 +144,12 @@ void TDispatchConnection::SetConnected(bool value)
         } catch (const EOrmelError& e) {
             throw ESocketConnectionError(e.Message());
         }
-        FAhead.clear(); // the answers of a stream before are not this one's
         FTransport = std::move(t);
         if (FAfterConnect)
             FAfterConnect(*this);
     } else {
         if (FBeforeDisconnect)
             FBeforeDisconnect(*this);
-        FAhead.clear();
         if (FTransport) { // BeforeDisconnect may have closed it already
             FTransport->Close();
             FTransport.reset();
@@ -165,7 +161,9 @@ void TDispatchConnection::SetConnected(bool value)
 
 void TDispatchConnection::Lost()
 {
-    FAhead.clear();
+    FAheadTicket = 0;
+    FAheadAnswered = false;
+    FAheadAnswer.clear();
     if (!FTransport)
         return;
     FTransport->Close();
@@ -183,9 +181,8 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
         throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
     if (!FSessionKey.isEmpty() && request.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0)
         request.SessionKey = FSessionKey;
-    // the answers come in the order of the requests
-    while (!FAhead.empty() && !FAhead.back().Answered)
-        ReceiveAhead();
+    if (FAheadTicket && !FAheadAnswered)
+        ReceiveAhead(); // the answers come in the order of the requests
     return Decoded(Exchanged(EncodeRequest(request)));
 }
 
@@ -199,34 +196,25 @@ QByteArray TDispatchConnection::Exchanged(const QByteArray& request)
     }
 }
 
-std::vector<TDispatchConnection::TAhead>::iterator TDispatchConnection::AheadOf(uint64_t ticket)
-{
-    return std::find_if(FAhead.begin(), FAhead.end(), [ticket](const TAhead& a) { return ticket && a.Ticket == ticket; });
-}
-
 void TDispatchConnection::ReceiveAhead()
 {
-    const auto first = std::find_if(FAhead.begin(), FAhead.end(), [](const TAhead& a) { return !a.Answered; });
-    if (first == FAhead.end())
-        return;
-    QByteArray answer;
     try {
-        answer = FTransport->Receive();
+        FAheadAnswer = FTransport->Receive();
     } catch (const EOrmelError& e) {
         Lost();
         throw ESocketConnectionError(e.Message());
     }
-    if (!first->Wanted) {
-        FAhead.erase(first);
-        return;
+    FAheadAnswered = true;
+    if (!FAheadWanted) {
+        FAheadTicket = 0;
+        FAheadAnswered = false;
+        FAheadAnswer.clear();
     }
-    first->Answer = std::move(answer);
-    first->Answered = true;
 }
 
 uint64_t TDispatchConnection::RequestAhead(TRpcRequest request)
 {
-    if (!FTransport || FAhead.size() >= kMaxAhead || WaitingTransport() == FTransport.get())
+    if (!FTransport || FAheadTicket || WaitingTransport() == FTransport.get())
         return 0;
     try {
         if (!FTransport->Send(EncodeRequest(request)))
@@ -235,78 +223,63 @@ uint64_t TDispatchConnection::RequestAhead(TRpcRequest request)
         Lost();
         throw ESocketConnectionError(e.Message());
     }
-    FAhead.push_back(TAhead {++FAheadCount});
-    return FAheadCount;
+    FAheadTicket = ++FAheadCount;
+    FAheadAnswered = false;
+    FAheadWanted = true;
+    return FAheadTicket;
 }
 
 TRpcAnswer TDispatchConnection::TakeAhead(uint64_t ticket)
 {
-    auto a = AheadOf(ticket);
-    if (!FTransport || a == FAhead.end() || !a->Wanted)
+    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted)
         throw ESocketConnectionError(kNotConnected); // the connection that carried it is gone
     if (WaitingTransport() == FTransport.get())
         throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
-    // the answers before its own first; dropping one moves the others, so the ticket is looked for again
-    while (!(a = AheadOf(ticket))->Answered)
+    if (!FAheadAnswered)
         ReceiveAhead();
-    QByteArray answer = std::move(a->Answer);
-    FAhead.erase(a);
-    return Decoded(std::move(answer));
+    FAheadTicket = 0;
+    FAheadAnswered = false;
+    return Decoded(std::exchange(FAheadAnswer, QByteArray()));
 }
 
 bool TDispatchConnection::AheadReady(uint64_t ticket)
 {
-    auto a = AheadOf(ticket);
-    if (!FTransport || a == FAhead.end() || !a->Wanted || a->Answered)
+    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted || FAheadAnswered)
         return true;
     // a call waiting on the stream now reads the answer itself
     if (WaitingTransport() == FTransport.get())
         return false;
-    // the whole answers already here are taken off, up to its own
-    try {
-        while (FTransport->AnswerReady()) {
-            ReceiveAhead();
-            if ((a = AheadOf(ticket)) == FAhead.end() || a->Answered)
-                return true;
-        }
-    } catch (...) {
-        return true; // the connection broke: TakeAhead says so
-    }
-    return false;
-}
-
-bool TDispatchConnection::AheadKept(uint64_t ticket) const
-{
-    return FTransport
-        && std::any_of(FAhead.begin(), FAhead.end(), [ticket](const TAhead& a) { return a.Ticket == ticket && a.Wanted; });
+    return FTransport->AnswerReady();
 }
 
 void TDispatchConnection::ForgetAhead(uint64_t ticket) noexcept
 {
-    const auto a = AheadOf(ticket);
-    if (a == FAhead.end())
+    if (!ticket || ticket != FAheadTicket)
         return;
-    a->Wanted = false;
-    if (a->Answered || !FTransport)
-        FAhead.erase(a);
+    FAheadWanted = false;
+    if (FAheadAnswered || !FTransport) {
+        FAheadTicket = 0;
+        FAheadAnswered = false;
+        FAheadAnswer.clear();
+    }
 }
 
 void TDispatchConnection::DropAhead(uint64_t ticket) noexcept
 {
-    const auto a = AheadOf(ticket);
-    if (a == FAhead.end())
+    if (!ticket || ticket != FAheadTicket)
         return;
-    a->Wanted = false;
-    if (a->Answered || !FTransport) {
-        FAhead.erase(a);
+    FAheadWanted = false;
+    if (FAheadAnswered || !FTransport || WaitingTransport() == FTransport.get()) {
+        // read off the stream and dropped by the next request, where it is still to come
+        if (FAheadAnswered || !FTransport) {
+            FAheadTicket = 0;
+            FAheadAnswered = false;
+            FAheadAnswer.clear();
+        }
         return;
     }
-    // read off the stream and dropped by the next request, where a call waits on the stream now
-    if (WaitingTransport() == FTransport.get())
-        return;
     try {
-        while (AheadOf(ticket) != FAhead.end())
-            ReceiveAhead();
+        ReceiveAhead();
     } catch (...) {
     }
 }
