@@ -518,10 +518,9 @@ void MarkDoneUNachPlat(bool AValue, db::TDataSet* AChecks, db::TDataSet* AContra
 int NeedUNachPlatCheckID(int AReestrTypeID)
 {
     // the mark with its register types in one read
-    auto q = ReadRows(QStringLiteral(
-        "select c.ID, c.IsDel, (select string_agg(t.AdmSpType_ID::text, '|' order by t.AdmSpType_ID) from sysSpTypeIDList t"
-        " where lower(t.SpTableName) = 'spcheckname' and t.Sp_ID = c.ID) as Types"
-        " from SpCheckName c where upper(c.WorkName) = 'NEEDUNACHPLAT' order by c.ID limit 1"));
+    auto q = ReadRows(QStringLiteral("select c.ID, c.IsDel, ") + SprTypeIDListSelect(QStringLiteral("c.ID"))
+            + QStringLiteral(" as Types from SpCheckName c where upper(c.WorkName) = 'NEEDUNACHPLAT' order by c.ID limit 1"),
+        {{QStringLiteral("T"), Variant(QStringLiteral("SpCheckName"))}});
     if (q->IsEmpty() || q->Fields()[1]->AsString() == QStringLiteral("Y")
         || !TypeListHas(q->Fields()[2]->AsString(), AReestrTypeID))
         return 0;

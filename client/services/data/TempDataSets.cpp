@@ -364,10 +364,16 @@ int ReestrQueryKind(int AReestr)
     return kind;
 }
 
+QString SprTypeIDListSelect(const QString& AIDExpr)
+{
+    return QStringLiteral("(select string_agg(l.AdmSpType_ID::text, '|' order by l.AdmSpType_ID) from sysSpTypeIDList l"
+                          " where lower(l.SpTableName) = lower(:T) and l.Sp_ID = %1)")
+        .arg(AIDExpr);
+}
+
 QString SprTypeIDList(const QString& ATable, int AID)
 {
-    return GetSQLStr(QStringLiteral("select string_agg(AdmSpType_ID::text, '|' order by AdmSpType_ID) from sysSpTypeIDList "
-                                    "where lower(SpTableName) = lower(:T) and Sp_ID = :ID"),
+    return GetSQLStr(QStringLiteral("select ") + SprTypeIDListSelect(QStringLiteral(":ID")),
         {{QStringLiteral("T"), Variant(ATable)}, {QStringLiteral("ID"), Variant(int32_t(AID))}});
 }
 

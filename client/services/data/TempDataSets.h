@@ -65,6 +65,9 @@ int ReestrQueryKind(int AReestr);
 
 // The register types a reference row applies to, "|"-separated (empty: all).
 QString SprTypeIDList(const QString& ATable, int AID);
+// That list as a subselect, for a read that takes it beside the row: the table's name in the parameter :T, the
+// row's ID the expression given.
+QString SprTypeIDListSelect(const QString& AIDExpr);
 
 // The answer of the exchange-log table test ("Y", "N", empty while unknown), kept with the context.
 QString& IoLogObjExists();
