@@ -145,6 +145,11 @@ QByteArray TRpcSocketClient::Receive()
             Close();
             Fail(FrameTooLargeText(declared, kDefaultMaxFrameSize));
         }
+        // bytes a turn of the event loop read into the socket's buffer: a wait would only see newer ones
+        if (FSocket->bytesAvailable() > 0) {
+            FAssembler.Append(FSocket->readAll());
+            continue;
+        }
         const qint64 left = FTimeoutMs - timer.elapsed();
         if (FSocket->bytesToWrite() > 0)
             FSocket->waitForBytesWritten(static_cast<int>(left > 0 ? left : 0));

@@ -7,6 +7,7 @@
 #include "rpc/RpcListener.h"
 #include "rpc/RpcMessage.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
@@ -234,6 +235,41 @@ TEST_F(RpcTransport, AnAnswerIsLookedForWithoutWaitingAndTakenWhole)
     EXPECT_EQ(a.Call("count"), "2");
     a.Close();
     EXPECT_TRUE(a.AnswerReady()) << "a closed connection: Receive says why at once";
+}
+
+// Answers that the window's event loop took off the socket while they were awaited (Qt reads a socket's
+// bytes into its own buffer at a turn of the loop) are taken from there: a receive does not wait for
+// more bytes that will never come, whether the answers came one by one or two at a time.
+TEST_F(RpcTransport, AnswersTheEventLoopReadMeanwhileAreTakenWithoutWaiting)
+{
+    TRpcSocketClient a(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    a.SetTimeoutMs(8000);
+    a.Open();
+    const auto turnTheLoop = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 150) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+    };
+    for (const int sent : {1, 2}) {
+        SCOPED_TRACE(sent);
+        for (int i = 0; i < sent; ++i)
+            ASSERT_TRUE(a.Send("ahead" + QByteArray::number(i)));
+        turnTheLoop();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < sent; ++i)
+            EXPECT_EQ(a.Receive(), "ahead" + QByteArray::number(i));
+        EXPECT_LT(clock.elapsed(), 4000) << "the answers were here: the receive waited for its time-out";
+    }
+    // a look after the loop took the answer finds it too
+    ASSERT_TRUE(a.Send("looked"));
+    turnTheLoop();
+    EXPECT_TRUE(a.AnswerReady());
+    EXPECT_EQ(a.Receive(), "looked");
+    EXPECT_EQ(a.Call("count"), "5");
 }
 
 // An answer past the frame limit (1 MiB here) is not sent as it is: the call answers an error that
