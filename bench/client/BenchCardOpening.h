@@ -136,6 +136,7 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
         return;
     }
     int datasets = 0;
+    const int takenAhead = client::services::Services().Broker().ReadsAheadTaken();
     const auto* style = dynamic_cast<const ui::TOrmelPaintStyle*>(QApplication::style());
     const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0, clipped = style ? style->Clipped() : 0;
     for (auto _ : state) {
@@ -159,6 +160,10 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
             state.ResumeTiming();
     }
     state.counters["datasets"] = datasets;
+    // the opening's reads answered by reads it sent ahead together, a round
+    if (state.iterations() > 0)
+        state.counters["reads_ahead"]
+            = double(client::services::Services().Broker().ReadsAheadTaken() - takenAhead) / double(state.iterations());
     // the controls' drawings copied, made and kept, made within their region's rectangles, a round
     if (style && state.iterations() > 0) {
         state.counters["drawings_copied"] = double(style->Copied() - copied) / double(state.iterations());

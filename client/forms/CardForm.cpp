@@ -6,6 +6,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardLayoutReads.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/exports/ReportsWindow.h"
@@ -340,6 +341,14 @@ bool TCardForm::InitCard(const TCardInit& AInit)
         if (auto* cds = dynamic_cast<db::TClientDataSet*>(ds))
             CDSSavePoint = cds->SavePoint();
 
+    // the opening's reads wait for the server once, while the card makes its page
+    std::vector<services::TSqlRead> reads = OpeningReads();
+    if (StoredLayoutsToRead()) {
+        const ui::TOrmelFormProperties& p = OrmelProperties();
+        reads.push_back(services::PageLayoutsRead(p.Reestr(), p.ReestrMenuID));
+        reads.push_back(services::DockLayoutsRead(p.Reestr(), p.ReestrMenuID));
+    }
+    const services::TReadsAhead ahead(reads);
     setWindowTitle(CardCaption());
     ShowCaptionInObjectTree(*this);
     DoLoadCardLayouts();

@@ -24,6 +24,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/Variant.h"
 #include "ui/OrmelCardForm.h"
 
@@ -288,6 +289,9 @@ public:
 protected:
     // The Part's own steps and the places its card differs.
     virtual void AfterInit() { }
+    // The reads of the card's opening that go to the server together before it is made, beside the stored
+    // layouts': only reads that nothing in the opening changes (books, settings, marks).
+    virtual std::vector<services::TSqlRead> OpeningReads() const { return {}; }
     virtual bool CardLocked() const { return false; }
     virtual QString CardCaption() const { return windowTitle(); }
     virtual void InitNewRecord() { } // mode 3 and 4, the new row inserted and keyed

@@ -18,6 +18,7 @@
 #include "client/leases/_ArCreditSumForm.h"
 #include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
+#include "client/services/checks/IskColor.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
@@ -478,6 +479,29 @@ const TContractTable& TArCardFrm::Table() const
 int TArCardFrm::KindOf() const
 {
     return IntOf(CDS, Table().KindField);
+}
+
+int TArCardFrm::RowReestr() const
+{
+    db::TDataSet* ds = CDS;
+    const bool hasRow = ds && ds->Active() && (!ds->IsEmpty() || ds->State() == db::dsInsert);
+    return hasRow ? services::GetDataSetReestrID(ds, OrmelProperties().Reestr()) : OrmelProperties().Reestr();
+}
+
+services::TSqlRead TArCardFrm::KindPagesRead(int AReestr) const
+{
+    const int kind = KindOf() != 0 ? KindOf() : AReestr;
+    return services::SprValuesRead(
+        QString::fromLatin1(Table().KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
+}
+
+std::vector<services::TSqlRead> TArCardFrm::OpeningReads() const
+{
+    // the pages the contract's kind hides and the number's claims mark
+    std::vector<services::TSqlRead> reads {KindPagesRead(RowReestr())};
+    if (auto isk = services::IskColorRead(CDS))
+        reads.push_back(*isk);
+    return reads;
 }
 
 TArCardFrm::TArCardFrm(const forms::TCardDecl& ADecl, QWidget* AParent)

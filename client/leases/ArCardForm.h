@@ -527,6 +527,10 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    std::vector<services::TSqlRead> OpeningReads() const override;
+    // the read of the kind's hiding of the parties' and objects' pages; the register stands for a row without a kind
+    services::TSqlRead KindPagesRead(int AReestr) const;
+    int RowReestr() const; // the register of the card's row, the card's own without one
     // What may re-initialise the card while it opens comes before its pages are made: a copy's pages copy their
     // rows once, and a re-initialisation after that would read them afresh.
     virtual void BeforePagesCreated() { }

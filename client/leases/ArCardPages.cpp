@@ -561,7 +561,7 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     }
     FIsMena = hasRow && services::IsMenaDog(ds);
     IsWithFrom = hasRow && services::IsMenaLikeDog(ds);
-    const int reestr = hasRow ? services::GetDataSetReestrID(ds, Reestr()) : Reestr();
+    const int reestr = RowReestr();
     forms::ICardRights& rights = forms::CardRights();
     const int mode = Mode();
     const int state = IntOf(ds, "SpState_ID");
@@ -618,10 +618,8 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         EndReasonPanel->setVisible(!PeriodBox->isHidden());
         RefreshDetailPages(reestr);
         // the parties' and objects' pages: their view right, the kind's own hiding, not on tax-potential cards
-        const int kind = KindOf() != 0 ? KindOf() : reestr;
-        const std::vector<Variant> hides = services::SprValues(
-            QString::fromLatin1(Table().KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
-        auto hidden = [&](int AIndex) { return hides[AIndex].AsString() == QLatin1String("Y"); };
+        const auto hides = services::ReadRows(KindPagesRead(reestr));
+        auto hidden = [&](int AIndex) { return !hides->IsEmpty() && hides->Fields()[AIndex]->AsString() == QLatin1String("Y"); };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden(0) && FSysQueryID != Table().TaxQuery);
         for (QWidget* panel : {ArSubjExpressPanel, npArSubjExpressPanel})

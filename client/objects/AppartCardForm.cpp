@@ -1044,6 +1044,14 @@ void TAppartCardFrm::RefreshKNumPrimBtn()
     KNumPrimBtn->setStyleSheet(note ? QStringLiteral("color: #DF0000;") : QString());
 }
 
+std::vector<services::TSqlRead> TAppartCardFrm::OpeningReads() const
+{
+    // the code's claims mark
+    if (auto isk = services::IskColorRead(CDS))
+        return {*isk};
+    return {};
+}
+
 void TAppartCardFrm::RefreshKodColor()
 {
     if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())

@@ -8,6 +8,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardLayoutReads.h"
 #include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -265,15 +266,8 @@ bool UserDockLayoutStorable(const TDateTime& AStoredLastAccess, const TDateTime&
 TDockLayoutChoice LoadDockLayout(int AReestr, int AMenuItemID, const QString& ACardName, int AUserID, bool ADesignMode)
 {
     TDockLayoutChoice r;
-    const QString base = QStringLiteral("select ID, Layout, LastAccess from design.DockLayouts where Reestr_ID = :Reestr and ");
-    const Variant reestr {int32_t(AReestr)};
     // read whole: the server keeps no copy of its provider for them
-    // the item's own layout before the register's, in one read: every card's opening asked twice
-    std::unique_ptr<TOrmelClientDataSet> rows = AMenuItemID != 0
-        ? services::ReadRows(
-            base + QStringLiteral("(ReestrMenuID = :Item or ReestrMenuID is null) order by ReestrMenuID nulls last, ID"),
-            {{QStringLiteral("Reestr"), reestr}, {QStringLiteral("Item"), Variant(int32_t(AMenuItemID))}})
-        : services::ReadRows(base + QStringLiteral("ReestrMenuID is null order by ID"), {{QStringLiteral("Reestr"), reestr}});
+    std::unique_ptr<TOrmelClientDataSet> rows = services::ReadRows(services::DockLayoutsRead(AReestr, AMenuItemID));
     if (rows->IsEmpty())
         return r;
     rows->First();
@@ -626,12 +620,7 @@ void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard)
     const int reestr = ACard.OrmelProperties().Reestr();
     const int menu = ACard.OrmelProperties().ReestrMenuID;
     // the item's own pages, else the register's: both in one read, the item's first
-    const Variant item {int32_t(menu)};
-    auto rows = services::ReadRows(
-        QStringLiteral("select PageControlName, PageAlias, PageTitle, PageIndex, coalesce(ReestrMenuID, 0) as ForItem"
-                       " from design.PageLayouts where Reestr_ID = :Reestr and coalesce(ReestrMenuID, 0) in (:Item, 0)"
-                       " order by case when coalesce(ReestrMenuID, 0) = :Item then 0 else 1 end, PageControlName, PageIndex"),
-        {{QStringLiteral("Reestr"), Variant(int32_t(reestr))}, {QStringLiteral("Item"), item}});
+    auto rows = services::ReadRows(services::PageLayoutsRead(reestr, menu));
     rows->First();
     const int forItem = rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("ForItem")).AsInteger();
     QString prevName;

@@ -1,9 +1,11 @@
 #include "rpc/DispatchConnection.h"
+
 #include "rpc/CallWait.h"
 #include "rpc/DispatchEndpoint.h"
 #include "rpc/RpcAnswerTaking.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace ormel::rpc {
 
@@ -144,12 +146,14 @@ void TDispatchConnection::SetConnected(bool value)
         } catch (const EOrmelError& e) {
             throw ESocketConnectionError(e.Message());
         }
+        FAhead.clear(); // the answers of a stream before are not this one's
         FTransport = std::move(t);
         if (FAfterConnect)
             FAfterConnect(*this);
     } else {
         if (FBeforeDisconnect)
             FBeforeDisconnect(*this);
+        FAhead.clear();
         if (FTransport) { // BeforeDisconnect may have closed it already
             FTransport->Close();
             FTransport.reset();
@@ -161,9 +165,7 @@ void TDispatchConnection::SetConnected(bool value)
 
 void TDispatchConnection::Lost()
 {
-    FAheadTicket = 0;
-    FAheadAnswered = false;
-    FAheadAnswer.clear();
+    FAhead.clear();
     if (!FTransport)
         return;
     FTransport->Close();
@@ -181,8 +183,9 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
         throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
     if (!FSessionKey.isEmpty() && request.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0)
         request.SessionKey = FSessionKey;
-    if (FAheadTicket && !FAheadAnswered)
-        ReceiveAhead(); // the answers come in the order of the requests
+    // the answers come in the order of the requests
+    while (!FAhead.empty() && !FAhead.back().Answered)
+        ReceiveAhead();
     return Decoded(Exchanged(EncodeRequest(request)));
 }
 
@@ -196,25 +199,39 @@ QByteArray TDispatchConnection::Exchanged(const QByteArray& request)
     }
 }
 
+std::vector<TDispatchConnection::TAhead>::iterator TDispatchConnection::AheadOf(uint64_t ticket)
+{
+    return std::find_if(FAhead.begin(), FAhead.end(), [ticket](const TAhead& a) { return ticket && a.Ticket == ticket; });
+}
+
 void TDispatchConnection::ReceiveAhead()
 {
+    const auto next = std::find_if(FAhead.begin(), FAhead.end(), [](const TAhead& a) { return !a.Answered; });
+    if (next == FAhead.end())
+        return;
+    const uint64_t ticket = next->Ticket;
+    QByteArray answer;
     try {
-        FAheadAnswer = FTransport->Receive();
+        answer = FTransport->Receive();
     } catch (const EOrmelError& e) {
         Lost();
         throw ESocketConnectionError(e.Message());
     }
-    FAheadAnswered = true;
-    if (!FAheadWanted) {
-        FAheadTicket = 0;
-        FAheadAnswered = false;
-        FAheadAnswer.clear();
+    // looked for again: a wait that turns the loop may have let an answered one go meanwhile
+    const auto first = AheadOf(ticket);
+    if (first == FAhead.end())
+        return;
+    if (!first->Wanted) {
+        FAhead.erase(first);
+        return;
     }
+    first->Answer = std::move(answer);
+    first->Answered = true;
 }
 
 uint64_t TDispatchConnection::RequestAhead(TRpcRequest request)
 {
-    if (!FTransport || FAheadTicket || WaitingTransport() == FTransport.get())
+    if (!FTransport || FAhead.size() >= kMaxAhead || WaitingTransport() == FTransport.get())
         return 0;
     try {
         if (!FTransport->Send(EncodeRequest(request)))
@@ -223,63 +240,78 @@ uint64_t TDispatchConnection::RequestAhead(TRpcRequest request)
         Lost();
         throw ESocketConnectionError(e.Message());
     }
-    FAheadTicket = ++FAheadCount;
-    FAheadAnswered = false;
-    FAheadWanted = true;
-    return FAheadTicket;
+    FAhead.push_back(TAhead {++FAheadCount});
+    return FAheadCount;
 }
 
 TRpcAnswer TDispatchConnection::TakeAhead(uint64_t ticket)
 {
-    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted)
+    auto a = AheadOf(ticket);
+    if (!FTransport || a == FAhead.end() || !a->Wanted)
         throw ESocketConnectionError(kNotConnected); // the connection that carried it is gone
     if (WaitingTransport() == FTransport.get())
         throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
-    if (!FAheadAnswered)
+    // the answers before its own first; dropping one moves the others, so the ticket is looked for again
+    while (!(a = AheadOf(ticket))->Answered)
         ReceiveAhead();
-    FAheadTicket = 0;
-    FAheadAnswered = false;
-    return Decoded(std::exchange(FAheadAnswer, QByteArray()));
+    QByteArray answer = std::move(a->Answer);
+    FAhead.erase(a);
+    return Decoded(std::move(answer));
 }
 
 bool TDispatchConnection::AheadReady(uint64_t ticket)
 {
-    if (!FTransport || !ticket || ticket != FAheadTicket || !FAheadWanted || FAheadAnswered)
+    auto a = AheadOf(ticket);
+    if (!FTransport || a == FAhead.end() || !a->Wanted || a->Answered)
         return true;
     // a call waiting on the stream now reads the answer itself
     if (WaitingTransport() == FTransport.get())
         return false;
-    return FTransport->AnswerReady();
+    // the whole answers already here are taken off, up to its own
+    try {
+        while (FTransport->AnswerReady()) {
+            ReceiveAhead();
+            if ((a = AheadOf(ticket)) == FAhead.end() || a->Answered)
+                return true;
+        }
+    } catch (...) {
+        return true; // the connection broke: TakeAhead says so
+    }
+    return false;
+}
+
+bool TDispatchConnection::AheadKept(uint64_t ticket) const
+{
+    return FTransport
+        && std::any_of(FAhead.begin(), FAhead.end(), [ticket](const TAhead& a) { return a.Ticket == ticket && a.Wanted; });
 }
 
 void TDispatchConnection::ForgetAhead(uint64_t ticket) noexcept
 {
-    if (!ticket || ticket != FAheadTicket)
+    const auto a = AheadOf(ticket);
+    if (a == FAhead.end())
         return;
-    FAheadWanted = false;
-    if (FAheadAnswered || !FTransport) {
-        FAheadTicket = 0;
-        FAheadAnswered = false;
-        FAheadAnswer.clear();
-    }
+    a->Wanted = false;
+    if (a->Answered || !FTransport)
+        FAhead.erase(a);
 }
 
 void TDispatchConnection::DropAhead(uint64_t ticket) noexcept
 {
-    if (!ticket || ticket != FAheadTicket)
+    const auto a = AheadOf(ticket);
+    if (a == FAhead.end())
         return;
-    FAheadWanted = false;
-    if (FAheadAnswered || !FTransport || WaitingTransport() == FTransport.get()) {
-        // read off the stream and dropped by the next request, where it is still to come
-        if (FAheadAnswered || !FTransport) {
-            FAheadTicket = 0;
-            FAheadAnswered = false;
-            FAheadAnswer.clear();
-        }
+    a->Wanted = false;
+    if (a->Answered || !FTransport) {
+        FAhead.erase(a);
         return;
     }
+    // read off the stream and dropped by the next request, where a call waits on the stream now
+    if (WaitingTransport() == FTransport.get())
+        return;
     try {
-        ReceiveAhead();
+        while (AheadOf(ticket) != FAhead.end())
+            ReceiveAhead();
     } catch (...) {
     }
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace ormel::rpc {
 
@@ -138,18 +139,22 @@ public:
     // connection raises ESocketConnectionError after closing the component.
     TRpcAnswer Request(TRpcRequest request);
     // A request sent ahead: its answer is taken later (TakeAhead) by the ticket it gives, 0 when
-    // nothing was sent (the transport waits for every answer, or another request ahead is not yet
-    // taken). A request made meanwhile reads that answer first and keeps it for its ticket.
+    // nothing was sent (the transport waits for every answer, or kMaxAhead requests ahead are not yet
+    // taken). The server answers in the order of the requests: a request made meanwhile, or a ticket
+    // taken before an earlier one, reads the answers before its own first and keeps them for their tickets.
     uint64_t RequestAhead(TRpcRequest request);
+    static constexpr size_t kMaxAhead = 16;
     // The answer of the request ahead of the ticket, as Request gives it; DropAhead: not wanted.
     TRpcAnswer TakeAhead(uint64_t ticket);
     void DropAhead(uint64_t ticket) noexcept;
     // True when TakeAhead of the ticket would not wait for the server (its answer is here, or the
-    // ticket is not the one ahead, which TakeAhead refuses at once); never waits.
+    // ticket is not one ahead, which TakeAhead refuses at once); never waits.
     bool AheadReady(uint64_t ticket);
-    // The request ahead not wanted, without waiting for its answer: the next read of the stream
-    // takes it off and drops it.
+    // The request ahead not wanted, without waiting for its answer: the read of the stream that
+    // reaches it takes it off and drops it.
     void ForgetAhead(uint64_t ticket) noexcept;
+    // Whether TakeAhead of the ticket would get its answer: false once taken, dropped, or lost with the connection.
+    bool AheadKept(uint64_t ticket) const;
 
 protected:
     // The transport to the configured server; raises EOrmelError for a setting that cannot work.
@@ -158,7 +163,14 @@ protected:
 private:
     void Lost();
     QByteArray Exchanged(const QByteArray& request); // sent, and its answer
-    void ReceiveAhead(); // the answer of the request ahead, kept
+    // one request ahead: its answer, once read off the stream, kept while it is wanted
+    struct TAhead {
+        uint64_t Ticket = 0;
+        bool Answered = false, Wanted = true;
+        QByteArray Answer;
+    };
+    std::vector<TAhead>::iterator AheadOf(uint64_t ticket);
+    void ReceiveAhead(); // the answer of the first request ahead not yet answered, kept or dropped
     TRpcAnswer Decoded(QByteArray payload);
 
     const TInterfaceDesc& FDesc;
@@ -168,9 +180,8 @@ private:
     QString FServerName = QStringLiteral("Ormhost.DM");
     QByteArray FSessionKey;
     int FTimeoutMs = 600000;
-    uint64_t FAheadTicket = 0, FAheadCount = 0; // the request ahead not yet taken, 0: none
-    bool FAheadAnswered = false, FAheadWanted = false;
-    QByteArray FAheadAnswer;
+    std::vector<TAhead> FAhead; // in the order they were sent
+    uint64_t FAheadCount = 0;
 };
 
 // The socket transport: Address (an IP address) or Host (a name), each may carry ":port"; Port

@@ -235,6 +235,12 @@ void TOrmelCustomCardForm::RemoveDetailForm(const QString& AAlias)
     std::erase_if(FDetailForms, [&](const std::unique_ptr<TDetailFormListItem>& e) { return e->Alias() == AAlias; });
 }
 
+bool TOrmelCustomCardForm::StoredLayoutsToRead() const
+{
+    return FLastLoadLayoutIdentity != OrmelProperties().Reestr() && !OnLoadPageControlsLayout && !OnLoadDocksLayout
+        && Hooks().GlobalLoadPageControlsLayoutProc && Hooks().GlobalLoadDocksLayoutProc;
+}
+
 void TOrmelCustomCardForm::DoLoadCardLayouts()
 {
     const int reestr = OrmelProperties().Reestr();

@@ -152,6 +152,8 @@ public:
     virtual void DoInitDockPanel(QWidget* ADockPanel);
     virtual void DoLoadCardLayouts();
     virtual void ClearCardLayouts() { FLastLoadLayoutIdentity.reset(); }
+    // DoLoadCardLayouts would read the stored layouts now: none read for the register yet, no card's own loader.
+    bool StoredLayoutsToRead() const;
 
     TOrmelDockManager* CardDockManager() const { return FDockManager; }
     // Only a manager placed on this card; another stays refused and the old one kept.

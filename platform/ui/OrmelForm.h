@@ -108,6 +108,7 @@ public:
     ~TOrmelCustomForm() override;
 
     TOrmelFormProperties& OrmelProperties() { return FProperties; }
+    const TOrmelFormProperties& OrmelProperties() const { return FProperties; }
     bool EnterAsTab = false;
     // The form's shortcuts; suspended while the form is embedded, so they do not act in the host window.
     QActionGroup* ActionList = nullptr;

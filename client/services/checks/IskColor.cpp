@@ -17,17 +17,24 @@ QColor IskColorOfAnswer(int AAnswer, const QColor& ADefault)
     }
 }
 
-QColor GetIskColor(db::TDataSet* ADataSet, const QColor& ADefault)
+std::optional<TSqlRead> IskColorRead(db::TDataSet* ADataSet)
 {
     if (!ADataSet || !ADataSet->Active() || ADataSet->IsEmpty())
-        return ADefault;
+        return std::nullopt;
     const db::TField* main = ADataSet->FindField(QStringLiteral("Main_ID"));
     const db::TField* id = ADataSet->FindField(QStringLiteral("ID"));
     const int key = main && !main->IsNull() ? main->AsInteger() : id && !id->IsNull() ? id->AsInteger() : 0;
     if (key == 0)
+        return std::nullopt;
+    return TSqlRead {QStringLiteral("Select core.GetIskColor(:M)"), {{QStringLiteral("M"), Variant(int32_t(key))}}};
+}
+
+QColor GetIskColor(db::TDataSet* ADataSet, const QColor& ADefault)
+{
+    const std::optional<TSqlRead> read = IskColorRead(ADataSet);
+    if (!read)
         return ADefault;
-    return IskColorOfAnswer(
-        GetSQLInt(QStringLiteral("Select core.GetIskColor(:M)"), {{QStringLiteral("M"), Variant(int32_t(key))}}), ADefault);
+    return IskColorOfAnswer(GetSQLInt(read->SQL, read->Params), ADefault);
 }
 
 } // namespace ormel::client::services

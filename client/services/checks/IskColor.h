@@ -4,7 +4,10 @@
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(3, "checks");
 
+#include "client/services/data/TempDataSets.h"
+
 #include <QColor>
+#include <optional>
 
 namespace ormel::db {
 class TDataSet;
@@ -17,5 +20,7 @@ namespace ormel::client::services {
 QColor IskColorOfAnswer(int AAnswer, const QColor& ADefault);
 // The answer of the database for the record's main object (its own key when it has none).
 QColor GetIskColor(db::TDataSet* ADataSet, const QColor& ADefault);
+// That read (none where the record has no key), for a card to send ahead.
+std::optional<TSqlRead> IskColorRead(db::TDataSet* ADataSet);
 
 } // namespace ormel::client::services

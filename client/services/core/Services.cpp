@@ -10,11 +10,13 @@
 #include "client/startup/GlobalInfo.h"
 
 #include "core/OrmelError.h"
+#include "rpc/DispatchConnection.h"
 #include "rpc/RemoteAppServer.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace ormel::client::services {
 
@@ -122,9 +124,69 @@ Variant TBrokerAppServer::AS_ApplyUpdates(
     return ProviderCall([&] { return TRemoteAppServer::AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData); });
 }
 
+namespace {
+
+// AS_GetRecords's arguments in declared order, the count of records sent back left empty
+VariantArray GetRecordsArgs(const QString& AProvider, int32_t ACount, int32_t AOptions, const QString& AText,
+    const Variant& AParams, const Variant& AOwnerData)
+{
+    return {Variant(AProvider), Variant(ACount), Variant(), Variant(AOptions), Variant(AText), AParams, AOwnerData};
+}
+
+QByteArray GetRecordsRequest(const VariantArray& AArgs)
+{
+    return rpc::EncodeRequest(rpc::TRpcRequest {rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), AArgs, {}});
+}
+
+} // namespace
+
+uint64_t TBrokerAppServer::SendReadAhead(
+    const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText, const Variant& Params)
+{
+    rpc::TDispatchConnection* c = FDM.CurrentConnection();
+    if (!c || !c->Connected() || FDeferred.contains(ProviderName))
+        return 0;
+    const VariantArray args = GetRecordsArgs(ProviderName, Count, Options, CommandText, Params, Variant());
+    const uint64_t ticket = c->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+    if (ticket)
+        FReadsAhead.push_back({GetRecordsRequest(args), ticket, c});
+    return ticket;
+}
+
+void TBrokerAppServer::ForgetReadAhead(uint64_t ATicket) noexcept
+{
+    const auto it
+        = std::find_if(FReadsAhead.begin(), FReadsAhead.end(), [ATicket](const TReadAhead& r) { return r.Ticket == ATicket; });
+    if (it == FReadsAhead.end())
+        return;
+    it->Connection->ForgetAhead(ATicket); // the data module's own connection: it lives as long as the module
+    FReadsAhead.erase(it);
+}
+
 Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
     const QString& CommandText, Variant& Params, Variant& OwnerData)
 {
+    if (!FReadsAhead.empty()) {
+        // the same read sent ahead on this connection takes its answer
+        VariantArray args = GetRecordsArgs(ProviderName, Count, Options, CommandText, Params, OwnerData);
+        const QByteArray request = GetRecordsRequest(args);
+        rpc::TDispatchConnection* c = FDM.CurrentConnection();
+        const auto it = std::find_if(FReadsAhead.begin(), FReadsAhead.end(),
+            [&](const TReadAhead& r) { return r.Connection == c && r.Request == request; });
+        const uint64_t ticket = it == FReadsAhead.end() ? 0 : it->Ticket;
+        if (ticket)
+            FReadsAhead.erase(it);
+        // one the connection lost with its stream (a reconnection since) is asked again below
+        if (ticket && c->AheadKept(ticket)) {
+            ++FReadsAheadTaken;
+            const Variant r = ProviderCall(
+                [&] { return c->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args); });
+            RecsOut = args[2].IsEmptyOrNull() ? 0 : args[2].AsInteger();
+            Params = std::move(args[5]);
+            OwnerData = std::move(args[6]);
+            return r;
+        }
+    }
     const auto it = FDeferred.constFind(ProviderName);
     if (it == FDeferred.constEnd())
         return ProviderCall([&] {

@@ -71,6 +71,16 @@ public:
     void HoldFrees() { ++FFreeHolds; }
     void ReleaseFrees();
 
+    // A read of rows sent ahead on the current connection: the same read asked later (AS_GetRecords with the
+    // same arguments, on that connection) takes its answer instead of a call, so that several reads wait for
+    // the server once. Only for reads that no call made meanwhile changes: the answer is the rows at the
+    // sending. 0 when not sent (not connected, a copy still to be made, a transport that waits for every answer).
+    uint64_t SendReadAhead(
+        const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText, const Variant& Params);
+    // A read ahead no longer wanted: its answer is dropped when it comes.
+    void ForgetReadAhead(uint64_t ATicket) noexcept;
+    int ReadsAheadTaken() const { return FReadsAheadTaken; } // the reads answered by one sent ahead, this session
+
     Variant AS_ApplyUpdates(
         const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
     Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
@@ -85,8 +95,15 @@ private:
         QString Source;
         bool FoundNest = false;
     };
+    struct TReadAhead {
+        QByteArray Request; // the read as it goes on the wire
+        uint64_t Ticket = 0;
+        rpc::TDispatchConnection* Connection = nullptr;
+    };
     TDM& FDM;
     QHash<QString, TDeferredCopy> FDeferred;
+    std::vector<TReadAhead> FReadsAhead;
+    int FReadsAheadTaken = 0;
     int FFreeHolds = 0;
     VariantArray FHeldProvs, FHeldNames;
 };

@@ -6,6 +6,8 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
+#include "db/AppServer.h"
+#include "db/Params.h"
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QHash>
@@ -136,10 +138,29 @@ struct TOneShotReads {
 
 } // namespace
 
+namespace {
+
+// The one-shot read of the text on the session's copy, not opened yet.
+std::unique_ptr<TOrmelClientDataSet> OneShotDataSet(
+    TClientServices& svc, const QString& AProvider, db::TClientDataSet& ASource, const QString& ASQL, const TSQLParams& AParams)
+{
+    auto ds = std::make_unique<TOrmelClientDataSet>();
+    ds->SetName(AProvider + QStringLiteral("_C"));
+    ds->OwnerName = svc.DMName;
+    ds->SetPacketRecords(-1);
+    ds->SetRemoteServer(ASource.RemoteServer() ? ASource.RemoteServer() : &svc.Providers());
+    ds->SetProviderName(AProvider);
+    ds->SetCommandText(svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL);
+    for (const auto& [name, value] : AParams)
+        ds->Params().Add(name).SetValue(value);
+    return ds;
+}
+
+} // namespace
+
 std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams)
 {
     TClientServices& svc = Services();
-    const QString sql = svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
     QString& provider = svc.State<TOneShotReads>().Provider;
     db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
     auto open = [&] {
@@ -149,15 +170,7 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLPar
                 throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
             provider = name;
         }
-        auto ds = std::make_unique<TOrmelClientDataSet>();
-        ds->SetName(provider + QStringLiteral("_C"));
-        ds->OwnerName = svc.DMName;
-        ds->SetPacketRecords(-1);
-        ds->SetRemoteServer(source.RemoteServer() ? source.RemoteServer() : &svc.Providers());
-        ds->SetProviderName(provider);
-        ds->SetCommandText(sql);
-        for (const auto& [name, value] : AParams)
-            ds->Params().Add(name).SetValue(value);
+        auto ds = OneShotDataSet(svc, provider, source, ASQL, AParams);
         ds->Open();
         return ds;
     };
@@ -176,6 +189,44 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLPar
     } catch (const std::exception& e) {
         throw EOrmelError(QStringLiteral("Ошибка создания временного набора данных!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead)
+{
+    return ReadRows(ARead.SQL, ARead.Params);
+}
+
+TReadsAhead::TReadsAhead(const std::vector<TSqlRead>& AReads)
+{
+    if (!HasServices() || AReads.empty())
+        return;
+    TClientServices& svc = Services();
+    const QString& provider = svc.State<TOneShotReads>().Provider;
+    db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
+    // only over the session's copy that ReadRows reads on, once made, and through the broker it asks
+    if (provider.isEmpty() || (source.RemoteServer() && source.RemoteServer() != &svc.Providers()))
+        return;
+    try {
+        for (const TSqlRead& r : AReads) {
+            auto ds = OneShotDataSet(svc, provider, source, r.SQL, r.Params);
+            // as the dataset's opening asks for its rows
+            const uint64_t ticket = svc.Broker().SendReadAhead(
+                provider, ds->PacketRecords(), db::grMetaData | db::grReset, ds->CommandText(), db::PackParams(ds->Params()));
+            if (!ticket)
+                break;
+            FTickets.push_back(ticket);
+        }
+    } catch (const std::exception&) {
+        // what was not sent is read when asked for, and a broken connection says so then
+    }
+}
+
+TReadsAhead::~TReadsAhead()
+{
+    if (!HasServices())
+        return;
+    for (uint64_t t : FTickets)
+        Services().Broker().ForgetReadAhead(t);
 }
 
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
@@ -298,14 +349,19 @@ Variant SprValue(const QString& ATable, int AID, const QString& AField)
         {{QStringLiteral("ID"), Variant(int32_t(AID))}});
 }
 
-std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList& AFields)
+TSqlRead SprValuesRead(const QString& ATable, int AID, const QStringList& AFields)
 {
     CheckSQLIdentifier(ATable);
     for (const QString& f : AFields)
         CheckSQLIdentifier(f);
-    auto ds = ReadRows(QStringLiteral("select ") + AFields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + ATable
+    return {QStringLiteral("select ") + AFields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + ATable
             + QStringLiteral(" where ID = :ID"),
-        {{QStringLiteral("ID"), Variant(int32_t(AID))}});
+        {{QStringLiteral("ID"), Variant(int32_t(AID))}}};
+}
+
+std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList& AFields)
+{
+    auto ds = ReadRows(SprValuesRead(ATable, AID, AFields));
     std::vector<Variant> r(AFields.size(), Variant::Null());
     if (!ds->IsEmpty())
         for (int i = 0; i < AFields.size() && i < ds->Fields().Count(); ++i)

@@ -27,6 +27,26 @@ std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool
 // The rows of the text read whole in one call on the session's copy, to be read only: nothing is left to
 // free on the server. Failures raise as CreateTempDataSet's do.
 std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams = {});
+// A read of rows by its text and parameters, as ReadRows takes it.
+struct TSqlRead {
+    QString SQL;
+    TSQLParams Params;
+};
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead);
+// Reads sent together ahead of the work that needs them (a card making its page): ReadRows of the same text
+// and parameters meanwhile takes its answer instead of waiting for the server again. Only for reads that
+// nothing done meanwhile changes. An answer not taken while the object lives is dropped when it comes.
+class TReadsAhead {
+public:
+    explicit TReadsAhead(const std::vector<TSqlRead>& AReads);
+    ~TReadsAhead();
+    TReadsAhead(const TReadsAhead&) = delete;
+    TReadsAhead& operator=(const TReadsAhead&) = delete;
+    size_t Sent() const { return FTickets.size(); }
+
+private:
+    std::vector<uint64_t> FTickets;
+};
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).
 bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
 // The IDs of a reference table usable for the registers of a tree item, joined by ",".
@@ -54,6 +74,7 @@ bool IoLogObjTableExists();
 Variant SprValue(const QString& ATable, int AID, const QString& AField);
 // Several fields of that row in one read, in the order asked; Nulls when there is none.
 std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList& AFields);
+TSqlRead SprValuesRead(const QString& ATable, int AID, const QStringList& AFields); // that read
 
 // The ID of the reference row with that work name (case ignored); 0 when there is none.
 int SprIDByWorkName(const QString& ATable, const QString& AWorkName);

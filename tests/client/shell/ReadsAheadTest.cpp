@@ -1,0 +1,158 @@
+// Reads sent ahead together over a real ormhost on the demo database: each is taken by the same read asked
+// later, in any order and past calls made meanwhile, with the rows as they were at its sending; a read asked
+// with other parameters, and the same read asked again, go to the server; reads not taken leave the connection
+// answering in order. A lease card's opening sends its layouts, its kind's pages and its claims mark together.
+#include "MainWindowFixture.h"
+#include "client/forms/FieldValues.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArendaCardForm.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+class ReadsAheadTest : public MainWindowBaseTest {
+protected:
+    static services::TSqlRead CountOfUnits()
+    {
+        return {QStringLiteral("select count(*) from SpEdIzm where Name like :N"),
+            {{QStringLiteral("N"), Variant(QStringLiteral("Ед. %"))}}};
+    }
+    static services::TSqlRead Value(int AValue)
+    {
+        return {QStringLiteral("select :V as V"), {{QStringLiteral("V"), Variant(int32_t(AValue))}}};
+    }
+    static int FirstInt(const services::TSqlRead& ARead)
+    {
+        auto rows = services::ReadRows(ARead);
+        return rows->IsEmpty() ? -1 : rows->Fields()[0]->AsInteger();
+    }
+    void AddUnit(int AID)
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into SpEdIzm (ID, Name, FullName) values (" + std::to_string(AID) + ", 'Ед. " + std::to_string(AID)
+                + "', 'Единица " + std::to_string(AID) + "')");
+    }
+    int Taken() { return Svc().Broker().ReadsAheadTaken(); }
+};
+
+} // namespace
+
+TEST_F(ReadsAheadTest, EachReadAheadIsTakenOnceByTheSameReadWithTheRowsAtItsSending)
+{
+    FirstInt(Value(0)); // the session's copy the reads go on
+    const int before = FirstInt(CountOfUnits());
+    const int taken = Taken();
+    {
+        const services::TReadsAhead ahead({CountOfUnits(), Value(7), Value(8)});
+        ASSERT_EQ(ahead.Sent(), 3u);
+        AddUnit(990001);
+        // a read not sent ahead goes to the server meanwhile and gets its own answer: the row is there
+        EXPECT_EQ(FirstInt({QStringLiteral("select count(*) from SpEdIzm where ID = 990001"), {}}), 1);
+        // taken out of their order; other parameters are another read
+        EXPECT_EQ(FirstInt(Value(8)), 8);
+        EXPECT_EQ(FirstInt(Value(9)), 9);
+        EXPECT_EQ(FirstInt(CountOfUnits()), before) << "the answer is the rows at the sending";
+        EXPECT_EQ(FirstInt(CountOfUnits()), before + 1) << "the same read again asks the server";
+        EXPECT_EQ(Taken(), taken + 2);
+    }
+    // the one not taken is dropped when it comes: the calls after it get their own answers
+    for (int i = 10; i < 14; ++i)
+        EXPECT_EQ(FirstInt(Value(i)), i);
+    EXPECT_EQ(FirstInt(Value(7)), 7);
+    EXPECT_EQ(Taken(), taken + 2);
+}
+
+TEST_F(ReadsAheadTest, ReadsAheadNotTakenLeaveTheConnectionAnsweringInOrder)
+{
+    FirstInt(Value(0));
+    const int taken = Taken();
+    {
+        std::vector<services::TSqlRead> reads;
+        for (int i = 0; i < 20; ++i)
+            reads.push_back(Value(100 + i));
+        const services::TReadsAhead ahead(reads);
+        EXPECT_EQ(ahead.Sent(), 16u) << "as many as the connection keeps ahead";
+        EXPECT_EQ(FirstInt(Value(105)), 105);
+        EXPECT_EQ(FirstInt(Value(119)), 119) << "one not sent is asked when needed";
+    }
+    EXPECT_EQ(Taken(), taken + 1);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(FirstInt(Value(200 + i)), 200 + i);
+    EXPECT_EQ(services::GetSQLStr(QStringLiteral("select 'после'")), QStringLiteral("после"));
+}
+
+// Reads ahead left untaken while the window turns its loop (which reads their answers into the socket's
+// buffer) do not hold the next call until its time-out.
+TEST_F(ReadsAheadTest, ReadsAheadLeftWhileTheLoopTurnsDoNotHoldTheNextCall)
+{
+    FDM->CurrentConnection()->SetTimeoutMs(8000);
+    LogInAs(3, QStringLiteral("ivanova"));
+    FirstInt(Value(0));
+    {
+        const services::TReadsAhead ahead({Value(41), Value(42), Value(43)});
+        ASSERT_EQ(ahead.Sent(), 3u);
+        EXPECT_EQ(FirstInt(Value(41)), 41);
+    }
+    QElapsedTimer turns;
+    turns.start();
+    while (turns.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    QElapsedTimer call;
+    call.start();
+    EXPECT_EQ(FirstInt(Value(44)), 44);
+    EXPECT_LT(call.elapsed(), 4000) << "the answers left were here: the call waited for its time-out";
+}
+
+// A connection made anew (another log-in) keeps nothing of the reads sent on the one before.
+TEST_F(ReadsAheadTest, ReadsSentBeforeANewConnectionAreAskedAgainOnIt)
+{
+    FirstInt(Value(0));
+    const int taken = Taken();
+    const services::TReadsAhead ahead({Value(31), Value(32)});
+    ASSERT_EQ(ahead.Sent(), 2u);
+    LogInAs(3, QStringLiteral("ivanova"));
+    EXPECT_EQ(FirstInt(Value(32)), 32);
+    EXPECT_EQ(FirstInt(Value(31)), 31);
+    EXPECT_EQ(Taken(), taken);
+}
+
+// The opening of a lease card from its register, as the contract list opens it.
+TEST_F(ReadsAheadTest, ALeaseCardsOpeningTakesItsLayoutsKindAndClaimsMarkFromReadsSentTogether)
+{
+    InstallWindowHooks();
+    TMain main(*FDM);
+    MessageLog messages;
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(5);
+    QString text;
+    services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 1");
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sArenda"));
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, options));
+    ASSERT_EQ(list->RecordCount(), 1);
+    const int taken = Taken();
+    leases::TArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
+    card.show();
+    ASSERT_NE(card.ArCardFrm, nullptr);
+    EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
+    EXPECT_GE(Taken() - taken, 4) << "the page and panel layouts, the kind's pages and the claims mark";
+    EXPECT_TRUE(card.ArCardFrm->PageControl->isTabVisible(card.ArCardFrm->PageControl->indexOf(card.ArCardFrm->ArSubjTab)));
+    card.close();
+}
