@@ -148,11 +148,25 @@ QString OwnerTypeOneName()
     return name.IsNull() || name.AsString().trimmed().isEmpty() ? QStringLiteral("Балансодержатель") : name.AsString();
 }
 
+// The pass's other constants that every run reads, asked together with the flags.
+constexpr const char* kAlsoRead[] = {"AppName", "KadastrInputMask", "LKadastrInputMask", "ZEREVExchangeDirectory", "GISName",
+    "DeloWebURL", "TimeOutForStartDelo", "BaseMonthSumFormula", "DefDogSpDocNapr_ID", "DaysUntilEndContractForHighlight",
+    "DefSpKatZemID", "DefSpTransferGNGStateID", "SpVidSob_ID_ForKazna_And_Bal", "Velko_ID", "SubArendaSPercentLimit",
+    "AllowChangeNachPlatOper", "AddNextOsobFieldValue", "EnableRosReestr", "Kazna_ID", "TestConnectionInterval", "ShowIsNoReg",
+    "LShowIsNoReg"};
+
 } // namespace
 
 void ReadSystemConsts()
 {
     TSystemConsts& c = SystemConsts();
+    // the pass waits for the server a few times instead of once a constant
+    QStringList names;
+    for (const TFlagRow& f : kFlags)
+        names << Latin(f.Name);
+    for (const char* name : kAlsoRead)
+        names << Latin(name);
+    ReadConstsAhead(names);
     // 1: the flags
     for (const TFlagRow& f : kFlags)
         ReadFlag(f.Name, f.Default);

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/core/ConstEditors.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/openers/ItogColumns.h"
 #include "client/startup/GlobalInfo.h"
 
@@ -29,6 +30,31 @@ TEST_F(ConstantsTest, OneServerCallPerNameEachReaderItsOwnDefault)
     // the constants editor saved: the next read asks again
     ClearConstCache();
     EXPECT_ANY_THROW(ReadConstValue(QStringLiteral("TestConstX")));
+}
+
+// Names asked together are kept as their own reads would keep them, more of them than the connection sends
+// ahead at once; a name kept already is not asked again, and the connection answers in order after them.
+TEST_F(ConstantsTest, NamesAskedTogetherAreKeptAsTheirOwnReadsKeepThem)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "insert into Const (ID, WorkName, Val) values (32002, 'TestConstA', 'а'), (32003, 'TestConstB', 'б')");
+    }
+    EXPECT_EQ(ReadConstValue(QStringLiteral("TestConstA")), QStringLiteral("а"));
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update Const set Val = 'другое' where ID = 32002");
+    }
+    QStringList names {QStringLiteral("TestConstA"), QStringLiteral("TestConstB"), QStringLiteral("testconstb")};
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("NoSuchConstant%1").arg(i);
+    ReadConstsAhead(names);
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select 'после'")), QStringLiteral("после"));
+    CutServer(); // every read from here on comes from what was kept
+    EXPECT_EQ(ReadConstValue(QStringLiteral("TestConstA")), QStringLiteral("а")) << "kept before: not asked again";
+    EXPECT_EQ(ReadConstValue(QStringLiteral("TESTCONSTB"), QString(), true), QStringLiteral("Б"));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ReadConstValue(QStringLiteral("NoSuchConstant%1").arg(i), QStringLiteral("D")), QStringLiteral("D"));
 }
 
 class LocalConstantsTest : public LocalServicesFixture {
