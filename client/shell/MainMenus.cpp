@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace ormel::client {
 
@@ -364,10 +366,19 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
         }
     };
     c.Const = [](const QString& AWorkName) { return services::ReadConstValue(AWorkName, {}, true).trimmed(); };
-    c.UNPReestrMenuName = [](int AReestr) {
-        return services::GetSQLStr(
-            QStringLiteral("select coalesce(MenuName, Name) from SpUNPReestr where ID = :ID and coalesce(IsDel,'N') <> 'Y'"),
-            {{QStringLiteral("ID"), Variant(int32_t(AReestr))}});
+    // the accrual registers' captions in one read, when a rule of this context's menus first asks: some forty
+    // items show one each
+    auto captions = std::make_shared<std::optional<QHash<int, QString>>>();
+    c.UNPReestrMenuName = [captions](int AReestr) {
+        if (!*captions) {
+            QHash<int, QString> byID;
+            const auto rows = services::ReadRows(QStringLiteral(
+                "select ID, coalesce(MenuName, Name) as Caption from SpUNPReestr where coalesce(IsDel,'N') <> 'Y'"));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                byID.insert(rows->Fields()[0]->AsInteger(), rows->Fields()[1]->AsString());
+            *captions = std::move(byID);
+        }
+        return (*captions)->value(AReestr);
     };
     c.CanAddTo = [](int AReestr) { return QuietReestrRight(AReestr, 3); }; // adding, not editing
     c.ShownKind = AShownKind;

@@ -2,6 +2,7 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace ormel::client {
 
@@ -73,15 +76,20 @@ const TMainSysQueryRow* FindMainSysQueryRow(int AKind)
 void RegisterMainSysQueries()
 {
     auto& sets = services::Services().DataSets();
+    std::vector<std::pair<const TMainSysQueryRow*, db::TClientDataSet*>> found;
     for (const TMainSysQueryRow& r : kRows) {
-        db::TClientDataSet* ds = nullptr;
         try {
-            ds = &sets.ClientDataSet(QString::fromLatin1(r.DataSet));
+            found.emplace_back(&r, &sets.ClientDataSet(QString::fromLatin1(r.DataSet)));
         } catch (const std::exception&) {
-            continue;
         }
-        services::RegisterSysQuery(r.Kind, ds, QString::fromUtf8(r.StorageName));
     }
+    // their texts asked together: each registration then finds its own
+    std::vector<db::TDataSet*> datasets;
+    for (const auto& [row, ds] : found)
+        datasets.push_back(ds);
+    services::ProviderSQLsAhead(datasets);
+    for (const auto& [row, ds] : found)
+        services::RegisterSysQuery(row->Kind, ds, QString::fromUtf8(row->StorageName));
 }
 
 } // namespace ormel::client

@@ -2,10 +2,7 @@
 
 #include "client/services/core/Services.h"
 
-#include "rpc/DispatchConnection.h"
-
 #include <QLocale>
-#include <deque>
 
 namespace ormel::client::services {
 
@@ -46,41 +43,15 @@ VariantArray GetConstArgs(const QString& AWorkName)
 void ReadConstsAhead(const QStringList& AWorkNames)
 {
     db::TDataSet& cache = Cache();
-    TClientServices& svc = Services();
     QStringList names;
+    std::vector<VariantArray> args;
     for (const QString& name : AWorkNames)
-        if (!svc.ConstIndex.contains(name.toUpper()) && !names.contains(name, Qt::CaseInsensitive))
+        if (!Services().ConstIndex.contains(name.toUpper()) && !names.contains(name, Qt::CaseInsensitive)) {
             names << name;
-    if (names.isEmpty())
-        return;
-    rpc::TAppServer& server = svc.AppServer(); // connects on demand
-    rpc::TDispatchConnection* connection = svc.DM().CurrentConnection();
-    if (!connection)
-        return;
-    const QString member = QStringLiteral("GetConst");
-    std::deque<std::pair<uint64_t, QString>> sent;
-    qsizetype next = 0;
-    try {
-        while (next < names.size() || !sent.empty()) {
-            // as many on their way as the connection keeps; each answer taken lets the next go
-            while (next < names.size()) {
-                const uint64_t ticket = server.InvokeAhead(rpc::TRequestKind::Call, member, GetConstArgs(names[next]));
-                if (!ticket)
-                    break;
-                sent.emplace_back(ticket, names[next++]);
-            }
-            if (sent.empty())
-                return; // a transport that waits for every answer: each is asked when it is read
-            const auto [ticket, name] = sent.front();
-            sent.pop_front();
-            VariantArray args = GetConstArgs(name);
-            Keep(cache, name, server.TakeAhead(ticket, rpc::TRequestKind::Call, member, args).AsString());
+            args.push_back(GetConstArgs(name));
         }
-    } catch (const std::exception&) {
-        // those not kept are asked by their own reads, which say what failed
-        for (const auto& [ticket, name] : sent)
-            connection->ForgetAhead(ticket);
-    }
+    CallsAhead(QStringLiteral("GetConst"), args,
+        [&](size_t AAt, const Variant& AValue) { Keep(cache, names[static_cast<qsizetype>(AAt)], AValue.AsString()); });
 }
 
 QString ReadConstValue(const QString& AWorkName, const QString& ADefault, bool AUpperCase)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
+#include <deque>
 
 namespace ormel::client::services {
 
@@ -265,6 +266,42 @@ TClientServices::~TClientServices()
         DSMessageProc = nullptr;
     if (GServices == this)
         GServices = nullptr;
+}
+
+size_t CallsAhead(
+    const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer)
+{
+    if (AArgs.empty())
+        return 0;
+    TClientServices& svc = Services();
+    rpc::TAppServer& server = svc.AppServer(); // connects on demand
+    rpc::TDispatchConnection* connection = svc.DM().CurrentConnection();
+    if (!connection)
+        return 0;
+    std::deque<uint64_t> sent;
+    size_t next = 0, answered = 0;
+    try {
+        while (next < AArgs.size() || !sent.empty()) {
+            while (next < AArgs.size()) {
+                const uint64_t ticket = server.InvokeAhead(rpc::TRequestKind::Call, AMember, AArgs[next]);
+                if (!ticket)
+                    break;
+                sent.push_back(ticket);
+                ++next;
+            }
+            if (sent.empty())
+                return answered;
+            const uint64_t ticket = sent.front();
+            sent.pop_front();
+            VariantArray args = AArgs[answered];
+            const Variant r = server.TakeAhead(ticket, rpc::TRequestKind::Call, AMember, args);
+            AOnAnswer(answered++, r);
+        }
+    } catch (const std::exception&) {
+        for (const uint64_t ticket : sent)
+            connection->ForgetAhead(ticket);
+    }
+    return answered;
 }
 
 TClientServices& Services()

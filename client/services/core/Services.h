@@ -208,6 +208,14 @@ TClientServices& Services();
 bool HasServices();
 void SetServices(TClientServices* AServices);
 
+// Calls of one member sent to the server together: as many on their way as the connection keeps, each answer
+// taken as the next call goes and handed to AOnAnswer with the call's place in AArgs, in order. A pass over many
+// such calls then waits for the server a few times instead of once a call. Gives how many were answered: a call
+// that fails ends it there (the answers after it are dropped as they come) and a transport that waits for every
+// answer answers none, so the caller asks the rest one by one, which reports what fails.
+size_t CallsAhead(
+    const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer);
+
 // The reference book, opened.
 db::TDataSet& RefBookDataSet(const QString& AName);
 // The IDs of the rows found by work name (GlobalInfo().WorkNames) from the reference books; 0 all groups.

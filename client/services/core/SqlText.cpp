@@ -55,6 +55,32 @@ QString GetDataSetSQL(db::TDataSet* ADataSet)
     return {};
 }
 
+void ProviderSQLsAhead(const std::vector<db::TDataSet*>& ADataSets)
+{
+    TClientServices& svc = Services();
+    TProviderTexts& known = svc.State<TProviderTexts>();
+    QStringList designs;
+    std::vector<VariantArray> args;
+    for (db::TDataSet* ds : ADataSets) {
+        auto* c = dynamic_cast<db::TClientDataSet*>(ds);
+        if (!c || c->ProviderName().isEmpty())
+            continue;
+        const QString design = known.DesignName(c->ProviderName());
+        if (known.ByProvider.contains(design) || designs.contains(design))
+            continue;
+        try {
+            svc.Broker().MakeCopy(c->ProviderName());
+        } catch (const std::exception&) {
+            continue; // its own read says what failed
+        }
+        designs << design;
+        args.push_back({Variant(c->ProviderName())});
+    }
+    CallsAhead(QStringLiteral("GetSQL"), args, [&](size_t AAt, const Variant& AText) {
+        known.ByProvider.insert(designs[static_cast<qsizetype>(AAt)], AText.AsString());
+    });
+}
+
 void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText)
 {
     if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))

@@ -20,6 +20,9 @@ void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
 // each design provider). A database query: the registered system query of its register's kind, else its
 // own text.
 QString GetProviderSQL(db::TDataSet* ADataSet);
+// The design texts of the datasets' providers not yet known, asked of the server together and kept as
+// GetProviderSQL keeps them (a pass over many registers waits a few times instead of once a provider).
+void ProviderSQLsAhead(const std::vector<db::TDataSet*>& ADataSets);
 // The query kind of the register of a dataset's record (0: none); the register layer sets it as it loads.
 using TDataSetQueryKindFunc = int (*)(db::TDataSet* ADataSet);
 void SetDataSetQueryKindFunc(TDataSetQueryKindFunc AFunc);
