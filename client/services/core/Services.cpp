@@ -268,16 +268,17 @@ TClientServices::~TClientServices()
         GServices = nullptr;
 }
 
-size_t CallsAhead(
+void CallsAhead(
     const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer)
 {
     if (AArgs.empty())
-        return 0;
+        return;
     TClientServices& svc = Services();
-    rpc::TAppServer& server = svc.AppServer(); // connects on demand
+    svc.AppServer(); // connects on demand
     rpc::TDispatchConnection* connection = svc.DM().CurrentConnection();
     if (!connection)
-        return 0;
+        return;
+    rpc::TAppServer& server = connection->AppServer();
     std::deque<uint64_t> sent;
     size_t next = 0, answered = 0;
     try {
@@ -290,7 +291,7 @@ size_t CallsAhead(
                 ++next;
             }
             if (sent.empty())
-                return answered;
+                return;
             const uint64_t ticket = sent.front();
             sent.pop_front();
             VariantArray args = AArgs[answered];
@@ -301,7 +302,6 @@ size_t CallsAhead(
         for (const uint64_t ticket : sent)
             connection->ForgetAhead(ticket);
     }
-    return answered;
 }
 
 TClientServices& Services()

@@ -210,10 +210,10 @@ void SetServices(TClientServices* AServices);
 
 // Calls of one member sent to the server together: as many on their way as the connection keeps, each answer
 // taken as the next call goes and handed to AOnAnswer with the call's place in AArgs, in order. A pass over many
-// such calls then waits for the server a few times instead of once a call. Gives how many were answered: a call
-// that fails ends it there (the answers after it are dropped as they come) and a transport that waits for every
-// answer answers none, so the caller asks the rest one by one, which reports what fails.
-size_t CallsAhead(
+// such calls then waits for the server a few times instead of once a call. A call that fails ends it there (the
+// answers after it are dropped as they come), and a transport that waits for every answer answers none: the
+// caller's own reads then ask the rest one by one, and report what fails.
+void CallsAhead(
     const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer);
 
 // The reference book, opened.
