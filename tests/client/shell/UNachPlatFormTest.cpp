@@ -422,12 +422,17 @@ TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndR
     T_UNachPlatFrm* form = Accruals(*card);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(WaitItog(*form));
+    // true once the state was seen: it is read from the database, and asking again may see a later one
     auto waitFor = [](const std::function<bool()>& ADone) {
         QElapsedTimer t;
         t.start();
-        while (!ADone() && t.elapsed() < 10000)
+        for (;;) {
+            if (ADone())
+                return true;
+            if (t.elapsed() >= 10000)
+                return false;
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return ADone();
+        }
     };
     ASSERT_TRUE(waitFor([&] { return pool->Idle() >= 2; }));
     const int opened = pool->Opened();
