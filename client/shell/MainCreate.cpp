@@ -7,6 +7,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
@@ -104,6 +105,11 @@ void TMain::ReadSystemConsts()
 
 void TMain::OpenReferenceBooks()
 {
+    // the books' rows asked together: the pass waits for the server once instead of once a book
+    QStringList names;
+    for (const TRefBookStep& b : kRefBooks)
+        names << QString::fromLatin1(b.Name);
+    const services::TReadsAhead ahead(services::RefBookDataSets(names));
     for (const TRefBookStep& b : kRefBooks) {
         SetBootProgress(QStringLiteral("Открытие справочников и классификаторов"), b.Percent);
         services::RefBookDataSet(QString::fromLatin1(b.Name));
@@ -116,10 +122,14 @@ void TMain::CreateWithServices()
         return;
     services::TClientServices& svc = services::Services();
     SetBootProgress(QStringLiteral("Инициализация структуры реестров"), 5);
-    for (const char* name : {"SpQueryNameCDS", "SpTableNameCDS", "cfgSpTypeCDS", "cfgSysReestrMenuCDS"}) {
-        db::TDataSet& ds = svc.DataSets().DataSet(QString::fromLatin1(name));
-        if (!ds.Active())
-            ds.Open();
+    {
+        std::vector<db::TClientDataSet*> structure;
+        for (const char* name : {"SpQueryNameCDS", "SpTableNameCDS", "cfgSpTypeCDS", "cfgSysReestrMenuCDS"})
+            structure.push_back(&svc.DataSets().ClientDataSet(QString::fromLatin1(name)));
+        const services::TReadsAhead ahead(structure);
+        for (db::TClientDataSet* ds : structure)
+            if (!ds->Active())
+                ds->Open();
     }
     SetBootProgress(QStringLiteral("Инициализация главной формы"), 10);
     InstallMoneyWindows();
@@ -271,6 +281,10 @@ void TMain::InitGridLook()
     };
     StyleHub().InitColors();
     try {
+        QStringList groups;
+        for (int group = 1; group <= 5; ++group)
+            groups << TOrmelWorkNames::GroupDataSet(group);
+        const services::TReadsAhead books(services::RefBookDataSets(groups));
         services::InitWorkNames(0);
     } catch (const std::exception&) {
         // a book that cannot be read leaves its IDs at 0

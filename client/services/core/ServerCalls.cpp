@@ -8,6 +8,9 @@
 #include "shared/CommonUnit.h"
 #include "shared/FileUtils.h"
 
+#include <optional>
+#include <vector>
+
 namespace ormel::client::services {
 
 namespace {
@@ -189,17 +192,27 @@ int ReleaseDogTypeCategoryNumLock(int& ACategoryNumID, int& ANumber, bool ARelea
 
 void ReadSessionUserInfo(TSessionUserInfo& AInfo)
 {
+    // asked together, so that the log-in waits for the server once for them all
+    static const char* const kNames[] = {"UserRole", "UserName", "UserDolg", "UserFIO", "UserTel", "UserID", "UserGrandAdmin"};
+    std::vector<TCallAhead> calls;
+    for (const char* name : kNames)
+        calls.push_back({rpc::TRequestKind::PropertyGet, QString::fromLatin1(name), {}});
+    std::vector<std::optional<Variant>> answers(calls.size());
+    if (HasServices())
+        CallsAhead(calls, [&](size_t AAt, const Variant& AValue) { answers[AAt] = AValue; });
+    // one not answered ahead (it failed, or nothing goes ahead) is asked alone and fails as itself
     rpc::TAppServer& s = Server();
+    auto get = [&](size_t AAt) { return answers[AAt] ? *answers[AAt] : s.Get(calls[AAt].Member); };
     AInfo.UserRole = 100;
-    AInfo.UserRole = s.Get(QStringLiteral("UserRole")).AsInteger();
-    AInfo.UserName = s.Get(QStringLiteral("UserName")).AsString();
-    AInfo.UserDolg = s.Get(QStringLiteral("UserDolg")).AsString();
-    AInfo.UserFIO = s.Get(QStringLiteral("UserFIO")).AsString();
-    AInfo.UserTel = s.Get(QStringLiteral("UserTel")).AsString();
-    AInfo.UserID = s.Get(QStringLiteral("UserID")).AsInteger();
+    AInfo.UserRole = get(0).AsInteger();
+    AInfo.UserName = get(1).AsString();
+    AInfo.UserDolg = get(2).AsString();
+    AInfo.UserFIO = get(3).AsString();
+    AInfo.UserTel = get(4).AsString();
+    AInfo.UserID = get(5).AsInteger();
     AInfo.UserGrandAdmin = false;
     try {
-        AInfo.UserGrandAdmin = s.Get(QStringLiteral("UserGrandAdmin")).AsInteger() != 0;
+        AInfo.UserGrandAdmin = get(6).AsInteger() != 0;
     } catch (const std::exception&) {
     }
 }

@@ -268,10 +268,9 @@ TClientServices::~TClientServices()
         GServices = nullptr;
 }
 
-void CallsAhead(
-    const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer)
+void CallsAhead(const std::vector<TCallAhead>& ACalls, const std::function<void(size_t, const Variant&)>& AOnAnswer)
 {
-    if (AArgs.empty())
+    if (ACalls.empty())
         return;
     TClientServices& svc = Services();
     svc.AppServer(); // connects on demand
@@ -282,9 +281,10 @@ void CallsAhead(
     std::deque<uint64_t> sent;
     size_t next = 0, answered = 0;
     try {
-        while (next < AArgs.size() || !sent.empty()) {
-            while (next < AArgs.size()) {
-                const uint64_t ticket = server.InvokeAhead(rpc::TRequestKind::Call, AMember, AArgs[next]);
+        while (next < ACalls.size() || !sent.empty()) {
+            while (next < ACalls.size()) {
+                const TCallAhead& c = ACalls[next];
+                const uint64_t ticket = server.InvokeAhead(c.Kind, c.Member, c.Args);
                 if (!ticket)
                     break;
                 sent.push_back(ticket);
@@ -294,14 +294,25 @@ void CallsAhead(
                 return;
             const uint64_t ticket = sent.front();
             sent.pop_front();
-            VariantArray args = AArgs[answered];
-            const Variant r = server.TakeAhead(ticket, rpc::TRequestKind::Call, AMember, args);
+            const TCallAhead& c = ACalls[answered];
+            VariantArray args = c.Args;
+            const Variant r = server.TakeAhead(ticket, c.Kind, c.Member, args);
             AOnAnswer(answered++, r);
         }
     } catch (const std::exception&) {
         for (const uint64_t ticket : sent)
             connection->ForgetAhead(ticket);
     }
+}
+
+void CallsAhead(
+    const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer)
+{
+    std::vector<TCallAhead> calls;
+    calls.reserve(AArgs.size());
+    for (const VariantArray& args : AArgs)
+        calls.push_back({rpc::TRequestKind::Call, AMember, args});
+    CallsAhead(calls, AOnAnswer);
 }
 
 TClientServices& Services()
@@ -409,6 +420,14 @@ db::TDataSet& RefBookDataSet(const QString& AName)
     if (!ds.Active())
         ds.Open();
     return ds;
+}
+
+std::vector<db::TClientDataSet*> RefBookDataSets(const QStringList& ANames)
+{
+    std::vector<db::TClientDataSet*> books;
+    for (const QString& name : ANames)
+        books.push_back(dynamic_cast<db::TClientDataSet*>(&Services().RefBook(name)));
+    return books;
 }
 
 void InitWorkNames(int AForCDSNum)

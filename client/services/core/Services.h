@@ -208,16 +208,25 @@ TClientServices& Services();
 bool HasServices();
 void SetServices(TClientServices* AServices);
 
-// Calls of one member sent to the server together: as many on their way as the connection keeps, each answer
+// Calls sent to the server together: as many on their way as the connection keeps, each answer
 // taken as the next call goes and handed to AOnAnswer with the call's place in AArgs, in order. A pass over many
 // such calls then waits for the server a few times instead of once a call. A call that fails ends it there (the
 // answers after it are dropped as they come), and a transport that waits for every answer answers none: the
 // caller's own reads then ask the rest one by one, and report what fails.
+struct TCallAhead {
+    rpc::TRequestKind Kind = rpc::TRequestKind::Call;
+    QString Member;
+    VariantArray Args;
+};
+void CallsAhead(const std::vector<TCallAhead>& ACalls, const std::function<void(size_t, const Variant&)>& AOnAnswer);
+// The calls of one member, each with its arguments.
 void CallsAhead(
     const QString& AMember, const std::vector<VariantArray>& AArgs, const std::function<void(size_t, const Variant&)>& AOnAnswer);
 
 // The reference book, opened.
 db::TDataSet& RefBookDataSet(const QString& AName);
+// The reference books as their datasets, opened or not: for their openings sent together (TReadsAhead).
+std::vector<db::TClientDataSet*> RefBookDataSets(const QStringList& ANames);
 // The IDs of the rows found by work name (GlobalInfo().WorkNames) from the reference books; 0 all groups.
 void InitWorkNames(int AForCDSNum = 0);
 

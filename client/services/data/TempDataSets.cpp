@@ -207,18 +207,36 @@ TReadsAhead::TReadsAhead(const std::vector<TSqlRead>& AReads)
     if (provider.isEmpty() || (source.RemoteServer() && source.RemoteServer() != &svc.Providers()))
         return;
     try {
-        for (const TSqlRead& r : AReads) {
-            auto ds = OneShotDataSet(svc, provider, source, r.SQL, r.Params);
-            // as the dataset's opening asks for its rows
-            const uint64_t ticket = svc.Broker().SendReadAhead(
-                provider, ds->PacketRecords(), db::grMetaData | db::grReset, ds->CommandText(), db::PackParams(ds->Params()));
-            if (!ticket)
+        for (const TSqlRead& r : AReads)
+            if (!Send(*OneShotDataSet(svc, provider, source, r.SQL, r.Params)))
                 break;
-            FTickets.push_back(ticket);
-        }
     } catch (const std::exception&) {
         // what was not sent is read when asked for, and a broken connection says so then
     }
+}
+
+TReadsAhead::TReadsAhead(const std::vector<db::TClientDataSet*>& ADataSets)
+{
+    if (!HasServices())
+        return;
+    const db::IAppServer* broker = &Services().Providers();
+    try {
+        for (db::TClientDataSet* ds : ADataSets)
+            if (ds && !ds->Active() && ds->RemoteServer() == broker && !ds->ProviderName().isEmpty() && !Send(*ds))
+                break;
+    } catch (const std::exception&) {
+        // as above
+    }
+}
+
+bool TReadsAhead::Send(db::TClientDataSet& AOpening)
+{
+    // as the dataset's opening asks for its rows
+    const uint64_t ticket = Services().Broker().SendReadAhead(AOpening.ProviderName(), AOpening.PacketRecords(),
+        db::grMetaData | db::grReset, AOpening.CommandText(), db::PackParams(AOpening.Params()));
+    if (ticket)
+        FTickets.push_back(ticket);
+    return ticket != 0;
 }
 
 TReadsAhead::~TReadsAhead()

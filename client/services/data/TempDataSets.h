@@ -39,12 +39,16 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead);
 class TReadsAhead {
 public:
     explicit TReadsAhead(const std::vector<TSqlRead>& AReads);
+    // The openings of the datasets not open yet that read through the session's broker (a pass opening its
+    // reference books): each one's Open then takes its rows, as long as its text and parameters stay as sent.
+    explicit TReadsAhead(const std::vector<db::TClientDataSet*>& ADataSets);
     ~TReadsAhead();
     TReadsAhead(const TReadsAhead&) = delete;
     TReadsAhead& operator=(const TReadsAhead&) = delete;
     size_t Sent() const { return FTickets.size(); }
 
 private:
+    bool Send(db::TClientDataSet& AOpening); // false once the connection takes no more
     std::vector<uint64_t> FTickets;
 };
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).

@@ -206,6 +206,10 @@ void InitItogSaldoColumns(const TConstReader& AReadConst, bool APostgreSQL, bool
 void InitItogSaldoColumns()
 {
     const bool pg = !HasServices() || Services().PostgreSQL;
+    QStringList names {QStringLiteral("ItogShowAllNachAP")};
+    for (int n = 1; n <= 10; ++n)
+        names << QStringLiteral("ItogShowSaldo_") + QString::number(n);
+    ReadConstsAhead(names);
     const bool allNach = ReadConstValue(QStringLiteral("ItogShowAllNachAP"), QStringLiteral("N"), true) == QLatin1String("Y");
     Build([](const QString& AName) { return ReadConstValue(AName); }, pg, allNach);
 }

@@ -103,21 +103,16 @@ void ClearReestrMenuItem(TReestrMenuItem& AItem)
 void LoadReestrIDList(int ANodeID, bool AOnlyViewable, TReestrIDList& AList)
 {
     AList.clear();
-    auto ds = CreateTempDataSet(QStringLiteral("select cfgSpType_ID from cfg.SpMenuReestrTableFunc(%1) group by cfgSpType_ID "
-                                               "order by min(OrderByForAdd)")
-                                    .arg(ANodeID));
-    try {
-        const db::TField& id = ds->FieldByName(QStringLiteral("cfgSpType_ID"));
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            const int r = id.AsInteger();
-            if (!AOnlyViewable || MayView(r))
-                AList.push_back(r);
-        }
-    } catch (...) {
-        FreeCDS(ds);
-        throw;
+    // read whole in one call: no provider copy to make and free
+    const auto ds = ReadRows(QStringLiteral("select cfgSpType_ID from cfg.SpMenuReestrTableFunc(:Node) group by cfgSpType_ID "
+                                            "order by min(OrderByForAdd)"),
+        {{QStringLiteral("Node"), Variant(int32_t(ANodeID))}});
+    const db::TField& id = ds->FieldByName(QStringLiteral("cfgSpType_ID"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int r = id.AsInteger();
+        if (!AOnlyViewable || MayView(r))
+            AList.push_back(r);
     }
-    FreeCDS(ds);
 }
 
 std::unique_ptr<TReestrMenuItem> NewReestrMenuItem(db::TDataSet& ATree)

@@ -148,12 +148,13 @@ QString OwnerTypeOneName()
     return name.IsNull() || name.AsString().trimmed().isEmpty() ? QStringLiteral("Балансодержатель") : name.AsString();
 }
 
-// The pass's other constants that every run reads, asked together with the flags.
-constexpr const char* kAlsoRead[] = {"AppName", "KadastrInputMask", "LKadastrInputMask", "ZEREVExchangeDirectory", "GISName",
-    "DeloWebURL", "TimeOutForStartDelo", "BaseMonthSumFormula", "DefDogSpDocNapr_ID", "DaysUntilEndContractForHighlight",
-    "DefSpKatZemID", "DefSpTransferGNGStateID", "SpVidSob_ID_ForKazna_And_Bal", "Velko_ID", "SubArendaSPercentLimit",
-    "AllowChangeNachPlatOper", "AddNextOsobFieldValue", "EnableRosReestr", "Kazna_ID", "TestConnectionInterval", "ShowIsNoReg",
-    "LShowIsNoReg"};
+// The pass's other constants, asked together with the flags (the cost-document ones are read without budget
+// accounting only).
+constexpr const char* kAlsoRead[] = {"DisableCheckCostDoc", "DisableCheckOwnerDoc", "AllowEmptyCostDat", "AppName",
+    "KadastrInputMask", "LKadastrInputMask", "ZEREVExchangeDirectory", "GISName", "DeloWebURL", "TimeOutForStartDelo",
+    "BaseMonthSumFormula", "DefDogSpDocNapr_ID", "DaysUntilEndContractForHighlight", "DefSpKatZemID", "DefSpTransferGNGStateID",
+    "SpVidSob_ID_ForKazna_And_Bal", "Velko_ID", "SubArendaSPercentLimit", "AllowChangeNachPlatOper", "AddNextOsobFieldValue",
+    "EnableRosReestr", "Kazna_ID", "TestConnectionInterval", "ShowIsNoReg", "LShowIsNoReg"};
 
 } // namespace
 
@@ -167,6 +168,9 @@ void ReadSystemConsts()
     for (const char* name : kAlsoRead)
         names << Latin(name);
     ReadConstsAhead(names);
+    // and the books it reads, whose rows no step of it changes
+    const TReadsAhead books(
+        RefBookDataSets({QStringLiteral("SpAdrTypeCDS"), QStringLiteral("SpReestrCDS"), QStringLiteral("SpOwnerTypeCDS")}));
     // 1: the flags
     for (const TFlagRow& f : kFlags)
         ReadFlag(f.Name, f.Default);

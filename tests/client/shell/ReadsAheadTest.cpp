@@ -96,6 +96,42 @@ TEST_F(ReadsAheadTest, ReadsAheadNotTakenLeaveTheConnectionAnsweringInOrder)
     EXPECT_EQ(services::GetSQLStr(QStringLiteral("select 'после'")), QStringLiteral("после"));
 }
 
+// Datasets not open yet, as a pass opening its reference books sends them: each opening takes the rows of
+// its read sent ahead, as they were at the sending; an open one is not sent again.
+TEST_F(ReadsAheadTest, DataSetsNotOpenYetAreOpenedFromTheirReadsSentTogether)
+{
+    const std::vector<db::TClientDataSet*> books
+        = services::RefBookDataSets({QStringLiteral("SpEdIzmCDS"), QStringLiteral("SpGorodCDS"), QStringLiteral("SpRaiCDS")});
+    ASSERT_EQ(books.size(), 3u);
+    for (db::TClientDataSet* b : books) {
+        ASSERT_NE(b, nullptr);
+        b->Close();
+    }
+    books[0]->Open();
+    const int units = books[0]->RecordCount();
+    books[0]->Close();
+    books[2]->Open();
+    const int rai = books[2]->RecordCount();
+    const int taken = Taken();
+    {
+        const services::TReadsAhead ahead(books);
+        EXPECT_EQ(ahead.Sent(), 2u) << "the open book is not read again";
+        AddUnit(990002);
+        for (db::TClientDataSet* b : books)
+            if (!b->Active())
+                b->Open();
+        EXPECT_EQ(Taken(), taken + 2);
+        EXPECT_EQ(books[0]->RecordCount(), units) << "the rows at the sending";
+        EXPECT_GT(books[1]->RecordCount(), 0);
+        EXPECT_EQ(books[2]->RecordCount(), rai);
+    }
+    books[0]->Close();
+    books[0]->Open();
+    EXPECT_EQ(books[0]->RecordCount(), units + 1) << "opened again, it asks the server";
+    EXPECT_EQ(Taken(), taken + 2);
+    EXPECT_EQ(services::GetSQLStr(QStringLiteral("select 'после'")), QStringLiteral("после"));
+}
+
 // Reads ahead left untaken while the window turns its loop (which reads their answers into the socket's
 // buffer) do not hold the next call until its time-out.
 TEST_F(ReadsAheadTest, ReadsAheadLeftWhileTheLoopTurnsDoNotHoldTheNextCall)
