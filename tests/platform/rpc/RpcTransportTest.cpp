@@ -382,6 +382,8 @@ TEST_F(RpcTransport, ACallerWithoutPausesStillLetsItsConnectionEnd)
             while (!stop)
                 if (b.Call("count") == QByteArray::number(calls + 1))
                     ++calls;
+            // the server has ended by now: a call that came just before its end was still answered
+            b.Call("count");
         } catch (const EOrmelError&) {
             cut = true;
         }
