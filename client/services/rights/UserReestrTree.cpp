@@ -11,13 +11,21 @@ std::vector<TReestrMenuItem> ReadUserReestrTree(int AUserID)
     std::vector<TReestrMenuItem> rows;
     {
         const int user = AUserID;
-        auto q = ReadRows(
+        const TSqlRead tree {
             QStringLiteral("with var_table as (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID)\r\n"
                            "select ID, Parent_ID, WorkName, MenuName, IsFolder, IsGroup, FullFilterSQL, SpQueryName_ID, "
                            "SpTableName_ID, CaptionSpisFrm, ImmediateOpen, InitMassOper\r\n"
                            "from cfg.SpMenuTableFunc((select cfgSpMenuGroup_ID from var_table), False)\r\n"
                            "where coalesce(IsDel,'N') <> 'Y' order by OrderBy"),
-            {{QStringLiteral("UserID"), Variant(int32_t(user))}});
+            {{QStringLiteral("UserID"), Variant(int32_t(user))}}};
+        const TSqlRead links {
+            QStringLiteral("select m.ID, r.cfgSpType_ID from cfg.SpMenu m cross join lateral cfg.SpMenuReestrTableFunc(m.ID) r "
+                           "where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID) "
+                           "order by m.ID, r.OrderByForAdd, r.ID"),
+            {{QStringLiteral("UserID"), Variant(int32_t(user))}}};
+        // both asked at once: the tree waits for the server once
+        const TReadsAhead ahead({tree, links});
+        auto q = ReadRows(tree);
         auto text = [&](const char* AName) { return q->FieldByName(QString::fromLatin1(AName)).AsString(); };
         auto number = [&](const char* AName) {
             const Variant v = q->FieldByName(QString::fromLatin1(AName)).Value();
@@ -44,14 +52,10 @@ std::vector<TReestrMenuItem> ReadUserReestrTree(int AUserID)
             r.IsFirstInit = true;
             rows.push_back(r);
         }
-        auto links = ReadRows(
-            QStringLiteral("select m.ID, r.cfgSpType_ID from cfg.SpMenu m cross join lateral cfg.SpMenuReestrTableFunc(m.ID) r "
-                           "where m.cfgSpMenuGroup_ID = (select cfgSpMenuGroup_ID from AdmUsers where ID = :UserID) "
-                           "order by m.ID, r.OrderByForAdd, r.ID"),
-            {{QStringLiteral("UserID"), Variant(int32_t(user))}});
+        auto linked = ReadRows(links);
         std::map<int, std::vector<int>> lists;
-        for (links->First(); !links->Eof(); links->Next())
-            lists[links->Fields()[0]->AsInteger()].push_back(links->Fields()[1]->AsInteger());
+        for (linked->First(); !linked->Eof(); linked->Next())
+            lists[linked->Fields()[0]->AsInteger()].push_back(linked->Fields()[1]->AsInteger());
         for (TReestrMenuItem& r : rows)
             r.ReestrIDList = lists[r.ID];
     }
