@@ -140,9 +140,18 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
     const auto* style = dynamic_cast<const ui::TOrmelPaintStyle*>(QApplication::style());
     const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0, clipped = style ? style->Clipped() : 0;
     for (auto _ : state) {
+        std::optional<TOpenCard> c(std::in_place);
+        // what the card is opened from, where that is read apart (a register's list)
+        if constexpr (requires { c->OpenList(); }) {
+            state.PauseTiming();
+            if (!c->OpenList()) {
+                state.SkipWithError("the card's list did not open");
+                return;
+            }
+            state.ResumeTiming();
+        }
         if (ATimed == TCardTimed::Closing)
             state.PauseTiming();
-        std::optional<TOpenCard> c(std::in_place);
         if (!c->Open(1)) {
             state.SkipWithError("the card did not open");
             return;

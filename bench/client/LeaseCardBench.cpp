@@ -38,7 +38,8 @@ constexpr int kLeaseNode = 10; // the register of property leases (113)
 struct OpenCard {
     std::unique_ptr<client::leases::TArCardFrm> Card;
     db::TDataSet* List = nullptr;
-    bool Open(int AMode)
+    // the register opened on the contract's row: before the card, untimed, as its reads are not the card's
+    bool OpenList()
     {
         client::TMainReestrPage* page = CardClient().Main->Reestrs;
         QTreeWidgetItem* node = page ? page->FindNode(kLeaseNode) : nullptr;
@@ -46,7 +47,11 @@ struct OpenCard {
             return false;
         page->InitReestrMenuNode(node);
         List = page->CDS;
-        if (!List || !List->Locate(QStringLiteral("ID"), Variant(int32_t(kContract))))
+        return List && List->Locate(QStringLiteral("ID"), Variant(int32_t(kContract)));
+    }
+    bool Open(int AMode)
+    {
+        if (!List && !OpenList())
             return false;
         Card = std::make_unique<client::leases::TArCardFrm>();
         return ShownWhenInitialised(

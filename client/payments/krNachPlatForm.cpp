@@ -341,8 +341,10 @@ bool T_krNachPlatFrm::ReopenRows()
     QStringList parts;
     if (Subj_ID != 0)
         parts << QStringLiteral("n.Subj_ID=%1").arg(Subj_ID);
+    // the object's rows and its parts': their keys first, so that the rows are found by their index
     if (Obj_ID != 0)
-        parts << QStringLiteral("(n.Obj_ID=%1 or n.Obj_ID in (Select x.ID From Appart x Where x.MainObj_ID=%1 or x.Obj_ID=%1))")
+        parts << QStringLiteral("n.Obj_ID = any(array(Select %1 Union Select x.ID From Appart x Where x.MainObj_ID=%1 "
+                                "Union Select x.ID From Appart x Where x.Obj_ID=%1))")
                      .arg(Obj_ID);
     else if (krReestr != 0)
         parts << QStringLiteral("n.krSpReestr_ID=%1").arg(krReestr);

@@ -1,7 +1,7 @@
 -- A department of a realistic size on top of the demo rows, for trying and measuring lists, filters,
 -- runs and reports: premises and land plots (one for every five premises) with their addresses and
--- balance holders, subjects (organisations and persons with their addresses), property lease contracts
--- on premises and land lease contracts on plots with their tenants,
+-- balance holders and documents, subjects (organisations and persons with their addresses), property lease
+-- contracts on premises and land lease contracts on plots with their tenants and documents,
 -- and five years of monthly accruals, payments and penalties of every contract. The generator is
 -- seeded, so one seed gives the same rows every time; the ids follow the generators, which are
 -- brought past them at the end.
@@ -12,7 +12,7 @@ CREATE OR REPLACE PROCEDURE core.GenerateDepartment(v_seed integer, v_objects in
 LANGUAGE plpgsql AS $$
 DECLARE
   obj0 integer; subj0 integer; adr0 integer; own0 integer; ar0 integer; lar0 integer; arobj0 integer; arsubj0 integer;
-  nach0 integer; opr0 integer; land0 integer; streets integer[]; quarters integer[];
+  nach0 integer; opr0 integer; land0 integer; doc0 integer; streets integer[]; quarters integer[];
   plots integer := v_objects / 5;
   land_contracts integer := v_contracts / 4;
   quick boolean;
@@ -39,6 +39,7 @@ BEGIN
   SELECT coalesce(max(ID), 0) + 1000 INTO arsubj0 FROM ArSubj;
   SELECT coalesce(max(ID), 0) + 1000 INTO nach0 FROM UNachPlat;
   SELECT coalesce(max(ID), 0) + 1000 INTO opr0 FROM UPlatOper;
+  SELECT coalesce(max(ID), 0) + 1000 INTO doc0 FROM Docs;
   streets := ARRAY(SELECT ID FROM SpStreet ORDER BY ID);
   quarters := ARRAY(SELECT ID FROM SpKvartal ORDER BY ID);
   IF cardinality(streets) = 0 THEN
@@ -138,6 +139,22 @@ BEGIN
   SELECT arsubj0 + g, c.id, c.id, subj0 + 1 + (g - 1) % v_subjects, 1, make_date(v_first_year, 1, 1), 'N', 'N', 1, 1
     FROM generate_series(1, v_contracts) g
     CROSS JOIN LATERAL (SELECT CASE WHEN g <= lease_contracts THEN ar0 + g ELSE lar0 + g - lease_contracts END AS id) c;
+
+  -- the documents of every premises and plot (the order that put it on the register, the deed of its balance
+  -- holder) and of every contract (the order it was made on, the act of transfer), as the demo's rows have them
+  INSERT INTO Docs (ID, Key_ID, KeyKind, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name)
+  SELECT doc0 + 2 * (g - 1) + t.k, o.id, 0, o.id || t.suffix, t.dat + (g % 3000) * interval '1 day', t.napr, t.kind, 1, 1, t.name
+    FROM generate_series(1, v_objects + plots) g
+    CROSS JOIN LATERAL (SELECT CASE WHEN g <= v_objects THEN obj0 + g ELSE land0 + g - v_objects END AS id) o
+    CROSS JOIN (VALUES (1, '-р', timestamp '2005-01-01', 1, 1, 'Распоряжение о включении в реестр'),
+                       (2, '-б', timestamp '2005-01-10', 4, 2, 'Договор о закреплении объекта')) t(k, suffix, dat, napr, kind, name);
+  INSERT INTO Docs (ID, Key_ID, KeyKind, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name)
+  SELECT doc0 + 2 * (v_objects + plots) + 2 * (g - 1) + t.k, c.id, 0, c.id || t.suffix, make_date(v_first_year, 1, 1) - t.before,
+         3, t.kind, 1, 1, t.name
+    FROM generate_series(1, v_contracts) g
+    CROSS JOIN LATERAL (SELECT CASE WHEN g <= lease_contracts THEN ar0 + g ELSE lar0 + g - lease_contracts END AS id) c
+    CROSS JOIN (VALUES (1, '-р', 10, 2, 'Распоряжение о предоставлении в аренду'),
+                       (2, '-а', 0, 4, 'Акт приема-передачи')) t(k, suffix, before, kind, name);
 
   -- five years of each contract: the rent accrued every month, paid (mostly in time and in full), and a
   -- penalty where a month was paid late; the operations of the runs that made them, one a month

@@ -41,6 +41,8 @@ CREATE TABLE Koef (
 CREATE INDEX Koef_Key_ID ON Koef (Key_ID, SpKoef_ID);
 CREATE INDEX Koef_ArObj_ID ON Koef (ArObj_ID);
 CREATE INDEX Koef_Owners_ID ON Koef (Owners_ID);
+-- whether rows of a coefficient exist at all (the log-in's adaptation of the texts asks it)
+CREATE INDEX Koef_SpKoef_ID ON Koef (SpKoef_ID);
 
 CREATE TABLE LKoef (LIKE Koef INCLUDING DEFAULTS INCLUDING CONSTRAINTS);
 ALTER TABLE LKoef ADD PRIMARY KEY (ID);
@@ -361,6 +363,7 @@ CREATE TABLE Checks (
   LastAccess timestamp DEFAULT now()
 );
 CREATE INDEX Checks_Key_ID ON Checks (Key_ID, SpCheckName_ID);
+CREATE INDEX Checks_SpCheckName_ID ON Checks (SpCheckName_ID);
 CREATE TABLE Dates (
   ID integer PRIMARY KEY,
   Key_ID integer NOT NULL,

@@ -63,6 +63,8 @@ CREATE TABLE Owners (
 CREATE INDEX Owners_Key_ID ON Owners (Key_ID, SpOwnerType_ID);
 CREATE INDEX Owners_SpOwner_ID ON Owners (SpOwner_ID);
 CREATE INDEX Owners_ForArenda_ID ON Owners (ForArenda_ID);
+-- whether rows of an owner kind exist at all (the log-in's adaptation of the texts asks it)
+CREATE INDEX Owners_SpOwnerType_ID ON Owners (SpOwnerType_ID);
 
 CREATE TABLE OwnersDocsLink (
   ID integer PRIMARY KEY,
@@ -114,6 +116,7 @@ CREATE TABLE Classification (
 );
 CREATE INDEX Classification_Key_ID ON Classification (Key_ID, SpClassificationCategory_ID);
 CREATE INDEX Classification_SpClassification_ID ON Classification (SpClassification_ID);
+CREATE INDEX Classification_SpClassificationCategory_ID ON Classification (SpClassificationCategory_ID);
 
 CREATE TABLE ClassificationDocsLink (
   ID integer PRIMARY KEY,

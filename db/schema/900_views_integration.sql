@@ -147,15 +147,18 @@ CREATE VIEW sysDocsView AS
                         LIMIT 1) ar ON true
   UNION ALL
   -- Linked 1: the documents of a land contract's plots, shown with the contract's (under its key) where the
-  -- department keeps them together (the constant LShowObjDocsInDog).
-  SELECT x.*, la.ID, 1, CAST('Земельный участок (код: ' || o.Obj_ID || ')' AS varchar(1030)),
+  -- department keeps them together (the constant LShowObjDocsInDog). The key is the contract's own column, so
+  -- that a condition on it reaches the contract's index.
+  SELECT d.ID, la.ID, d.QADE_ID, d.NDoc, d.DDoc, d.EndDat, d.OutNDoc, d.NKar, d.SpDocNapr_ID, d.SpDocType_ID,
+         d.SpDocIst_ID, d.SpDocState_ID, d.Name, d.Prim, d.NReg, d.DReg, d.ItemNum, d.Files_ID, d.SpDocsTemplate_ID,
+         d.DELO_ID, d.ForArenda_ID, d.IsDel, d.User_ID, d.ChangeDat, d.AddUser_ID, d.AddDat, d.LastAccess, d.KeyKind,
+         la.ID, 1, CAST('Земельный участок (код: ' || o.Obj_ID || ')' AS varchar(1030)),
          la.DogNum, la.DogDat, CAST(NULL AS varchar(512)), CAST(NULL AS smallint), CAST(NULL AS varchar(36)),
          CAST(NULL AS integer)
     FROM Docs d
     JOIN ArObj o ON o.Obj_ID = d.Key_ID AND coalesce(o.IsDel, 'N') <> 'Y'
     JOIN LArenda la ON la.ID = o.Arenda_ID
     JOIN Land l ON l.ID = o.Obj_ID
-    CROSS JOIN LATERAL jsonb_populate_record(d, jsonb_build_object('key_id', la.ID)) x
    WHERE d.KeyKind = 0
      AND coalesce((SELECT c.Val FROM Const c WHERE c.WorkName = 'LShowObjDocsInDog' ORDER BY c.ID LIMIT 1), 'N') = 'Y';
 

@@ -32,7 +32,7 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
         "create temp table before as select (select max(ID) from Appart) as obj, (select max(ID) from UrFiz) as subj,"
         " (select max(ID) from Land) as land,"
         " (select count(*) from Arenda) as ar, (select count(*) from LArenda) as lar,"
-        " (select coalesce(max(ID), 0) from UNachPlat) as nach");
+        " (select coalesce(max(ID), 0) from UNachPlat) as nach, (select coalesce(max(ID), 0) from Docs) as doc");
     const std::string digest = Generated(c.get(), "call core.GenerateDepartment(7, 300, 60, 40)");
 
     EXPECT_EQ(v("select count(*) from Appart where ID > (select obj from before) and ID < (select min(ID) from UrFiz where "
@@ -63,6 +63,12 @@ TEST(GenerateDepartment, ConsistentRowsOfTheAskedSizesAndTheSameForTheSameSeed)
     EXPECT_EQ(v("select count(*) from ArObj o join Arenda c on c.ID = o.Arenda_ID join Appart a on a.ID = o.Obj_ID "
                 "where a.ID > (select obj from before)"),
         "30");
+    // two documents of every new premises, plot and contract, each under its card's key and of the books' kinds
+    EXPECT_EQ(v("select count(*) || '/' || count(distinct Key_ID) from Docs where ID > (select doc from before)"), "800/400");
+    EXPECT_EQ(v("select count(*) from Docs d where d.ID > (select doc from before) and (d.SpDocType_ID not in "
+                "(select ID from SpDocType) or d.SpDocNapr_ID not in (select ID from SpDocNapr) or not exists "
+                "(select 1 from AllReestrTableView r where r.ID = d.Key_ID))"),
+        "0");
     // every new contract: one object of its own, one tenant
     EXPECT_EQ(v("select count(distinct o.Obj_ID) from ArObj o join UNachPlat n on n.Arenda_ID = o.Arenda_ID "
                 "where n.ID > (select nach from before)"),

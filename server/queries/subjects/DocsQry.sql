@@ -9,4 +9,8 @@ Select d.*, t.CanDocsEdit as TCanEdit,
   Left Join SpDocIst di on di.ID = d.SpDocIst_ID
   Left Join SpHozVed hv on hv.ID = d.SpHozVed_ID
  Where (d.Key_ID = :Main_ID or d.Main_ID = :Main_ID) and d.KeyKind = coalesce(cast(:KeyKind as int), 0)
+   -- the keys those documents can have (the card's own and its records'): found by the documents' index, not
+   -- by working out every document's main record
+   and d.Key_ID = any(array(select cast(:Main_ID as int)
+                            union select v.ID from AllReestrTableView v where v.Main_ID = cast(:Main_ID as int)))
  Order By d.Linked, d.Key_ID, d.DDoc Desc
