@@ -25,7 +25,8 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
    And (IsNull(cast(:OBJ_ID as int), -1) = -1 Or M.Obj_ID = cast(:OBJ_ID as int))
    And (IsNull(cast(:ZKMAIN_ID as int), -1) = -1 Or M.zkMain_ID = cast(:ZKMAIN_ID as int))
    And (IsNull(cast(:SUBJ_ID as int), -1) = -1
-        Or Exists (Select 1 From IskRespondent r2 Where r2.Isk_ID = M.ID And r2.Subj_ID = cast(:SUBJ_ID as int))
-        Or Exists (Select 1 From IskPlaintiff p2 Where p2.Isk_ID = M.ID And p2.Subj_ID = cast(:SUBJ_ID as int)))
+        -- the subject's claims by the parties' index, not a look at the parties of every claim
+        Or M.ID = any(array(Select r2.Isk_ID From IskRespondent r2 Where r2.Subj_ID = cast(:SUBJ_ID as int)
+                            Union Select p2.Isk_ID From IskPlaintiff p2 Where p2.Subj_ID = cast(:SUBJ_ID as int))))
    /*Begin_Where*/ /*End_Where*/ /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By M.BegDat

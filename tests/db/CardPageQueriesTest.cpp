@@ -1,0 +1,228 @@
+// The server's texts of a card's pages, read for one card among a department's rows: the same rows as their plain
+// conditions, found by an index and not by a pass over the table.
+// The documents page (DocsQry): the documents of the card and of the records whose main record it is, and, where
+// the department keeps them together, a land contract's plots' documents.
+// The claims page (IskQry_): a subject's claims are those it is a respondent or a plaintiff of.
+#include "FixtureSuite.h"
+#include "PgTestEnv.h"
+
+#include "platform/sql/PgSqlText.h"
+#include "shared/ShareKlientServerFunc.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+// a text of the server's as it runs it, its names in the order given
+std::string ServerText(const char* APath, const QStringList& ANames)
+{
+    QFile f(SourceDir() + QStringLiteral("/server/queries/") + QLatin1String(APath));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << APath;
+    QString text = QString::fromUtf8(f.readAll()).trimmed();
+    // as the server's module runs its texts (RemoveFetchOptimize)
+    text = ormel::shared::ReplaceSQLSections(text, QStringLiteral("FetchOptimize"), QString());
+    const auto stmt = ormel::sql::PgRewriteNamedParams(ormel::shared::ConvertDefaultSQLToPostgreSQL(text));
+    EXPECT_EQ(stmt.Names, ANames) << APath;
+    return stmt.Text;
+}
+
+// the documents page's text: $1 the card's key, $2 the key kind
+std::string DocsText()
+{
+    return ServerText("subjects/DocsQry.sql", {QStringLiteral("Main_ID"), QStringLiteral("KeyKind")});
+}
+
+PgResult Exec(PGconn* AConn, const std::string& AText, const std::vector<std::string>& AValues)
+{
+    std::vector<const char*> values;
+    for (const std::string& v : AValues)
+        values.push_back(v.c_str());
+    PgResult r(PQexecParams(AConn, AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
+    EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQerrorMessage(AConn);
+    return r;
+}
+
+PgResult Exec(PGconn* AConn, const std::string& AText, const std::string& AKey, const std::string& AKind)
+{
+    return Exec(AConn, AText, std::vector<std::string> {AKey, AKind});
+}
+
+// each row as its columns' values joined by "/", sorted: rows of one date may come in either order
+std::string Rows(const PgResult& AResult, std::initializer_list<const char*> AColumns = {"id", "linked", "key_id"})
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < PQntuples(AResult.get()); ++i) {
+        std::string row;
+        for (const char* c : AColumns)
+            row += (row.empty() ? "" : "/") + std::string(PQgetvalue(AResult.get(), i, PQfnumber(AResult.get(), c)));
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    std::string s;
+    for (const std::string& r : rows)
+        s += (s.empty() ? "" : ",") + r;
+    return s;
+}
+
+constexpr const char* kShowPlotsDocs = "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) "
+                                       "select max(ID) + 1, 1, 'LShowObjDocsInDog', 'LShowObjDocsInDog', 'Y', 'Y' from Const";
+
+// Contract 9001 and its supplementary agreement 9002 (main record 9001) have a document each; so do the
+// demo's records, in every key kind.
+constexpr const char* kFixture = R"(
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, DogNum, DogDat)
+    values (9001, 9001, 9001, 0, 21, 113, '9001', '2024-01-01'), (9002, 9001, 9001, 1, 21, 113, '9001/1', '2024-06-01');
+    insert into Docs (ID, Key_ID, KeyKind, NDoc, DDoc, Name)
+    values (99001, 9001, 0, 'к-1', '2024-01-01', 'Договор'), (99002, 9002, 0, 'к-2', '2024-06-01', 'Доп. соглашение');
+)";
+
+class CardDocumentsQuery : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+};
+
+TEST_F(CardDocumentsQuery, GivesWhatTheCardsOwnAndItsRecordsDocumentsAre)
+{
+    const std::string text = DocsText();
+    // every key a card can be opened on that has documents, its main records and the contract with its agreement
+    PgResult keys(PQexec(Conn->get(),
+                      "select distinct k::text, d.KeyKind::text from (select Key_ID as k from Docs union "
+                      "select Main_ID from AllReestrTableView where ID in (select Key_ID from Docs) union select 999999) x "
+                      "cross join (select distinct KeyKind from Docs) d order by 1, 2"),
+        &PQclear);
+    ASSERT_GT(PQntuples(keys.get()), 40);
+    // as the page would give them if every document's main record were worked out
+    const std::string plain = "select * from sysDocsView d where (d.Key_ID = $1 or d.Main_ID = $1)"
+                              " and d.KeyKind = coalesce(cast($2 as int), 0)";
+    for (const bool together : {false, true}) {
+        if (together)
+            PgExec(Conn->get(), kShowPlotsDocs);
+        int linked = 0;
+        for (int i = 0; i < PQntuples(keys.get()); ++i) {
+            const std::string key = PQgetvalue(keys.get(), i, 0), kind = PQgetvalue(keys.get(), i, 1);
+            const std::string page = Rows(Exec(Conn->get(), text, key, kind));
+            EXPECT_EQ(page, Rows(Exec(Conn->get(), plain, key, kind))) << key << " of kind " << kind;
+            linked += page.find("/1/") != std::string::npos;
+        }
+        EXPECT_EQ(linked > 0, together) << "the plots' documents under their land contract";
+    }
+    EXPECT_EQ(Rows(Exec(Conn->get(), text, "9001", "0")), "99001/0/9001,99002/0/9002") << "a contract and its agreement";
+    EXPECT_EQ(Rows(Exec(Conn->get(), text, "9002", "0")), "99002/0/9002");
+    PgExec(Conn->get(), "delete from Const where WorkName = 'LShowObjDocsInDog'");
+}
+
+// Every plan node that reads table ATable, in a plan given as JSON.
+void Scans(const QJsonObject& ANode, const char* ATable, std::vector<QJsonObject>& AScans)
+{
+    if (ANode.value(QStringLiteral("Relation Name")).toString() == QLatin1String(ATable))
+        AScans.push_back(ANode);
+    for (const QJsonValue& v : ANode.value(QStringLiteral("Plans")).toArray())
+        Scans(v.toObject(), ATable, AScans);
+}
+
+TEST_F(CardDocumentsQuery, ReadsTheDocumentsByTheirKeysAmongADepartmentsDocuments)
+{
+    // documents of many other cards, so that a pass over them all costs what it would in a department
+    PgExec(Conn->get(),
+        "insert into Docs (ID, Key_ID, KeyKind, NDoc, DDoc, Name) select 200000 + g, 500000 + g / 2, 0, 'д-' || g, "
+        "'2020-01-01', 'Документ' from generate_series(1, 20000) g; analyze Docs");
+    const std::string text = DocsText();
+    for (const bool together : {false, true}) {
+        if (together)
+            PgExec(Conn->get(), kShowPlotsDocs);
+        // a contract with its agreement, a land contract, a premises
+        for (const char* key : {"9001", "700000005", "121"}) {
+            PgResult r = Exec(Conn->get(), "explain (format json) " + text, key, "0");
+            ASSERT_EQ(PQntuples(r.get()), 1);
+            const QJsonDocument plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r.get(), 0, 0)));
+            std::vector<QJsonObject> scans;
+            Scans(plan.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), "docs", scans);
+            ASSERT_FALSE(scans.empty()) << key;
+            for (const QJsonObject& s : scans)
+                EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan")
+                    << key << (together ? ", the plots' documents shown" : "") << ": "
+                    << QJsonDocument(s).toJson(QJsonDocument::Compact).left(400).constData();
+        }
+    }
+    PgExec(Conn->get(), "delete from Const where WorkName = 'LShowObjDocsInDog'; delete from Docs where ID > 200000");
+}
+
+// The claims page's text: $1 the contract, $2 the object, $3 the land-control card, $4 the subject; -1 for none.
+std::string ClaimsText()
+{
+    return ServerText("claims_queue_land/IskQry_.sql",
+        {QStringLiteral("ARENDA_ID"), QStringLiteral("OBJ_ID"), QStringLiteral("ZKMAIN_ID"), QStringLiteral("SUBJ_ID")});
+}
+
+// Subject 301 is the respondent of claim 9601 and the plaintiff of 9602; 302 and 303 are the two sides of 9603 on
+// contract 1; claim 9604 has no parties.
+constexpr const char* kClaimsFixture = R"(
+    insert into Isk (ID, Arenda_ID, BegDat) values (9601, null, '2024-01-01'), (9602, null, '2024-02-01'),
+      (9603, 1, '2024-03-01'), (9604, 1, '2024-04-01');
+    insert into IskRespondent (ID, Isk_ID, Subj_ID, IsMain) values (9611, 9601, 301, 'Y'), (9612, 9603, 302, 'Y');
+    insert into IskPlaintiff (ID, Isk_ID, Subj_ID, IsMain) values (9621, 9602, 301, 'Y'), (9622, 9603, 303, 'Y');
+)";
+
+class CardClaimsQuery : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kClaimsFixture); }
+};
+
+TEST_F(CardClaimsQuery, ASubjectsClaimsAreThoseItIsARespondentOrAPlaintiffOf)
+{
+    const std::string text = ClaimsText();
+    const auto claims = [&](const std::string& AContract, const std::string& ASubject) {
+        return Rows(Exec(Conn->get(), text, {AContract, "-1", "-1", ASubject}), {"id"});
+    };
+    // the demo's claim 1 (contract 3) and 900001 have sides of their own: 301 the plaintiff of both
+    EXPECT_EQ(claims("-1", "301"), "1,900001,9601,9602");
+    EXPECT_EQ(claims("-1", "303"), "9603");
+    EXPECT_EQ(claims("1", "302"), "9603");
+    EXPECT_EQ(claims("1", "301"), "");
+    EXPECT_EQ(claims("1", "-1"), "9603,9604");
+    // every subject: as the plain condition on the claims' parties gives them
+    PgResult subjects(PQexec(Conn->get(), "select ID::text from UrFiz union select '-1' order by 1"), &PQclear);
+    ASSERT_GT(PQntuples(subjects.get()), 20);
+    const std::string plain = "select M.ID from Isk M where cast($1 as int) = -1 or exists (select 1 from IskRespondent r "
+                              "where r.Isk_ID = M.ID and r.Subj_ID = cast($1 as int)) or exists (select 1 from IskPlaintiff p "
+                              "where p.Isk_ID = M.ID and p.Subj_ID = cast($1 as int))";
+    for (int i = 0; i < PQntuples(subjects.get()); ++i) {
+        const std::string subject = PQgetvalue(subjects.get(), i, 0);
+        EXPECT_EQ(claims("-1", subject), Rows(Exec(Conn->get(), plain, std::vector<std::string> {subject}), {"id"})) << subject;
+    }
+}
+
+TEST_F(CardClaimsQuery, ReadsASubjectsClaimsByThePartiesIndexAmongADepartmentsClaims)
+{
+    // claims of many other subjects, each with its two sides (their quick-search texts left out, as the generated
+    // department's are); they stay for the rest of the suite
+    PgExec(Conn->get(),
+        "update Triggers set QuickFilter = false;"
+        "insert into Isk (ID, BegDat) select 100000 + g, '2020-01-01' from generate_series(1, 20000) g;"
+        "insert into IskRespondent (ID, Isk_ID, Subj_ID, IsMain) select 100000 + g, 100000 + g, 300 + g % 80, 'Y' "
+        "from generate_series(1, 20000) g;"
+        "insert into IskPlaintiff (ID, Isk_ID, Subj_ID, IsMain) select 100000 + g, 100000 + g, 310 + g % 70, 'Y' "
+        "from generate_series(1, 20000) g; analyze Isk; analyze IskRespondent; analyze IskPlaintiff");
+    PgResult r = Exec(Conn->get(), "explain (format json) " + ClaimsText(), {"-1", "-1", "-1", "301"});
+    ASSERT_EQ(PQntuples(r.get()), 1);
+    const QJsonDocument plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r.get(), 0, 0)));
+    std::vector<QJsonObject> scans;
+    Scans(plan.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), "isk", scans);
+    ASSERT_FALSE(scans.empty());
+    for (const QJsonObject& s : scans)
+        EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan")
+            << QJsonDocument(s).toJson(QJsonDocument::Compact).left(400).constData();
+}
+
+} // namespace
