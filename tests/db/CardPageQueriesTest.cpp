@@ -3,6 +3,7 @@
 // The documents page (DocsQry): the documents of the card and of the records whose main record it is, and, where
 // the department keeps them together, a land contract's plots' documents.
 // The claims page (IskQry_): a subject's claims are those it is a respondent or a plaintiff of.
+// A contract's payment totals (ShowPlatInfoQry_): its own rows and its agreements'.
 #include "FixtureSuite.h"
 #include "PgTestEnv.h"
 
@@ -223,6 +224,48 @@ TEST_F(CardClaimsQuery, ReadsASubjectsClaimsByThePartiesIndexAmongADepartmentsCl
     for (const QJsonObject& s : scans)
         EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan")
             << QJsonDocument(s).toJson(QJsonDocument::Compact).left(400).constData();
+}
+
+class CardPaymentsQuery : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open("select 1"); }
+};
+
+TEST_F(CardPaymentsQuery, AContractsTotalsAreOfItsOwnAndItsAgreementsRows)
+{
+    const std::string text = ServerText("payments/ShowPlatInfoQry_.sql", {QStringLiteral("Key_ID")});
+    // the totals by the plain condition on the rows' contract
+    const std::string plain = R"(select t.ID as PlatID, sum(n.Summa) as Summa from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+        where n.SpUNPState_ID = 2 and (n.Arenda_ID = cast($1 as int) or n.Arenda_ID in
+          (select x.ID from AllArendaTableView x where x.Main_ID = cast($1 as int))) group by t.ID)";
+    PgResult contracts(PQexec(Conn->get(), "select ID::text from Arenda union select ID::text from LArenda order by 1"), &PQclear);
+    ASSERT_GT(PQntuples(contracts.get()), 20);
+    int withRows = 0;
+    for (int i = 0; i < PQntuples(contracts.get()); ++i) {
+        const std::string key = PQgetvalue(contracts.get(), i, 0);
+        const PgResult totals = Exec(Conn->get(), text, std::vector<std::string> {key});
+        std::vector<std::string> sums;
+        for (int r = 0; r < PQntuples(totals.get()); ++r) {
+            const double n = std::stod(PQgetvalue(totals.get(), r, PQfnumber(totals.get(), "nsumma")));
+            const double p = std::stod(PQgetvalue(totals.get(), r, PQfnumber(totals.get(), "psumma")));
+            if (n != 0 || p != 0)
+                sums.push_back(std::string(PQgetvalue(totals.get(), r, 0)) + "/" + std::to_string(n + p));
+        }
+        std::string page;
+        for (const std::string& v : sums)
+            page += (page.empty() ? "" : ",") + v;
+        const PgResult expected = Exec(Conn->get(), plain, std::vector<std::string> {key});
+        std::vector<std::string> want;
+        for (int r = 0; r < PQntuples(expected.get()); ++r)
+            if (std::stod(PQgetvalue(expected.get(), r, 1)) != 0)
+                want.push_back(std::string(PQgetvalue(expected.get(), r, 0)) + "/"
+                    + std::to_string(std::stod(PQgetvalue(expected.get(), r, 1))));
+        std::sort(want.begin(), want.end());
+        std::sort(sums.begin(), sums.end());
+        EXPECT_EQ(sums, want) << key;
+        withRows += !sums.empty();
+    }
+    EXPECT_GE(withRows, 3) << "contracts with rows of their own";
 }
 
 } // namespace
