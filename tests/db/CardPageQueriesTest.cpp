@@ -235,10 +235,12 @@ TEST_F(CardPaymentsQuery, AContractsTotalsAreOfItsOwnAndItsAgreementsRows)
 {
     const std::string text = ServerText("payments/ShowPlatInfoQry_.sql", {QStringLiteral("Key_ID")});
     // the totals by the plain condition on the rows' contract
-    const std::string plain = R"(select t.ID as PlatID, sum(n.Summa) as Summa from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+    const std::string plain
+        = R"(select t.ID as PlatID, sum(n.Summa) as Summa from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
         where n.SpUNPState_ID = 2 and (n.Arenda_ID = cast($1 as int) or n.Arenda_ID in
           (select x.ID from AllArendaTableView x where x.Main_ID = cast($1 as int))) group by t.ID)";
-    PgResult contracts(PQexec(Conn->get(), "select ID::text from Arenda union select ID::text from LArenda order by 1"), &PQclear);
+    PgResult contracts(
+        PQexec(Conn->get(), "select ID::text from Arenda union select ID::text from LArenda order by 1"), &PQclear);
     ASSERT_GT(PQntuples(contracts.get()), 20);
     int withRows = 0;
     for (int i = 0; i < PQntuples(contracts.get()); ++i) {
