@@ -132,6 +132,24 @@ void Scans(const QJsonObject& ANode, const char* ATable, std::vector<QJsonObject
         Scans(v.toObject(), ATable, AScans);
 }
 
+// The nodes of the text's plan for these values that read ATable.
+std::vector<QJsonObject> PlannedScans(
+    PGconn* AConn, const std::string& AText, const std::vector<std::string>& AValues, const char* ATable)
+{
+    std::vector<QJsonObject> scans;
+    const PgResult r = Exec(AConn, "explain (format json) " + AText, AValues);
+    if (PQntuples(r.get()) != 1)
+        return scans;
+    const QJsonDocument plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r.get(), 0, 0)));
+    Scans(plan.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), ATable, scans);
+    return scans;
+}
+
+std::string NodeText(const QJsonObject& ANode)
+{
+    return QJsonDocument(ANode).toJson(QJsonDocument::Compact).left(400).toStdString();
+}
+
 TEST_F(CardDocumentsQuery, ReadsTheDocumentsByTheirKeysAmongADepartmentsDocuments)
 {
     // documents of many other cards, so that a pass over them all costs what it would in a department
@@ -144,16 +162,11 @@ TEST_F(CardDocumentsQuery, ReadsTheDocumentsByTheirKeysAmongADepartmentsDocument
             PgExec(Conn->get(), kShowPlotsDocs);
         // a contract with its agreement, a land contract, a premises
         for (const char* key : {"9001", "700000005", "121"}) {
-            PgResult r = Exec(Conn->get(), "explain (format json) " + text, key, "0");
-            ASSERT_EQ(PQntuples(r.get()), 1);
-            const QJsonDocument plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r.get(), 0, 0)));
-            std::vector<QJsonObject> scans;
-            Scans(plan.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), "docs", scans);
+            const std::vector<QJsonObject> scans = PlannedScans(Conn->get(), text, {key, "0"}, "docs");
             ASSERT_FALSE(scans.empty()) << key;
             for (const QJsonObject& s : scans)
                 EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan")
-                    << key << (together ? ", the plots' documents shown" : "") << ": "
-                    << QJsonDocument(s).toJson(QJsonDocument::Compact).left(400).constData();
+                    << key << (together ? ", the plots' documents shown" : "") << ": " << NodeText(s);
         }
     }
     PgExec(Conn->get(), "delete from Const where WorkName = 'LShowObjDocsInDog'; delete from Docs where ID > 200000");
@@ -215,15 +228,10 @@ TEST_F(CardClaimsQuery, ReadsASubjectsClaimsByThePartiesIndexAmongADepartmentsCl
         "from generate_series(1, 20000) g;"
         "insert into IskPlaintiff (ID, Isk_ID, Subj_ID, IsMain) select 100000 + g, 100000 + g, 310 + g % 70, 'Y' "
         "from generate_series(1, 20000) g; analyze Isk; analyze IskRespondent; analyze IskPlaintiff");
-    PgResult r = Exec(Conn->get(), "explain (format json) " + ClaimsText(), {"-1", "-1", "-1", "301"});
-    ASSERT_EQ(PQntuples(r.get()), 1);
-    const QJsonDocument plan = QJsonDocument::fromJson(QByteArray(PQgetvalue(r.get(), 0, 0)));
-    std::vector<QJsonObject> scans;
-    Scans(plan.array().at(0).toObject().value(QStringLiteral("Plan")).toObject(), "isk", scans);
+    const std::vector<QJsonObject> scans = PlannedScans(Conn->get(), ClaimsText(), {"-1", "-1", "-1", "301"}, "isk");
     ASSERT_FALSE(scans.empty());
     for (const QJsonObject& s : scans)
-        EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan")
-            << QJsonDocument(s).toJson(QJsonDocument::Compact).left(400).constData();
+        EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan") << NodeText(s);
 }
 
 class CardPaymentsQuery : public FixtureSuite {
@@ -235,8 +243,10 @@ TEST_F(CardPaymentsQuery, AContractsTotalsAreOfItsOwnAndItsAgreementsRows)
 {
     const std::string text = ServerText("payments/ShowPlatInfoQry_.sql", {QStringLiteral("Key_ID")});
     // the totals by the plain condition on the rows' contract
-    const std::string plain
-        = R"(select t.ID as PlatID, sum(n.Summa) as Summa from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+    const std::string plain = R"(select t.ID as PlatID,
+          cast(sum(case when t.SpMainNPType_ID = 1 then n.Summa else 0 end) as numeric(32,2)) as NSumma,
+          cast(sum(case when t.SpMainNPType_ID = 2 then n.Summa else 0 end) as numeric(32,2)) as PSumma
+        from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
         where n.SpUNPState_ID = 2 and (n.Arenda_ID = cast($1 as int) or n.Arenda_ID in
           (select x.ID from AllArendaTableView x where x.Main_ID = cast($1 as int))) group by t.ID)";
     PgResult contracts(
@@ -244,28 +254,10 @@ TEST_F(CardPaymentsQuery, AContractsTotalsAreOfItsOwnAndItsAgreementsRows)
     ASSERT_GT(PQntuples(contracts.get()), 20);
     int withRows = 0;
     for (int i = 0; i < PQntuples(contracts.get()); ++i) {
-        const std::string key = PQgetvalue(contracts.get(), i, 0);
-        const PgResult totals = Exec(Conn->get(), text, std::vector<std::string> {key});
-        std::vector<std::string> sums;
-        for (int r = 0; r < PQntuples(totals.get()); ++r) {
-            const double n = std::stod(PQgetvalue(totals.get(), r, PQfnumber(totals.get(), "nsumma")));
-            const double p = std::stod(PQgetvalue(totals.get(), r, PQfnumber(totals.get(), "psumma")));
-            if (n != 0 || p != 0)
-                sums.push_back(std::string(PQgetvalue(totals.get(), r, 0)) + "/" + std::to_string(n + p));
-        }
-        std::string page;
-        for (const std::string& v : sums)
-            page += (page.empty() ? "" : ",") + v;
-        const PgResult expected = Exec(Conn->get(), plain, std::vector<std::string> {key});
-        std::vector<std::string> want;
-        for (int r = 0; r < PQntuples(expected.get()); ++r)
-            if (std::stod(PQgetvalue(expected.get(), r, 1)) != 0)
-                want.push_back(std::string(PQgetvalue(expected.get(), r, 0)) + "/"
-                    + std::to_string(std::stod(PQgetvalue(expected.get(), r, 1))));
-        std::sort(want.begin(), want.end());
-        std::sort(sums.begin(), sums.end());
-        EXPECT_EQ(sums, want) << key;
-        withRows += !sums.empty();
+        const std::vector<std::string> key {PQgetvalue(contracts.get(), i, 0)};
+        const std::string totals = Rows(Exec(Conn->get(), text, key), {"platid", "nsumma", "psumma"});
+        EXPECT_EQ(totals, Rows(Exec(Conn->get(), plain, key), {"platid", "nsumma", "psumma"})) << key[0];
+        withRows += !totals.empty();
     }
     EXPECT_GE(withRows, 3) << "contracts with rows of their own";
 }
