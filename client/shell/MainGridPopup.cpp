@@ -75,6 +75,7 @@ TMainMapCalls DefaultCalls(TMain& AMain)
             .Call(QStringLiteral("GetCardAdrStr"), int32_t(AID), int32_t(0), int32_t(AResType))
             .AsString();
     };
+    c.CardAdrStrs = [](const std::vector<int>& AIDs, int AResType) { return services::GetCardAdrStrs(AIDs, 0, AResType); };
     c.ShowAdrOnYandexMap = [](const QString& AAddress) { services::ShowAdrOnYandexMap(AAddress); };
     c.ShowMapPoints = [](const QString& ATitle, const QString& AList) { services::ShowMapPoints(ATitle, AList); };
     c.ShowMapInfo = [](const std::vector<std::pair<QString, QString>>& AObjects, const QString& AAddress) {
@@ -422,12 +423,18 @@ void TMainGridPopup::YandexMap(TWalkScope AScope)
             Calls.ShowAdrOnYandexMap(address);
         return;
     }
+    std::vector<int> ids;
+    Walk(AScope, [&] { ids.push_back(CurrentID()); });
+    std::vector<QString> addresses;
+    if (Calls.CardAdrStrs)
+        addresses = Calls.CardAdrStrs(ids, 10);
+    else
+        for (int id : ids)
+            addresses.push_back(Calls.CardAdrStr(id, 10));
     QString list;
-    Walk(AScope, [&] {
-        const QString address = Calls.CardAdrStr(CurrentID(), 10).trimmed();
-        if (!address.isEmpty())
+    for (const QString& a : addresses)
+        if (const QString address = a.trimmed(); !address.isEmpty())
             list += address + QLatin1Char(';');
-    });
     list.chop(1);
     if (!list.isEmpty())
         Calls.ShowMapPoints(

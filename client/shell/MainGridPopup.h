@@ -30,6 +30,8 @@ class TMainReestrPage;
 // the public cadastral map); the defaults are the service layer's.
 struct TMainMapCalls {
     std::function<QString(int AID, int AResType)> CardAdrStr;
+    // the texts of many rows at once, in their order (a register's every row)
+    std::function<std::vector<QString>(const std::vector<int>& AIDs, int AResType)> CardAdrStrs;
     std::function<void(const QString& AAddress)> ShowAdrOnYandexMap;
     std::function<void(const QString& ATitle, const QString& AAddresses)> ShowMapPoints;
     std::function<void(int AMapKind, const QString& AIDs, const TReestrMenuItem* AItem, int ARecordReestr)>

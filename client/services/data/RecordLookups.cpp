@@ -11,6 +11,9 @@
 #include "client/services/data/WorkingCopies.h"
 #include "ui/Dialogs.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 
 namespace ormel::client::services {
@@ -255,6 +258,37 @@ void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText)
     const Variant v = Services().AppServer().Call(
         QStringLiteral("GetCardAdrStr"), int32_t(ACardID), int32_t(AAdrTypeID), int32_t(AResultKind));
     AText = v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+std::vector<QString> GetCardAdrStrs(const std::vector<int>& AIDs, int AAdrTypeID, int AResultKind)
+{
+    // a chunk's read stays well inside the server's statement time-out
+    constexpr size_t kChunk = 5000;
+    std::vector<QString> texts;
+    texts.reserve(AIDs.size());
+    for (size_t from = 0; from < AIDs.size(); from += kChunk) {
+        const size_t to = std::min(AIDs.size(), from + kChunk);
+        QString ids;
+        ids.reserve(int(to - from) * 7);
+        for (size_t i = from; i < to; ++i) {
+            if (i > from)
+                ids += QLatin1Char(',');
+            ids += QString::number(AIDs[i]);
+        }
+        auto rows = ReadRows(QStringLiteral("select Cast(x.ID As Integer) as ID, core.CardAdrStr(Cast(x.ID As Integer), "
+                                            ":AdrType, :ResType) as Adr from unnest(string_to_array(:IDs, ',')) x(ID)"),
+            {{QStringLiteral("AdrType"), Variant(int32_t(AAdrTypeID))},
+                {QStringLiteral("ResType"), Variant(int32_t(AResultKind))}, {QStringLiteral("IDs"), Variant(ids)}});
+        QHash<int, QString> byID;
+        byID.reserve(int(to - from));
+        db::TField& id = rows->FieldByName(QStringLiteral("ID"));
+        db::TField& adr = rows->FieldByName(QStringLiteral("Adr"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            byID.insert(id.AsInteger(), adr.AsString());
+        for (size_t i = from; i < to; ++i)
+            texts.push_back(byID.value(AIDs[i]));
+    }
+    return texts;
 }
 
 void CheckNeedReopenOwners(db::TDataSet* AOwners)

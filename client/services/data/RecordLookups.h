@@ -11,6 +11,7 @@ ORMEL_THEME_HEADER(1, "data");
 #include "db/DataSet.h"
 
 #include <QString>
+#include <vector>
 
 namespace ormel::client::services {
 
@@ -46,6 +47,9 @@ bool GetAutoIskPlaintiff(int AUserID, int& ASubjID, QString& ASubjName);
 // A new mass-operation journal entry of the kind, dated today; raises on failure.
 int NewMassOperJournal(int AMassOperKind);
 void GetCardAdrStr(int ACardID, int AAdrTypeID, int AResultKind, QString& AText);
+// GetCardAdrStr's texts of many cards, in the order of AIDs, read a few thousand at a time instead of
+// a call each: a register's hundred thousand rows are a handful of reads.
+std::vector<QString> GetCardAdrStrs(const std::vector<int>& AIDs, int AAdrTypeID, int AResultKind);
 // Refreshed (keeping its row) when the server asks for it.
 void CheckNeedReopenOwners(db::TDataSet* AOwners);
 // With the server's setting "Y": the district whose OKTMO (else OKATO) is the street's, asked before

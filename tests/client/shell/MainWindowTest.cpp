@@ -7,6 +7,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/BarCodeListener.h"
@@ -636,6 +637,7 @@ TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
     // no address anywhere: no map; the cadastral numbers reach MapInfo without blanks, the address keeps them
     int points = 0;
     popup.Calls.CardAdrStr = [](int, int AResType) { return AResType == 2 ? QStringLiteral(" ул. Ленина,  1") : QString(); };
+    popup.Calls.CardAdrStrs = [](const std::vector<int>& AIDs, int) { return std::vector<QString>(AIDs.size()); };
     popup.Calls.ShowMapPoints = [&](const QString&, const QString&) { ++points; };
     popup.YandexMap(TWalkScope::All);
     EXPECT_EQ(points, 0);
@@ -679,6 +681,50 @@ TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
     Errors.clear();
     popup.DeleteSelected();
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Выделенные записи отсутствуют!")});
+}
+
+TEST_F(MainWindowTest, TheMapOfEveryRowTakesTheAddressesEachRowsCallGives)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_GE(page->CDS->RecordCount(), 3);
+    std::vector<int> ids;
+    QString expected;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next()) {
+        ids.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        QString address;
+        services::GetCardAdrStr(ids.back(), 0, 10, address);
+        if (!address.trimmed().isEmpty())
+            expected += address.trimmed() + QLatin1Char(';');
+    }
+    expected.chop(1);
+    ASSERT_FALSE(expected.isEmpty());
+    page->CDS->First();
+
+    // the program's own calls: the rows' addresses read together, in the rows' order
+    TMainGridPopup& popup = *page->GridPopup;
+    QString title, list;
+    popup.Calls.ShowMapPoints = [&](const QString& ATitle, const QString& AList) {
+        title = ATitle;
+        list = AList;
+    };
+    popup.YandexMap(TWalkScope::All);
+    EXPECT_EQ(title, QStringLiteral("Выбранные фильтром объекты"));
+    EXPECT_EQ(list, expected);
+
+    // past a read's share of keys, a key twice and one of no card: each its own call's text
+    std::vector<int> many;
+    while (many.size() < 5003)
+        many.insert(many.end(), ids.begin(), ids.end());
+    many.push_back(-1);
+    const std::vector<QString> texts = services::GetCardAdrStrs(many, 0, 2);
+    ASSERT_EQ(texts.size(), many.size());
+    for (size_t i : {size_t(0), size_t(1), size_t(4999), size_t(5000), many.size() - 2, many.size() - 1}) {
+        QString one;
+        services::GetCardAdrStr(many[i], 0, 2, one);
+        EXPECT_EQ(texts[i], one) << "key " << many[i] << " at " << i;
+    }
 }
 
 TEST_F(MainWindowTest, OldSavedFiltersAreTakenOverOnceUnderTheirRegistersItem)
