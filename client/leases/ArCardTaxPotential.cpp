@@ -86,6 +86,9 @@ void TArCardFrm::CreateNPTab()
         NalogCDS = CreateDetailDataSet(source, QStringLiteral("NP"), this, false, true, true, Mode(), false);
         if (!NalogCDS)
             return;
+        // one contract's records, read whole: a read in packets holds a cursor, planned anew at every opening
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(NalogCDS))
+            c->SetPacketRecords(-1);
         if (Table().Land)
             NalogFrm = new TArSpisFrm(NPGDFormDisplay);
         else
