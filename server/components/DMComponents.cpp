@@ -338,6 +338,12 @@ void TDMComponents::CheckTextRelations(sql::ISqlConnection& ADB, const QString& 
         std::sort(relations.begin(), relations.end());
         own = FOwnListRelations.emplace(AOwnText, std::move(relations)).first;
     }
+    // a literal names no relation: what a text reads is told by the rest of it, kept as it stands (a quoted
+    // name's case too). A card's record read and a filter's values would build the text's view each time:
+    // about 20 ms for the premises list's text.
+    const QString within = AOwnText + QChar(0) + shared::SqlLiteralsAsParams(AText);
+    if (FTextsWithinOwnRelations.contains(within))
+        return;
     std::vector<qint64> added;
     try {
         for (const qint64 r : TextRelations(ADB, AText, FClientTimeoutMs))
@@ -349,8 +355,13 @@ void TDMComponents::CheckTextRelations(sql::ISqlConnection& ADB, const QString& 
         // what cannot be told is not run for a user without the right to free SQL
         refuse(QStringLiteral("состав таблиц условия не определен: %1").arg(WorkLogText(QString::fromLocal8Bit(e.what()), 200)));
     }
-    if (added.empty())
+    if (added.empty()) {
+        // only this verdict is kept: it is the user's rights that pass a text naming more, and they may change
+        if (FTextsWithinOwnRelations.size() >= 4096)
+            FTextsWithinOwnRelations.clear();
+        FTextsWithinOwnRelations.insert(within);
         return;
+    }
     const QStringList tables
         = UnviewableTables ? UnviewableTables(ADB, session.UserID, added, own->second) : QStringList {QStringLiteral("?")};
     if (!tables.isEmpty())

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace ormel::server {
 
@@ -190,6 +191,9 @@ private:
     std::map<QString, std::vector<sql::TSqlColumn>> FOwnListColumns;
     // the relations the register lists' own texts name (TextRelations)
     std::map<QString, std::vector<qint64>> FOwnListRelations;
+    // the client texts, by their own text and their words without their literals, found to name no relation
+    // their own text does not: another object's key or date gives the same relations
+    std::set<QString> FTextsWithinOwnRelations;
     // A text of a register list, other than its own, from a user without the right to free SQL: refused
     // when it names the table of a register the user may not view in every base.
     void CheckTextRelations(sql::ISqlConnection& ADB, const QString& AOwnText, const QString& AText);

@@ -337,6 +337,14 @@ TEST_F(ListViewRightsTest, AConditionReadsNoRegisterItsUserMayNotView)
         EXPECT_TRUE(rest.contains(QLatin1String(c.Table))) << rest.toStdString();
         EXPECT_TRUE(rest.contains(QStringLiteral("пользователь \"ivanova\" (ID 3)"))) << rest.toStdString();
     }
+    // asked again with other values: the same answers, a refusal as well
+    for (const auto& [condition, runs] : {std::pair {"M.ID in (9202, 9201)", true}, std::pair {"M.ID in (9203)", true},
+             std::pair {"exists (select 1 from zkMain z where z.ID > 7)", false},
+             std::pair {"M.ID > (select count(*) + 1 from zkMainRightsView)", false}}) {
+        SCOPED_TRACE(condition);
+        const TRows clerk = ReadIDs(*FClerk, "AppartProv", filtered(QString::fromUtf8(condition)));
+        EXPECT_EQ(clerk.Ok, runs) << clerk.Error.toStdString();
+    }
     test::PgExec(raw.get(),
         "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat)"
         " values (5, 3, 112, 1, 'N', 0, 1, now())");
