@@ -128,6 +128,8 @@ constexpr TObjectKind kObjectKinds[] = {
     {26, "CardsCDS", "M.ID=", "M.Main_ID = (SELECT Main_ID FROM Cards WHERE ID=", false},
 };
 
+constexpr const char* kObjectKeyParam = "CardObjectKey";
+
 } // namespace
 
 void OpenWithCondition(TOrmelClientDataSet& ADataSet, const QString& ASQL, const QString& ACondition)
@@ -163,9 +165,13 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
         if (kind->Parent)
             if (db::TParam* p = ds->Params().FindParam(QStringLiteral("Parent")))
                 p->SetValue(Variant(int32_t(1)));
-        // the list's own filter with the record's test; kind 26 on the copy's own text
+        // the list's own filter with the record's test; kind 26 on the copy's own text. The key goes as a
+        // parameter: the text is then the same for every record, and the server's connection plans it once
         const QString ownSQL = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : QString();
-        const QString id = QString::number(AObjectID);
+        if (!ds->Params().FindParam(QLatin1String(kObjectKeyParam)))
+            ds->Params().CreateParam(TFieldType::ftInteger, QLatin1String(kObjectKeyParam));
+        ds->Params().ParamByName(QLatin1String(kObjectKeyParam)).SetValue(Variant(int32_t(AObjectID)));
+        const QString id = QLatin1Char(':') + QLatin1String(kObjectKeyParam);
         auto open = [&](const QString& AWhere) {
             if (!ownSQL.isEmpty())
                 SetDataSetSQL(ds.get(), ownSQL);

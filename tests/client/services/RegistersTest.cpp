@@ -117,6 +117,14 @@ TEST_F(RegistersTest, TheRecordsRowOnAWorkingCopyOfItsRegister)
     row = CreateObjectRowDataSet(plot, &land, 1);
     EXPECT_EQ(row->RecordCount(), 1);
     EXPECT_EQ(row->FieldByName(QStringLiteral("ID")).AsInteger(), plot);
+    // every record is read by one text, its key a parameter: the server's connection plans it once
+    const QString text = row->CommandText();
+    FreeCDS(row);
+    const int next = Value("select min(ID) from Land where ID > " + std::to_string(plot));
+    row = CreateObjectRowDataSet(next, &land, 1);
+    EXPECT_EQ(row->RecordCount(), 1);
+    EXPECT_EQ(row->FieldByName(QStringLiteral("ID")).AsInteger(), next);
+    EXPECT_EQ(row->CommandText(), text);
     FreeCDS(row);
 
     TReestrMenuItem other;
