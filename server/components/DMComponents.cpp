@@ -369,6 +369,19 @@ void TDMComponents::CheckTextRelations(sql::ISqlConnection& ADB, const QString& 
                    .arg(WorkLogText(tables.join(QStringLiteral(", ")), 200)));
 }
 
+std::vector<sql::TSqlColumn> TDMComponents::TextColumns(sql::ISqlConnection& ADB, const QString& AText)
+{
+    // a card's record read is one text for every record: described once, not at every card opened
+    auto it = FTextColumns.find(AText);
+    if (it != FTextColumns.end())
+        return it->second;
+    std::vector<sql::TSqlColumn> columns = ADB.Describe(AText);
+    if (FTextColumns.size() >= 256)
+        FTextColumns.clear();
+    FTextColumns.emplace(AText, columns);
+    return columns;
+}
+
 void TDMComponents::ReadViewableRows(
     sql::ISqlConnection& ADB, TOrmelQuery& AQuery, const TProviderRow& ARow, const std::function<void()>& ARead)
 {
@@ -398,8 +411,8 @@ void TDMComponents::ReadViewableRows(
         return it->second;
     };
     const QString condition = ViewableRowsCondition(
-        ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind, [&] { return ADB.Describe(text); }, ownColumns,
-        QLatin1String(kRows))
+        ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind, [&] { return TextColumns(ADB, text); },
+        ownColumns, QLatin1String(kRows))
                                   .trimmed();
     if (condition.isEmpty()) {
         ARead();

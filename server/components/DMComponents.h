@@ -189,6 +189,9 @@ private:
     };
     // the columns of the register lists' own texts, as the database described them
     std::map<QString, std::vector<sql::TSqlColumn>> FOwnListColumns;
+    // the columns of the texts the register lists were read by, as the database described them
+    std::map<QString, std::vector<sql::TSqlColumn>> FTextColumns;
+    std::vector<sql::TSqlColumn> TextColumns(sql::ISqlConnection& ADB, const QString& AText);
     // the relations the register lists' own texts name (TextRelations)
     std::map<QString, std::vector<qint64>> FOwnListRelations;
     // the client texts, by their own text and their words without their literals, found to name no relation
