@@ -425,14 +425,8 @@ void TMainGridPopup::YandexMap(TWalkScope AScope)
     }
     std::vector<int> ids;
     Walk(AScope, [&] { ids.push_back(CurrentID()); });
-    std::vector<QString> addresses;
-    if (Calls.CardAdrStrs)
-        addresses = Calls.CardAdrStrs(ids, 10);
-    else
-        for (int id : ids)
-            addresses.push_back(Calls.CardAdrStr(id, 10));
     QString list;
-    for (const QString& a : addresses)
+    for (const QString& a : Calls.CardAdrStrs(ids, 10))
         if (const QString address = a.trimmed(); !address.isEmpty())
             list += address + QLatin1Char(';');
     list.chop(1);

@@ -371,7 +371,7 @@ void TDMComponents::CheckTextRelations(sql::ISqlConnection& ADB, const QString& 
 
 std::vector<sql::TSqlColumn> TDMComponents::TextColumns(sql::ISqlConnection& ADB, const QString& AText)
 {
-    // a card's record read is one text for every record: described once, not at every card opened
+    // a list's own text and a card's record read (one text for every record): described once, not at every read
     auto it = FTextColumns.find(AText);
     if (it != FTextColumns.end())
         return it->second;
@@ -398,17 +398,11 @@ void TDMComponents::ReadViewableRows(
     // the list's design text, before any client's text replaced it
     const QString design = AQuery.EliteSQLText().isEmpty() ? text : AQuery.EliteSQLText();
     auto ownColumns = [&] {
-        auto it = FOwnListColumns.find(design);
-        if (it == FOwnListColumns.end()) {
-            std::vector<sql::TSqlColumn> columns;
-            try {
-                columns = ADB.Describe(design);
-            } catch (const std::exception&) {
-                // a design text the database cannot describe pins no table
-            }
-            it = FOwnListColumns.emplace(design, std::move(columns)).first;
+        try {
+            return TextColumns(ADB, design);
+        } catch (const std::exception&) {
+            return std::vector<sql::TSqlColumn> {}; // a design text the database cannot describe pins no table
         }
-        return it->second;
     };
     const QString condition = ViewableRowsCondition(
         ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind, [&] { return TextColumns(ADB, text); },

@@ -187,9 +187,8 @@ private:
     struct TNameLess {
         bool operator()(const QString& A, const QString& B) const { return A.compare(B, Qt::CaseInsensitive) < 0; }
     };
-    // the columns of the register lists' own texts, as the database described them
-    std::map<QString, std::vector<sql::TSqlColumn>> FOwnListColumns;
-    // the columns of the texts the register lists were read by, as the database described them
+    // the columns of the register lists' own texts and of the texts they were read by, as the database
+    // described them
     std::map<QString, std::vector<sql::TSqlColumn>> FTextColumns;
     std::vector<sql::TSqlColumn> TextColumns(sql::ISqlConnection& ADB, const QString& AText);
     // the relations the register lists' own texts name (TextRelations)

@@ -168,9 +168,9 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
         // the list's own filter with the record's test; kind 26 on the copy's own text. The key goes as a
         // parameter: the text is then the same for every record, and the server's connection plans it once
         const QString ownSQL = kind->Kind == 26 ? GetDataSetSQLText(ds.get()) : QString();
-        if (!ds->Params().FindParam(QLatin1String(kObjectKeyParam)))
-            ds->Params().CreateParam(TFieldType::ftInteger, QLatin1String(kObjectKeyParam));
-        ds->Params().ParamByName(QLatin1String(kObjectKeyParam)).SetValue(Variant(int32_t(AObjectID)));
+        db::TParam* key = ds->Params().FindParam(QLatin1String(kObjectKeyParam));
+        (key ? *key : ds->Params().CreateParam(TFieldType::ftInteger, QLatin1String(kObjectKeyParam)))
+            .SetValue(Variant(int32_t(AObjectID)));
         const QString id = QLatin1Char(':') + QLatin1String(kObjectKeyParam);
         auto open = [&](const QString& AWhere) {
             if (!ownSQL.isEmpty())
