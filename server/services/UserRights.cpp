@@ -338,24 +338,37 @@ QStringList UnviewableRegisterTables(
     return tables;
 }
 
+namespace {
+
+// Numbers of the database's own answer, written as constants: never a text from outside
+QString IdList(const QList<int32_t>& AIDs)
+{
+    QStringList out;
+    out.reserve(AIDs.size());
+    for (int32_t id : AIDs)
+        out << QString::number(id);
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
 QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
     const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
     const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias)
 {
-    const auto all = ADB.Execute(QStringLiteral("select core.AdmSeesAllReestrs(:User)"),
-        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
-    if (all->RowCount() > 0 && all->Value(0, 0).AsBoolean())
+    const sql::TSqlParams user {IntParam("User", AUserID)};
+    if (Yes(ADB, QStringLiteral("select core.AdmSeesAllReestrs(:User)::int"), user))
         return {};
-    // the user's ID is the session's, never the client's
-    const QString user = QString::number(AUserID);
     const QStringList fields = AReestrField.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (fields.isEmpty()) {
         // a list without a register column: all of it or nothing
         if (AQueryKind <= 0)
             throw EOrmelError(QStringLiteral("Права просмотра списка не проверены: список не читается."));
-        return QStringLiteral("exists (select 1 from core.AdmViewableReestrs(%1) v join cfg.SpType t on t.ID = v.SpReestr_ID "
-                              "where t.cfgSpQueryName_ID = %2)")
-            .arg(user, QString::number(AQueryKind));
+        const bool some = Yes(ADB,
+            QStringLiteral("select exists (select 1 from core.AdmViewableReestrs(:User) v join cfg.SpType t on t.ID = "
+                           "v.SpReestr_ID where t.cfgSpQueryName_ID = :Kind)::int"),
+            {IntParam("User", AUserID), IntParam("Kind", AQueryKind)});
+        return some ? QString() : QStringLiteral("false");
     }
     // a column counts only as the table's own, of the table the list's own text takes it from: one the
     // text computes, or takes from another column or another joined table, could claim any register
@@ -402,14 +415,35 @@ QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const Q
     }
     const QString reestr
         = reestrs.size() == 1 ? reestrs.front() : QStringLiteral("coalesce(%1)").arg(reestrs.join(QStringLiteral(", ")));
-    if (AQueryKind == 10)
-        return QStringLiteral("%1 in (select v.SpUNPReestr_ID from core.AdmViewableUNPReestrs(%2) v)").arg(reestr, user);
+    // The registers seen are read first and written in as constants: a condition with a sub-select stays
+    // above the list's text, which then computes every row of the registers the user may not see before
+    // the condition drops them; constants go down to the list's table and its indexes.
+    if (AQueryKind == 10) {
+        const auto seen = ADB.Execute(QStringLiteral("select v.SpUNPReestr_ID from core.AdmViewableUNPReestrs(:User) v"), user);
+        QList<int32_t> ids;
+        for (int i = 0; i < seen->RowCount(); ++i)
+            ids << seen->Value(i, 0).AsInteger();
+        return ids.isEmpty() ? QStringLiteral("false") : QStringLiteral("%1 = any('{%2}'::int[])").arg(reestr, IdList(ids));
+    }
+    const auto seen
+        = ADB.Execute(QStringLiteral("select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs(:User) v"), user);
+    // a register seen in every base (base -1), and the registers seen in a base of their own
+    QList<int32_t> everywhere;
+    QStringList inBase;
+    for (int i = 0; i < seen->RowCount(); ++i) {
+        const int32_t id = seen->Value(i, 0).AsInteger(), base = seen->Value(i, 1).AsInteger();
+        if (base == -1)
+            everywhere << id;
+        else
+            inBase << QStringLiteral("(%1,%2)").arg(QString::number(id), QString::number(base));
+    }
+    QStringList condition;
+    if (!everywhere.isEmpty())
+        condition << QStringLiteral("%1 = any('{%2}'::int[])").arg(reestr, IdList(everywhere));
     const QString base = find(QStringLiteral("SpBase_ID"), QStringLiteral("SpBase_ID"));
-    const QString viewable = QStringLiteral("(select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs(%1) v)").arg(user);
-    QString condition = QStringLiteral("(%1, -1) in %2").arg(reestr, viewable);
-    if (!base.isEmpty())
-        condition += QStringLiteral(" or (%1, coalesce(%2, -2)) in %3").arg(reestr, quoted(base), viewable);
-    return condition;
+    if (!base.isEmpty() && !inBase.isEmpty())
+        condition << QStringLiteral("(%1, coalesce(%2, -2)) in (%3)").arg(reestr, quoted(base), inBase.join(QLatin1Char(',')));
+    return condition.isEmpty() ? QStringLiteral("false") : condition.join(QStringLiteral(" or "));
 }
 
 QString NoRightsText()

@@ -2,10 +2,15 @@
 // user may view, whatever condition the client's text carries: the server keeps the rows, not the
 // client's rights condition.
 #include "LoggedInHost.h"
+#include "ServerTestDb.h"
 #include "server/catalogue/QueryTexts.h"
+#include "server/services/UserRights.h"
 
 #include "db/ClientDataSet.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -351,4 +356,54 @@ TEST_F(ListViewRightsTest, AConditionReadsNoRegisterItsUserMayNotView)
     const TRows free = ReadIDs(*FClerk, "AppartProv", filtered(QStringLiteral("exists (select 1 from zkMain z)")));
     EXPECT_TRUE(free.Ok) << free.Error.toStdString();
     EXPECT_TRUE(free.IDs.contains(9201));
+}
+
+namespace {
+
+// The plan's nodes that filter rows above the list's text: a sub-select's scan keeping rows by a condition
+void FiltersAboveTheText(const QJsonObject& ANode, QStringList& AOut)
+{
+    if (ANode.value(QStringLiteral("Node Type")).toString() == QLatin1String("Subquery Scan")
+        && ANode.contains(QStringLiteral("Filter")))
+        AOut << ANode.value(QStringLiteral("Filter")).toString();
+    for (const QJsonValue& v : ANode.value(QStringLiteral("Plans")).toArray())
+        FiltersAboveTheText(v.toObject(), AOut);
+}
+
+} // namespace
+
+// A restricted user's condition goes down to the list's own table. Kept above the list's text, it let the
+// database compute every joined column of every row of the registers she may not see before dropping them:
+// the first page of a department's contracts took 0.75 s for a clerk and 26 ms for the administrator.
+TEST_F(ListViewRightsTest, TheNarrowingKeepsTheListsRowsAtItsTableNotAboveItsText)
+{
+    shared::TOrmelConnection db;
+    test::OpenServerDB(db, FDb);
+    sql::ISqlConnection& c = db.SqlConnection();
+    QString text = OwnText("ArendaQry", QStringLiteral("M.Parent_ID Is Null"));
+    text.replace(QRegularExpression(QStringLiteral(":(Parent|ForObj_ID)\\b")), QStringLiteral("cast(null as int)"));
+    const auto columns = [&] { return c.Describe(text); };
+    const QString condition = server::ViewableRowsCondition(
+        c, 3, QStringLiteral("SpArDogType_ID;MainSpArDogType_ID"), 0, columns, columns, QStringLiteral("ormel_rows"));
+    ASSERT_FALSE(condition.isEmpty());
+    const QString narrowed = QStringLiteral("select * from (\n") + text + QStringLiteral("\n) ormel_rows where ") + condition;
+    const auto plan = c.Execute(QStringLiteral("explain (format json) ") + narrowed);
+    ASSERT_EQ(plan->RowCount(), 1);
+    QStringList above;
+    FiltersAboveTheText(QJsonDocument::fromJson(plan->Value(0, 0).AsString().toUtf8())
+                            .array()
+                            .at(0)
+                            .toObject()
+                            .value(QStringLiteral("Plan"))
+                            .toObject(),
+        above);
+    EXPECT_TRUE(above.isEmpty()) << above.join(QLatin1Char(' ')).toStdString();
+    // the same rows as the read through the server
+    QSet<int> rows;
+    const auto read = c.Execute(QStringLiteral("select ID from (\n") + narrowed + QStringLiteral("\n) r"));
+    for (int i = 0; i < read->RowCount(); ++i)
+        rows << read->Value(i, 0).AsInteger();
+    EXPECT_EQ(rows, ReadIDs(*FClerk, "ArendaProv").IDs);
+    EXPECT_TRUE(rows.contains(QSet<int> {1, 2, 9301, 9303}));
+    EXPECT_FALSE(rows.contains(9302) || rows.contains(9304) || rows.contains(9305));
 }
