@@ -4,7 +4,7 @@
 # parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
 # transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
 # the declare and the fetch together in ms, three runs.
-#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] DB
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] [--as-user ID] DB
 #   (PGHOST, PGPORT, PGUSER as for psql)
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
@@ -14,13 +14,15 @@
 # every row of the cursor instead of its first page (one run; --only LIST for one list), as moving to the end does;
 # --keys-first prints beside each first page its baseline: the page's 65 keys read alone by the list's table, its
 # condition and its order (the index's top-N), then the list's text for those keys only, in the same transaction
-# (keys + columns, ms, and the first page's ratio to their sum).
+# (keys + columns, ms, and the first page's ratio to their sum); --as-user ID prints beside each first page the same page
+# narrowed to the registers user ID may view, as the server narrows a restricted user's list: by the registers seen
+# written in as constants, then (its baseline) by the sub-select of the registers seen that the server sent before.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
-extra=0; plan=; count=0; whole=0; only=; keys=0; db=
+extra=0; plan=; count=0; whole=0; only=; keys=0; user=; db=
 while [ $# -gt 0 ]; do
   case "$1" in
     --extra-rows) extra=1; shift ;;
@@ -29,10 +31,11 @@ while [ $# -gt 0 ]; do
     --whole) whole=1; shift ;;
     --only) only=${2:?}; shift 2 ;;
     --keys-first) keys=1; shift ;;
+    --as-user) user=${2:?}; shift 2 ;;
     *) db=$1; shift ;;
   esac
 done
-[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] DB" >&2; exit 2; }
+[ -n "$db" ] || { echo "usage: $0 [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] [--as-user ID] DB" >&2; exit 2; }
 fetch="fetch forward 65 from c;"; runs=(1 2 3)
 [ "$whole" = 0 ] || { fetch="fetch forward all from c;"; runs=(1); }
 export PGOPTIONS="${PGOPTIONS:-} -c jit=off -c client_min_messages=warning"
@@ -55,6 +58,44 @@ LISTS=(
   "queue|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190))||CitizensManyChildren M|true|M.Number"
   "queue_kinds|claims_queue_land/CitizensManyChildrenQry.sql|(m.SpCMCKind_ID in (190,191))||CitizensManyChildren M|true|M.Number"
 )
+
+# The register column each list's rows are narrowed by for a restricted user (its first not null), as the server's
+# catalogue names it; the payment journals' registers are payment registers
+declare -A RIGHTS=(
+  [premises]="spreestr_id" [premises_all]="spreestr_id" [land]="spreestr_id" [subjects]="spreestr_id"
+  [subjects_org]="spreestr_id" [leases]="spardogtype_id mainspardogtype_id"
+  [land_leases]="splardogtype_id mainsplardogtype_id" [payment_docs]="unp:spunpreestr_id"
+)
+
+# The narrowing of a list for user $user by the register columns $1: "constants" or "subselect".
+narrowing() {
+  local cols=$1 form=$2 reestr c seen
+  if [[ $cols == unp:* ]]; then
+    reestr="r.\"${cols#unp:}\""
+    if [ "$form" = subselect ]; then
+      echo "$reestr in (select v.SpUNPReestr_ID from core.AdmViewableUNPReestrs($user) v)"
+    else
+      seen=$(psql -At -c "select coalesce(string_agg(SpUNPReestr_ID::text, ','), '') from core.AdmViewableUNPReestrs($user)")
+      [ -n "$seen" ] && echo "$reestr = any('{$seen}'::int[])" || echo false
+    fi
+    return
+  fi
+  reestr=
+  for c in $cols; do reestr+="${reestr:+, }r.\"$c\""; done
+  [[ $cols == *" "* ]] && reestr="coalesce($reestr)"
+  if [ "$form" = subselect ]; then
+    local v="(select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs($user) v)"
+    echo "($reestr, -1) in $v or ($reestr, coalesce(r.\"spbase_id\", -2)) in $v"
+    return
+  fi
+  local all base
+  all=$(psql -At -c "select coalesce(string_agg(SpReestr_ID::text, ','), '') from core.AdmViewableReestrs($user) where SpBase_ID = -1")
+  base=$(psql -At -c "select coalesce(string_agg('(' || SpReestr_ID || ',' || SpBase_ID || ')', ','), '') from core.AdmViewableReestrs($user) where SpBase_ID <> -1")
+  local out=
+  [ -n "$all" ] && out="$reestr = any('{$all}'::int[])"
+  [ -n "$base" ] && out+="${out:+ or }($reestr, coalesce(r.\"spbase_id\", -2)) in ($base)"
+  echo "${out:-false}"
+}
 
 # The text with the condition in place of the guard and the parameters replaced by their values.
 list_text() {
@@ -128,6 +169,17 @@ for l in "${LISTS[@]}"; do
             | psql -o /dev/null 2>&1) || true
       base=$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '1,3p' | awk '{t[NR] = $2} END {printf "%.1f+%.1f", t[1], t[2] + t[3]}')
       times+=("($base)")
+    fi
+    if [ -n "$user" ] && [ -n "${RIGHTS[$name]:-}" ]; then
+      narrowed=()
+      for form in constants subselect; do
+        out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
+                echo 'declare c no scroll cursor for select * from ('; echo "$text"
+                echo ") r where $(narrowing "${RIGHTS[$name]}" $form);"; echo "$fetch"; echo 'rollback;'; } \
+              | psql -o /dev/null 2>&1) || true
+        narrowed+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2,3p' | awk '{s += $2} END {printf "%.1f", s}')")
+      done
+      times+=("[user $user: ${narrowed[0]}, before ${narrowed[1]}]")
     fi
   done
   printf '%-14s %s\n' "$name" "${times[*]}"
