@@ -57,6 +57,16 @@ sql::TSqlParam TextParam(const char* AName, const QString& AValue)
     return {QLatin1String(AName), Variant(AValue), TFieldType::ftString};
 }
 
+// Numbers of the database's own answer, written into a text as constants: never a text from outside
+QString IdList(const QList<int32_t>& AIDs)
+{
+    QStringList out;
+    out.reserve(AIDs.size());
+    for (int32_t id : AIDs)
+        out << QString::number(id);
+    return out.join(QLatin1Char(','));
+}
+
 bool Yes(sql::ISqlConnection& ADB, const QString& AQuestion, const sql::TSqlParams& AParams)
 {
     const auto r = ADB.Execute(AQuestion, AParams);
@@ -337,20 +347,6 @@ QStringList UnviewableRegisterTables(
         tables << r->Value(i, 0).AsString();
     return tables;
 }
-
-namespace {
-
-// Numbers of the database's own answer, written as constants: never a text from outside
-QString IdList(const QList<int32_t>& AIDs)
-{
-    QStringList out;
-    out.reserve(AIDs.size());
-    for (int32_t id : AIDs)
-        out << QString::number(id);
-    return out.join(QLatin1Char(','));
-}
-
-} // namespace
 
 QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
     const std::function<std::vector<sql::TSqlColumn>()>& AColumns,

@@ -69,8 +69,8 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID);
 // columns), its base the column SpBase_ID; of query kind 10 the register is a payment register
 // (core.AdmViewableUNPReestrs). Without a register column the whole list answers only a user who may
 // view some register of AQueryKind. Empty for a user who sees every register (or the whole list without
-// a register column). The registers seen are written in as constants, read as the condition is made. AColumns gives the
-// columns the text returns, AOwnColumns those of the list's own text; for a user who does not see
+// a register column). The registers seen are read as the condition is made and written in as constants.
+// AColumns gives the columns the text returns, AOwnColumns those of the list's own text; for a user who does not see
 // everything a text whose register column is not the table's own, of the table the own text takes
 // it from, is refused. Columns are quoted as the result names them, under the alias ARowsAlias.
 QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,

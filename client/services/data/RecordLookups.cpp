@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/data/DataSetOpen.h"
@@ -268,13 +269,7 @@ std::vector<QString> GetCardAdrStrs(const std::vector<int>& AIDs, int AAdrTypeID
     texts.reserve(AIDs.size());
     for (size_t from = 0; from < AIDs.size(); from += kChunk) {
         const size_t to = std::min(AIDs.size(), from + kChunk);
-        QString ids;
-        ids.reserve(int(to - from) * 7);
-        for (size_t i = from; i < to; ++i) {
-            if (i > from)
-                ids += QLatin1Char(',');
-            ids += QString::number(AIDs[i]);
-        }
+        const QString ids = JoinIntArray(std::vector<int>(AIDs.begin() + from, AIDs.begin() + to), QStringLiteral(","));
         auto rows = ReadRows(QStringLiteral("select Cast(x.ID As Integer) as ID, core.CardAdrStr(Cast(x.ID As Integer), "
                                             ":AdrType, :ResType) as Adr from unnest(string_to_array(:IDs, ',')) x(ID)"),
             {{QStringLiteral("AdrType"), Variant(int32_t(AAdrTypeID))},
