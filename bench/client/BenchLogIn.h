@@ -1,6 +1,6 @@
 #pragma once
-// The benchmark's client logged in as the administrator through the log-in window, over the running server
-// (BenchRunningServer.h), with its settings under AHome.
+// The benchmark's client logged in as the administrator (or the user ORMEL_BENCH_USER names) through the
+// log-in window, over the running server (BenchRunningServer.h), with its settings under AHome.
 #include "BenchRunningServer.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
@@ -23,7 +23,17 @@ inline bool LogInAsAdmin(client::TDM& ADM, const QString& AHome, QString* AConne
     login.SetConnection(&ADM.SConnection, &ADM.DConnection, &ADM.WConnection);
     login.SConnRBtn->setChecked(true);
     login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-    login.UserNameComboBox->setEditText(QStringLiteral("admin"));
+    QString name = QStringLiteral("admin");
+    if (BenchUserId() != 1) {
+        shared::TOrmelConnection db;
+        server.Demo.Open(db);
+        name = db.SqlConnection()
+                   .Execute(QStringLiteral("select Name from AdmUsers where ID = :ID"),
+                       {{QStringLiteral("ID"), Variant(int32_t(BenchUserId())), TFieldType::ftInteger}})
+                   ->Value(0, 0)
+                   .AsString();
+    }
+    login.UserNameComboBox->setEditText(name);
     login.PasswordEdit->setText(kPassword);
     login.ConnectBtnClick();
     if (login.result() != QDialog::Accepted)

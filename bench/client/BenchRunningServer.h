@@ -13,6 +13,15 @@ namespace ormel::bench {
 
 inline const QString kPassword = QStringLiteral("Пароль для замера 2");
 
+// The user the benchmarks' client logs in as: the administrator (1), or the user whose id
+// ORMEL_BENCH_USER names, to measure what a restricted clerk meets.
+inline int BenchUserId()
+{
+    bool ok = false;
+    const int id = qEnvironmentVariableIntValue("ORMEL_BENCH_USER", &ok);
+    return ok && id > 0 ? id : 1;
+}
+
 struct RunningServer {
     DemoDatabase& Demo = TheDemo();
     QTemporaryDir Dir;
@@ -25,6 +34,10 @@ struct RunningServer {
         Demo.Open(db);
         db.SqlConnection().Execute(QStringLiteral("update AdmUsers set Name = 'admin', Password = :Password where ID = 1"),
             {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString}});
+        if (BenchUserId() != 1)
+            db.SqlConnection().Execute(QStringLiteral("update AdmUsers set Password = :Password where ID = :ID"),
+                {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString},
+                    {QStringLiteral("ID"), Variant(int32_t(BenchUserId())), TFieldType::ftInteger}});
         server::TServerSettings s;
         s.DBType = 1;
         s.ServerName = Demo.Host;
