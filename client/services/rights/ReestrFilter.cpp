@@ -375,6 +375,8 @@ bool ApplyReestrMenuFilter(
              OnMainTable(viewFilter, field), closed, AOptions.WhereSQL})
         if (!c.trimmed().isEmpty())
             sql = AddWhereToSQL(c, sql);
+    if (!AOptions.KeepOrder)
+        SetSQLOrderBy(QString(), sql);
     SetDataSetSQL(ADataSet, sql);
     if (!RefreshDataSet(ADataSet, false, kind, AOptions.View, false, 0))
         return false;

@@ -37,7 +37,7 @@ struct TReestrFilterOptions {
     bool ShowClosed = true;
     int SubjFilterKind = 1; // 2: the subjects' short search window instead of their full filter window
     bool RecreateSubjFilter = false; // the short search window kept from an earlier use is made anew
-    bool KeepOrder = true; // of a window's text: false empties its Order By
+    bool KeepOrder = true; // false empties the text's Order By
     int SubReestrID = 0; // of a register known by its ID: the queue kind, payment or capital-repair register
 };
 

@@ -172,19 +172,22 @@ std::unique_ptr<TOrmelClientDataSet> CreateDataSetForObject(int AObjectID, const
         (key ? *key : ds->Params().CreateParam(TFieldType::ftInteger, QLatin1String(kObjectKeyParam)))
             .SetValue(Variant(int32_t(AObjectID)));
         const QString id = QLatin1Char(':') + QLatin1String(kObjectKeyParam);
-        auto open = [&](const QString& AWhere) {
+        auto open = [&](const QString& AWhere, bool AKeepOrder) {
             if (!ownSQL.isEmpty())
                 SetDataSetSQL(ds.get(), ownSQL);
             TReestrFilterOptions options;
             options.WhereSQL = AWhere;
             options.OnDataSetSQL = kind->Kind == 26;
+            options.KeepOrder = AKeepOrder;
             QString text;
             if (!ApplyReestrMenuFilter(item, ds.get(), text, options))
                 throw EAbort(); // shown already
         };
-        open(QString::fromLatin1(kind->First) + id);
+        // one record by its key needs no order. Kept, the list's order leads PostgreSQL to the list's
+        // ordered index, which it walks whole on a department's register to find the one key
+        open(QString::fromLatin1(kind->First) + id, false);
         if (ds->IsEmpty() && *kind->Second)
-            open(QString::fromLatin1(kind->Second) + id + QLatin1Char(')'));
+            open(QString::fromLatin1(kind->Second) + id + QLatin1Char(')'), true);
         FindRecordByID(ds.get(), AObjectID, QStringLiteral("ID"), false);
     } catch (...) {
         FreeCDS(ds);

@@ -125,6 +125,8 @@ TEST_F(RegistersTest, TheRecordsRowOnAWorkingCopyOfItsRegister)
     EXPECT_EQ(row->RecordCount(), 1);
     EXPECT_EQ(row->FieldByName(QStringLiteral("ID")).AsInteger(), next);
     EXPECT_EQ(row->CommandText(), text);
+    // one record orders nothing: the list's order would lead PostgreSQL through the list's ordered index
+    EXPECT_TRUE(shared::GetSQLSection(QStringLiteral("Order By"), text).trimmed().isEmpty()) << text.toStdString();
     FreeCDS(row);
 
     TReestrMenuItem other;
