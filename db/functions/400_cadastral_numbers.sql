@@ -44,11 +44,16 @@ $$;
 
 -- The plot's whole number: the quarter's leading part and number, then the plot's own number. The book
 -- keeps a quarter's name with its closing colon; a name typed without one gets it here.
+-- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
+-- SQL function's body is planned anew in every statement that calls it.
 create function public.LGetFullKNum(v_id integer) returns varchar
-  language sql stable
+  language plpgsql stable
 as $$
-  select coalesce(k.Area, '') || rtrim(coalesce(k.Name, ''), ':') || ':' || trim(o.KNum)
-    from AppartLandView o join SpKvartal k on k.ID = o.SpKvartal_ID
-   where o.ID = v_id and coalesce(trim(o.KNum), '') <> ''
-   limit 1
+begin
+  return (
+    select coalesce(k.Area, '') || rtrim(coalesce(k.Name, ''), ':') || ':' || trim(o.KNum)
+      from AppartLandView o join SpKvartal k on k.ID = o.SpKvartal_ID
+     where o.ID = v_id and coalesce(trim(o.KNum), '') <> ''
+     limit 1);
+end
 $$;

@@ -4,29 +4,34 @@
 
 -- The address of an object (the first live address row of the kind) as text. Result types 2, 3 and 10
 -- (maps, plot lists) leave out the post index, the flat and the room.
+-- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
+-- SQL function's body is planned anew in every statement that calls it.
 create function public.RepGetAdrStrEx(v_objid integer, v_restype integer, v_spadrtypeid integer default 0)
   returns varchar
-  language sql stable
+  language plpgsql stable
 as $$
-  select concat_ws(', ',
-           case when coalesce(v_restype, 0) not in (2, 3, 10) then a.PostIndex::varchar end,
-           nullif(concat_ws(' ', gp.Prefix, g.Name), ''),
-           nullif(concat_ws(' ', np.Prefix, n.Name), ''),
-           nullif(concat_ws(' ', sp.Prefix, s.Name), ''),
-           'д. ' || nullif(trim(a.Dom), ''), nullif(trim(a.Litera), ''), 'корп. ' || nullif(trim(a.Korpus), ''),
-           case when coalesce(v_restype, 0) not in (2, 3, 10) then 'кв. ' || nullif(trim(a.Kv), '') end,
-           case when coalesce(v_restype, 0) not in (2, 3, 10) then 'ком. ' || nullif(trim(a.Room), '') end,
-           nullif(trim(a.AdrOther), ''))
-    from Adr a
-    left join SpGorod g on g.ID = a.SpGorod_ID
-    left join SpGorodPrefix gp on gp.ID = g.SpGorodPrefix_ID
-    left join SpNP n on n.ID = a.SpNP_ID
-    left join SpGorodPrefix np on np.ID = n.SpGorodPrefix_ID
-    left join SpStreet s on s.ID = a.SpStreet_ID
-    left join SpStreetPrefix sp on sp.ID = s.SpStreetPrefix_ID
-   where a.Key_ID = v_objid and a.SpAdrType_ID = coalesce(v_spadrtypeid, 0) and coalesce(a.IsDel, 'N') <> 'Y'
-   order by a.ID
-   limit 1
+begin
+  return (
+    select concat_ws(', ',
+             case when coalesce(v_restype, 0) not in (2, 3, 10) then a.PostIndex::varchar end,
+             nullif(concat_ws(' ', gp.Prefix, g.Name), ''),
+             nullif(concat_ws(' ', np.Prefix, n.Name), ''),
+             nullif(concat_ws(' ', sp.Prefix, s.Name), ''),
+             'д. ' || nullif(trim(a.Dom), ''), nullif(trim(a.Litera), ''), 'корп. ' || nullif(trim(a.Korpus), ''),
+             case when coalesce(v_restype, 0) not in (2, 3, 10) then 'кв. ' || nullif(trim(a.Kv), '') end,
+             case when coalesce(v_restype, 0) not in (2, 3, 10) then 'ком. ' || nullif(trim(a.Room), '') end,
+             nullif(trim(a.AdrOther), ''))
+      from Adr a
+      left join SpGorod g on g.ID = a.SpGorod_ID
+      left join SpGorodPrefix gp on gp.ID = g.SpGorodPrefix_ID
+      left join SpNP n on n.ID = a.SpNP_ID
+      left join SpGorodPrefix np on np.ID = n.SpGorodPrefix_ID
+      left join SpStreet s on s.ID = a.SpStreet_ID
+      left join SpStreetPrefix sp on sp.ID = s.SpStreetPrefix_ID
+     where a.Key_ID = v_objid and a.SpAdrType_ID = coalesce(v_spadrtypeid, 0) and coalesce(a.IsDel, 'N') <> 'Y'
+     order by a.ID
+     limit 1);
+end
 $$;
 
 create function public.GetCardAdrStr(v_cardid integer, v_spadrtypeid integer, v_restype integer) returns varchar

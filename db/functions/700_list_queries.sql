@@ -9,14 +9,19 @@ $$;
 
 -- The identity document of a subject as one line: kind, series, number, issuer and date. The kind of
 -- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line.
+-- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
+-- SQL function's body is planned anew in every statement that calls it.
 create function public.RepGetUrFizBaseDoc(v_id integer, v_kind integer) returns varchar
-  language sql stable
+  language plpgsql stable
 as $$
-  select nullif(concat_ws(' ', t.Name, 'серия ' || nullif(u.PaspSer, ''), '№ ' || nullif(u.PaspNum, ''),
-                          'выдан ' || nullif(u.PaspOrg, ''), to_char(u.PaspDat, 'DD.MM.YYYY')), '')
-    from UrFiz u
-    left join SpPaspType t on t.ID = u.SpPaspType_ID
-   where u.ID = v_id and v_kind is not null
+begin
+  return (
+    select nullif(concat_ws(' ', t.Name, 'серия ' || nullif(u.PaspSer, ''), '№ ' || nullif(u.PaspNum, ''),
+                            'выдан ' || nullif(u.PaspOrg, ''), to_char(u.PaspDat, 'DD.MM.YYYY')), '')
+      from UrFiz u
+      left join SpPaspType t on t.ID = u.SpPaspType_ID
+     where u.ID = v_id and v_kind is not null);
+end
 $$;
 
 -- The quantity of a card: its current code of kind QUANTITY when that is a whole number, else its
@@ -55,23 +60,26 @@ $$;
 -- with its prefix). Districts carry no such mark.
 create function public.GetMunObrName(v_area integer, v_town integer, v_np integer)
   returns varchar
-  language sql stable
+  language plpgsql stable
 as $$
-  select cast(x.Name as varchar(256))
-    from (
-      select 1 as Pos, coalesce(a.MunObrName, a.Name) as Name from SpArea a where a.ID = v_area and a.IsMunObr = 'Y'
-      union all
-      select 2, coalesce(a.MunObrName, a.Name)
-        from SpGorod g join SpArea a on a.ID = g.SpArea_ID where g.ID = v_town and a.IsMunObr = 'Y'
-      union all
-      select 3, coalesce(g.MunObrName, concat_ws(' ', p.Name, g.Name))
-        from SpGorod g left join SpGorodPrefix p on p.ID = g.SpGorodPrefix_ID where g.ID = v_town and g.IsMunObr = 'Y'
-      union all
-      select 4, coalesce(n.MunObrName, concat_ws(' ', p.Name, n.Name))
-        from SpNP n left join SpGorodPrefix p on p.ID = n.SpGorodPrefix_ID where n.ID = v_np and n.IsMunObr = 'Y'
-) x
-   order by x.Pos
-   limit 1
+begin
+  return (
+    select cast(x.Name as varchar(256))
+      from (
+        select 1 as Pos, coalesce(a.MunObrName, a.Name) as Name from SpArea a where a.ID = v_area and a.IsMunObr = 'Y'
+        union all
+        select 2, coalesce(a.MunObrName, a.Name)
+          from SpGorod g join SpArea a on a.ID = g.SpArea_ID where g.ID = v_town and a.IsMunObr = 'Y'
+        union all
+        select 3, coalesce(g.MunObrName, concat_ws(' ', p.Name, g.Name))
+          from SpGorod g left join SpGorodPrefix p on p.ID = g.SpGorodPrefix_ID where g.ID = v_town and g.IsMunObr = 'Y'
+        union all
+        select 4, coalesce(n.MunObrName, concat_ws(' ', p.Name, n.Name))
+          from SpNP n left join SpGorodPrefix p on p.ID = n.SpGorodPrefix_ID where n.ID = v_np and n.IsMunObr = 'Y'
+      ) x
+     order by x.Pos
+     limit 1);
+end
 $$;
 
 -- The object tree of a card: its topmost parent (depth 0) and every card below it, each with its depth.

@@ -1,5 +1,5 @@
 Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName as Name_otv, ru.INN as INN_otv,
-       tu.FullName as Name_ThirdPerson, tu.INN as INN_ThirdPerson, Cast(a.DogNum As VarChar(256)) as DogNum, a.DogDat,
+       tu.FullName as Name_ThirdPerson, tu.INN as INN_ThirdPerson, Cast(av.DogNum As VarChar(256)) as DogNum, av.DogDat,
        cast(Case When ap.ID Is Not Null Then ap.Name Else LGetFullKNum(l.ID) End as varchar(1024)) as ObjName,
        cast(Left(RepGetAdrStrEx(Case When M.Arenda_ID Is Not Null Then av.Obj_ID Else M.Obj_ID End, 0, 0), 2048)
             as varchar(2048)) as ObjAdr,
@@ -11,7 +11,6 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
   Left Join UrFiz ru On ru.ID = r.Subj_ID
   Left Join IskThirdSide t On t.ID = (Select Min(t1.ID) From IskThirdSide t1 Where t1.Isk_ID = M.ID And t1.IsMain = 'Y')
   Left Join UrFiz tu On tu.ID = t.Subj_ID
-  Left Join AllArendaTableView_Table a On a.ID = M.Arenda_ID
   Left Join AllArendaView av On av.ID = M.Arenda_ID
   Left Join Appart ap On ap.ID = M.Obj_ID
   Left Join Land l On l.ID = M.Obj_ID
