@@ -45,9 +45,11 @@ $$;
 -- The plot's whole number: the quarter's leading part and number, then the plot's own number. The book
 -- keeps a quarter's name with its closing colon; a name typed without one gets it here.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it.
+-- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
+-- at the first call rather than for each of the first five.
 create function public.LGetFullKNum(v_id integer) returns varchar
   language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
 begin
   return (

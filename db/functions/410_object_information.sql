@@ -5,10 +5,12 @@
 -- The address of an object (the first live address row of the kind) as text. Result types 2, 3 and 10
 -- (maps, plot lists) leave out the post index, the flat and the room.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it.
+-- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
+-- at the first call rather than for each of the first five.
 create function public.RepGetAdrStrEx(v_objid integer, v_restype integer, v_spadrtypeid integer default 0)
   returns varchar
   language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
 begin
   return (

@@ -10,9 +10,11 @@ $$;
 -- The identity document of a subject as one line: kind, series, number, issuer and date. The kind of
 -- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it.
+-- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
+-- at the first call rather than for each of the first five.
 create function public.RepGetUrFizBaseDoc(v_id integer, v_kind integer) returns varchar
   language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
 begin
   return (
@@ -61,6 +63,7 @@ $$;
 create function public.GetMunObrName(v_area integer, v_town integer, v_np integer)
   returns varchar
   language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
 begin
   return (

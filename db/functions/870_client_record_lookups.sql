@@ -8,9 +8,11 @@ create function public.IsSpecFond(v_obj_id integer, v_dat timestamp default null
 -- The leased area of a contract on a date: each object it takes (the "from" side of an exchange is what it
 -- gives away) counts its area coefficient times the contract's share of it, rounded as the cards show areas.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it.
+-- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
+-- at the first call rather than for each of the first five.
 create function core.ContractArea(v_key_id integer, v_dat timestamp, v_land boolean) returns numeric
   language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
 begin
   return (
