@@ -234,6 +234,41 @@ TEST_F(CardClaimsQuery, ReadsASubjectsClaimsByThePartiesIndexAmongADepartmentsCl
         EXPECT_NE(s.value(QStringLiteral("Node Type")).toString().toStdString(), "Seq Scan") << NodeText(s);
 }
 
+// A card reads its claims page at every opening, the text prepared on its connection: from the sixth run
+// PostgreSQL runs the plan it keeps for the text, as it does for the card's other pages, rather than planning
+// the text again for every run's values. The contracts of a department make the difference: the text's view of
+// them unites both kinds of contract. A claim on a contract shows the contract's number, date and object.
+class CardClaimsPlan : public FixtureSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        Open(kClaimsFixture);
+        PgExec(Conn->get(),
+            "insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, DogNum) "
+            "select 500000 + g, 500000 + g, 500000 + g, 0, 21, 113, 'g' || g from generate_series(1, 8000) g;"
+            "insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, DogNum) "
+            "select 600000 + g, 600000 + g, 600000 + g, 0, 21, 157, 'l' || g from generate_series(1, 2000) g;"
+            "analyze Arenda; analyze LArenda");
+    }
+};
+
+TEST_F(CardClaimsPlan, AContractsClaimsAreReadByTheTextsKeptPlan)
+{
+    ASSERT_EQ(PQresultStatus(PgResult(PQprepare(Conn->get(), "claims", ClaimsText().c_str(), 4, nullptr), &PQclear).get()),
+        PGRES_COMMAND_OK)
+        << PQerrorMessage(Conn->get());
+    const char* values[] = {"1", "-1", "-1", "-1"};
+    for (int run = 1; run <= 7; ++run) {
+        PgResult r(PQexecPrepared(Conn->get(), "claims", 4, values, nullptr, nullptr, 0), &PQclear);
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQerrorMessage(Conn->get());
+        EXPECT_EQ(Rows(r, {"id", "dognum", "dogdat", "objadr"}),
+            V("select string_agg(concat_ws('/', i.ID, a.DogNum, a.DogDat, RepGetAdrStrEx(a.Obj_ID, 0, 0)), ',' order by i.ID) "
+              "from Isk i join AllArendaView a on a.ID = i.Arenda_ID where i.ID in (9603, 9604)"))
+            << "run " << run;
+    }
+    EXPECT_EQ(V("select generic_plans > 0 from pg_prepared_statements where name = 'claims'"), "t");
+}
+
 class CardPaymentsQuery : public FixtureSuite {
 protected:
     static void SetUpTestSuite() { Open("select 1"); }
