@@ -5,9 +5,12 @@
 -- search does not depend on case. While Triggers.QuickFilter is on, the triggers below keep the texts;
 -- QuickFilterEnable (320) recomputes every record with the Update*QFilterFields functions.
 
+-- The pieces below are PL/pgSQL: the texts call them once a record inside the texts' own functions, where an
+-- SQL function's body is parsed and planned again at every call (a department's premises took a minute). Those
+-- that read keep one plan for any key, made at the first call.
 create function core.QFText(v_parts text[]) returns varchar
-  language sql immutable parallel safe
-  as $$ select left(',' || lower(array_to_string(v_parts, ',')) || ',', 8000)::varchar $$;
+  language plpgsql immutable parallel safe
+  as $$ begin return left(',' || lower(array_to_string(v_parts, ',')) || ',', 8000)::varchar; end $$;
 
 create function core.QFDate(v_dat timestamp) returns text
   language sql immutable parallel safe
@@ -20,9 +23,11 @@ create function core.QFOn() returns boolean
 -- The main address of a record: region, town or settlement, settlement of the town, street, house,
 -- letter, block and address landmark.
 create function core.QFAdr(v_key_id integer) returns varchar
-  language sql stable
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
-  select coalesce((
+begin
+  return coalesce((
     select core.QFText(array[coalesce(ar.Name, a.Region), coalesce(g.Name, a.Gorod), coalesce(np.Name, a.NP),
                              coalesce(s.Name, a.Street), a.Dom, a.Litera, a.Korpus, a.AdrOther])
       from Adr a
@@ -31,28 +36,35 @@ as $$
       left join SpNP np on np.ID = a.SpNP_ID
       left join SpStreet s on s.ID = a.SpStreet_ID
      where a.Key_ID = v_key_id and a.SpAdrType_ID = 0 and coalesce(a.IsDel, 'N') <> 'Y'
-     order by a.ID limit 1), ',')
+     order by a.ID limit 1), ',');
+end
 $$;
 
 -- The addresses of a contract's objects.
 create function core.QFContractAdr(v_main_id integer) returns varchar
-  language sql stable
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
-  select core.QFText(array(
+begin
+  return core.QFText(array(
     select substr(core.QFAdr(o.Obj_ID), 2)
-      from ArObj o where o.Key_ID = v_main_id and coalesce(o.IsDel, 'N') <> 'Y' order by o.IsOsn desc, o.ID))
+      from ArObj o where o.Key_ID = v_main_id and coalesce(o.IsDel, 'N') <> 'Y' order by o.IsOsn desc, o.ID));
+end
 $$;
 
 -- A subject as the other records name it: name, full name, INN.
 create function core.QFSubj(v_subj_id integer) returns text[]
-  language sql stable
-  as $$ select coalesce((select array[u.Name, u.FullName, u.INN] from UrFiz u where u.ID = v_subj_id), '{}') $$;
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
+  as $$ begin return coalesce((select array[u.Name, u.FullName, u.INN] from UrFiz u where u.ID = v_subj_id), '{}'); end $$;
 
 -- The balance holders and the tenants of an object (open rows only).
 create function core.QFObjHolders(v_obj_id integer) returns text[]
-  language sql stable
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
-  select array(
+begin
+  return array(
     select x from (
       select unnest(core.QFSubj(w.SpOwner_ID)) x, 1 k, w.ID
         from Owners w
@@ -62,12 +74,14 @@ as $$
         from ArObj o join ArSubj s on s.Key_ID = o.Key_ID
        where o.Obj_ID = v_obj_id and o.EndDat is null and coalesce(o.IsDel, 'N') <> 'Y'
          and s.SpSubjType_ID = 1 and s.EndDat is null and coalesce(s.IsDel, 'N') <> 'Y') h
-    order by k, ID)
+    order by k, ID);
+end
 $$;
 
 create function core.QFRegNumbers(v_key_id integer) returns text[]
-  language sql stable
-  as $$ select array(select n.NReestr from NReestr n where n.Key_ID = v_key_id order by n.ID) $$;
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
+  as $$ begin return array(select n.NReestr from NReestr n where n.Key_ID = v_key_id order by n.ID); end $$;
 
 create function core.QFUrFizMain(v_u UrFiz) returns varchar
   language sql stable
