@@ -23,17 +23,7 @@ inline bool LogInAsAdmin(client::TDM& ADM, const QString& AHome, QString* AConne
     login.SetConnection(&ADM.SConnection, &ADM.DConnection, &ADM.WConnection);
     login.SConnRBtn->setChecked(true);
     login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-    QString name = QStringLiteral("admin");
-    if (BenchUserId() != 1) {
-        shared::TOrmelConnection db;
-        server.Demo.Open(db);
-        name = db.SqlConnection()
-                   .Execute(QStringLiteral("select Name from AdmUsers where ID = :ID"),
-                       {{QStringLiteral("ID"), Variant(int32_t(BenchUserId())), TFieldType::ftInteger}})
-                   ->Value(0, 0)
-                   .AsString();
-    }
-    login.UserNameComboBox->setEditText(name);
+    login.UserNameComboBox->setEditText(server.UserName);
     login.PasswordEdit->setText(kPassword);
     login.ConnectBtnClick();
     if (login.result() != QDialog::Accepted)

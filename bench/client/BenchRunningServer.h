@@ -27,6 +27,7 @@ struct RunningServer {
     QTemporaryDir Dir;
     QProcess Server;
     quint16 Port = 0;
+    QString UserName = QStringLiteral("admin"); // the log-in name of BenchUserId()
 
     RunningServer()
     {
@@ -35,9 +36,13 @@ struct RunningServer {
         db.SqlConnection().Execute(QStringLiteral("update AdmUsers set Name = 'admin', Password = :Password where ID = 1"),
             {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString}});
         if (BenchUserId() != 1)
-            db.SqlConnection().Execute(QStringLiteral("update AdmUsers set Password = :Password where ID = :ID"),
-                {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString},
-                    {QStringLiteral("ID"), Variant(int32_t(BenchUserId())), TFieldType::ftInteger}});
+            UserName
+                = db.SqlConnection()
+                      .Execute(QStringLiteral("update AdmUsers set Password = :Password where ID = :ID returning Name"),
+                          {{QStringLiteral("Password"), Variant(server::MakePasswordHash(kPassword, 1000)), TFieldType::ftString},
+                              {QStringLiteral("ID"), Variant(int32_t(BenchUserId())), TFieldType::ftInteger}})
+                      ->Value(0, 0)
+                      .AsString();
         server::TServerSettings s;
         s.DBType = 1;
         s.ServerName = Demo.Host;
