@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,11 +34,11 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -231,13 +232,32 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPag
 }
 
 // Baseline: the controls an opening made, built by plain Qt. Each control of the opened card becomes its nearest
-// standard class (a grid a table view over a standard model of the same columns and shown rows, an editor with its
-// text), in the same parents, the same kind of layout at the same places, hidden where it was; then the window is
-// shown and, for every page, its page control turned to it. The card's reads and this build together are what the
-// card's opening could not do with less (nothing of the reads overlapping the building).
+// standard class (a grid a tree view of rows over a standard model of the same columns and shown rows, an editor with
+// its text, a form a dialog embedded in its place), in the same parents, the same kind of layout with the same margins,
+// spacing and stretch at the same places, hidden where it was, a scroll area's content sized as the card's, a page
+// control on the page the card's was on; then the window is shown on its first page and, for every page, its page
+// control turned to it, each page built as it is first turned to, as the card builds its pages. The card's reads and this build
+// together are what the card's opening could not do with less (nothing of the reads overlapping the building).
 namespace plain {
 
-enum class TKind { Widget, Frame, Tabs, Grid, Combo, Memo, Edit, Check, Radio, Tool, Button, Label, Group, Splitter, Scroll };
+enum class TKind {
+    Widget,
+    Dialog,
+    Frame,
+    Tabs,
+    Grid,
+    Combo,
+    Memo,
+    Edit,
+    Check,
+    Radio,
+    Tool,
+    Button,
+    Label,
+    Group,
+    Splitter,
+    Scroll
+};
 
 struct TControl {
     int Parent = -1;
@@ -247,6 +267,12 @@ struct TControl {
     int Layout = 0; // the container's: 0 none, 1 across, 2 down, 3 a grid (a form's rows are a grid's)
     int Row = -1, Column = 0, RowSpan = 1, ColumnSpan = 1; // the place in the parent's layout; -1: in turn
     int Columns = 0, Rows = 0; // a grid's
+    bool Resizable = false; // a scroll area's: its content follows the area's size
+    QMargins Margins; // the container's layout's
+    int Spacing = -1;
+    int Stretch = 0; // in its parent's row or column
+    int Current = -1; // a page control's page, and its pages' showing
+    std::vector<bool> TabsShown;
     QRect Geometry;
 };
 
@@ -258,12 +284,12 @@ template <class T> bool Is(const QWidget* w)
 // the nearest standard class, the more particular first
 inline TKind KindOf(const QWidget* w)
 {
-    static const std::pair<bool (*)(const QWidget*), TKind> kKinds[]
-        = {{Is<QTabWidget>, TKind::Tabs}, {Is<QAbstractItemView>, TKind::Grid}, {Is<QComboBox>, TKind::Combo},
-            {Is<QPlainTextEdit>, TKind::Memo}, {Is<QTextEdit>, TKind::Memo}, {Is<QLineEdit>, TKind::Edit},
-            {Is<QCheckBox>, TKind::Check}, {Is<QRadioButton>, TKind::Radio}, {Is<QToolButton>, TKind::Tool},
-            {Is<QAbstractButton>, TKind::Button}, {Is<QLabel>, TKind::Label}, {Is<QGroupBox>, TKind::Group},
-            {Is<QSplitter>, TKind::Splitter}, {Is<QScrollArea>, TKind::Scroll}, {Is<QFrame>, TKind::Frame}};
+    static const std::pair<bool (*)(const QWidget*), TKind> kKinds[] = {{Is<QTabWidget>, TKind::Tabs},
+        {Is<QAbstractItemView>, TKind::Grid}, {Is<QComboBox>, TKind::Combo}, {Is<QPlainTextEdit>, TKind::Memo},
+        {Is<QTextEdit>, TKind::Memo}, {Is<QLineEdit>, TKind::Edit}, {Is<QCheckBox>, TKind::Check},
+        {Is<QRadioButton>, TKind::Radio}, {Is<QToolButton>, TKind::Tool}, {Is<QAbstractButton>, TKind::Button},
+        {Is<QLabel>, TKind::Label}, {Is<QGroupBox>, TKind::Group}, {Is<QSplitter>, TKind::Splitter},
+        {Is<QScrollArea>, TKind::Scroll}, {Is<QFrame>, TKind::Frame}, {Is<QDialog>, TKind::Dialog}};
     for (const auto& [is, kind] : kKinds)
         if (is(w))
             return kind;
@@ -299,6 +325,9 @@ inline void Take(
             const int at = grid->indexOf(AWidget);
             if (at >= 0)
                 grid->getItemPosition(at, &c.Row, &c.Column, &c.RowSpan, &c.ColumnSpan);
+        } else if (auto* box = qobject_cast<QBoxLayout*>(parent->layout())) {
+            if (const int at = box->indexOf(AWidget); at >= 0)
+                c.Stretch = box->stretch(at);
         } else if (auto* form = qobject_cast<QFormLayout*>(parent->layout())) {
             QFormLayout::ItemRole role {};
             form->getWidgetPosition(AWidget, &c.Row, &role);
@@ -306,22 +335,29 @@ inline void Take(
             c.ColumnSpan = role == QFormLayout::SpanningRole ? 2 : 1;
         }
     }
-    if (QLayout* l = AWidget->layout())
+    if (QLayout* l = AWidget->layout()) {
+        c.Margins = l->contentsMargins();
+        c.Spacing = l->spacing();
         c.Layout = qobject_cast<QGridLayout*>(l) || qobject_cast<QFormLayout*>(l) ? 3
             : qobject_cast<QBoxLayout*>(l)
                 && (static_cast<QBoxLayout*>(l)->direction() == QBoxLayout::LeftToRight
                     || static_cast<QBoxLayout*>(l)->direction() == QBoxLayout::RightToLeft)
             ? 1
             : 2;
+    }
     const int self = int(AOut.size());
     AOut.push_back(c);
     ASources.push_back(AWidget);
     if (auto* tabs = qobject_cast<QTabWidget*>(AWidget)) {
+        AOut[size_t(self)].Current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            AOut[size_t(self)].TabsShown.push_back(tabs->isTabVisible(i));
         for (int i = 0; i < tabs->count(); ++i)
             Take(tabs->widget(i), self, tabs->tabText(i), AOut, ASources);
         return;
     }
     if (auto* scroll = qobject_cast<QScrollArea*>(AWidget)) {
+        AOut[size_t(self)].Resizable = scroll->widgetResizable();
         if (scroll->widget())
             Take(scroll->widget(), self, {}, AOut, ASources);
         return;
@@ -345,12 +381,27 @@ template <class T, class F> T* Made(QWidget* AParent, F ASet)
     return w;
 }
 
-// The controls built, in the order given; the first is the window.
-inline std::vector<QWidget*> Build(
-    const std::vector<TControl>& AControls, std::vector<std::unique_ptr<QStandardItemModel>>& AModels)
+// Where the controls under AAt end: a control's parent always comes before it.
+inline size_t SubtreeEnd(const std::vector<TControl>& AControls, size_t AAt)
 {
-    std::vector<QWidget*> made(AControls.size(), nullptr);
-    for (size_t i = 0; i < AControls.size(); ++i) {
+    size_t end = AAt + 1;
+    for (; end < AControls.size(); ++end) {
+        int up = AControls[end].Parent;
+        while (up > int(AAt))
+            up = AControls[size_t(up)].Parent;
+        if (up != int(AAt))
+            break;
+    }
+    return end;
+}
+
+// The controls from AFrom up to ATo built into AMade, in the order given (the first of all is the window); the
+// controls under a page ADeferred names are left for later, as the card leaves a page until it is first shown.
+template <class TDeferred>
+void Build(const std::vector<TControl>& AControls, std::vector<std::unique_ptr<QStandardItemModel>>& AModels,
+    std::vector<QWidget*>& made, size_t AFrom, size_t ATo, TDeferred ADeferred)
+{
+    for (size_t i = AFrom; i < ATo; ++i) {
         const TControl& c = AControls[i];
         QWidget* parent = c.Parent >= 0 ? made[size_t(c.Parent)] : nullptr;
         const bool page = parent && AControls[size_t(c.Parent)].Kind == TKind::Tabs;
@@ -358,10 +409,17 @@ inline std::vector<QWidget*> Build(
         QWidget* w = nullptr;
         switch (c.Kind) {
         case TKind::Widget: w = new QWidget(holder); break;
+        case TKind::Dialog: // a form embedded in its place, as the card's are
+            w = Made<QDialog>(holder, [&](QDialog& d) {
+                if (holder)
+                    d.setWindowFlags(Qt::Widget);
+            });
+            break;
         case TKind::Frame: w = new QFrame(holder); break;
         case TKind::Tabs: w = new QTabWidget(holder); break;
         case TKind::Grid: {
-            auto* v = new QTableView(holder);
+            // a list of rows, as the card's grids are
+            auto* v = Made<QTreeView>(holder, [](QTreeView& t) { t.setRootIsDecorated(false); });
             auto model = std::make_unique<QStandardItemModel>(c.Rows, c.Columns);
             for (int r = 0; r < c.Rows; ++r)
                 for (int k = 0; k < c.Columns; ++k)
@@ -381,33 +439,53 @@ inline std::vector<QWidget*> Build(
         case TKind::Label: w = new QLabel(c.Text, holder); break;
         case TKind::Group: w = new QGroupBox(c.Text, holder); break;
         case TKind::Splitter: w = new QSplitter(holder); break;
-        case TKind::Scroll: w = new QScrollArea(holder); break;
+        case TKind::Scroll: w = Made<QScrollArea>(holder, [&](QScrollArea& a) { a.setWidgetResizable(c.Resizable); }); break;
         }
         made[i] = w;
-        if (c.Layout == 1)
-            new QHBoxLayout(w);
-        else if (c.Layout == 2)
-            new QVBoxLayout(w);
-        else if (c.Layout == 3)
-            new QGridLayout(w);
+        QLayout* own = c.Layout == 1 ? static_cast<QLayout*>(new QHBoxLayout(w))
+            : c.Layout == 2          ? static_cast<QLayout*>(new QVBoxLayout(w))
+            : c.Layout == 3          ? static_cast<QLayout*>(new QGridLayout(w))
+                                     : nullptr;
+        // as tight as the card's: the same controls in the same room
+        if (own) {
+            own->setContentsMargins(c.Margins);
+            own->setSpacing(c.Spacing);
+        }
         if (page)
             static_cast<QTabWidget*>(parent)->addTab(w, c.Title);
-        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Scroll)
+        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Scroll) {
+            // set before its children are made: a content of fixed size keeps the size it had
             static_cast<QScrollArea*>(parent)->setWidget(w);
-        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Splitter)
+            if (!AControls[size_t(c.Parent)].Resizable)
+                w->resize(c.Geometry.size());
+        } else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Splitter)
             static_cast<QSplitter*>(parent)->addWidget(w);
         else if (QLayout* l = parent ? parent->layout() : nullptr) {
             if (auto* grid = qobject_cast<QGridLayout*>(l))
                 grid->addWidget(w, c.Row >= 0 ? c.Row : grid->rowCount(), c.Column, c.RowSpan, c.ColumnSpan);
+            else if (auto* box = qobject_cast<QBoxLayout*>(l))
+                box->addWidget(w, c.Stretch);
             else
                 l->addWidget(w);
-        } else if (parent)
+        }
+        // where the card's was: a layout then finds its controls in place, as the card's did, and moves none
+        if (parent)
             w->setGeometry(c.Geometry);
-        if (c.Hidden && c.Parent >= 0)
+        // a page's showing is its page control's: hidden as not current when taken, it is shown when turned to
+        if (c.Hidden && c.Parent >= 0 && !page)
             w->hide();
+        if (page && ADeferred(i))
+            i = SubtreeEnd(AControls, i) - 1;
     }
-    made.front()->resize(AControls.front().Geometry.size());
-    return made;
+    // the page controls on the pages the card's were on, with the same pages shown
+    for (size_t i = AFrom; i < ATo; ++i)
+        if (auto* tabs = AControls[i].Kind == TKind::Tabs && made[i] ? static_cast<QTabWidget*>(made[i]) : nullptr) {
+            for (int t = 0; t < tabs->count() && t < int(AControls[i].TabsShown.size()); ++t)
+                tabs->setTabVisible(t, AControls[i].TabsShown[size_t(t)]);
+            tabs->setCurrentIndex(AControls[i].Current);
+        }
+    if (AFrom == 0)
+        made.front()->resize(AControls.front().Geometry.size());
 }
 
 } // namespace plain
@@ -430,10 +508,35 @@ template <class TOpenCard> void CardControlsBuiltByPlainQt(benchmark::State& sta
         c.Card.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // the card's pages, in their page control's order; turned to in turn, each but the first is built when first
+    // turned to, as the card's are: pages made before their turn are all drawn twice as their page control shows them
+    std::vector<size_t> pageAt;
+    for (size_t i = pages + 1; i < controls.size(); ++i)
+        if (controls[i].Parent == int(pages))
+            pageAt.push_back(i);
+    const auto deferred
+        = [&](size_t i) { return APages == TCardPages::Every && controls[i].Parent == int(pages) && i != pageAt.front(); };
     for (auto _ : state) {
         std::vector<std::unique_ptr<QStandardItemModel>> models;
-        const std::vector<QWidget*> made = plain::Build(controls, models);
+        std::vector<QWidget*> made(controls.size(), nullptr);
+        plain::Build(controls, models, made, 0, controls.size(), deferred);
         std::unique_ptr<QWidget> window(made.front());
+        if (pages < made.size()) {
+            auto* tabs = static_cast<QTabWidget*>(made[pages]);
+            QObject::connect(tabs, &QTabWidget::currentChanged, window.get(), [&](int at) {
+                const size_t page = at >= 0 && size_t(at) < pageAt.size() ? pageAt[size_t(at)] : 0;
+                const size_t end = page ? plain::SubtreeEnd(controls, page) : 0;
+                if (page + 1 >= end || made[page + 1])
+                    return;
+                plain::Build(controls, models, made, page + 1, end, deferred);
+                // made in a page already shown, the page's own controls are shown as the card shows its page's
+                for (size_t i = page + 1; i < end; ++i)
+                    if (controls[i].Parent == int(page) && !controls[i].Hidden)
+                        made[i]->show();
+            });
+            // the card opens on its first page
+            tabs->setCurrentIndex(0);
+        }
         window->show();
         QApplication::processEvents();
         // the pages shown in turn as the card's are
