@@ -354,7 +354,7 @@ TOrmelEmbeddedFormPanel::TOrmelEmbeddedFormPanel(QWidget* AParent)
     lay->setContentsMargins(0, 0, 0, 0);
 }
 
-void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm)
+void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm, bool AShow)
 {
     if (FForm && FForm != AForm)
         throw EOrmelError(QStringLiteral("Form alredy added"));
@@ -368,7 +368,8 @@ void TOrmelEmbeddedFormPanel::SetForm(TOrmelCustomForm* AForm)
     AForm->Embed();
     if (OnEmbeddingForm)
         OnEmbeddingForm(*this, *AForm);
-    ShowForm();
+    if (AShow)
+        ShowForm();
 }
 
 void TOrmelEmbeddedFormPanel::AdoptForm(TOrmelCustomForm* AForm)
@@ -410,9 +411,9 @@ void TOrmelEmbeddedFormPanel::CreateEmbeddedForm(
     if (!form)
         throw EOrmelError(QStringLiteral("Form class must be TOrmelCustomForm"));
     try {
-        SetForm(form);
-        if (!AFormShow)
-            form->hide();
+        // a form left hidden is never shown in between: shown and hidden again, each of its controls was shown,
+        // hidden and shown once more when its page showed it
+        SetForm(form, AFormShow);
         for (QWidget* p = parentWidget(); p; p = p->parentWidget())
             if (auto* owner = dynamic_cast<TOrmelCustomForm*>(p)) {
                 form->OrmelProperties().SetReestr(owner->OrmelProperties().Reestr());

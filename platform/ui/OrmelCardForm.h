@@ -189,7 +189,8 @@ public:
     explicit TOrmelEmbeddedFormPanel(QWidget* AParent = nullptr);
     TOrmelCustomForm* Form() const { return FForm; }
     std::function<void(TOrmelEmbeddedFormPanel&, TOrmelCustomForm&)> OnEmbeddingForm;
-    void SetForm(TOrmelCustomForm* AForm); // raises when the panel has another form already
+    // raises when the panel has another form already; the form is shown unless AShow says not
+    void SetForm(TOrmelCustomForm* AForm, bool AShow = true);
     void ShowForm();
     // Places a further form on the panel, shown only when AIsActive; the panel's Form stays.
     void AddForm(QWidget* AForm, bool AIsActive);

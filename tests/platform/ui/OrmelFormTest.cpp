@@ -416,6 +416,43 @@ TEST_F(OrmelFormTest, RefusalsChangeNothing)
     EXPECT_EQ(embedded, 1);
 }
 
+// A form put into a shown panel, to be shown later or at once: its controls are shown once, when the form is, never
+// shown and hidden again in between (each show and hide of a control is paid again by every control of a page).
+TEST_F(OrmelFormTest, AnEmbeddedFormsControlsAreShownOnceWhenTheFormIs)
+{
+    struct TShowsAndHides : QObject {
+        int Shows = 0, Hides = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Shows += e->type() == QEvent::Show;
+            Hides += e->type() == QEvent::Hide;
+            return false;
+        }
+    };
+    for (const bool showAtOnce : {false, true}) {
+        SCOPED_TRACE(showAtOnce ? "shown at once" : "shown later");
+        TOrmelEmbeddedFormPanel panel;
+        panel.show();
+        TShowsAndHides caption;
+        TOrmelCustomForm* form = nullptr;
+        panel.CreateEmbeddedForm(
+            form,
+            [&](QWidget* AOwner) -> QWidget* {
+                auto* made = new TOrmelForm(AOwner);
+                (new QLabel(QStringLiteral("Номер"), made))->installEventFilter(&caption);
+                return made;
+            },
+            showAtOnce);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->isVisible(), showAtOnce);
+        EXPECT_EQ(caption.Shows, showAtOnce ? 1 : 0);
+        panel.ShowForm();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(caption.Shows, 1);
+        EXPECT_EQ(caption.Hides, 0);
+    }
+}
+
 TEST_F(OrmelFormTest, TheListedPropertiesTheFormsOwnDataAndTheTwoFailureMessages)
 {
     std::map<QString, QByteArray> kept;
