@@ -453,12 +453,9 @@ void Build(const std::vector<TControl>& AControls, std::vector<std::unique_ptr<Q
         }
         if (page)
             static_cast<QTabWidget*>(parent)->addTab(w, c.Title);
-        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Scroll) {
-            // set before its children are made: a content of fixed size keeps the size it had
+        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Scroll)
             static_cast<QScrollArea*>(parent)->setWidget(w);
-            if (!AControls[size_t(c.Parent)].Resizable)
-                w->resize(c.Geometry.size());
-        } else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Splitter)
+        else if (parent && AControls[size_t(c.Parent)].Kind == TKind::Splitter)
             static_cast<QSplitter*>(parent)->addWidget(w);
         else if (QLayout* l = parent ? parent->layout() : nullptr) {
             if (auto* grid = qobject_cast<QGridLayout*>(l))
@@ -468,7 +465,8 @@ void Build(const std::vector<TControl>& AControls, std::vector<std::unique_ptr<Q
             else
                 l->addWidget(w);
         }
-        // where the card's was: a layout then finds its controls in place, as the card's did, and moves none
+        // where the card's was (a scroll area's content of fixed size keeps the card's size): a layout then finds
+        // its controls in place, as the card's did, and moves none
         if (parent)
             w->setGeometry(c.Geometry);
         // a page's showing is its page control's: hidden as not current when taken, it is shown when turned to
