@@ -2,37 +2,45 @@
 -- text, its building, premises and plot summaries, the date it became municipal property, and the
 -- small look-ups the server answers with one value.
 
--- The address of an object (the first live address row of the kind) as text. Result types 2, 3 and 10
--- (maps, plot lists) leave out the post index, the flat and the room.
--- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
--- at the first call rather than for each of the first five.
+-- The address of an object (the first live address row of the kind) as text, as a row of its own. Result types
+-- 2, 3 and 10 (maps, plot lists) leave out the post index, the flat and the room. A plain SQL set so that a list's
+-- text that takes it in a column's sub-select has it planned into the list: called once a row as a function, it
+-- cost a register of 10 000 contracts 0.1 ms a row for its two addresses.
+create function core.AdrText(v_objid integer, v_restype integer, v_spadrtypeid integer)
+  returns table (AdrText varchar)
+  language sql stable
+as $$
+  select concat_ws(', ',
+           case when coalesce(v_restype, 0) not in (2, 3, 10) then a.PostIndex::varchar end,
+           nullif(concat_ws(' ', gp.Prefix, g.Name), ''),
+           nullif(concat_ws(' ', np.Prefix, n.Name), ''),
+           nullif(concat_ws(' ', sp.Prefix, s.Name), ''),
+           'д. ' || nullif(trim(a.Dom), ''), nullif(trim(a.Litera), ''), 'корп. ' || nullif(trim(a.Korpus), ''),
+           case when coalesce(v_restype, 0) not in (2, 3, 10) then 'кв. ' || nullif(trim(a.Kv), '') end,
+           case when coalesce(v_restype, 0) not in (2, 3, 10) then 'ком. ' || nullif(trim(a.Room), '') end,
+           nullif(trim(a.AdrOther), ''))::varchar
+    from Adr a
+    left join SpGorod g on g.ID = a.SpGorod_ID
+    left join SpGorodPrefix gp on gp.ID = g.SpGorodPrefix_ID
+    left join SpNP n on n.ID = a.SpNP_ID
+    left join SpGorodPrefix np on np.ID = n.SpGorodPrefix_ID
+    left join SpStreet s on s.ID = a.SpStreet_ID
+    left join SpStreetPrefix sp on sp.ID = s.SpStreetPrefix_ID
+   where a.Key_ID = v_objid and a.SpAdrType_ID = coalesce(v_spadrtypeid, 0) and coalesce(a.IsDel, 'N') <> 'Y'
+   order by a.ID
+   limit 1
+$$;
+
+-- The same as one value. In PL/pgSQL so that the connection keeps its plan: the cards and the reports call it in
+-- their columns, and an SQL function's body is planned anew in every statement that calls it. One plan serves
+-- every key, made at the first call rather than for each of the first five.
 create function public.RepGetAdrStrEx(v_objid integer, v_restype integer, v_spadrtypeid integer default 0)
   returns varchar
   language plpgsql stable
   set plan_cache_mode = force_generic_plan
 as $$
 begin
-  return (
-    select concat_ws(', ',
-             case when coalesce(v_restype, 0) not in (2, 3, 10) then a.PostIndex::varchar end,
-             nullif(concat_ws(' ', gp.Prefix, g.Name), ''),
-             nullif(concat_ws(' ', np.Prefix, n.Name), ''),
-             nullif(concat_ws(' ', sp.Prefix, s.Name), ''),
-             'д. ' || nullif(trim(a.Dom), ''), nullif(trim(a.Litera), ''), 'корп. ' || nullif(trim(a.Korpus), ''),
-             case when coalesce(v_restype, 0) not in (2, 3, 10) then 'кв. ' || nullif(trim(a.Kv), '') end,
-             case when coalesce(v_restype, 0) not in (2, 3, 10) then 'ком. ' || nullif(trim(a.Room), '') end,
-             nullif(trim(a.AdrOther), ''))
-      from Adr a
-      left join SpGorod g on g.ID = a.SpGorod_ID
-      left join SpGorodPrefix gp on gp.ID = g.SpGorodPrefix_ID
-      left join SpNP n on n.ID = a.SpNP_ID
-      left join SpGorodPrefix np on np.ID = n.SpGorodPrefix_ID
-      left join SpStreet s on s.ID = a.SpStreet_ID
-      left join SpStreetPrefix sp on sp.ID = s.SpStreetPrefix_ID
-     where a.Key_ID = v_objid and a.SpAdrType_ID = coalesce(v_spadrtypeid, 0) and coalesce(a.IsDel, 'N') <> 'Y'
-     order by a.ID
-     limit 1);
+  return (select t.AdrText from core.AdrText(v_objid, v_restype, v_spadrtypeid) t);
 end
 $$;
 

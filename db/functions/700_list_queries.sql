@@ -27,8 +27,9 @@ end
 $$;
 
 -- The quantity of a card: its current code of kind QUANTITY when that is a whole number, else its
--- current coefficient of that kind.
-create function public.GetObjQuantity(v_id integer) returns integer
+-- current coefficient of that kind. A plain SQL set, planned into the list that takes it in a column's sub-select,
+-- as core.AdrText is: called once a row, it cost the premises list 0.05 ms a row.
+create function core.ObjQuantityOf(v_id integer) returns table (Quantity integer)
   language sql stable
 as $$
   select coalesce(
@@ -45,6 +46,12 @@ as $$
       order by k.ID desc limit 1))
 $$;
 
+create function public.GetObjQuantity(v_id integer) returns integer
+  language sql stable
+as $$
+  select q.Quantity from core.ObjQuantityOf(v_id) q
+$$;
+
 -- The municipal objects counted in a card: the current and the temporary (states 2 and 21) objects that
 -- belong to it, and those belonging to one of them, as the object list's CountActualObj counts them.
 -- Always one row: declared as a set so that the planner folds it into the list's query instead of calling it
@@ -59,29 +66,37 @@ $$;
 
 -- The municipal formation of an address: the first of its area, its town's area, the town and the
 -- settlement that is marked as one, by its own name for it or else its name (a town or settlement
--- with its prefix). Districts carry no such mark.
+-- with its prefix). Districts carry no such mark. A plain SQL set, planned into the list that takes it in a
+-- column's sub-select, as core.AdrText is.
+create function core.MunObrNameOf(v_area integer, v_town integer, v_np integer)
+  returns table (Name varchar)
+  language sql stable
+as $$
+  select cast(x.Name as varchar(256))
+    from (
+      select 1 as Pos, coalesce(a.MunObrName, a.Name) as Name from SpArea a where a.ID = v_area and a.IsMunObr = 'Y'
+      union all
+      select 2, coalesce(a.MunObrName, a.Name)
+        from SpGorod g join SpArea a on a.ID = g.SpArea_ID where g.ID = v_town and a.IsMunObr = 'Y'
+      union all
+      select 3, coalesce(g.MunObrName, concat_ws(' ', p.Name, g.Name))
+        from SpGorod g left join SpGorodPrefix p on p.ID = g.SpGorodPrefix_ID where g.ID = v_town and g.IsMunObr = 'Y'
+      union all
+      select 4, coalesce(n.MunObrName, concat_ws(' ', p.Name, n.Name))
+        from SpNP n left join SpGorodPrefix p on p.ID = n.SpGorodPrefix_ID where n.ID = v_np and n.IsMunObr = 'Y'
+    ) x
+   order by x.Pos
+   limit 1
+$$;
+
+-- The same as one value, its plan kept by the connection.
 create function public.GetMunObrName(v_area integer, v_town integer, v_np integer)
   returns varchar
   language plpgsql stable
   set plan_cache_mode = force_generic_plan
 as $$
 begin
-  return (
-    select cast(x.Name as varchar(256))
-      from (
-        select 1 as Pos, coalesce(a.MunObrName, a.Name) as Name from SpArea a where a.ID = v_area and a.IsMunObr = 'Y'
-        union all
-        select 2, coalesce(a.MunObrName, a.Name)
-          from SpGorod g join SpArea a on a.ID = g.SpArea_ID where g.ID = v_town and a.IsMunObr = 'Y'
-        union all
-        select 3, coalesce(g.MunObrName, concat_ws(' ', p.Name, g.Name))
-          from SpGorod g left join SpGorodPrefix p on p.ID = g.SpGorodPrefix_ID where g.ID = v_town and g.IsMunObr = 'Y'
-        union all
-        select 4, coalesce(n.MunObrName, concat_ws(' ', p.Name, n.Name))
-          from SpNP n left join SpGorodPrefix p on p.ID = n.SpGorodPrefix_ID where n.ID = v_np and n.IsMunObr = 'Y'
-      ) x
-     order by x.Pos
-     limit 1);
+  return (select m.Name from core.MunObrNameOf(v_area, v_town, v_np) m);
 end
 $$;
 

@@ -7,34 +7,40 @@ create function public.IsSpecFond(v_obj_id integer, v_dat timestamp default null
 
 -- The leased area of a contract on a date: each object it takes (the "from" side of an exchange is what it
 -- gives away) counts its area coefficient times the contract's share of it, rounded as the cards show areas.
--- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
--- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
--- at the first call rather than for each of the first five.
+-- A plain SQL set, planned into the list that takes it in a column's sub-select, as core.AdrText is.
+create function core.ContractAreaOf(v_key_id integer, v_dat timestamp, v_land boolean) returns table (Area numeric)
+  language sql stable
+as $$
+  select coalesce(sum(round(coalesce(k.Val, 0)
+                          * coalesce(dl.Dolja_Up, 1) / case when coalesce(dl.Dolja_Down, 0) <= 0 then 1 else dl.Dolja_Down end,
+                          2)), 0)
+  from ArObj r
+  left join lateral (select q.Val from (select q.Val, q.BegDat, q.EndDat from Koef q
+                                         where not v_land and q.Key_ID = r.Obj_ID and q.SpKoef_ID = 1 and q.ArObj_ID is null
+                                           and coalesce(q.IsDel, 'N') <> 'Y'
+                                        union all
+                                        select q.Val, q.BegDat, q.EndDat from LKoef q
+                                         where v_land and q.Key_ID = r.Obj_ID and q.SpKoef_ID = 1 and q.ArObj_ID is null
+                                           and coalesce(q.IsDel, 'N') <> 'Y') q
+                      where v_dat between coalesce(q.BegDat, timestamp '1900-01-01') and coalesce(q.EndDat, timestamp '2079-01-01')
+                      order by q.BegDat desc nulls last limit 1) k on true
+  left join lateral (select d.Dolja_Up, d.Dolja_Down from ArObj_Dolja d
+                      where d.Key_ID = r.ID
+                        and v_dat between coalesce(d.BegDat, timestamp '1900-01-01') and coalesce(d.EndDat, timestamp '2079-01-01')
+                      order by d.BegDat desc nulls last limit 1) dl on true
+ where r.Key_ID = v_key_id and coalesce(r.FromTo, false) = false and coalesce(r.IsDel, 'N') <> 'Y'
+   and v_dat between coalesce(r.BegDat, timestamp '1900-01-01') and coalesce(r.EndDat, timestamp '2079-01-01')
+$$;
+
+-- The same as one value. In PL/pgSQL so that the connection keeps its plan: the cards call it in their columns, and
+-- an SQL function's body is planned anew in every statement that calls it. One plan serves every key, made at the
+-- first call rather than for each of the first five.
 create function core.ContractArea(v_key_id integer, v_dat timestamp, v_land boolean) returns numeric
   language plpgsql stable
   set plan_cache_mode = force_generic_plan
 as $$
 begin
-  return (
-    select coalesce(sum(round(coalesce(k.Val, 0)
-                              * coalesce(dl.Dolja_Up, 1) / case when coalesce(dl.Dolja_Down, 0) <= 0 then 1 else dl.Dolja_Down end,
-                              2)), 0)
-      from ArObj r
-      left join lateral (select q.Val from (select q.Val, q.BegDat, q.EndDat from Koef q
-                                             where not v_land and q.Key_ID = r.Obj_ID and q.SpKoef_ID = 1 and q.ArObj_ID is null
-                                               and coalesce(q.IsDel, 'N') <> 'Y'
-                                            union all
-                                            select q.Val, q.BegDat, q.EndDat from LKoef q
-                                             where v_land and q.Key_ID = r.Obj_ID and q.SpKoef_ID = 1 and q.ArObj_ID is null
-                                               and coalesce(q.IsDel, 'N') <> 'Y') q
-                          where v_dat between coalesce(q.BegDat, timestamp '1900-01-01') and coalesce(q.EndDat, timestamp '2079-01-01')
-                          order by q.BegDat desc nulls last limit 1) k on true
-      left join lateral (select d.Dolja_Up, d.Dolja_Down from ArObj_Dolja d
-                          where d.Key_ID = r.ID
-                            and v_dat between coalesce(d.BegDat, timestamp '1900-01-01') and coalesce(d.EndDat, timestamp '2079-01-01')
-                          order by d.BegDat desc nulls last limit 1) dl on true
-     where r.Key_ID = v_key_id and coalesce(r.FromTo, false) = false and coalesce(r.IsDel, 'N') <> 'Y'
-       and v_dat between coalesce(r.BegDat, timestamp '1900-01-01') and coalesce(r.EndDat, timestamp '2079-01-01'));
+  return (select a.Area from core.ContractAreaOf(v_key_id, v_dat, v_land) a);
 end
 $$;
 

@@ -4,6 +4,8 @@
 // the department keeps them together, a land contract's plots' documents.
 // The claims page (IskQry_): a subject's claims are those it is a respondent or a plaintiff of.
 // A contract's payment totals (ShowPlatInfoQry_): its own rows and its agreements'.
+// The register lists: the addresses, municipal formation, leased area and quantity of each row, worked out in the
+// list's own plan, are what the functions give for that row.
 #include "FixtureSuite.h"
 #include "PgTestEnv.h"
 
@@ -295,6 +297,69 @@ TEST_F(CardPaymentsQuery, AContractsTotalsAreOfItsOwnAndItsAgreementsRows)
         withRows += !totals.empty();
     }
     EXPECT_GE(withRows, 3) << "contracts with rows of their own";
+}
+
+class RegisterListsQuery : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open("select 1"); }
+};
+
+TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFunctionsValues)
+{
+    // the lists' columns worked out in their own plans beside the functions they stand for, called on the row's keys
+    const std::string munObr = "GetMunObrName(l.SpArea_ID, l.SpGorod_ID, l.SpNP_ID)";
+    const std::string leaseMunObr
+        = "(select GetMunObrName(a.SpArea_ID, a.SpGorod_ID, a.SpNP_ID) from sysMainAdrView a where a.Key_ID = l.Obj_ID limit 1)";
+    const auto leaseColumns = [&](const char* ALand) {
+        return std::vector<std::pair<std::string, std::string>> {{"AdrStr", "Left(RepGetAdrStrEx(l.Obj_ID, 0, 0), 8000)"},
+            {"AdrStr_Subj", "Left(RepGetAdrStrEx(l.ArID, 0, 0), 8000)"}, {"MunObr", leaseMunObr},
+            {"DogS", std::string("cast(core.ContractArea(l.Main_ID, GetTekDate(), ") + ALand + ") as numeric(18,2))"}};
+    };
+    struct TList {
+        const char* Path;
+        QStringList Params;
+        std::vector<const char*> Values; // null: none
+        std::vector<std::pair<std::string, std::string>> Columns; // a column, the functions' value of it
+    };
+    const TList lists[] = {
+        {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("false")},
+        {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("true")},
+        {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
+            {{"MunObr", munObr}, {"ObjQuantity", "GetObjQuantity(l.ID)"}}},
+        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
+        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
+        {"objects/AppartLandQry.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
+    };
+    // a premises with a quantity of its own, by its code and by its coefficient
+    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(),
+        "insert into Code (ID, Key_ID, SpCode_ID, Val) select 990001, (select min(ID) from Appart), ID, ' 7 ' from SpCode "
+        "where WorkName = 'QUANTITY'; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select 990002, (select max(ID) from "
+        "Appart), ID, 3.4 from SpKoef where WorkName = 'QUANTITY'");
+    for (const TList& list : lists) {
+        std::string checked = "select l.ID";
+        for (const auto& [column, value] : list.Columns)
+            checked += ", l." + column + ", " + value + " as F" + column;
+        checked += " from (" + ServerText(list.Path, list.Params) + ") l";
+        const PgResult r(
+            PQexecParams(Conn->get(), checked.c_str(), int(list.Values.size()), nullptr, list.Values.data(), nullptr, nullptr, 0),
+            &PQclear);
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << list.Path << ": " << PQerrorMessage(Conn->get());
+        ASSERT_GT(PQntuples(r.get()), 5) << list.Path;
+        for (const auto& [column, value] : list.Columns) {
+            const QByteArray name = QString::fromStdString(column).toLower().toUtf8();
+            const int own = PQfnumber(r.get(), name.constData()), byFunctions = PQfnumber(r.get(), ("f" + name).constData());
+            int given = 0;
+            for (int i = 0; i < PQntuples(r.get()); ++i) {
+                const std::string v = PQgetvalue(r.get(), i, own);
+                EXPECT_EQ(v, PQgetvalue(r.get(), i, byFunctions))
+                    << list.Path << " row " << PQgetvalue(r.get(), i, 0) << ", " << column;
+                given += !v.empty() && v != "0.00";
+            }
+            EXPECT_GT(given, 0) << list.Path << ": no row has " << column;
+        }
+    }
+    PgExec(Conn->get(), "rollback");
 }
 
 } // namespace

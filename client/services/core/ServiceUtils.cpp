@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
+#include <QSet>
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -150,11 +151,22 @@ QString GetSHA512Hex(const QString& AText)
 
 bool CheckFirstUse(const QString& AWindowName)
 {
+    // a mark once read or written stays for the process: every card's showing read the whole settings file and
+    // wrote it back with the same mark
+    static QSet<QString> marked;
+    const QString key = QStringLiteral("IsFirstUse/") + AWindowName;
+    const QString seen = GlobalInfo().Files.OrmelIni + QChar(0) + key;
+    if (marked.contains(seen))
+        return false;
     try {
         QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
-        const QString key = QStringLiteral("IsFirstUse/") + AWindowName;
         const bool first = ini.value(key, 0).toInt() == 0;
-        ini.setValue(key, 1);
+        if (first) {
+            ini.setValue(key, 1);
+            ini.sync();
+        }
+        if (ini.status() == QSettings::NoError)
+            marked.insert(seen);
         return first;
     } catch (...) {
         return true;

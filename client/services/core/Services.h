@@ -14,6 +14,7 @@ ORMEL_THEME_HEADER(0, "core");
 #include "rpc/RemoteAppServer.h"
 #include "shared/OrmelConnection.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <QTime>
@@ -140,8 +141,10 @@ public:
     QString DMName = QStringLiteral("DM");
 
     TServicesUI UI;
-    // The time the names of working copies are stamped with.
-    std::function<QTime()> Now = [] { return QTime::currentTime(); };
+    // The time the names of working copies are stamped with: its seconds and milliseconds only, which a zone's
+    // whole-minute offset leaves as they are; the local time took the zone's rules at every copy a card made.
+    std::function<QTime()> Now
+        = [] { return QTime::fromMSecsSinceStartOfDay(int(QDateTime::currentMSecsSinceEpoch() % 86'400'000)); };
 
     // The database is PostgreSQL (known once connected; the only kind this client can reach).
     bool PostgreSQL = true;

@@ -65,7 +65,9 @@ bool CopyProviderOnServer(const QString& ASource, const QString& ANew, bool AFou
 
 QString CopyTimeStamp()
 {
-    return Services().Now().toString(QStringLiteral("sszzz"));
+    // "sszzz", written out: a format text is parsed again at every call
+    const QTime t = Services().Now();
+    return QStringLiteral("%1%2").arg(t.second(), 2, 10, QLatin1Char('0')).arg(t.msec(), 3, 10, QLatin1Char('0'));
 }
 
 QString NestedFieldName(const QString& AProvName, const QString& AFieldName)

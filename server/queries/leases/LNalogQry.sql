@@ -18,7 +18,7 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.Group_ID, M.SpState_ID, M.UstRegNum, M.Us
        Cast(d.DocOsnList as varchar(8000)) as DocOsnList, Cast(d.DocRegList as varchar(8000)) as DocRegList,
        Cast(null as varchar(8000)) as DocsBuildOnZUList, Cast(null as varchar(900)) as ZP_Name,
        Cast(null as integer) as ZP_ID, M.SpHozVed_ID, M.SpVidSob_ID, Cast(null as numeric(18,2)) as CadastrCost,
-       M.SpArhReason_ID, Cast(GetMunObrName(o.SpArea_ID, o.SpGorod_ID, o.SpNP_ID) as varchar(256)) as MunObr,
+       M.SpArhReason_ID, Cast((Select m.Name From core.MunObrNameOf(o.SpArea_ID, o.SpGorod_ID, o.SpNP_ID) m) as varchar(256)) as MunObr,
        Cast(Concat_WS(', ', g.Name, np.Name, st.Name, Nullif(o.Dom, ''), Nullif(o.Kv, '')) as varchar(8000)) as AdrStr,
        Cast(o.Room as varchar(32)) as Room, M.EndReason, Cast(null as varchar(20)) as ZP_INN,
        Cast(null as timestamp) as ZP_BegDat, Cast(null as varchar(900)) as BalName, Cast(null as integer) as BalID,

@@ -14,7 +14,7 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.Group_ID, M.SpState_ID, M.UstRegNum, M.Us
        Cast(ao.S as numeric(18,2)) as DogS, f.ID as ArObjFormula_ID, f.Formula_ID as ArObjFormula_SpID,
        Cast(null as varchar(1)) as ObjIsSMBusiness, Cast(null as varchar(900)) as BalName, Cast(null as integer) as BalID,
        Cast(u.IsSMBusiness as varchar(1)) as ArIsSMBusiness, M.SpHozVed_ID, M.SpVidSob_ID, M.SpArType_ID,
-       M.SpArhReason_ID, Cast(GetMunObrName(o.SpArea_ID, o.SpGorod_ID, o.SpNP_ID) as varchar(256)) as MunObr,
+       M.SpArhReason_ID, Cast((Select m.Name From core.MunObrNameOf(o.SpArea_ID, o.SpGorod_ID, o.SpNP_ID) m) as varchar(256)) as MunObr,
        Cast(Concat_WS(', ', g.Name, np.Name, st.Name, Nullif(o.Dom, ''), Nullif(o.Kv, '')) as varchar(8000)) as AdrStr,
        Cast(o.Room as varchar(32)) as Room, M.EndReason, Cast(null as varchar(20)) as BalINN, Cast(null as timestamp) as BalBegDat,
        Cast((Select Count(*) From ArObj c Where c.Key_ID = M.ID And IsNull(c.IsDel, 'N') <> 'Y') as integer) as ObjCount,

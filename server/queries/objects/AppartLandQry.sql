@@ -27,7 +27,7 @@ Select /*Begin_Top*/ /*End_Top*/ /*Begin_Fields*/M.ID, M.Main_ID, M.Parent_ID, M
        cast(null as numeric(20,5)) as OstCost, cast(null as timestamp) as OstCostDat, cast(null as numeric(18,2)) as CadastrCost,
        cast(IsNull(AP.KNumDat, LD.KNumDat) as timestamp) as KNumDat, D.ID as Arenda_ID, cast(D.DogNum as varchar(256)) as DogNum,
        D.DogDat, D.SpArDogType_ID as DogSpArDogType_ID, cast(Ur.FullName as varchar(512)) as ArName, Ur.ID as ArID,
-       cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) as varchar(256)) as MunObr,
+       cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) as varchar(256)) as MunObr,
        cast(IsNull(AP.FAdressMask, LD.FAdressMask) as varchar(8000)) as AdrStr
 /*End_Fields*/
   From /*Begin_From*/AppartLandView M/*End_From*/

@@ -61,7 +61,7 @@ Select /*Begin_Fields*/M.ID
        , A.NP
        , A.Rai
        , A.AdrArea
-       , Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr
+       , Cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) As VarChar(256)) as MunObr
        , M.FAdressMask as AdrStr
        , Cast(K.Name As VarChar(10)) as Kvartal
        , Cast(K.Area As VarChar(6)) as Area
@@ -125,7 +125,7 @@ Select /*Begin_Fields*/M.ID
        , Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum
        , /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent
        , Cast(/*Begin_ShowAkcioner*/(Select u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
-       , /*Begin_ShowObjQuantity*/GetObjQuantity(M.ID)/*End_ShowObjQuantity*/ as ObjQuantity
+       , /*Begin_ShowObjQuantity*/(Select q.Quantity From core.ObjQuantityOf(M.ID) q)/*End_ShowObjQuantity*/ as ObjQuantity
        , /*Begin_ShowCountActualObj*/(Select n From GetMunObjCount(M.ID) n)/*End_ShowCountActualObj*/ as CountActualObj
        , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
        , /*Begin_ShowQuantityRooms*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms

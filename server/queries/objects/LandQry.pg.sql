@@ -51,7 +51,7 @@ Select /*Begin_Fields*/M.ID
        , A.NP
        , A.Rai
        , A.AdrArea
-       , Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr
+       , Cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) As VarChar(256)) as MunObr
        , M.FAdressMask as AdrStr
        , Cast(K.Name As VarChar(10)) as Kvartal
        , Cast(K.Area As VarChar(6)) as Area

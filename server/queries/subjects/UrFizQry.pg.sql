@@ -79,7 +79,7 @@ Select /*Begin_Fields*/M.ID
        , A.NP
        , A.Rai
        , A.AdrArea
-       , Cast(GetMunObrName(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) As VarChar(256)) as MunObr
+       , Cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) As VarChar(256)) as MunObr
        , M.FAdressMask as AdrStr
        , (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr
        , (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr

@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "client/services/core/ServiceUtils.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace ormel;
@@ -48,6 +49,14 @@ TEST_F(ServerCallsTest, FirstUseOncePerWindowName)
     EXPECT_TRUE(CheckFirstUse(QStringLiteral("TMainForm")));
     EXPECT_FALSE(CheckFirstUse(QStringLiteral("TMainForm")));
     EXPECT_TRUE(CheckFirstUse(QStringLiteral("TOtherForm")));
+    // a window shown again neither reads nor writes the file: the mark is not written back each time
+    ASSERT_TRUE(QFile::remove(GlobalInfo().Files.OrmelIni));
+    EXPECT_FALSE(CheckFirstUse(QStringLiteral("TMainForm")));
+    EXPECT_FALSE(QFile::exists(GlobalInfo().Files.OrmelIni));
+    // another user's settings file has marks of its own
+    GlobalInfo().Files.OrmelIni = dir.filePath(QStringLiteral("Other.ini"));
+    EXPECT_TRUE(CheckFirstUse(QStringLiteral("TMainForm")));
+    EXPECT_FALSE(CheckFirstUse(QStringLiteral("TMainForm")));
 }
 
 TEST_F(ServerCallsTest, TheUsersKeyComesFromTheClientOnceItHoldsIt)
