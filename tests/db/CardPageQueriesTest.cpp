@@ -219,6 +219,21 @@ TEST_F(CardClaimsQuery, ASubjectsClaimsAreThoseItIsARespondentOrAPlaintiffOf)
     }
 }
 
+TEST_F(CardClaimsQuery, AClaimsLandControlCardAndStageAreItsOwn)
+{
+    // claim 9603 is of a land-control card and has gone through three stages, two of them begun on its last day;
+    // 9604 has neither
+    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(),
+        "insert into zkMain (ID, zkSpReestr_ID, Year) values (9701, 195, 2024);"
+        "update Isk set zkMain_ID = 9701 where ID = 9603;"
+        "insert into IskEtap (ID, Isk_ID, BegDat, SpIskEtap_ID) values (9711, 9603, '2024-03-01', 1),"
+        " (9712, 9603, '2024-05-01', 3), (9713, 9603, '2024-05-01', 2), (9714, 9603, '2024-04-01', 1)");
+    const PgResult r = Exec(Conn->get(), ClaimsText(), {"1", "-1", "-1", "-1"});
+    EXPECT_EQ(Rows(r, {"id", "zkname", "etapname"}), "9603/Муниципальный земельный контроль 2024/Подача иска,9604//");
+    PgExec(Conn->get(), "rollback");
+}
+
 TEST_F(CardClaimsQuery, ReadsASubjectsClaimsByThePartiesIndexAmongADepartmentsClaims)
 {
     // claims of many other subjects, each with its two sides (their quick-search texts left out, as the generated

@@ -3,7 +3,7 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
        cast(Case When ap.ID Is Not Null Then ap.Name Else LGetFullKNum(l.ID) End as varchar(1024)) as ObjName,
        cast(Left(RepGetAdrStrEx(Case When M.Arenda_ID Is Not Null Then av.Obj_ID Else M.Obj_ID End, 0, 0), 2048)
             as varchar(2048)) as ObjAdr,
-       cast(IsNull(zr.Name + ' ', '') + cast(zm.Year as varchar(4)) as varchar(261)) as zkName, Cast(se.Name As VarChar(64)) as EtapName
+       zk.Name as zkName, Cast(se.Name As VarChar(64)) as EtapName
   From Isk M
   Left Join IskPlaintiff p On p.ID = (Select Min(p1.ID) From IskPlaintiff p1 Where p1.Isk_ID = M.ID And p1.IsMain = 'Y')
   Left Join UrFiz pu On pu.ID = p.Subj_ID
@@ -14,12 +14,14 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
   Left Join AllArendaView av On av.ID = M.Arenda_ID
   Left Join Appart ap On ap.ID = M.Obj_ID
   Left Join Land l On l.ID = M.Obj_ID
-  Left Join zkMain zm On zm.ID = M.zkMain_ID
-  Left Join zkSpReestr zr On zr.ID = zm.zkSpReestr_ID
-  Left Join IskEtap le On le.ID = (Select Max(e1.ID) From IskEtap e1
-                                    Where e1.Isk_ID = M.ID
-                                      And e1.BegDat = (Select Max(e2.BegDat) From IskEtap e2 Where e2.Isk_ID = M.ID))
-  Left Join SpIskEtap se On se.ID = le.SpIskEtap_ID
+  -- the land-control card and the stage in sub-selects of their own: as joins of the list they made its plan, made
+  -- again for each contract's claims, a fifth dearer and a register's first page twice as dear
+  Left Join Lateral (Select cast(IsNull(r.Name + ' ', '') + cast(z.Year as varchar(4)) as varchar(261)) as Name
+                      From zkMain z Left Join zkSpReestr r On r.ID = z.zkSpReestr_ID Where z.ID = M.zkMain_ID Offset 0) zk On True
+  Left Join Lateral (Select s.Name From IskEtap le Join SpIskEtap s On s.ID = le.SpIskEtap_ID
+                      Where le.ID = (Select Max(e1.ID) From IskEtap e1
+                                      Where e1.Isk_ID = M.ID
+                                        And e1.BegDat = (Select Max(e2.BegDat) From IskEtap e2 Where e2.Isk_ID = M.ID)) Offset 0) se On True
  Where (IsNull(cast(:ARENDA_ID as int), -1) = -1 Or M.Arenda_ID = cast(:ARENDA_ID as int))
    And (IsNull(cast(:OBJ_ID as int), -1) = -1 Or M.Obj_ID = cast(:OBJ_ID as int))
    And (IsNull(cast(:ZKMAIN_ID as int), -1) = -1 Or M.zkMain_ID = cast(:ZKMAIN_ID as int))
