@@ -330,6 +330,31 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
             {"AdrStr_Subj", "Left(RepGetAdrStrEx(l.ArID, 0, 0), 8000)"}, {"MunObr", leaseMunObr},
             {"DogS", std::string("cast(core.ContractArea(l.Main_ID, GetTekDate(), ") + ALand + ") as numeric(18,2))"}};
     };
+    // the register number's, the balance holder's and a cost's columns as each column read them alone
+    const auto registerNumber = [](const char* AColumn) {
+        return std::string("(select n.") + AColumn
+            + " from sysNReestrView n where n.Key_ID = l.ID and coalesce(n.BegDat, "
+              "timestamp '1900-01-01') <= GetTekDate() and coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() order by "
+              "coalesce(n.DReestr, timestamp '1900-01-01') desc, n.ID desc limit 1)";
+    };
+    const auto balance = [](const char* AColumn, bool ASubject) {
+        return std::string("(select ") + AColumn + " from SysOwnersBalansTekView b"
+            + (ASubject ? " join UrFiz u on u.ID = b.SpOwner_ID" : "") + " where b.Key_ID = l.ID)";
+    };
+    const auto cost = [](const char* AColumn, int AKind) {
+        return std::string("(select ") + AColumn
+            + " from Cost c where c.Key_ID = l.ID and coalesce(c.ForCost_ID, c.SpCost_ID) = " + std::to_string(AKind)
+            + " and coalesce(c.IsDel, 'N') <> 'Y' and coalesce(c.Dat_In, timestamp '1900-01-01') <= "
+              "GetTekDate() order by coalesce(c.Dat_In, timestamp '1900-01-01') desc, coalesce(c.ChangeDat, timestamp "
+              "'1900-01-01') desc, c.ID desc limit 1)";
+    };
+    using TColumns = std::vector<std::pair<std::string, std::string>>;
+    const auto with = [](TColumns AColumns, const auto& ARegisterNumber) {
+        for (const auto& [column, own] :
+            {std::pair {"NReestr", "NReestr"}, {"DReestr", "DReestr"}, {"NReestr_UrFizID", "UrFiz_ID"}})
+            AColumns.emplace_back(column, ARegisterNumber(own));
+        return AColumns;
+    };
     struct TList {
         const char* Path;
         QStringList Params;
@@ -340,8 +365,13 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
         {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("false")},
         {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("true")},
         {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
-            {{"MunObr", munObr}, {"ObjQuantity", "GetObjQuantity(l.ID)"}}},
-        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
+            with({{"MunObr", munObr}, {"ObjQuantity", "GetObjQuantity(l.ID)"}, {"BalName", balance("u.FullName", true)},
+                     {"BalID", balance("u.ID", true)}, {"BalINN", balance("u.INN", true)}, {"InvNum", balance("b.InvNum", false)},
+                     {"BalBegDat", balance("b.BegDat", false)}, {"BalCost", cost("c.Summa", 1) + "::numeric(18,2)"},
+                     {"BalCostDat", cost("c.Dat_In", 1)}, {"OstCost", cost("c.Summa", 2) + "::numeric(18,2)"},
+                     {"OstCostDat", cost("c.Dat_In", 2)}},
+                registerNumber)},
+        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, with({{"MunObr", munObr}}, registerNumber)},
         {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
         {"objects/AppartLandQry.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
     };

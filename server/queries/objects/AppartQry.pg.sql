@@ -67,20 +67,20 @@ Select /*Begin_Fields*/M.ID
        , Cast(K.Area As VarChar(6)) as Area
        , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S
        , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) as L
-       , (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr
-       , (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr
+       , NR.NReestr as NReestr
+       , NR.DReestr as DReestr
        , (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID
        , DI.NDoc as NDocIn
        , DI.DDoc as DDocIn
        , DU.NDoc as NDocOut
        , DU.DDoc as DDocOut
-       , (Select n.UrFiz_ID From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr_UrFizID
-       , Cast((Select u.FullName From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) As VarChar(512)) as BalName
-       , (Select u.ID From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) as BalID
-       , (Select u.INN From SysOwnersBalansTekView b Inner Join UrFiz u On u.ID = b.SpOwner_ID Where b.Key_ID = M.ID) as BalINN
-       , (Select b.InvNum From SysOwnersBalansTekView b Where b.Key_ID = M.ID) as InvNum
-       , (Select b.BegDat From SysOwnersBalansTekView b Where b.Key_ID = M.ID) as BalBegDat
-       , IsNull((Select b.SpHozVed_ID From SysOwnersBalansTekView b Where b.Key_ID = M.ID), NPA.SpHozVed_ID) as SpHozVed_ID
+       , NR.UrFiz_ID as NReestr_UrFizID
+       , Cast(BAL.FullName As VarChar(512)) as BalName
+       , BAL.Owner_ID as BalID
+       , BAL.INN as BalINN
+       , BAL.InvNum as InvNum
+       , BAL.BegDat as BalBegDat
+       , IsNull(BAL.SpHozVed_ID, NPA.SpHozVed_ID) as SpHozVed_ID
        , D.ID as Arenda_ID
        , Cast(D.DogNum As VarChar(256)) as DogNum
        , D.DogDat
@@ -100,10 +100,10 @@ Select /*Begin_Fields*/M.ID
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
        , Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS
-       , Cast((Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) As Numeric(18,2)) as BalCost
-       , (Select c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) as BalCostDat
-       , Cast((Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) As Numeric(18,2)) as OstCost
-       , (Select c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) as OstCostDat
+       , Cast(BC.Summa As Numeric(18,2)) as BalCost
+       , BC.Dat_In as BalCostDat
+       , Cast(OC.Summa As Numeric(18,2)) as OstCost
+       , OC.Dat_In as OstCostDat
        , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
        , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
        , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
@@ -154,6 +154,15 @@ Select /*Begin_Fields*/M.ID
   Left Join AllArendaTableView_Table PA On PA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 131 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
   Left Join AllArendaTableView_Table GA On GA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 161 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
   Left Join Arenda NPA On NPA.ID = (Select d.ID From Arenda d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 154 And d.SpState_ID In (5, 2, 21) And IsNull(d.IsDel,'N') <> 'Y' And IsNull(o.EndDat,timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
+  -- the columns that one row of another table gives (the register number's, the balance holder's, a cost's): read once
+  -- a row, not once a column
+  Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
+                      Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
+  Left Join Lateral (Select b.InvNum, b.BegDat, b.SpHozVed_ID, u.FullName, u.ID as Owner_ID, u.INN
+                       From SysOwnersBalansTekView b Left Join UrFiz u On u.ID = b.SpOwner_ID
+                      Where b.Key_ID = M.ID Offset 0) BAL On True
+  Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) BC On True
+  Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) OC On True
 /*End_Joins*/
  Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(Cast(:PARENT As Int), 0) <> 0)
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
