@@ -372,11 +372,16 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
                      {"OstCostDat", cost("c.Dat_In", 2)}},
                 registerNumber)},
         {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, with({{"MunObr", munObr}}, registerNumber)},
-        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
+        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"},
+            {{"MunObr", munObr}, {"NReestr", registerNumber("NReestr")}, {"DReestr", registerNumber("DReestr")}}},
         {"objects/AppartLandQry.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
     };
-    // a premises with a quantity of its own, by its code and by its coefficient
+    // a premises with a quantity of its own, by its code and by its coefficient; a subject with two register numbers,
+    // the later one current
     PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(),
+        "insert into NReestr (ID, Key_ID, NReestr, DReestr) select 990011, min(ID), 'С-1', '2020-01-01' from UrFiz;"
+        "insert into NReestr (ID, Key_ID, NReestr, DReestr) select 990012, min(ID), 'С-2', '2021-01-01' from UrFiz");
     PgExec(Conn->get(),
         "insert into Code (ID, Key_ID, SpCode_ID, Val) select 990001, (select min(ID) from Appart), ID, ' 7 ' from SpCode "
         "where WorkName = 'QUANTITY'; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select 990002, (select max(ID) from "

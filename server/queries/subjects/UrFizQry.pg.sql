@@ -81,8 +81,8 @@ Select /*Begin_Fields*/M.ID
        , A.AdrArea
        , Cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) As VarChar(256)) as MunObr
        , M.FAdressMask as AdrStr
-       , (Select n.NReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as NReestr
-       , (Select n.DReestr From sysNReestrView n Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) as DReestr
+       , NR.NReestr as NReestr
+       , NR.DReestr as DReestr
        , (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID
        , DI.NDoc as NDocIn
        , DI.DDoc as DDocIn
@@ -105,6 +105,10 @@ Select /*Begin_Fields*/M.ID
   Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
+  -- the columns that one row of another table gives (the register number's, the balance holder's, a cost's): read once
+  -- a row, not once a column
+  Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
+                      Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
 /*End_Joins*/
  Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(Cast(:Parent As Int), 0) <> 0)
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
