@@ -278,8 +278,6 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard)
     return ok;
 }
 
-namespace {
-
 // The server counts a text with stand-ins for the names it knows (0 for the sub-objects' switch): the list's own
 // whole-number values go in first, so the count is of the rows the list reads. Numbers only: no text of a value
 // reaches the statement, and the other names keep the server's stand-ins.
@@ -291,6 +289,15 @@ QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams)
     const qsizetype n = AText.size();
     for (qsizetype i = 0; i < n;) {
         const QChar ch = AText[i];
+        if (!quoted && i + 1 < n && (AText.mid(i, 2) == QLatin1String("--") || AText.mid(i, 2) == QLatin1String("/*"))) {
+            // a comment is copied as it stands: a quote mark in it opens no text, a name in it is no parameter
+            const bool line = AText[i + 1] == u'-';
+            const qsizetype end = line ? AText.indexOf(u'\n', i) : AText.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype next = end < 0 ? n : (line ? end : end + 2);
+            out += QStringView(AText).mid(i, next - i);
+            i = next;
+            continue;
+        }
         if (ch == u'\'') {
             quoted = !quoted;
         } else if (!quoted && ch == u':' && (i == 0 || AText[i - 1] != u':') && i + 1 < n && AText[i + 1] != u':') {
@@ -309,8 +316,6 @@ QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams)
     }
     return out;
 }
-
-} // namespace
 
 int32_t LocalRecordCount(db::TDataSet& ADataSet)
 {

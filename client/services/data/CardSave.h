@@ -32,6 +32,9 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard);
 // The number of records of a list when the dataset knows it alone (every row it will read is here: no
 // "top" cut, the first packet not full); -1 when only the server can count them.
 int32_t LocalRecordCount(db::TDataSet& ADataSet);
+// The list's text as the server is asked to count it: each ":Name" outside quotes and comments that names a
+// whole-number parameter of AParams (or a null integer one) written as its value.
+QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams);
 // The real number of records of a list: local when all are fetched, else the server's count.
 int32_t GetFullRecordCount(db::TDataSet& ADataSet);
 // The server's count of the list's provider, asked ahead and answered (TListCountRequest): the next

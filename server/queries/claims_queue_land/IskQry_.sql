@@ -15,7 +15,7 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
   Left Join Appart ap On ap.ID = M.Obj_ID
   Left Join Land l On l.ID = M.Obj_ID
   -- the land-control card and the stage in sub-selects of their own: as joins of the list they made its plan, made
-  -- again for each contract's claims, a fifth dearer and a register's first page twice as dear
+  -- again for the claims of each contract, a fifth dearer, and the first page of the register twice as dear
   Left Join Lateral (Select cast(IsNull(r.Name + ' ', '') + cast(z.Year as varchar(4)) as varchar(261)) as Name
                       From zkMain z Left Join zkSpReestr r On r.ID = z.zkSpReestr_ID Where z.ID = M.zkMain_ID Offset 0) zk On True
   Left Join Lateral (Select s.Name From IskEtap le Join SpIskEtap s On s.ID = le.SpIskEtap_ID

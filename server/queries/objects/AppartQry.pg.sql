@@ -154,8 +154,9 @@ Select /*Begin_Fields*/M.ID
   Left Join AllArendaTableView_Table PA On PA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 131 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
   Left Join AllArendaTableView_Table GA On GA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 161 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
   Left Join Arenda NPA On NPA.ID = (Select d.ID From Arenda d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 154 And d.SpState_ID In (5, 2, 21) And IsNull(d.IsDel,'N') <> 'Y' And IsNull(o.EndDat,timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
-  -- the columns that one row of another table gives (the register number's, the balance holder's, a cost's): read once
-  -- a row, not once a column
+  -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
+  -- once a row, not once a column (no quote marks in comments here:
+  -- the client finds the parameters of a count outside quotes)
   Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
                       Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
   Left Join Lateral (Select b.InvNum, b.BegDat, b.SpHozVed_ID, u.FullName, u.ID as Owner_ID, u.INN

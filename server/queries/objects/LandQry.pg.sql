@@ -114,8 +114,9 @@ Select /*Begin_Fields*/M.ID
   Left Join Cost CC On CC.ID = (Select c.ID From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1)
   /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = (Select o.ID From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Where o.Key_ID = M.ID And t.WorkName = 'Owner' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)
   Left Join UrFiz OU On OU.ID = OW.SpOwner_ID/*End_ShowOwner_Join*/
-  -- the columns that one row of another table gives (the register number's, the balance holder's, a cost's): read once
-  -- a row, not once a column
+  -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
+  -- once a row, not once a column (no quote marks in comments here:
+  -- the client finds the parameters of a count outside quotes)
   Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
                       Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
 /*End_Joins*/

@@ -105,8 +105,9 @@ Select /*Begin_Fields*/M.ID
   Left Join sysMainAdrView A On A.Key_ID = M.ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
-  -- the columns that one row of another table gives (the register number's, the balance holder's, a cost's): read once
-  -- a row, not once a column
+  -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
+  -- once a row, not once a column (no quote marks in comments here:
+  -- the client finds the parameters of a count outside quotes)
   Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
                       Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
 /*End_Joins*/

@@ -189,3 +189,27 @@ TEST_F(CardSaveTest, CountsByTheServerOnlyForAFullPacket)
     whole.Close();
     EXPECT_EQ(GetRecordCountStr(&whole), QStringLiteral("Закрыт"));
 }
+
+TEST(CountText, TheListsOwnNumbersGoInOutsideQuotesAndComments)
+{
+    db::TParams params;
+    params.CreateParam(TFieldType::ftInteger, QStringLiteral("Parent"), db::ptInput).SetValue(Variant(int32_t(2)));
+    params.CreateParam(TFieldType::ftInteger, QStringLiteral("Obj_ID"), db::ptInput);
+    params.CreateParam(TFieldType::ftString, QStringLiteral("Name"), db::ptInput).SetValue(Variant(QStringLiteral("x")));
+    const struct {
+        const char* Text;
+        const char* Counted;
+    } cases[] = {
+        {"where M.P = :Parent and M.O = :Obj_ID", "where M.P = 2 and M.O = null"},
+        // a text's value, a cast and a name the list does not have stay as they are
+        {"where M.N = ':Parent' and M.X = :Name and M.D = x::date and M.Y = :Other",
+            "where M.N = ':Parent' and M.X = :Name and M.D = x::date and M.Y = :Other"},
+        // a quote mark in a comment opens no text: the names after it are still the list's
+        {"-- the holder's columns\nwhere M.P = :Parent /* a cost's */ and M.O = :Obj_ID",
+            "-- the holder's columns\nwhere M.P = 2 /* a cost's */ and M.O = null"},
+        // a name in a comment is not written
+        {"/* :Parent */ where M.P = :Parent -- :Parent", "/* :Parent */ where M.P = 2 -- :Parent"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithOwnNumberParams(QString::fromUtf8(c.Text), params).toStdString(), c.Counted) << c.Text;
+}
