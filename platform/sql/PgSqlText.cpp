@@ -29,14 +29,12 @@ qsizetype dollarTag(const QString& s, qsizetype i)
     return j < s.size() && s[j] == QLatin1Char('$') ? j - i + 1 : 0;
 }
 
-} // namespace
-
-TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
+// The text with each ":Name" outside literals, quoted identifiers and comments given to AName, which
+// writes what stands in its place.
+template <class F> QString WalkNamedParams(const QString& sql, F AName)
 {
-    TPgStatementText r;
     QString out;
     out.reserve(sql.size() + 8);
-    QHash<QString, qsizetype> folded; // a statement of many rows names thousands of parameters
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto copyUntil = [&](qsizetype j) {
@@ -99,15 +97,7 @@ TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
         } else if (c == QLatin1Char(':') && j < n && isIdentStart(sql[j]) && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             while (j < n && isIdentChar(sql[j]))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            const QString key = name.toCaseFolded();
-            qsizetype k = AByOccurrence ? -1 : folded.value(key, -1);
-            if (k < 0) {
-                k = r.Names.size();
-                folded.insert(key, k);
-                r.Names.append(name);
-            }
-            out += QLatin1Char('$') + QString::number(k + 1);
+            AName(sql.mid(i + 1, j - i - 1), out);
             i = j;
         } else if (isIdentChar(c)) {
             // a whole word at once: "a$b$" is an identifier, not a dollar quote
@@ -118,8 +108,35 @@ TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
             copyUntil(j);
         }
     }
+    return out;
+}
+
+} // namespace
+
+TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
+{
+    TPgStatementText r;
+    QHash<QString, qsizetype> folded; // a statement of many rows names thousands of parameters
+    const QString out = WalkNamedParams(sql, [&](const QString& AName, QString& AOut) {
+        const QString key = AName.toCaseFolded();
+        qsizetype k = AByOccurrence ? -1 : folded.value(key, -1);
+        if (k < 0) {
+            k = r.Names.size();
+            folded.insert(key, k);
+            r.Names.append(AName);
+        }
+        AOut += QLatin1Char('$') + QString::number(k + 1);
+    });
     r.Text = out.toStdString();
     return r;
+}
+
+QString PgWriteNamedParams(const QString& sql, const std::function<std::optional<QString>(const QString& AName)>& AValue)
+{
+    return WalkNamedParams(sql, [&](const QString& AName, QString& AOut) {
+        const std::optional<QString> v = AValue(AName);
+        AOut += v ? *v : QLatin1Char(':') + AName;
+    });
 }
 
 QString PgProcParamName(const QString& name)

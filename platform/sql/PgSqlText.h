@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace ormel::sql {
@@ -20,6 +22,8 @@ struct TPgStatementText {
 // underscore, then letters, digits and underscores. "::" is the cast operator and ":=" an
 // assignment; neither starts a name.
 TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence = false);
+// Each such ":Name" for which AValue gives a text written as that text; the others stay as they are.
+QString PgWriteNamedParams(const QString& sql, const std::function<std::optional<QString>(const QString& AName)>& AValue);
 
 // "@Name" runs on PostgreSQL as "v_name": the prefix replaced and the whole name lower-cased.
 // Other names stay as they are.

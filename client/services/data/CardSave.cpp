@@ -12,10 +12,12 @@
 #include "client/services/data/WorkingCopies.h"
 #include "shared/OrmelDBCore.h"
 #include "shared/ShareKlientServerFunc.h"
+#include "sql/PgSqlText.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ormel::client::services {
@@ -283,38 +285,14 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard)
 // reaches the statement, and the other names keep the server's stand-ins.
 QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams)
 {
-    QString out;
-    out.reserve(AText.size());
-    bool quoted = false;
-    const qsizetype n = AText.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar ch = AText[i];
-        if (!quoted && i + 1 < n && (AText.mid(i, 2) == QLatin1String("--") || AText.mid(i, 2) == QLatin1String("/*"))) {
-            // a comment is copied as it stands: a quote mark in it opens no text, a name in it is no parameter
-            const bool line = AText[i + 1] == u'-';
-            const qsizetype end = line ? AText.indexOf(u'\n', i) : AText.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype next = end < 0 ? n : (line ? end : end + 2);
-            out += QStringView(AText).mid(i, next - i);
-            i = next;
-            continue;
-        }
-        if (ch == u'\'') {
-            quoted = !quoted;
-        } else if (!quoted && ch == u':' && (i == 0 || AText[i - 1] != u':') && i + 1 < n && AText[i + 1] != u':') {
-            qsizetype j = i + 1;
-            while (j < n && (AText[j].isLetterOrNumber() || AText[j] == u'_'))
-                ++j;
-            const db::TParam* p = j > i + 1 ? AParams.FindParam(AText.mid(i + 1, j - i - 1)) : nullptr;
-            if (p && (p->Value().IsOrdinal() || (p->IsNull() && VarTypeOf(p->DataType()) == VarType::Int32))) {
-                out += p->IsNull() ? QStringLiteral("null") : QString::number(p->Value().AsInt64());
-                i = j;
-                continue;
-            }
-        }
-        out += ch;
-        ++i;
-    }
-    return out;
+    return sql::PgWriteNamedParams(AText, [&](const QString& AName) -> std::optional<QString> {
+        const db::TParam* p = AParams.FindParam(AName);
+        if (p && p->IsNull() && VarTypeOf(p->DataType()) == VarType::Int32)
+            return QStringLiteral("null");
+        if (p && p->Value().IsOrdinal())
+            return QString::number(p->Value().AsInt64());
+        return std::nullopt;
+    });
 }
 
 int32_t LocalRecordCount(db::TDataSet& ADataSet)
