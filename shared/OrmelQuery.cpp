@@ -467,8 +467,9 @@ bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APack
     if (own)
         AConnection.Execute(QStringLiteral("begin transaction isolation level repeatable read read only"));
     try {
-        AConnection.Execute(
-            QStringLiteral("declare %1 no scroll cursor for\n").arg(QLatin1String(name.c_str())) + SqlWithoutTrailing(FSQL),
+        // read as fetched: a list sorted by its main table's columns takes that table in order first
+        AConnection.Execute(QStringLiteral("declare %1 no scroll cursor for\n").arg(QLatin1String(name.c_str()))
+                + SqlWithoutTrailing(MainTableSortedFirst(FSQL)),
             SqlParamsOf(FParams), ExecOptions());
         FPSCursor = name;
         // one row past the packet: whether more follow is known without another fetch

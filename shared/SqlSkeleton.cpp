@@ -1,5 +1,7 @@
 #include "shared/SqlSkeleton.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 
@@ -233,6 +235,54 @@ QString SqlWithoutTrailing(const QString& AText)
         }
     }
     return AText.left(end);
+}
+
+namespace {
+
+// The text between a section's only pair of markers, or nothing.
+bool OnlySection(const QString& AText, QLatin1String ABegin, QLatin1String AEnd, qsizetype& AFrom, qsizetype& ATo)
+{
+    const qsizetype b = AText.indexOf(ABegin, 0, Qt::CaseInsensitive);
+    if (b < 0 || AText.indexOf(ABegin, b + 1, Qt::CaseInsensitive) >= 0)
+        return false;
+    AFrom = b + ABegin.size();
+    ATo = AText.indexOf(AEnd, AFrom, Qt::CaseInsensitive);
+    return ATo >= 0 && AText.indexOf(AEnd, ATo + 1, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+QString MainTableSortedFirst(const QString& AText)
+{
+    qsizetype fromBegin = 0, fromEnd = 0, orderBegin = 0, orderEnd = 0;
+    if (!OnlySection(AText, QLatin1String("/*Begin_From*/"), QLatin1String("/*End_From*/"), fromBegin, fromEnd)
+        || !OnlySection(AText, QLatin1String("/*Begin_Order By*/"), QLatin1String("/*End_Order By*/"), orderBegin, orderEnd)
+        || orderBegin < fromEnd)
+        return AText;
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch main = table.match(AText.mid(fromBegin, fromEnd - fromBegin));
+    if (!main.hasMatch())
+        return AText;
+    const QString alias = main.captured(2);
+    QString order = AText.mid(orderBegin, orderEnd - orderBegin).trimmed();
+    static const QRegularExpression keyword(QStringLiteral("^order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
+    order.remove(keyword);
+    // a column of the main table by its alias, ascending or descending: anything else may need the joins
+    static const QRegularExpression item(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.[A-Za-z_][A-Za-z0-9_]*(?:\\s+(?:asc|desc))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList items = order.split(QLatin1Char(','));
+    for (const QString& i : items) {
+        const QRegularExpressionMatch m = item.match(i.trimmed());
+        if (!m.hasMatch() || m.captured(1).compare(alias, Qt::CaseInsensitive) != 0)
+            return AText;
+    }
+    if (order.isEmpty())
+        return AText;
+    return AText.left(fromBegin) + QStringLiteral("(Select * From ") + main.captured(1) + QLatin1Char(' ') + alias
+        + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(fromEnd);
 }
 
 } // namespace ormel::shared

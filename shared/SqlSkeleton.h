@@ -29,4 +29,12 @@ QString SqlStatementKeyword(const QString& AText);
 // Literals, quoted names and dollar-quoted bodies are kept whole, whatever they hold.
 QString SqlWithoutTrailing(const QString& AText);
 
+// A list's text ordered by columns of its main table alone ("From /*Begin_From*/Appart M/*End_From*/ ...
+// /*Begin_Order By*/Order By M.Kadastr Desc/*End_Order By*/") with that table read in the same order
+// first ("From (Select * From Appart M Order By M.Kadastr Desc) M"): the rows come out in the table's
+// order through the joins, so that a cursor over the text joins only the rows it is asked for, where
+// the text as written joins every row before it sorts. The same rows in the same order; any other
+// text comes back as it is.
+QString MainTableSortedFirst(const QString& AText);
+
 } // namespace ormel::shared

@@ -4,7 +4,8 @@
 # parameters empty), opened as the server opens a read in packets (a cursor in a repeatable-read
 # transaction, JIT off as in the program's sessions) and its first 65 rows fetched. Prints, per list,
 # the declare and the fetch together in ms, three runs.
-#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] [--as-user ID] DB
+#   bench/pg/register_first_pages.sh [--extra-rows] [--plan LIST] [--count] [--whole [--only LIST]] [--keys-first] [--as-user ID]
+#                                    [--order "M.COLUMN [Desc], ..." [--table-first]] DB
 #   (PGHOST, PGPORT, PGUSER as for psql)
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
@@ -16,13 +17,17 @@
 # condition and its order (the index's top-N), then the list's text for those keys only, in the same transaction
 # (keys + columns, ms, and the first page's ratio to their sum); --as-user ID prints beside each first page the same page
 # narrowed to the registers user ID may view, as the server narrows a restricted user's list: by the registers seen
-# written in as constants, then (its baseline) by the sub-select of the registers seen that the server sent before.
+# written in as constants, then (its baseline) by the sub-select of the registers seen that the server sent before;
+# --order sorts every list as a click on a column's caption does (the list's order replaced; --only LIST for one list),
+# --table-first with it reads the list's main table in that order first, as the server reads a cursor over a list
+# sorted by its main table's columns alone (MainTableSortedFirst, shared/SqlSkeleton.cpp: this script writes the same
+# text for the measure).
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
-extra=0; plan=; count=0; whole=0; only=; keys=0; user=; db=
+extra=0; plan=; count=0; whole=0; only=; keys=0; user=; sortby=; first=0; db=
 while [ $# -gt 0 ]; do
   case "$1" in
     --extra-rows) extra=1; shift ;;
@@ -32,6 +37,8 @@ while [ $# -gt 0 ]; do
     --only) only=${2:?}; shift 2 ;;
     --keys-first) keys=1; shift ;;
     --as-user) user=${2:?}; shift 2 ;;
+    --order) sortby=${2:?}; shift 2 ;;
+    --table-first) first=1; shift ;;
     *) db=$1; shift ;;
   esac
 done
@@ -97,14 +104,22 @@ narrowing() {
   echo "${out:-false}"
 }
 
-# The text with the condition in place of the guard and the parameters replaced by their values.
+# The text with the condition in place of the guard and the parameters replaced by their values (sorted by $sortby
+# where given, its main table read in that order first with --table-first).
 list_text() {
   local file=$1 cond=$2 params=$3
-  python3 - "$QUERIES/$file" "$cond" "$params" <<'PY'
+  python3 - "$QUERIES/$file" "$cond" "$params" "$sortby" "$first" <<'PY'
 import re, sys
 text = open(sys.argv[1], encoding='utf-8').read()
 cond = sys.argv[2]
 text = re.sub(r'/\*Begin_FetchOptimize\*/.*?/\*End_FetchOptimize\*/', (' And ' + cond) if cond else '', text, flags=re.S)
+if sys.argv[4]:
+    text = re.sub(r'/\*Begin_Order By\*/.*?/\*End_Order By\*/', '/*Begin_Order By*/Order By ' + sys.argv[4] + '/*End_Order By*/',
+                  text, flags=re.S)
+    main = re.search(r'/\*Begin_From\*/\s*(\w+)\s+(\w+)\s*/\*End_From\*/', text)
+    if sys.argv[5] == '1' and main:
+        text = text.replace(main.group(0), '/*Begin_From*/(Select * From %s %s Order By %s) %s/*End_From*/'
+                            % (main.group(1), main.group(2), sys.argv[4], main.group(2)))
 for p in sys.argv[3].split():
     name, value = p.split('=')
     text = re.sub(r':' + name + r'\b', value, text)

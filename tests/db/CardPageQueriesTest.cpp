@@ -5,12 +5,14 @@
 // The claims page (IskQry_): a subject's claims are those it is a respondent or a plaintiff of.
 // A contract's payment totals (ShowPlatInfoQry_): its own rows and its agreements'.
 // The register lists: the addresses, municipal formation, leased area and quantity of each row, worked out in the
-// list's own plan, are what the functions give for that row.
+// list's own plan, are what the functions give for that row; sorted by their main table's columns with that table
+// read in order first, they give the rows they give as written, in the same order.
 #include "FixtureSuite.h"
 #include "PgTestEnv.h"
 
 #include "platform/sql/PgSqlText.h"
 #include "shared/ShareKlientServerFunc.h"
+#include "shared/SqlSkeleton.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,20 @@ using namespace ormel::test;
 
 namespace {
 
-// a text of the server's as it runs it, its names in the order given
-std::string ServerText(const char* APath, const QStringList& ANames)
+// a text of the server's as written
+QString SourceText(const char* APath)
 {
     QFile f(SourceDir() + QStringLiteral("/server/queries/") + QLatin1String(APath));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << APath;
-    QString text = QString::fromUtf8(f.readAll()).trimmed();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// a text of the server's as it runs it, its names in the order given
+std::string ServerText(const char* APath, const QStringList& ANames, std::function<QString(QString)> AChange = {})
+{
+    QString text = SourceText(APath);
+    if (AChange)
+        text = AChange(text);
     // as the server's module runs its texts (RemoveFetchOptimize)
     text = ormel::shared::ReplaceSQLSections(text, QStringLiteral("FetchOptimize"), QString());
     const auto stmt = ormel::sql::PgRewriteNamedParams(ormel::shared::ConvertDefaultSQLToPostgreSQL(text));
@@ -410,6 +421,58 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
         }
     }
     PgExec(Conn->get(), "rollback");
+}
+
+// A list sorted by columns of its main table alone reads that table in the sort's order first: every row of the list
+// as written, each column, in the same order.
+TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSameOrder)
+{
+    struct TList {
+        const char* Path;
+        QStringList Params;
+        std::vector<const char*> Values;
+        std::vector<const char*> Orders;
+    };
+    const TList lists[] = {
+        {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"},
+            {"M.DogDat Desc, M.ID", "M.ID"}},
+        {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"},
+            {"M.DogNum, M.ID Desc"}},
+        {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
+            {"M.FAdressMask Desc, M.ID", "M.Kadastr, M.ID", "M.FullName, M.ID"}},
+        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.Kadastr Desc, M.ID"}},
+        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.INN, M.ID", "M.FullName, M.ID"}},
+    };
+    // every column of every row, in the order given
+    const auto all = [&](const std::string& AText, const TList& AList) {
+        const PgResult r(
+            PQexecParams(Conn->get(), AText.c_str(), int(AList.Values.size()), nullptr, AList.Values.data(), nullptr, nullptr, 0),
+            &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
+        std::vector<std::string> rows;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            std::string row;
+            for (int j = 0; j < PQnfields(r.get()); ++j)
+                row += std::string(PQgetisnull(r.get(), i, j) ? "-" : PQgetvalue(r.get(), i, j)) + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    for (const TList& list : lists)
+        for (const char* order : list.Orders) {
+            const auto sorted = [order](QString AText) {
+                ormel::shared::SetSQLSection(
+                    QStringLiteral("Order By"), QStringLiteral("Order By ") + QLatin1String(order), AText);
+                return AText;
+            };
+            const std::string asWritten = ServerText(list.Path, list.Params, sorted);
+            const std::string tableFirst = ServerText(
+                list.Path, list.Params, [&](QString AText) { return ormel::shared::MainTableSortedFirst(sorted(AText)); });
+            ASSERT_NE(tableFirst, asWritten) << list.Path << ", " << order << ": the table is not read first";
+            const std::vector<std::string> rows = all(asWritten, list);
+            EXPECT_GT(rows.size(), 5u) << list.Path;
+            EXPECT_EQ(all(tableFirst, list), rows) << list.Path << ", " << order;
+        }
 }
 
 } // namespace

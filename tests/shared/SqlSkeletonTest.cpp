@@ -66,3 +66,43 @@ TEST(SqlSkeleton, TheTextEndsAtItsLastWordWhateverFollowsIt)
     for (const TCase& c : cases)
         EXPECT_EQ(SqlWithoutTrailing(QString::fromUtf8(c.Text)).toStdString(), c.Kept) << c.Text;
 }
+
+TEST(SqlSkeleton, AListSortedByItsMainTablesColumnsReadsThatTableInOrderFirst)
+{
+    struct TCase {
+        const char* Order;
+        const char* From; // the main table's section as it comes out; empty: the text as it was
+    };
+    const std::vector<TCase> cases = {
+        {"Order By M.FAdressMask Asc", "(Select * From Appart M Order By M.FAdressMask Asc) M"},
+        {"ORDER BY m.Kadastr Desc, M.ID", "(Select * From Appart M Order By m.Kadastr Desc, M.ID) M"},
+        {"Order By M.FullName, M.ID", "(Select * From Appart M Order By M.FullName, M.ID) M"},
+        // a column of a join, a computed column, an expression, a null order: the joins decide it
+        {"Order By A.Kv Asc", ""},
+        {"Order By BalName", ""},
+        {"Order By IsNull(M.BegDat, M.EndDat)", ""},
+        {"Order By M.NKar Desc Nulls Last", ""},
+        {"Order By M.NKar, A.Dom", ""},
+        {"", ""},
+    };
+    for (const TCase& c : cases) {
+        const QString text = QStringLiteral("Select M.ID, A.Kv From /*Begin_From*/Appart M/*End_From*/\n"
+                                            "  Left Join sysMainAdrView A On A.Key_ID = M.ID\n"
+                                            " Where /*Begin_Where*/M.SpReestr_ID = 2/*End_Where*/\n"
+                                            " /*Begin_Order By*/%1/*End_Order By*/")
+                                 .arg(QLatin1String(c.Order));
+        QString expected = text;
+        if (*c.From)
+            expected.replace(QStringLiteral("/*Begin_From*/Appart M/*End_From*/"),
+                QStringLiteral("/*Begin_From*/") + QLatin1String(c.From) + QStringLiteral("/*End_From*/"));
+        EXPECT_EQ(MainTableSortedFirst(text).toStdString(), expected.toStdString()) << c.Order;
+    }
+    // a main table section that is not one table under its alias, or a text without both sections
+    for (const char* text : {"Select * From /*Begin_From*/Appart M Join Land L On L.ID = M.Land_ID/*End_From*/ /*Begin_Order "
+                             "By*/Order By M.ID/*End_Order By*/",
+             "Select * From Appart M /*Begin_Order By*/Order By M.ID/*End_Order By*/",
+             "Select * From /*Begin_From*/Appart M/*End_From*/ Order By M.ID",
+             "Select * From /*Begin_From*/Appart M/*End_From*/ Union Select * From /*Begin_From*/Appart M/*End_From*/ "
+             "/*Begin_Order By*/Order By M.ID/*End_Order By*/"})
+        EXPECT_EQ(MainTableSortedFirst(QString::fromUtf8(text)).toStdString(), text);
+}

@@ -707,7 +707,8 @@ TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
 } // namespace
 
 // A click on a column's caption reads the list again from the server in that column's order: the
-// expression of the register lists' sort table for a column the list's text does not name.
+// expression of the register lists' sort table for a column the list's text does not name, and a column of
+// the list's own table.
 TEST_F(MainRegisterListsTest, AClickOnAColumnsCaptionSortsTheListOnTheServer)
 {
     TMain main(*FDM);
@@ -740,5 +741,24 @@ TEST_F(MainRegisterListsTest, AClickOnAColumnsCaptionSortsTheListOnTheServer)
             "select string_agg(coalesce(A.Kv, '-'), '|' order by A.Kv desc) from Appart M left join sysMainAdrView A on "
             "A.Key_ID = M.ID where M.ID in ("
                 + ids.join(QLatin1Char(',')).toStdString() + ")"));
+    // a column of the list's own table: the server reads the table in that order first, the rows come as sorted
+    const int adr = page->cxDBGrid->Model().ColumnOfField(QStringLiteral("AdrStr"));
+    ASSERT_GE(adr, 0);
+    emit page->cxDBGrid->header()->sectionClicked(adr);
+    emit page->cxDBGrid->header()->sectionClicked(adr);
+    EXPECT_TRUE(
+        services::GetDataSetSQLText(page->CDS).contains(QStringLiteral("ORDER BY M.FAdressMask Desc"), Qt::CaseInsensitive));
+    EXPECT_EQ(page->CDS->RecordCount(), rows);
+    // the column hidden in the grid comes empty: the rows' own addresses in the order they came
+    ids.clear();
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        ids << page->CDS->FieldByName(QStringLiteral("ID")).AsString();
+    const std::string keys = "array[" + ids.join(QLatin1Char(',')).toStdString() + "]";
+    EXPECT_EQ(PgValue(c.get(),
+                  "select string_agg(coalesce(M.FAdressMask, '-'), '|' order by array_position(" + keys
+                      + ", M.ID)) from Appart M where M.ID = any(" + keys + ")"),
+        PgValue(c.get(),
+            "select string_agg(coalesce(M.FAdressMask, '-'), '|' order by M.FAdressMask desc) from Appart M where M.ID = any("
+                + keys + ")"));
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
 }
