@@ -114,6 +114,9 @@ text = open(sys.argv[1], encoding='utf-8').read()
 cond = sys.argv[2]
 text = re.sub(r'/\*Begin_FetchOptimize\*/.*?/\*End_FetchOptimize\*/', (' And ' + cond) if cond else '', text, flags=re.S)
 if sys.argv[4]:
+    # the order's markers put around the text's last order where it has none, as the client puts them
+    if '/*Begin_Order By*/' not in text:
+        text = re.sub(r'(?is)\border\s+by\s[^;]*?(;?\s*)$', r'/*Begin_Order By*//*End_Order By*/\1', text)
     text = re.sub(r'/\*Begin_Order By\*/.*?/\*End_Order By\*/', '/*Begin_Order By*/Order By ' + sys.argv[4] + '/*End_Order By*/',
                   text, flags=re.S)
     main = re.search(r'/\*Begin_From\*/\s*(\w+)\s+(\w+)\s*/\*End_From\*/', text)

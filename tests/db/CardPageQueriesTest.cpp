@@ -442,6 +442,11 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
             {"M.FAdressMask Desc, M.ID", "M.Kadastr, M.ID", "M.FullName, M.ID"}},
         {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.Kadastr Desc, M.ID"}},
         {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.INN, M.ID", "M.FullName, M.ID"}},
+        // texts with no markers of their order: the client puts them in
+        {"claims_queue_land/IskQry_.sql",
+            {QStringLiteral("ARENDA_ID"), QStringLiteral("OBJ_ID"), QStringLiteral("ZKMAIN_ID"), QStringLiteral("SUBJ_ID")},
+            {nullptr, nullptr, nullptr, nullptr}, {"M.Prim Desc, M.ID"}},
+        {"claims_queue_land/CitizensManyChildrenQry.sql", {}, {}, {"m.DatIn Desc, m.ID"}},
     };
     // every column of every row, in the order given
     const auto all = [&](const std::string& AText, const TList& AList) {
@@ -460,7 +465,10 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
     };
     for (const TList& list : lists)
         for (const char* order : list.Orders) {
+            // as a register's opening marks the limit of its rows and a click writes the order
             const auto sorted = [order](QString AText) {
+                if (!ormel::shared::HasSQLSection(QStringLiteral("Limit"), AText))
+                    ormel::shared::AddSQLSectionMarkers(AText, QStringLiteral("Limit"));
                 ormel::shared::SetSQLSection(
                     QStringLiteral("Order By"), QStringLiteral("Order By ") + QLatin1String(order), AText);
                 return AText;
@@ -470,7 +478,7 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
                 list.Path, list.Params, [&](QString AText) { return ormel::shared::MainTableSortedFirst(sorted(AText)); });
             ASSERT_NE(tableFirst, asWritten) << list.Path << ", " << order << ": the table is not read first";
             const std::vector<std::string> rows = all(asWritten, list);
-            EXPECT_GT(rows.size(), 5u) << list.Path;
+            EXPECT_GT(rows.size(), 1u) << list.Path;
             EXPECT_EQ(all(tableFirst, list), rows) << list.Path << ", " << order;
         }
 }

@@ -9,7 +9,7 @@ Select /*Begin_Top*/ /*End_Top*/ m.ID, m.SpCMCKind_ID, m.UrFiz_ID, m.Number, m.S
        cast(GetFAdressMask(m.UrFiz_ID, 0, ru.AdrMask) as varchar(8000)) as CitizenAdr, u.DatR as CitizenDatR, u.PaspSer,
        u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode, Cast(pt.Name As VarChar(64)) as PaspType, cast(bc.BarCode as varchar(20)) as BarCode,
        Cast(IsNull(k.Val, m.ObjS) As Numeric(18,4)) as ObjS
-  From CitizensManyChildren m
+  From /*Begin_From*/CitizensManyChildren m/*End_From*/
   Left Join UrFiz u On u.ID = m.UrFiz_ID
   Left Join SpReestr ru On ru.ID = u.SpReestr_ID
   Left Join SpPaspType pt On pt.ID = u.SpPaspType_ID

@@ -4,7 +4,7 @@ Select /*Begin_Top*/ /*End_Top*/ M.*, pu.FullName as ArName, pu.INN, ru.FullName
        cast(Left(RepGetAdrStrEx(Case When M.Arenda_ID Is Not Null Then av.Obj_ID Else M.Obj_ID End, 0, 0), 2048)
             as varchar(2048)) as ObjAdr,
        zk.Name as zkName, Cast(se.Name As VarChar(64)) as EtapName
-  From Isk M
+  From /*Begin_From*/Isk M/*End_From*/
   Left Join IskPlaintiff p On p.ID = (Select Min(p1.ID) From IskPlaintiff p1 Where p1.Isk_ID = M.ID And p1.IsMain = 'Y')
   Left Join UrFiz pu On pu.ID = p.Subj_ID
   Left Join IskRespondent r On r.ID = (Select Min(r1.ID) From IskRespondent r1 Where r1.Isk_ID = M.ID And r1.IsMain = 'Y')

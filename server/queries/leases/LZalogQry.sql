@@ -15,7 +15,7 @@ Select M.ID, M.Main_ID, M.Parent_ID, M.SpState_ID, M.DogNum, M.DogDat, M.UstRegN
        M.SpUNPThreme_ID, Cast(s.ArLgotSum as numeric(18,2)) as TEKARLGOTSUM, Cast(s.ArTextSum as varchar(4096)) as TekArTextSum,
        Cast(s.ArSTextSum as varchar(2048)) as TekArSTextSum, Cast(u.FullName as varchar(900)) as ArName, u.ID as ArID,
        M.SpKBK_ID, M.ArDatSum, M.ArBegDatSum, M.ArEndDatSum
-  From LArenda M
+  From /*Begin_From*/LArenda M/*End_From*/
   Left Join LArenda mn on mn.ID = M.Main_ID
   -- the planned sum valid today and the main party valid today
   Left Join Lateral (Select x.ArLgotSum, x.ArTextSum, x.ArSTextSum From ArSum x
