@@ -1,5 +1,7 @@
 #include "shared/SqlSkeleton.h"
 
+#include "shared/ShareKlientServerFunc.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -266,9 +268,7 @@ QString MainTableSortedFirst(const QString& AText)
     if (!main.hasMatch())
         return AText;
     const QString alias = main.captured(2);
-    QString order = AText.mid(orderBegin, orderEnd - orderBegin).trimmed();
-    static const QRegularExpression keyword(QStringLiteral("^order\\s+by\\s+"), QRegularExpression::CaseInsensitiveOption);
-    order.remove(keyword);
+    const QString order = GetSQLSection(QStringLiteral("Order By"), AText);
     // a column of the main table by its alias, ascending or descending: anything else may need the joins
     static const QRegularExpression item(
         QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.[A-Za-z_][A-Za-z0-9_]*(?:\\s+(?:asc|desc))?$"),
