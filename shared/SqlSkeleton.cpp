@@ -3,9 +3,11 @@
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace ormel::shared {
 
@@ -168,6 +170,55 @@ QString SqlStatementKeyword(const QString& AText)
     return j == i && i < n ? AText.mid(i, 1) : AText.mid(i, j - i).toUpper();
 }
 
+namespace {
+
+// Past the block comment at AFrom ("/*"): block comments nest in PostgreSQL.
+qsizetype BlockCommentEnd(const QString& AText, qsizetype AFrom)
+{
+    const qsizetype n = AText.size();
+    int depth = 1;
+    qsizetype i = AFrom + 2;
+    while (i < n && depth > 0) {
+        if (AText[i] == QLatin1Char('/') && i + 1 < n && AText[i + 1] == QLatin1Char('*')) {
+            ++depth;
+            i += 2;
+        } else if (AText[i] == QLatin1Char('*') && i + 1 < n && AText[i + 1] == QLatin1Char('/')) {
+            --depth;
+            i += 2;
+        } else
+            ++i;
+    }
+    return i;
+}
+
+// Past the literal or quoted name at AFrom: a doubled quote stays inside; an escape string's backslash
+// keeps the next character.
+qsizetype QuotedEnd(const QString& AText, qsizetype AFrom)
+{
+    const qsizetype n = AText.size();
+    const QChar c = AText[AFrom];
+    const bool escapes
+        = c == QLatin1Char('\'') && AFrom > 0 && (AText[AFrom - 1] == QLatin1Char('E') || AText[AFrom - 1] == QLatin1Char('e'));
+    qsizetype j = AFrom + 1;
+    while (j < n) {
+        if (escapes && AText[j] == QLatin1Char('\\')) {
+            j += 2;
+            continue;
+        }
+        if (AText[j] == c) {
+            if (j + 1 < n && AText[j + 1] == c) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        ++j;
+    }
+    return std::min(j + 1, n);
+}
+
+} // namespace
+
 QString SqlWithoutTrailing(const QString& AText)
 {
     const qsizetype n = AText.size();
@@ -186,39 +237,9 @@ QString SqlWithoutTrailing(const QString& AText)
             const qsizetype eol = AText.indexOf(QLatin1Char('\n'), i);
             i = eol < 0 ? n : eol + 1;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            // block comments nest in PostgreSQL
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (AText[i] == QLatin1Char('/') && i + 1 < n && AText[i + 1] == QLatin1Char('*')) {
-                    ++depth;
-                    i += 2;
-                } else if (AText[i] == QLatin1Char('*') && i + 1 < n && AText[i + 1] == QLatin1Char('/')) {
-                    --depth;
-                    i += 2;
-                } else
-                    ++i;
-            }
+            i = BlockCommentEnd(AText, i);
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // a doubled quote stays inside; an escape string's backslash keeps the next character
-            const bool escapes
-                = c == QLatin1Char('\'') && i > 0 && (AText[i - 1] == QLatin1Char('E') || AText[i - 1] == QLatin1Char('e'));
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (escapes && AText[j] == QLatin1Char('\\')) {
-                    j += 2;
-                    continue;
-                }
-                if (AText[j] == c) {
-                    if (j + 1 < n && AText[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = std::min(j + 1, n);
+            i = QuotedEnd(AText, i);
             end = i;
         } else if (c == QLatin1Char('$') && (i == 0 || !IsNameChar(AText[i - 1]))) {
             // $tag$ ... $tag$; a $1 parameter is a word
@@ -254,6 +275,289 @@ bool OnlySection(const QString& AText, QLatin1String ABegin, QLatin1String AEnd,
 
 } // namespace
 
+namespace {
+
+constexpr int kInLiteral = -1; // a literal or a quoted name
+constexpr int kInComment = -2;
+
+// Each character's bracket depth (a bracket at the depth around it), or where it is in a literal, a
+// quoted name or a comment.
+std::vector<int> BracketDepths(const QString& s)
+{
+    const qsizetype n = s.size();
+    std::vector<int> d(size_t(n), 0);
+    int depth = 0;
+    qsizetype i = 0;
+    auto mark = [&](qsizetype from, qsizetype to, int v) {
+        for (qsizetype k = from; k < std::min(to, n); ++k)
+            d[size_t(k)] = v;
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype eol = s.indexOf(QLatin1Char('\n'), i);
+            const qsizetype to = eol < 0 ? n : eol;
+            mark(i, to, kInComment);
+            i = to;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype j = BlockCommentEnd(s, i);
+            mark(i, j, kInComment);
+            i = j;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype j = QuotedEnd(s, i);
+            mark(i, j, kInLiteral);
+            i = j;
+        } else {
+            if (c == QLatin1Char(')'))
+                --depth;
+            d[size_t(i)] = depth;
+            if (c == QLatin1Char('('))
+                ++depth;
+            ++i;
+        }
+    }
+    return d;
+}
+
+// A piece of SQL with its depths, comments blanked out so that patterns see only the statement.
+struct TSqlPiece {
+    QString Text;
+    std::vector<int> Depth;
+    explicit TSqlPiece(const QString& AText)
+        : Text(AText)
+        , Depth(BracketDepths(AText))
+    {
+        for (qsizetype i = 0; i < Text.size(); ++i)
+            if (Depth[size_t(i)] == kInComment)
+                Text[i] = QLatin1Char(' ');
+    }
+    bool Top(qsizetype i) const { return i >= 0 && i < Text.size() && Depth[size_t(i)] == 0; }
+    // the starts of the pattern's matches outside brackets, literals and comments
+    std::vector<QRegularExpressionMatch> TopMatches(const QRegularExpression& AWhat) const
+    {
+        std::vector<QRegularExpressionMatch> r;
+        for (auto it = AWhat.globalMatch(Text); it.hasNext();) {
+            QRegularExpressionMatch m = it.next();
+            if (Top(m.capturedStart()))
+                r.push_back(m);
+        }
+        return r;
+    }
+    QStringList TopSplit(QChar ASeparator) const
+    {
+        QStringList r;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < Text.size(); ++i)
+            if (Text[i] == ASeparator && Top(i)) {
+                r << Text.mid(from, i - from);
+                from = i + 1;
+            }
+        r << Text.mid(from);
+        return r;
+    }
+    // the names a text qualifies columns by ("A" of "A.Street"), outside literals, lower-cased
+    QSet<QString> Qualifiers() const
+    {
+        static const QRegularExpression qualified(
+            QStringLiteral("(?<![\\w.$@:#\"])([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*[A-Za-z_\"*]"));
+        QSet<QString> r;
+        for (auto it = qualified.globalMatch(Text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (Depth[size_t(m.capturedStart(1))] >= 0)
+                r.insert(m.captured(1).toLower());
+        }
+        return r;
+    }
+};
+
+// One join of a list's joins: its alias, its text, whether it gives at most one row for a row of the
+// list and the aliases it reads.
+struct TListJoin {
+    QString Alias;
+    QString Text;
+    bool OneRow = false;
+    QSet<QString> Reads;
+};
+
+// The views that give one row a card by their definition, joined by the card's key
+bool OneRowAKey(const QString& AView, const QString& AColumn)
+{
+    static const QStringList views = {QStringLiteral("sysmainadrview"), QStringLiteral("sysownersbalanstekview")};
+    return views.contains(AView.toLower()) && AColumn.compare(QLatin1String("Key_ID"), Qt::CaseInsensitive) == 0;
+}
+
+// The list's joins one by one; none when one of them is not of a form told apart here.
+std::optional<std::vector<TListJoin>> ListJoins(const QString& AJoins)
+{
+    const TSqlPiece joins(AJoins);
+    static const QRegularExpression start(
+        QStringLiteral("\\b(?:(?:left|right|full)(?:\\s+outer)?\\s+|inner\\s+|cross\\s+)?join\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const std::vector<QRegularExpressionMatch> starts = joins.TopMatches(start);
+    std::vector<TListJoin> r;
+    if (starts.empty())
+        return joins.Text.trimmed().isEmpty() ? std::optional(r) : std::nullopt;
+    if (!joins.Text.left(starts.front().capturedStart()).trimmed().isEmpty())
+        return std::nullopt;
+    static const QRegularExpression lateral(
+        QStringLiteral(
+            "^\\s*left\\s+(?:outer\\s+)?join\\s+lateral\\s*\\((.*)\\)\\s*(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s+on\\s+true\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*(left\\s+(?:outer\\s+)?)?(?:inner\\s+)?join\\s+([A-Za-z_][A-Za-z0-9_.]*)\\s+(?:as\\s+)?"
+                       "([A-Za-z_][A-Za-z0-9_]*)\\s+on\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression limitOne(QStringLiteral("\\blimit\\s+1\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression andOr(QStringLiteral("\\b(?:and|or)\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const qsizetype from = starts[k].capturedStart();
+        const qsizetype to = k + 1 < starts.size() ? starts[k + 1].capturedStart() : joins.Text.size();
+        TListJoin j;
+        j.Text = joins.Text.mid(from, to - from);
+        const TSqlPiece piece(j.Text);
+        if (const QRegularExpressionMatch m = lateral.match(j.Text);
+            m.hasMatch() && piece.Top(m.capturedStart(1) - 1) && piece.Top(m.capturedEnd(1))) {
+            // a lateral read of one row at most
+            j.Alias = m.captured(2);
+            const TSqlPiece body(m.captured(1));
+            j.OneRow = !body.TopMatches(limitOne).empty();
+        } else if (const QRegularExpressionMatch t = table.match(j.Text); t.hasMatch()) {
+            // a table by its key, or a view of one row a card by the card's key
+            j.Alias = t.captured(3);
+            const TSqlPiece on(t.captured(4));
+            static const QRegularExpression keyed(
+                QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*="),
+                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch key = keyed.match(on.Text);
+            j.OneRow = !t.captured(1).isEmpty() && key.hasMatch() && key.captured(1).compare(j.Alias, Qt::CaseInsensitive) == 0
+                && (key.captured(2).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                    || OneRowAKey(t.captured(2), key.captured(2)))
+                && on.TopMatches(andOr).empty();
+        } else
+            return std::nullopt;
+        j.Reads = piece.Qualifiers();
+        j.Reads.remove(j.Alias.toLower());
+        r.push_back(std::move(j));
+    }
+    return r;
+}
+
+struct TOrderItem {
+    QString Expression;
+    QString Direction; // " Asc", " Desc" or empty
+};
+
+// The items of an order; none when one places its nulls or is not an item at all.
+std::optional<std::vector<TOrderItem>> OrderItems(const QString& AOrder)
+{
+    static const QRegularExpression direction(QStringLiteral("\\s+(asc|desc)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nulls(QStringLiteral("\\bnulls\\b"), QRegularExpression::CaseInsensitiveOption);
+    std::vector<TOrderItem> r;
+    for (const QString& i : TSqlPiece(AOrder).TopSplit(QLatin1Char(','))) {
+        TOrderItem item {i.trimmed(), {}};
+        const TSqlPiece piece(item.Expression);
+        if (item.Expression.isEmpty() || !piece.TopMatches(nulls).empty())
+            return std::nullopt;
+        if (const QRegularExpressionMatch m = direction.match(item.Expression); m.hasMatch() && piece.Top(m.capturedStart(1))) {
+            item.Direction = QLatin1Char(' ') + m.captured(1);
+            item.Expression = item.Expression.left(m.capturedStart()).trimmed();
+        }
+        r.push_back(std::move(item));
+    }
+    return r;
+}
+
+// Whether the select list before a text's end takes every column of its tables ("*" but not "M.*"): the
+// keys' join would add its own. A text that wraps the list (a narrowed read) may select all of the list's.
+bool StarSelected(const QString& AHead)
+{
+    const TSqlPiece head(AHead);
+    // the list's own level: where the brackets still open at its end begin
+    std::vector<qsizetype> open {0};
+    for (qsizetype i = 0; i < head.Text.size(); ++i)
+        if (head.Depth[size_t(i)] >= 0 && head.Text[i] == QLatin1Char('('))
+            open.push_back(i + 1);
+        else if (head.Depth[size_t(i)] >= 0 && head.Text[i] == QLatin1Char(')') && open.size() > 1)
+            open.pop_back();
+    const int depth = int(open.size()) - 1;
+    for (qsizetype i = open.back(); i < head.Text.size(); ++i)
+        if (head.Text[i] == QLatin1Char('*') && head.Depth[size_t(i)] == depth) {
+            qsizetype p = i - 1;
+            while (p >= 0 && head.Text[p].isSpace())
+                --p;
+            if (p < 0 || head.Text[p] != QLatin1Char('.'))
+                return true;
+        }
+    return false;
+}
+
+// The list ordered by what its joins give: its rows' keys and order values read first by the main
+// table with only the joins the order and the condition need, then the list for those rows in that
+// order. Only joins of one row a row may be taken, so that the keys read are the list's rows once each.
+QString KeysSortedFirst(const QString& AText, qsizetype AFromBegin, qsizetype AFromEnd, const QString& ATable,
+    const QString& AAlias, const std::vector<TOrderItem>& AItems)
+{
+    qsizetype joinsBegin = 0, joinsEnd = 0, whereBegin = 0, whereEnd = 0, orderBegin = 0, orderEnd = 0;
+    if (!OnlySection(AText, QLatin1String("/*Begin_Joins*/"), QLatin1String("/*End_Joins*/"), joinsBegin, joinsEnd)
+        || !OnlySection(AText, QLatin1String("/*Begin_Where*/"), QLatin1String("/*End_Where*/"), whereBegin, whereEnd)
+        || !OnlySection(AText, QLatin1String("/*Begin_Order By*/"), QLatin1String("/*End_Order By*/"), orderBegin, orderEnd))
+        return AText;
+    constexpr qsizetype kMarker = 15; // "/*Begin_Joins*/", "/*Begin_Where*/"
+    // the joins right after the table, the condition right after them, the order right after it
+    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString afterJoins = AText.mid(joinsEnd + 13, whereBegin - kMarker - joinsEnd - 13);
+    const QRegularExpressionMatch w = where.match(afterJoins);
+    if (!AText.mid(AFromEnd + 12, joinsBegin - kMarker - AFromEnd - 12).trimmed().isEmpty() || !w.hasMatch()
+        || !AText.mid(whereEnd + 13, orderBegin - 18 - whereEnd - 13).trimmed().isEmpty() || StarSelected(AText.left(AFromBegin)))
+        return AText;
+    const QString condition = TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereBegin, whereEnd - whereBegin)).Text;
+    const std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsBegin, joinsEnd - joinsBegin));
+    if (!joins)
+        return AText;
+    // the joins the order and the condition read, and those they read in turn
+    QSet<QString> wanted = TSqlPiece(condition).Qualifiers();
+    for (const TOrderItem& i : AItems)
+        wanted.unite(TSqlPiece(i.Expression).Qualifiers());
+    std::vector<bool> taken(joins->size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t k = joins->size(); k-- > 0;)
+            if (!taken[k] && wanted.contains((*joins)[k].Alias.toLower())) {
+                if (!(*joins)[k].OneRow)
+                    return AText;
+                taken[k] = true;
+                wanted.unite((*joins)[k].Reads);
+                more = true;
+            }
+    }
+    QString keys = QStringLiteral("(Select ") + AAlias + QStringLiteral(".ID As ormel_key");
+    QStringList inner, outer;
+    static const QRegularExpression keyColumn(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*ID$"), QRegularExpression::CaseInsensitiveOption);
+    for (size_t k = 0; k < AItems.size(); ++k) {
+        // the key itself, not a copy of it: the planner would not see the copy's order kept through the key's join
+        const QRegularExpressionMatch key = keyColumn.match(AItems[k].Expression);
+        const bool isKey = key.hasMatch() && key.captured(1).compare(AAlias, Qt::CaseInsensitive) == 0;
+        const QString value = isKey ? QStringLiteral("ormel_key") : QStringLiteral("ormel_s") + QString::number(k + 1);
+        if (!isKey)
+            keys += QStringLiteral(", ") + AItems[k].Expression + QStringLiteral(" As ") + value;
+        inner << value + AItems[k].Direction;
+        outer << QStringLiteral("ormel_o.") + value + AItems[k].Direction;
+    }
+    keys += QStringLiteral(" From ") + ATable + QLatin1Char(' ') + AAlias;
+    for (size_t k = 0; k < joins->size(); ++k)
+        if (taken[k])
+            keys += QLatin1Char(' ') + (*joins)[k].Text.trimmed();
+    keys += QStringLiteral(" Where ") + condition.trimmed() + QStringLiteral(" Order By ") + inner.join(QStringLiteral(", "))
+        + QStringLiteral(") ormel_o Inner Join ") + ATable + QLatin1Char(' ') + AAlias + QStringLiteral(" On ") + AAlias
+        + QStringLiteral(".ID = ormel_o.ormel_key");
+    return AText.left(AFromBegin) + keys + AText.mid(AFromEnd, orderBegin - AFromEnd) + QStringLiteral("Order By ")
+        + outer.join(QStringLiteral(", ")) + AText.mid(orderEnd);
+}
+
+} // namespace
+
 QString MainTableSortedFirst(const QString& AText)
 {
     qsizetype fromBegin = 0, fromEnd = 0, orderBegin = 0, orderEnd = 0;
@@ -269,18 +573,17 @@ QString MainTableSortedFirst(const QString& AText)
         return AText;
     const QString alias = main.captured(2);
     const QString order = GetSQLSection(QStringLiteral("Order By"), AText);
-    // a column of the main table by its alias, ascending or descending: anything else may need the joins
-    static const QRegularExpression item(
-        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.[A-Za-z_][A-Za-z0-9_]*(?:\\s+(?:asc|desc))?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QStringList items = order.split(QLatin1Char(','));
-    for (const QString& i : items) {
-        const QRegularExpressionMatch m = item.match(i.trimmed());
-        if (!m.hasMatch() || m.captured(1).compare(alias, Qt::CaseInsensitive) != 0)
-            return AText;
-    }
-    if (order.isEmpty())
+    const std::optional<std::vector<TOrderItem>> items = OrderItems(order);
+    if (order.isEmpty() || !items)
         return AText;
+    // a column of the main table by its alias: the table read in that order, no join needed
+    static const QRegularExpression column(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.[A-Za-z_][A-Za-z0-9_]*$"));
+    const bool ownColumns = std::all_of(items->begin(), items->end(), [&](const TOrderItem& i) {
+        const QRegularExpressionMatch m = column.match(i.Expression);
+        return m.hasMatch() && m.captured(1).compare(alias, Qt::CaseInsensitive) == 0;
+    });
+    if (!ownColumns)
+        return KeysSortedFirst(AText, fromBegin, fromEnd, main.captured(1), alias, *items);
     return AText.left(fromBegin) + QStringLiteral("(Select * From ") + main.captured(1) + QLatin1Char(' ') + alias
         + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(fromEnd);
 }

@@ -33,8 +33,13 @@ QString SqlWithoutTrailing(const QString& AText);
 // /*Begin_Order By*/Order By M.Kadastr Desc/*End_Order By*/") with that table read in the same order
 // first ("From (Select * From Appart M Order By M.Kadastr Desc) M"): the rows come out in the table's
 // order through the joins, so that a cursor over the text joins only the rows it is asked for, where
-// the text as written joins every row before it sorts. The same rows in the same order; any other
-// text comes back as it is.
+// the text as written joins every row before it sorts. Ordered by what its joins give or by a column
+// computed of the row, a list whose joins and condition are in their sections reads its rows' keys and
+// order values first, by the main table with only the joins they need ("From (Select M.ID As ormel_key,
+// A.Street As ormel_s1 From Appart M Left Join ... A Where ... Order By ormel_s1) ormel_o Inner Join
+// Appart M On M.ID = ormel_o.ormel_key ... Order By ormel_o.ormel_s1"), where each of those joins gives
+// one row a row at most: a lateral read of "Limit 1", a table by its ID, a view of one row a card by the
+// card's key. The same rows in the same order; any other text comes back as it is.
 QString MainTableSortedFirst(const QString& AText);
 
 } // namespace ormel::shared

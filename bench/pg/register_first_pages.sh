@@ -19,14 +19,16 @@
 # narrowed to the registers user ID may view, as the server narrows a restricted user's list: by the registers seen
 # written in as constants, then (its baseline) by the sub-select of the registers seen that the server sent before;
 # --order sorts every list as a click on a column's caption does (the list's order replaced; --only LIST for one list),
-# --table-first with it reads the list's main table in that order first, as the server reads a cursor over a list
-# sorted by its main table's columns alone (MainTableSortedFirst, shared/SqlSkeleton.cpp: this script writes the same
-# text for the measure).
+# --table-first with it reads the text as the server's cursor reads a sorted list (MainTableSortedFirst,
+# shared/SqlSkeleton.cpp, run by build/bench/pg/sorted_first or $ORMEL_SORTED_FIRST): by its main table's columns, the
+# table read in that order first; by what its joins give or a column computed of the row, the rows' keys first.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QUERIES=$HERE/../../server/queries
 BIN=$(/usr/lib/postgresql/15/bin/pg_config --bindir 2>/dev/null || echo /usr/lib/postgresql/15/bin)
+# the server's rewrite of a sorted list's text, built with the benchmarks
+SORTED_FIRST=${ORMEL_SORTED_FIRST:-$HERE/../../build/bench/pg/sorted_first}
 extra=0; plan=; count=0; whole=0; only=; keys=0; user=; sortby=; first=0; db=
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -108,8 +110,8 @@ narrowing() {
 # where given, its main table read in that order first with --table-first).
 list_text() {
   local file=$1 cond=$2 params=$3
-  python3 - "$QUERIES/$file" "$cond" "$params" "$sortby" "$first" <<'PY'
-import re, sys
+  python3 - "$QUERIES/$file" "$cond" "$params" "$sortby" "$first" "$SORTED_FIRST" <<'PY'
+import re, subprocess, sys
 text = open(sys.argv[1], encoding='utf-8').read()
 cond = sys.argv[2]
 text = re.sub(r'/\*Begin_FetchOptimize\*/.*?/\*End_FetchOptimize\*/', (' And ' + cond) if cond else '', text, flags=re.S)
@@ -119,10 +121,8 @@ if sys.argv[4]:
         text = re.sub(r'(?is)\border\s+by\s[^;]*?(;?\s*)$', r'/*Begin_Order By*//*End_Order By*/\1', text)
     text = re.sub(r'/\*Begin_Order By\*/.*?/\*End_Order By\*/', '/*Begin_Order By*/Order By ' + sys.argv[4] + '/*End_Order By*/',
                   text, flags=re.S)
-    main = re.search(r'/\*Begin_From\*/\s*(\w+)\s+(\w+)\s*/\*End_From\*/', text)
-    if sys.argv[5] == '1' and main:
-        text = text.replace(main.group(0), '/*Begin_From*/(Select * From %s %s Order By %s) %s/*End_From*/'
-                            % (main.group(1), main.group(2), sys.argv[4], main.group(2)))
+    if sys.argv[5] == '1':
+        text = subprocess.run([sys.argv[6]], input=text, capture_output=True, text=True, check=True).stdout
 for p in sys.argv[3].split():
     name, value = p.split('=')
     text = re.sub(r':' + name + r'\b', value, text)

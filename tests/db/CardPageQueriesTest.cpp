@@ -38,16 +38,19 @@ QString SourceText(const char* APath)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-// a text of the server's as it runs it, its names in the order given
-std::string ServerText(const char* APath, const QStringList& ANames, std::function<QString(QString)> AChange = {})
+// a text of the server's as it runs it, its names in the order given (or in the order they come, into ANamesCome)
+std::string ServerText(
+    const char* APath, const QStringList& ANames, std::function<QString(QString)> AChange = {}, QStringList* ANamesCome = nullptr)
 {
-    QString text = SourceText(APath);
+    // as the server's module runs its texts (RemoveFetchOptimize)
+    QString text = ormel::shared::ReplaceSQLSections(SourceText(APath), QStringLiteral("FetchOptimize"), QString());
     if (AChange)
         text = AChange(text);
-    // as the server's module runs its texts (RemoveFetchOptimize)
-    text = ormel::shared::ReplaceSQLSections(text, QStringLiteral("FetchOptimize"), QString());
     const auto stmt = ormel::sql::PgRewriteNamedParams(ormel::shared::ConvertDefaultSQLToPostgreSQL(text));
-    EXPECT_EQ(stmt.Names, ANames) << APath;
+    if (ANamesCome)
+        *ANamesCome = stmt.Names;
+    else
+        EXPECT_EQ(stmt.Names, ANames) << APath;
     return stmt.Text;
 }
 
@@ -423,8 +426,9 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     PgExec(Conn->get(), "rollback");
 }
 
-// A list sorted by columns of its main table alone reads that table in the sort's order first: every row of the list
-// as written, each column, in the same order.
+// A list sorted by columns of its main table alone reads that table in the sort's order first, and a list sorted by
+// what its joins give or by a column computed of the row reads its rows' keys in that order first: every row of the
+// list as written, each column, in the same order.
 TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSameOrder)
 {
     struct TList {
@@ -435,24 +439,33 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
     };
     const TList lists[] = {
         {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"},
-            {"M.DogDat Desc, M.ID", "M.ID"}},
+            {"M.DogDat Desc, M.ID", "M.ID", "Ur.FullName, M.ID", "AD.Street Desc, M.ID Desc"}},
         {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"},
-            {"M.DogNum, M.ID Desc"}},
+            {"M.DogNum, M.ID Desc", "BU.FullName Desc, M.ID"}},
         {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
-            {"M.FAdressMask Desc, M.ID", "M.Kadastr, M.ID", "M.FullName, M.ID"}},
-        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.Kadastr Desc, M.ID"}},
-        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"M.INN, M.ID", "M.FullName, M.ID"}},
+            {"M.FAdressMask Desc, M.ID", "M.Kadastr, M.ID", "M.FullName, M.ID",
+                // by what a join gives, and by a column computed of the row, as a click writes them
+                "A.STREET Desc, M.ID", "CAST(BAL.FULLNAME AS VARCHAR(512)) Asc, M.ID", "NR.NREESTR, M.ID Desc",
+                "AU.FullName Desc, M.ID",
+                "CAST(CASE WHEN EXISTS(SELECT C.ID FROM APPART C WHERE C.PARENT_ID = M.ID OFFSET 0) THEN '+' END AS VARCHAR(1)) "
+                "Desc, M.ID"}},
+        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"},
+            {"M.Kadastr Desc, M.ID", "BU.FULLNAME, M.ID", "A.GOROD Desc, M.ID"}},
+        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"},
+            {"M.INN, M.ID", "M.FullName, M.ID", "A.STREET, A.DOM Desc, M.ID", "NR.NReestr Desc, M.ID"}},
         // texts with no markers of their order: the client puts them in
         {"claims_queue_land/IskQry_.sql",
             {QStringLiteral("ARENDA_ID"), QStringLiteral("OBJ_ID"), QStringLiteral("ZKMAIN_ID"), QStringLiteral("SUBJ_ID")},
             {nullptr, nullptr, nullptr, nullptr}, {"M.Prim Desc, M.ID"}},
         {"claims_queue_land/CitizensManyChildrenQry.sql", {}, {}, {"m.DatIn Desc, m.ID"}},
     };
-    // every column of every row, in the order given
-    const auto all = [&](const std::string& AText, const TList& AList) {
+    // every column of every row, in the order given; the parameters' values by their names
+    const auto all = [&](const std::string& AText, const TList& AList, const QStringList& ANames) {
+        std::vector<const char*> values;
+        for (const QString& n : ANames)
+            values.push_back(AList.Values.at(size_t(AList.Params.indexOf(n))));
         const PgResult r(
-            PQexecParams(Conn->get(), AText.c_str(), int(AList.Values.size()), nullptr, AList.Values.data(), nullptr, nullptr, 0),
-            &PQclear);
+            PQexecParams(Conn->get(), AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
         std::vector<std::string> rows;
         for (int i = 0; i < PQntuples(r.get()); ++i) {
@@ -474,12 +487,13 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
                 return AText;
             };
             const std::string asWritten = ServerText(list.Path, list.Params, sorted);
+            QStringList names;
             const std::string tableFirst = ServerText(
-                list.Path, list.Params, [&](QString AText) { return ormel::shared::MainTableSortedFirst(sorted(AText)); });
+                list.Path, {}, [&](QString AText) { return ormel::shared::MainTableSortedFirst(sorted(AText)); }, &names);
             ASSERT_NE(tableFirst, asWritten) << list.Path << ", " << order << ": the table is not read first";
-            const std::vector<std::string> rows = all(asWritten, list);
+            const std::vector<std::string> rows = all(asWritten, list, list.Params);
             EXPECT_GT(rows.size(), 1u) << list.Path;
-            EXPECT_EQ(all(tableFirst, list), rows) << list.Path << ", " << order;
+            EXPECT_EQ(all(tableFirst, list, names), rows) << list.Path << ", " << order;
         }
 }
 

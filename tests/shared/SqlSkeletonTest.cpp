@@ -106,3 +106,97 @@ TEST(SqlSkeleton, AListSortedByItsMainTablesColumnsReadsThatTableInOrderFirst)
              "/*Begin_Order By*/Order By M.ID/*End_Order By*/"})
         EXPECT_EQ(MainTableSortedFirst(QString::fromUtf8(text)).toStdString(), text);
 }
+
+// A list sorted by what its joins give, or by a column computed of the row, reads its rows' keys and the order's values
+// first: by the main table with the joins the order and the condition need, where each of them gives one row a row.
+TEST(SqlSkeleton, AListSortedByWhatItsJoinsGiveReadsItsKeysInOrderFirst)
+{
+    const QString text = QStringLiteral(
+        "Select M.*, A.Street, AU.FullName as ArName, o.Obj_ID From /*Begin_From*/Appart M/*End_From*/\n"
+        "/*Begin_Joins*/\n"
+        "  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True\n"
+        "  Left Join Lateral (Select d.* From Arenda d Where d.ID = M.Arenda_ID Order By d.ID Desc Limit 1) D On True\n"
+        "  /*Begin_ShowOwner_Join*/Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And "
+        "s.IsDel = 'N' Limit 1)/*End_ShowOwner_Join*/\n"
+        "  Left Join sysMainAdrView LA On LA.Key_ID = M.Land_ID\n"
+        "  Left Join ArObj o On o.Obj_ID = M.ID\n"
+        "  Left Join Docs DI On DI.ID = M.DocsIn_ID And DI.IsDel = 'N'\n"
+        "  Left Join Lateral (Select c.Summa From Cost c Where c.Key_ID = M.ID Offset 0) BC On True\n"
+        "  Inner Join SpReestr R On R.ID = M.SpReestr_ID\n"
+        "/*End_Joins*/\n"
+        " Where 1 = 1 /*Begin_Where*/And M.Parent_ID Is Null %1/*End_Where*/\n"
+        " /*Begin_Order By*/%2/*End_Order By*/");
+    struct TCase {
+        const char* Where;
+        const char* Order;
+        const char* Keys; // the keys' read taking the main table's section; empty: the text as it was
+        const char* Sorted; // the list's order then
+    };
+    const std::vector<TCase> cases = {
+        // a lateral of one row; a view of one row a card by the card's key
+        {"", "ORDER BY A.STREET Desc, M.ID Asc",
+            "(Select M.ID As ormel_key, A.STREET As ormel_s1 From Appart M Left Join Lateral (Select a.* From "
+            "sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True Where 1 = 1 And M.Parent_ID Is Null Order By ormel_s1 "
+            "Desc, "
+            "ormel_key Asc) ormel_o Inner Join Appart M On M.ID = ormel_o.ormel_key",
+            "Order By ormel_o.ormel_s1 Desc, ormel_o.ormel_key Asc"},
+        {"", "Order By LA.Gorod",
+            "(Select M.ID As ormel_key, LA.Gorod As ormel_s1 From Appart M Left Join sysMainAdrView LA On LA.Key_ID = M.Land_ID "
+            "Where 1 = 1 And M.Parent_ID Is Null Order By ormel_s1) ormel_o Inner Join Appart M On M.ID = ormel_o.ormel_key",
+            "Order By ormel_o.ormel_s1"},
+        // a table by its key through the lateral it reads (the section's markers are comments, and go)
+        {"", "Order By Cast(AU.FullName As VarChar(512)) Desc",
+            "(Select M.ID As ormel_key, Cast(AU.FullName As VarChar(512)) As ormel_s1 From Appart M Left Join Lateral (Select "
+            "d.* "
+            "From Arenda d Where d.ID = M.Arenda_ID Order By d.ID Desc Limit 1) D On True Left Join UrFiz AU On AU.ID = (Select "
+            "s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And s.IsDel = 'N' Limit 1) Where 1 = 1 And M.Parent_ID Is Null Order "
+            "By ormel_s1 Desc) ormel_o Inner Join Appart M On M.ID = ormel_o.ormel_key",
+            "Order By ormel_o.ormel_s1 Desc"},
+        // a column computed of the row needs no join; the condition's own join comes with it
+        {"And A.Dom = '1, 2'",
+            "Order By Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End As VarChar(1)), "
+            "M.ID",
+            "(Select M.ID As ormel_key, Cast(Case When Exists(Select c.ID From Appart c Where c.Parent_ID = M.ID) Then '+' End "
+            "As "
+            "VarChar(1)) As ormel_s1 From Appart M Left Join Lateral (Select a.* From sysMainAdrView a Where "
+            "a.Key_ID = M.ID Limit 1) A On True Where 1 = 1 And M.Parent_ID Is Null And A.Dom = '1, 2' Order By ormel_s1, "
+            "ormel_key) "
+            "ormel_o Inner Join Appart M On M.ID = ormel_o.ormel_key",
+            "Order By ormel_o.ormel_s1, ormel_o.ormel_key"},
+        // joins that may give a row more than once, or none: by another column, on more than the key, of no limit, inner
+        {"", "Order By o.Obj_ID", nullptr, nullptr},
+        {"", "Order By DI.NDoc", nullptr, nullptr},
+        {"", "Order By BC.Summa", nullptr, nullptr},
+        {"", "Order By R.Name", nullptr, nullptr},
+        {"And o.Obj_ID > 0", "Order By A.Street", nullptr, nullptr},
+        // nulls placed
+        {"", "Order By A.Street Desc Nulls Last", nullptr, nullptr},
+    };
+    for (const TCase& c : cases) {
+        const QString in = text.arg(QLatin1String(c.Where), QLatin1String(c.Order));
+        QString expected = in;
+        if (c.Keys) {
+            expected.replace(QStringLiteral("/*Begin_From*/Appart M/*End_From*/"),
+                QStringLiteral("/*Begin_From*/") + QLatin1String(c.Keys) + QStringLiteral("/*End_From*/"));
+            expected.replace(QStringLiteral("/*Begin_Order By*/") + QLatin1String(c.Order),
+                QStringLiteral("/*Begin_Order By*/") + QLatin1String(c.Sorted));
+        }
+        EXPECT_EQ(MainTableSortedFirst(in).toStdString(), expected.toStdString()) << c.Order;
+        // the same within a narrowed read, which selects every column of the list
+        const QString narrowed = QStringLiteral("select * from (\n%1\n) ormel_rows where ormel_rows.SpReestr_ID = 2");
+        EXPECT_EQ(MainTableSortedFirst(narrowed.arg(in)).toStdString(), narrowed.arg(expected).toStdString()) << c.Order;
+    }
+    // a list that selects every column of its tables, a text whose joins are not all in their section, that groups its
+    // rows, or has no condition
+    const QString sorted = QStringLiteral("/*Begin_Order By*/Order By A.Street/*End_Order By*/");
+    const QString joins = QStringLiteral("/*Begin_Joins*/Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = "
+                                         "M.ID Limit 1) A On True/*End_Joins*/");
+    for (const QString& t : {QStringLiteral("Select * From /*Begin_From*/Appart M/*End_From*/ ") + joins
+                 + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ ") + sorted,
+             QStringLiteral("Select M.* From /*Begin_From*/Appart M/*End_From*/ Join SpReestr R On R.ID = M.SpReestr_ID ") + joins
+                 + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ ") + sorted,
+             QStringLiteral("Select M.ID From /*Begin_From*/Appart M/*End_From*/ ") + joins
+                 + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ Group By M.ID ") + sorted,
+             QStringLiteral("Select M.* From /*Begin_From*/Appart M/*End_From*/ ") + joins + QStringLiteral(" ") + sorted})
+        EXPECT_EQ(MainTableSortedFirst(t).toStdString(), t.toStdString());
+}

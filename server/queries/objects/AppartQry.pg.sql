@@ -137,7 +137,7 @@ Select /*Begin_Fields*/M.ID
        /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
-  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Offset 0) A On True
+  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)
@@ -157,11 +157,12 @@ Select /*Begin_Fields*/M.ID
   -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
   -- once a row, not once a column (no quote marks in comments here:
   -- the client finds the parameters of a count outside quotes)
+  -- Limit 1 where a view gives one row a card: a list sorted by such a column reads its keys by these joins first
   Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
                       Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
   Left Join Lateral (Select b.InvNum, b.BegDat, b.SpHozVed_ID, u.FullName, u.ID as Owner_ID, u.INN
                        From SysOwnersBalansTekView b Left Join UrFiz u On u.ID = b.SpOwner_ID
-                      Where b.Key_ID = M.ID Offset 0) BAL On True
+                      Where b.Key_ID = M.ID Limit 1) BAL On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) BC On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) OC On True
 /*End_Joins*/

@@ -98,7 +98,7 @@ Select /*Begin_Fields*/M.ID
        /*End_Fields*/
   From /*Begin_From*/Land M/*End_From*/
 /*Begin_Joins*/
-  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Offset 0) A On True
+  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)

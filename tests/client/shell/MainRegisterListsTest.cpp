@@ -706,9 +706,8 @@ TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
 
 } // namespace
 
-// A click on a column's caption reads the list again from the server in that column's order: the
-// expression of the register lists' sort table for a column the list's text does not name, and a column of
-// the list's own table.
+// A click on a column's caption reads the list again from the server in that column's order: a column of
+// the address's join (the server reads the rows' keys in its order first), and a column of the list's own table.
 TEST_F(MainRegisterListsTest, AClickOnAColumnsCaptionSortsTheListOnTheServer)
 {
     TMain main(*FDM);
