@@ -426,6 +426,37 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     PgExec(Conn->get(), "rollback");
 }
 
+// A sorted list's keys are read through the main address's and the balance holder's views as one row a card: so they
+// are, a card with a second address of the main kind and a second current balance holder too.
+TEST_F(RegisterListsQuery, TheMainAddressAndTheBalanceHolderAreOneRowACard)
+{
+    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(),
+        "insert into Adr (ID, Key_ID, SpAdrType_ID, Dom) select (select max(ID) + 1 from Adr), a.Key_ID, 0, '99'"
+        " from sysMainAdrView a order by a.Key_ID limit 1;"
+        "insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) select (select max(ID) + 1 from Owners), b.Key_ID,"
+        " b.SpOwner_ID, 1, current_date - 1 from SysOwnersBalansTekView b order by b.Key_ID limit 1");
+    for (const char* view : {"sysMainAdrView", "SysOwnersBalansTekView"}) {
+        const std::string v = view;
+        EXPECT_EQ(
+            PgValue(Conn->get(), "select count(*) from " + v + " x where x.Key_ID = (select min(Key_ID) from " + v + ")"), "1")
+            << view;
+        EXPECT_EQ(
+            PgValue(Conn->get(), "select count(*) from (select Key_ID from " + v + " group by Key_ID having count(*) > 1) x"),
+            "0")
+            << view;
+    }
+    // the cards have two such rows each
+    EXPECT_EQ(PgValue(Conn->get(),
+                  "select count(*) from Adr a where a.SpAdrType_ID = 0 and a.Key_ID = (select min(Key_ID) from sysMainAdrView)"),
+        "2");
+    EXPECT_EQ(PgValue(Conn->get(),
+                  "select count(*) from Owners o where o.SpOwnerType_ID = 1 and coalesce(o.EndDat, current_date) >= current_date"
+                  " and o.Key_ID = (select min(Key_ID) from SysOwnersBalansTekView)"),
+        "2");
+    PgExec(Conn->get(), "rollback");
+}
+
 // A list sorted by columns of its main table alone reads that table in the sort's order first, and a list sorted by
 // what its joins give or by a column computed of the row reads its rows' keys in that order first: every row of the
 // list as written, each column, in the same order.
