@@ -5,7 +5,8 @@ Select M.ID, Cast(us.Name as varchar(256)) as UserName, M.DatOper, M.SpPlatOperT
        Cast(Coalesce(U.Name, a.DogNum) as varchar(512)) as ArName, Cast(bp.Name as varchar(64)) as Period,
        Cast(ep.Name as varchar(64)) as EndPeriod, M.God, M.SpUNPReestr_ID, M.SpUNPState_ID, M.SpUNPThreme_ID, M.EndGod,
        M.SpPeriod_ID, M.EndPeriod_ID, M.FileName
-  From UPlatOper M
+  From /*Begin_From*/UPlatOper M/*End_From*/
+/*Begin_Joins*/
   Left Join AdmUsers us on us.ID = M.User_ID
   Left Join SpPlatOperType t on t.ID = M.SpPlatOperType_ID
   Left Join SpRepObj r on r.ID = M.SpRepObj_ID
@@ -16,6 +17,7 @@ Select M.ID, Cast(us.Name as varchar(256)) as UserName, M.DatOper, M.SpPlatOperT
   Left Join AllArendaTableView a on a.ID = M.Arenda_ID
   Left Join SpPeriod bp on bp.ID = M.SpPeriod_ID
   Left Join SpPeriod ep on ep.ID = M.EndPeriod_ID
+/*End_Joins*/
  Where 1 = 1 /*Begin_Where*/ /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By M.DatOper Desc, M.ID Desc

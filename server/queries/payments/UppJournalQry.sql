@@ -8,7 +8,8 @@ Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name
        M.OVPrichPereplati, M.OVPrim, M.TotalSum, M.PlatBank, M.UVNum, M.UVDat, M.UFKGUID, M.VidPP, M.BankAccount,
        M.PredPPJournal_ID, M.DatePlatDoc, M.OsnPlat, M.Num_Dok, M.Date_Dok, M.InfoUsl, o.FileName, M.UIN, M.NumVozvrat,
        M.PoluchBank, M.PoluchLSH, M.DatForUnachPlat, M.UIP, M.SpBase_ID
-  From UppJournal M
+  From /*Begin_From*/UppJournal M/*End_From*/
+/*Begin_Joins*/
   -- the distributed part: the document's live rows, summed for the documents read only
   Left Join Lateral (Select Sum(n.Summa) as PSumma From UNachPlat n Where n.UPPJournal_ID = M.ID And n.SpUNPState_ID = 2) np
     on true
@@ -17,6 +18,7 @@ Select M.ID, M.SpPlatState_ID, M.SpPlatDocType_ID, M.Dat, M.Summa, M.INN, M.Name
   Left Join AdmUsers au on au.ID = M.AddUser_ID
   Left Join SpPlatDocType t on t.ID = M.SpPlatDocType_ID
   Left Join Docs d on d.ID = M.Docs_ID
+/*End_Joins*/
  Where /*Begin_Where*/ 1 = 1 /*End_Where*/
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/
  Order By M.Dat Desc, M.ID Desc
