@@ -468,9 +468,10 @@ std::optional<std::vector<TOrderItem>> OrderItems(const QString& AOrder)
     return r;
 }
 
-// Whether the select list before a text's end takes every column of its tables ("*" but not "M.*"): the
-// keys' join would add its own. A text that wraps the list (a narrowed read) may select all of the list's.
-bool StarSelected(const QString& AHead)
+// Whether the select list before a text's end would not stand a sort by the keys' values: it takes every
+// column of its tables ("*" but not "M.*"), so the keys' own too, or it is distinct, so it may be ordered
+// only by what it selects. A text that wraps the list (a narrowed read) may select all of the list's.
+bool SelectListForbidsKeys(const QString& AHead)
 {
     const TSqlPiece head(AHead);
     // the list's own level: where the brackets still open at its end begin
@@ -480,6 +481,10 @@ bool StarSelected(const QString& AHead)
             open.push_back(i + 1);
         else if (head.Depth[size_t(i)] >= 0 && head.Text[i] == QLatin1Char(')') && open.size() > 1)
             open.pop_back();
+    static const QRegularExpression distinct(
+        QStringLiteral("^\\s*select\\s+distinct\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (distinct.match(head.Text.mid(open.back())).hasMatch())
+        return true;
     const int depth = int(open.size()) - 1;
     for (qsizetype i = open.back(); i < head.Text.size(); ++i)
         if (head.Text[i] == QLatin1Char('*') && head.Depth[size_t(i)] == depth) {
@@ -509,7 +514,8 @@ QString KeysSortedFirst(const QString& AText, qsizetype AFromBegin, qsizetype AF
     const QString afterJoins = AText.mid(joinsEnd + 13, whereBegin - kMarker - joinsEnd - 13);
     const QRegularExpressionMatch w = where.match(afterJoins);
     if (!AText.mid(AFromEnd + 12, joinsBegin - kMarker - AFromEnd - 12).trimmed().isEmpty() || !w.hasMatch()
-        || !AText.mid(whereEnd + 13, orderBegin - 18 - whereEnd - 13).trimmed().isEmpty() || StarSelected(AText.left(AFromBegin)))
+        || !AText.mid(whereEnd + 13, orderBegin - 18 - whereEnd - 13).trimmed().isEmpty()
+        || SelectListForbidsKeys(AText.left(AFromBegin)))
         return AText;
     const QString condition = TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereBegin, whereEnd - whereBegin)).Text;
     const std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsBegin, joinsEnd - joinsBegin));

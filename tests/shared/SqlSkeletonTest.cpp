@@ -186,12 +186,14 @@ TEST(SqlSkeleton, AListSortedByWhatItsJoinsGiveReadsItsKeysInOrderFirst)
         const QString narrowed = QStringLiteral("select * from (\n%1\n) ormel_rows where ormel_rows.SpReestr_ID = 2");
         EXPECT_EQ(MainTableSortedFirst(narrowed.arg(in)).toStdString(), narrowed.arg(expected).toStdString()) << c.Order;
     }
-    // a list that selects every column of its tables, a text whose joins are not all in their section, that groups its
-    // rows, or has no condition
+    // a list that selects every column of its tables, or its distinct rows, a text whose joins are not all in their
+    // section, that groups its rows, or has no condition
     const QString sorted = QStringLiteral("/*Begin_Order By*/Order By A.Street/*End_Order By*/");
     const QString joins = QStringLiteral("/*Begin_Joins*/Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = "
                                          "M.ID Limit 1) A On True/*End_Joins*/");
     for (const QString& t : {QStringLiteral("Select * From /*Begin_From*/Appart M/*End_From*/ ") + joins
+                 + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ ") + sorted,
+             QStringLiteral("Select Distinct M.ID, A.Street From /*Begin_From*/Appart M/*End_From*/ ") + joins
                  + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ ") + sorted,
              QStringLiteral("Select M.* From /*Begin_From*/Appart M/*End_From*/ Join SpReestr R On R.ID = M.SpReestr_ID ") + joins
                  + QStringLiteral(" Where /*Begin_Where*/M.ID > 0/*End_Where*/ ") + sorted,
