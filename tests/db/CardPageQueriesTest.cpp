@@ -489,6 +489,8 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
             {QStringLiteral("ARENDA_ID"), QStringLiteral("OBJ_ID"), QStringLiteral("ZKMAIN_ID"), QStringLiteral("SUBJ_ID")},
             {nullptr, nullptr, nullptr, nullptr}, {"M.Prim Desc, M.ID"}},
         {"claims_queue_land/CitizensManyChildrenQry.sql", {}, {}, {"m.DatIn Desc, m.ID"}},
+        {"objects/BuildQry.sql", {}, {},
+            {"CAST(ST.NAME AS VARCHAR(64)) Desc, M.ID", "CASE WHEN A.ID IS NULL THEN M.DOM ELSE A.DOM END, M.ID Desc"}},
         {"payments/UppJournalQry.sql", {}, {}, {"M.Summa Desc, M.ID", "Cast(t.Name as varchar(64)), M.Dat, M.ID Desc"}},
         {"payments/UPlatOperQry.sql", {}, {}, {"M.Prim, M.ID", "Cast(us.Name as varchar(256)) Desc, M.ID"}},
     };
