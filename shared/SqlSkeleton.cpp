@@ -262,15 +262,32 @@ QString SqlWithoutTrailing(const QString& AText)
 
 namespace {
 
-// The text between a section's only pair of markers, or nothing.
-bool OnlySection(const QString& AText, QLatin1String ABegin, QLatin1String AEnd, qsizetype& AFrom, qsizetype& ATo)
+// A section of a text: where its begin marker opens, its content's bounds, and past its end marker.
+struct TSection {
+    qsizetype Open = 0, From = 0, To = 0, Close = 0;
+};
+
+// The only section of the name in the text, or none.
+std::optional<TSection> OnlySection(const QString& AText, const QString& AName)
 {
-    const qsizetype b = AText.indexOf(ABegin, 0, Qt::CaseInsensitive);
-    if (b < 0 || AText.indexOf(ABegin, b + 1, Qt::CaseInsensitive) >= 0)
-        return false;
-    AFrom = b + ABegin.size();
-    ATo = AText.indexOf(AEnd, AFrom, Qt::CaseInsensitive);
-    return ATo >= 0 && AText.indexOf(AEnd, ATo + 1, Qt::CaseInsensitive) < 0;
+    const QString begin = QStringLiteral("/*Begin_") + AName + QStringLiteral("*/");
+    const QString end = QStringLiteral("/*End_") + AName + QStringLiteral("*/");
+    TSection r;
+    r.Open = AText.indexOf(begin, 0, Qt::CaseInsensitive);
+    if (r.Open < 0 || AText.indexOf(begin, r.Open + 1, Qt::CaseInsensitive) >= 0)
+        return std::nullopt;
+    r.From = r.Open + begin.size();
+    r.To = AText.indexOf(end, r.From, Qt::CaseInsensitive);
+    if (r.To < 0 || AText.indexOf(end, r.To + 1, Qt::CaseInsensitive) >= 0)
+        return std::nullopt;
+    r.Close = r.To + end.size();
+    return r;
+}
+
+// The text between one section's end and the next one's beginning; a null text when they are not in that order.
+QString Between(const QString& AText, const TSection& AFirst, const TSection& ANext)
+{
+    return ANext.Open < AFirst.Close ? QString() : AText.mid(AFirst.Close, ANext.Open - AFirst.Close);
 }
 
 } // namespace
@@ -500,25 +517,24 @@ bool SelectListForbidsKeys(const QString& AHead)
 // The list ordered by what its joins give: its rows' keys and order values read first by the main
 // table with only the joins the order and the condition need, then the list for those rows in that
 // order. Only joins of one row a row may be taken, so that the keys read are the list's rows once each.
-QString KeysSortedFirst(const QString& AText, qsizetype AFromBegin, qsizetype AFromEnd, const QString& ATable,
+QString KeysSortedFirst(const QString& AText, const TSection& AFrom, const TSection& AOrder, const QString& ATable,
     const QString& AAlias, const std::vector<TOrderItem>& AItems)
 {
-    qsizetype joinsBegin = 0, joinsEnd = 0, whereBegin = 0, whereEnd = 0, orderBegin = 0, orderEnd = 0;
-    if (!OnlySection(AText, QLatin1String("/*Begin_Joins*/"), QLatin1String("/*End_Joins*/"), joinsBegin, joinsEnd)
-        || !OnlySection(AText, QLatin1String("/*Begin_Where*/"), QLatin1String("/*End_Where*/"), whereBegin, whereEnd)
-        || !OnlySection(AText, QLatin1String("/*Begin_Order By*/"), QLatin1String("/*End_Order By*/"), orderBegin, orderEnd))
+    const std::optional<TSection> joinsAt = OnlySection(AText, QStringLiteral("Joins"));
+    const std::optional<TSection> whereAt = OnlySection(AText, QStringLiteral("Where"));
+    if (!joinsAt || !whereAt)
         return AText;
-    constexpr qsizetype kMarker = 15; // "/*Begin_Joins*/", "/*Begin_Where*/"
     // the joins right after the table, the condition right after them, the order right after it
     static const QRegularExpression where(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString afterJoins = AText.mid(joinsEnd + 13, whereBegin - kMarker - joinsEnd - 13);
+    const QString afterJoins = Between(AText, *joinsAt, *whereAt);
     const QRegularExpressionMatch w = where.match(afterJoins);
-    if (!AText.mid(AFromEnd + 12, joinsBegin - kMarker - AFromEnd - 12).trimmed().isEmpty() || !w.hasMatch()
-        || !AText.mid(whereEnd + 13, orderBegin - 18 - whereEnd - 13).trimmed().isEmpty()
-        || SelectListForbidsKeys(AText.left(AFromBegin)))
+    const QString beforeJoins = Between(AText, AFrom, *joinsAt), beforeOrder = Between(AText, *whereAt, AOrder);
+    if (beforeJoins.isNull() || !beforeJoins.trimmed().isEmpty() || !w.hasMatch() || beforeOrder.isNull()
+        || !beforeOrder.trimmed().isEmpty() || SelectListForbidsKeys(AText.left(AFrom.From)))
         return AText;
-    const QString condition = TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereBegin, whereEnd - whereBegin)).Text;
-    const std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsBegin, joinsEnd - joinsBegin));
+    const QString condition
+        = TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereAt->From, whereAt->To - whereAt->From)).Text;
+    const std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsAt->From, joinsAt->To - joinsAt->From));
     if (!joins)
         return AText;
     // the joins the order and the condition read, and those they read in turn
@@ -558,23 +574,22 @@ QString KeysSortedFirst(const QString& AText, qsizetype AFromBegin, qsizetype AF
     keys += QStringLiteral(" Where ") + condition.trimmed() + QStringLiteral(" Order By ") + inner.join(QStringLiteral(", "))
         + QStringLiteral(") ormel_o Inner Join ") + ATable + QLatin1Char(' ') + AAlias + QStringLiteral(" On ") + AAlias
         + QStringLiteral(".ID = ormel_o.ormel_key");
-    return AText.left(AFromBegin) + keys + AText.mid(AFromEnd, orderBegin - AFromEnd) + QStringLiteral("Order By ")
-        + outer.join(QStringLiteral(", ")) + AText.mid(orderEnd);
+    return AText.left(AFrom.From) + keys + AText.mid(AFrom.To, AOrder.From - AFrom.To) + QStringLiteral("Order By ")
+        + outer.join(QStringLiteral(", ")) + AText.mid(AOrder.To);
 }
 
 } // namespace
 
 QString MainTableSortedFirst(const QString& AText)
 {
-    qsizetype fromBegin = 0, fromEnd = 0, orderBegin = 0, orderEnd = 0;
-    if (!OnlySection(AText, QLatin1String("/*Begin_From*/"), QLatin1String("/*End_From*/"), fromBegin, fromEnd)
-        || !OnlySection(AText, QLatin1String("/*Begin_Order By*/"), QLatin1String("/*End_Order By*/"), orderBegin, orderEnd)
-        || orderBegin < fromEnd)
+    const std::optional<TSection> from = OnlySection(AText, QStringLiteral("From"));
+    const std::optional<TSection> orderAt = OnlySection(AText, QStringLiteral("Order By"));
+    if (!from || !orderAt || orderAt->Open < from->Close)
         return AText;
     static const QRegularExpression table(
         QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch main = table.match(AText.mid(fromBegin, fromEnd - fromBegin));
+    const QRegularExpressionMatch main = table.match(AText.mid(from->From, from->To - from->From));
     if (!main.hasMatch())
         return AText;
     const QString alias = main.captured(2);
@@ -589,9 +604,9 @@ QString MainTableSortedFirst(const QString& AText)
         return m.hasMatch() && m.captured(1).compare(alias, Qt::CaseInsensitive) == 0;
     });
     if (!ownColumns)
-        return KeysSortedFirst(AText, fromBegin, fromEnd, main.captured(1), alias, *items);
-    return AText.left(fromBegin) + QStringLiteral("(Select * From ") + main.captured(1) + QLatin1Char(' ') + alias
-        + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(fromEnd);
+        return KeysSortedFirst(AText, *from, *orderAt, main.captured(1), alias, *items);
+    return AText.left(from->From) + QStringLiteral("(Select * From ") + main.captured(1) + QLatin1Char(' ') + alias
+        + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(from->To);
 }
 
 } // namespace ormel::shared
