@@ -492,7 +492,7 @@ bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APack
 
 QString TOrmelQuery::CountText() const
 {
-    return QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(FSQL) + QStringLiteral("\n) ormel_count");
+    return ListCountText(FSQL);
 }
 
 int TOrmelQuery::PSCountRows()

@@ -514,45 +514,76 @@ bool SelectListForbidsKeys(const QString& AHead)
     return false;
 }
 
+// A list's joins and condition as its sections hold them: the joins right after the main table, the
+// condition right after them.
+struct TListBody {
+    TSection Joins, Where;
+    QString Condition;
+    std::vector<TListJoin> JoinList;
+};
+
+std::optional<TListBody> ListBody(const QString& AText, const TSection& AFrom)
+{
+    const std::optional<TSection> joinsAt = OnlySection(AText, QStringLiteral("Joins"));
+    const std::optional<TSection> whereAt = OnlySection(AText, QStringLiteral("Where"));
+    if (!joinsAt || !whereAt)
+        return std::nullopt;
+    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString afterJoins = Between(AText, *joinsAt, *whereAt);
+    const QRegularExpressionMatch w = where.match(afterJoins);
+    const QString beforeJoins = Between(AText, AFrom, *joinsAt);
+    if (beforeJoins.isNull() || !beforeJoins.trimmed().isEmpty() || !w.hasMatch())
+        return std::nullopt;
+    std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsAt->From, joinsAt->To - joinsAt->From));
+    if (!joins)
+        return std::nullopt;
+    return TListBody {*joinsAt, *whereAt,
+        TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereAt->From, whereAt->To - whereAt->From)).Text,
+        std::move(*joins)};
+}
+
+// Which of the joins the aliases read, with those they read in turn; none when one taken may give more
+// than one row a row and AOnlyOneRow asks for such joins only.
+std::optional<std::vector<bool>> JoinsRead(const std::vector<TListJoin>& AJoins, QSet<QString> AWanted, bool AOnlyOneRow)
+{
+    std::vector<bool> taken(AJoins.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t k = AJoins.size(); k-- > 0;)
+            if (!taken[k] && AWanted.contains(AJoins[k].Alias.toLower())) {
+                if (AOnlyOneRow && !AJoins[k].OneRow)
+                    return std::nullopt;
+                taken[k] = true;
+                AWanted.unite(AJoins[k].Reads);
+                more = true;
+            }
+    }
+    return taken;
+}
+
 // The list ordered by what its joins give: its rows' keys and order values read first by the main
 // table with only the joins the order and the condition need, then the list for those rows in that
 // order. Only joins of one row a row may be taken, so that the keys read are the list's rows once each.
 QString KeysSortedFirst(const QString& AText, const TSection& AFrom, const TSection& AOrder, const QString& ATable,
     const QString& AAlias, const std::vector<TOrderItem>& AItems)
 {
-    const std::optional<TSection> joinsAt = OnlySection(AText, QStringLiteral("Joins"));
-    const std::optional<TSection> whereAt = OnlySection(AText, QStringLiteral("Where"));
-    if (!joinsAt || !whereAt)
+    const std::optional<TListBody> body = ListBody(AText, AFrom);
+    if (!body)
         return AText;
-    // the joins right after the table, the condition right after them, the order right after it
-    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QString afterJoins = Between(AText, *joinsAt, *whereAt);
-    const QRegularExpressionMatch w = where.match(afterJoins);
-    const QString beforeJoins = Between(AText, AFrom, *joinsAt), beforeOrder = Between(AText, *whereAt, AOrder);
-    if (beforeJoins.isNull() || !beforeJoins.trimmed().isEmpty() || !w.hasMatch() || beforeOrder.isNull()
-        || !beforeOrder.trimmed().isEmpty() || SelectListForbidsKeys(AText.left(AFrom.From)))
+    // the order right after the condition
+    const QString beforeOrder = Between(AText, body->Where, AOrder);
+    if (beforeOrder.isNull() || !beforeOrder.trimmed().isEmpty() || SelectListForbidsKeys(AText.left(AFrom.From)))
         return AText;
-    const QString condition
-        = TSqlPiece(afterJoins.mid(w.capturedEnd()) + AText.mid(whereAt->From, whereAt->To - whereAt->From)).Text;
-    const std::optional<std::vector<TListJoin>> joins = ListJoins(AText.mid(joinsAt->From, joinsAt->To - joinsAt->From));
-    if (!joins)
-        return AText;
+    const QString& condition = body->Condition;
+    const std::vector<TListJoin>* joins = &body->JoinList;
     // the joins the order and the condition read, and those they read in turn
     QSet<QString> wanted = TSqlPiece(condition).Qualifiers();
     for (const TOrderItem& i : AItems)
         wanted.unite(TSqlPiece(i.Expression).Qualifiers());
-    std::vector<bool> taken(joins->size(), false);
-    for (bool more = true; more;) {
-        more = false;
-        for (size_t k = joins->size(); k-- > 0;)
-            if (!taken[k] && wanted.contains((*joins)[k].Alias.toLower())) {
-                if (!(*joins)[k].OneRow)
-                    return AText;
-                taken[k] = true;
-                wanted.unite((*joins)[k].Reads);
-                more = true;
-            }
-    }
+    const std::optional<std::vector<bool>> read = JoinsRead(*joins, wanted, true);
+    if (!read)
+        return AText;
+    const std::vector<bool>& taken = *read;
     QString keys = QStringLiteral("(Select ") + AAlias + QStringLiteral(".ID As ormel_key");
     QStringList inner, outer;
     static const QRegularExpression keyColumn(
@@ -578,6 +609,36 @@ QString KeysSortedFirst(const QString& AText, const TSection& AFrom, const TSect
         + outer.join(QStringLiteral(", ")) + AText.mid(AOrder.To);
 }
 
+// The main table a list's From section holds and its alias.
+std::optional<std::pair<QString, QString>> MainTableOf(const QString& AText, const TSection& AFrom)
+{
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch main = table.match(AText.mid(AFrom.From, AFrom.To - AFrom.From));
+    if (!main.hasMatch())
+        return std::nullopt;
+    return std::pair {main.captured(1), main.captured(2)};
+}
+
+// Whether a text's head is a plain select of a list's rows: at the text's own level, not distinct, and
+// with no aggregate or set-returning call at that level that would change how many rows there are.
+bool PlainListSelect(const QString& AHead)
+{
+    const TSqlPiece head(AHead);
+    int depth = 0;
+    for (qsizetype i = 0; i < head.Text.size(); ++i)
+        if (head.Depth[size_t(i)] >= 0)
+            depth += head.Text[i] == QLatin1Char('(') ? 1 : head.Text[i] == QLatin1Char(')') ? -1 : 0;
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rowsCall(
+        QStringLiteral("\\b(?:count|sum|avg|min|max|array_agg|string_agg|bool_and|bool_or|every|unnest|generate_series|"
+                       "jsonb?_array_elements(?:_text)?|jsonb?_each(?:_text)?|regexp_matches|regexp_split_to_table)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    return depth == 0 && plain.match(head.Text).hasMatch() && head.TopMatches(rowsCall).empty();
+}
+
 } // namespace
 
 QString MainTableSortedFirst(const QString& AText)
@@ -586,13 +647,10 @@ QString MainTableSortedFirst(const QString& AText)
     const std::optional<TSection> orderAt = OnlySection(AText, QStringLiteral("Order By"));
     if (!from || !orderAt || orderAt->Open < from->Close)
         return AText;
-    static const QRegularExpression table(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch main = table.match(AText.mid(from->From, from->To - from->From));
-    if (!main.hasMatch())
+    const std::optional<std::pair<QString, QString>> main = MainTableOf(AText, *from);
+    if (!main)
         return AText;
-    const QString alias = main.captured(2);
+    const QString& alias = main->second;
     const QString order = GetSQLSection(QStringLiteral("Order By"), AText);
     const std::optional<std::vector<TOrderItem>> items = OrderItems(order);
     if (order.isEmpty() || !items)
@@ -604,9 +662,45 @@ QString MainTableSortedFirst(const QString& AText)
         return m.hasMatch() && m.captured(1).compare(alias, Qt::CaseInsensitive) == 0;
     });
     if (!ownColumns)
-        return KeysSortedFirst(AText, *from, *orderAt, main.captured(1), alias, *items);
-    return AText.left(from->From) + QStringLiteral("(Select * From ") + main.captured(1) + QLatin1Char(' ') + alias
+        return KeysSortedFirst(AText, *from, *orderAt, main->first, alias, *items);
+    return AText.left(from->From) + QStringLiteral("(Select * From ") + main->first + QLatin1Char(' ') + alias
         + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(from->To);
+}
+
+QString ListCountText(const QString& AText)
+{
+    const QString asWritten
+        = QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(AText) + QStringLiteral("\n) ormel_count");
+    const std::optional<TSection> from = OnlySection(AText, QStringLiteral("From"));
+    if (!from || !PlainListSelect(AText.left(from->Open)))
+        return asWritten;
+    const std::optional<std::pair<QString, QString>> main = MainTableOf(AText, *from);
+    const std::optional<TListBody> body = main ? ListBody(AText, *from) : std::nullopt;
+    if (!body)
+        return asWritten;
+    // nothing after the condition but the order
+    qsizetype end = body->Where.Close;
+    if (const std::optional<TSection> order = OnlySection(AText, QStringLiteral("Order By")); order) {
+        const QString beforeOrder = Between(AText, body->Where, *order);
+        if (beforeOrder.isNull() || !beforeOrder.trimmed().isEmpty())
+            return asWritten;
+        end = order->Close;
+    }
+    if (!TSqlPiece(AText.mid(end)).Text.remove(QLatin1Char(';')).trimmed().isEmpty())
+        return asWritten;
+    // the joins the condition reads; every other one must give at most one row a row, so that leaving it out
+    // keeps the rows
+    const std::optional<std::vector<bool>> taken = JoinsRead(body->JoinList, TSqlPiece(body->Condition).Qualifiers(), false);
+    QString rows = QStringLiteral("Select 1 From ") + main->first + QLatin1Char(' ') + main->second;
+    for (size_t k = 0; k < body->JoinList.size(); ++k) {
+        if ((*taken)[k])
+            rows += QLatin1Char(' ') + body->JoinList[k].Text.trimmed();
+        else if (!body->JoinList[k].OneRow)
+            return asWritten;
+    }
+    if (!body->Condition.trimmed().isEmpty())
+        rows += QStringLiteral(" Where ") + body->Condition.trimmed();
+    return QStringLiteral("select count(*) from (\n") + rows + QStringLiteral("\n) ormel_count");
 }
 
 } // namespace ormel::shared

@@ -42,4 +42,10 @@ QString SqlWithoutTrailing(const QString& AText);
 // card's key. The same rows in the same order; any other text comes back as it is.
 QString MainTableSortedFirst(const QString& AText);
 
+// The count of a list's rows ("select count(*) from (...) ormel_count"). Where the list's joins and condition are
+// in their sections and every join the condition does not read gives one row a row at most (as above), the rows
+// counted are those of the main table with the condition and only the joins it reads: the same number, without
+// the joins and columns each row would compute. Any other text is counted as it is written.
+QString ListCountText(const QString& AText);
+
 } // namespace ormel::shared

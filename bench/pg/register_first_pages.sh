@@ -10,8 +10,9 @@
 # --extra-rows adds, once, 20 000 claims, 20 000 queue entries, 100 000 payment documents, 100 000 accrual
 # identifiers and 20 000 payment operations (the large department has only the demo's), with the
 # tables' triggers off for the load; --plan LIST prints that list's cursor plan with the actual rows and
-# times of its first page (auto_explain when the cursor closes); --count times instead the count the server
-# makes of a list read in packets (select count(*) from the text, in the read's transaction); --whole fetches
+# times of its first page (auto_explain when the cursor closes); --count times instead the count of a list read in
+# packets, in the read's transaction: of the text as written (select count(*) from the text), then as the server
+# makes it (ListCountText, shared/SqlSkeleton.cpp, through the same program as --table-first); --whole fetches
 # every row of the cursor instead of its first page (one run; --only LIST for one list), as moving to the end does;
 # --keys-first prints beside each first page its baseline: the page's 65 keys read alone by the list's table, its
 # condition and its order (the index's top-N), then the list's text for those keys only, in the same transaction
@@ -169,9 +170,17 @@ for l in "${LISTS[@]}"; do
   times=()
   for i in "${runs[@]}"; do
     if [ "$count" = 1 ]; then
-      out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
-              echo 'select count(*) from ('; echo "$text"; echo ') ormel_count;'; echo 'rollback;'; } | psql -o /dev/null 2>&1) || true
-      times+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2p' | awk '{printf "%.1f", $2}')")
+      # as written, then as the server counts it (its own rewrite)
+      counted=$(printf '%s' "$text" | "$SORTED_FIRST" --count)
+      pair=()
+      for form in "select count(*) from (
+$text
+) ormel_count" "$counted"; do
+        out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'
+                echo "$form;"; echo 'rollback;'; } | psql -o /dev/null 2>&1) || true
+        pair+=("$(echo "$out" | grep -o 'Time: [0-9.]*' | sed -n '2p' | awk '{printf "%.1f", $2}')")
+      done
+      times+=("${pair[0]}/${pair[1]}")
       continue
     fi
     out=$({ echo '\timing on'; echo 'begin transaction isolation level repeatable read read only;'

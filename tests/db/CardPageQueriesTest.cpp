@@ -457,6 +457,64 @@ TEST_F(RegisterListsQuery, TheMainAddressAndTheBalanceHolderAreOneRowACard)
     PgExec(Conn->get(), "rollback");
 }
 
+// A register's count reads its main table with only the joins its condition reads: as many rows as the list gives,
+// with its own condition and with one on what a join gives.
+TEST_F(RegisterListsQuery, AListsCountIsTheNumberOfItsRows)
+{
+    struct TList {
+        const char* Path;
+        QStringList Params;
+        std::vector<const char*> Values;
+        std::vector<const char*> Conditions; // added to the list's own; empty: none
+        bool Rewritten; // whether the count reads the table
+    };
+    const TList lists[] = {
+        {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"},
+            {"", "And Ur.FullName Is Not Null", "And AD.Street Is Not Null"}, true},
+        {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, {""}, true},
+        {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
+            {"", "And A.Dom Is Not Null", "And NR.NReestr Is Not Null", "And AU.FullName Is Not Null"}, true},
+        {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"0"}, {""}, true},
+        {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"", "And A.Gorod Is Not Null"}, true},
+        {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, {"", "And A.Street Is Not Null"}, true},
+        {"claims_queue_land/IskQry_.sql",
+            {QStringLiteral("ARENDA_ID"), QStringLiteral("OBJ_ID"), QStringLiteral("ZKMAIN_ID"), QStringLiteral("SUBJ_ID")},
+            {nullptr, nullptr, nullptr, nullptr}, {""}, false},
+        {"claims_queue_land/CitizensManyChildrenQry.sql", {}, {}, {""}, false},
+        {"objects/BuildQry.sql", {}, {}, {""}, true},
+        {"payments/UppJournalQry.sql", {}, {}, {""}, false},
+        {"payments/UPlatOperQry.sql", {}, {}, {""}, false},
+    };
+    const auto count = [&](const std::string& AText, const TList& AList, const QStringList& ANames) {
+        std::vector<const char*> values;
+        for (const QString& n : ANames)
+            values.push_back(AList.Values.at(size_t(AList.Params.indexOf(n))));
+        const PgResult r(
+            PQexecParams(Conn->get(), AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
+        return PQntuples(r.get()) == 1 ? std::string(PQgetvalue(r.get(), 0, 0)) : std::string("?");
+    };
+    for (const TList& list : lists)
+        for (const char* condition : list.Conditions) {
+            const auto narrowed = [condition](QString AText) {
+                return AText.replace(QStringLiteral("/*End_Where*/"), QLatin1String(condition) + QStringLiteral("/*End_Where*/"));
+            };
+            const auto countAsWritten = [](const QString& AText) {
+                return QStringLiteral("select count(*) from (\n") + ormel::shared::SqlWithoutTrailing(AText)
+                    + QStringLiteral("\n) ormel_count");
+            };
+            const std::string asWritten
+                = ServerText(list.Path, list.Params, [&](QString AText) { return countAsWritten(narrowed(AText)); });
+            QStringList names;
+            const std::string counted = ServerText(
+                list.Path, {}, [&](QString AText) { return ormel::shared::ListCountText(narrowed(AText)); }, &names);
+            EXPECT_EQ(counted != asWritten, list.Rewritten) << list.Path << " " << condition;
+            const std::string rows = count(asWritten, list, list.Params);
+            EXPECT_NE(rows, "0") << list.Path << " " << condition;
+            EXPECT_EQ(count(counted, list, names), rows) << list.Path << " " << condition;
+        }
+}
+
 // A list sorted by columns of its main table alone reads that table in the sort's order first, and a list sorted by
 // what its joins give or by a column computed of the row reads its rows' keys in that order first: every row of the
 // list as written, each column, in the same order.

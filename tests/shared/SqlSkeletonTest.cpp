@@ -202,3 +202,68 @@ TEST(SqlSkeleton, AListSortedByWhatItsJoinsGiveReadsItsKeysInOrderFirst)
              QStringLiteral("Select M.* From /*Begin_From*/Appart M/*End_From*/ ") + joins + QStringLiteral(" ") + sorted})
         EXPECT_EQ(MainTableSortedFirst(t).toStdString(), t.toStdString());
 }
+
+TEST(SqlSkeleton, AListIsCountedByItsTableWithTheJoinsItsConditionReads)
+{
+    // joins of one row a row: a lateral of "Limit 1", a table by its key (through the lateral it reads), a view of one
+    // row a card by the card's key; %1 the condition's own part, %2 one join more, %3 what follows the order
+    const QString text = QStringLiteral(
+        "Select M.*, A.Street, AU.FullName as ArName, (Select Count(*) From Appart c Where c.Obj_ID = M.ID) as ObjCount\n"
+        "  From /*Begin_From*/Appart M/*End_From*/\n"
+        "/*Begin_Joins*/\n"
+        "  Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True\n"
+        "  Left Join Lateral (Select d.* From Arenda d Where d.ID = M.Arenda_ID Order By d.ID Desc Limit 1) D On True\n"
+        "  Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID Limit 1)\n"
+        "  Left Join sysMainAdrView LA On LA.Key_ID = M.Land_ID\n"
+        "  %2\n"
+        "/*End_Joins*/\n"
+        " Where 1 = 1 /*Begin_Where*/And M.Parent_ID Is Null %1/*End_Where*/\n"
+        " /*Begin_Order By*/Order By M.FullName, M.ID/*End_Order By*/%3");
+    const QString own = QStringLiteral("Select 1 From Appart M ");
+    const QString where = QStringLiteral(" Where 1 = 1 And M.Parent_ID Is Null ");
+    struct TCase {
+        const char* Where;
+        const char* Join;
+        const char* After;
+        const char* Joins; // the joins the count keeps; null: the list counted as written
+    };
+    const std::vector<TCase> cases = {
+        {"", "", "", ""},
+        {"", "", ";\n-- the end\n", ""},
+        // the condition's joins, and the lateral a join reads
+        {"And A.Dom = '1'", "", "",
+            "Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True"},
+        {"And AU.FullName Like 'И%'", "", "",
+            "Left Join Lateral (Select d.* From Arenda d Where d.ID = M.Arenda_ID Order By d.ID Desc Limit 1) D On True "
+            "Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID Limit 1)"},
+        // a join of any rows the condition reads is kept as it stands
+        {"And o.Obj_ID > 0", "Left Join ArObj o On o.Obj_ID = M.ID", "", "Left Join ArObj o On o.Obj_ID = M.ID"},
+        // joins left out would change the rows: by another column, on more than the key, of no limit, inner
+        {"", "Left Join ArObj o On o.Obj_ID = M.ID", "", nullptr},
+        {"", "Left Join Docs DI On DI.ID = M.DocsIn_ID And DI.IsDel = 'N'", "", nullptr},
+        {"", "Left Join Lateral (Select c.Summa From Cost c Where c.Key_ID = M.ID Offset 0) BC On True", "", nullptr},
+        {"", "Inner Join SpReestr R On R.ID = M.SpReestr_ID", "", nullptr},
+        // more after the order than its end
+        {"", "", " Limit 10", nullptr},
+        {"", "", " Union All Select M.* From Appart M", nullptr},
+    };
+    const auto asWritten = [](const QString& AText) {
+        return QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(AText) + QStringLiteral("\n) ormel_count");
+    };
+    for (const TCase& c : cases) {
+        const QString in = text.arg(QLatin1String(c.Where), QLatin1String(c.Join), QLatin1String(c.After));
+        const QString expected = c.Joins ? QStringLiteral("select count(*) from (\n") + own + QLatin1String(c.Joins) + where
+                + QLatin1String(c.Where) + QStringLiteral("\n) ormel_count")
+                                         : asWritten(in);
+        EXPECT_EQ(ListCountText(in).simplified().toStdString(), expected.simplified().toStdString())
+            << c.Where << " / " << c.Join << " / " << c.After;
+    }
+    // a narrowed read, distinct rows, one row of a count, grouped rows, a text without its sections
+    const QString plain = text.arg(QString(), QString(), QString());
+    for (const QString& t : {QStringLiteral("select * from (\n%1\n) ormel_rows where ormel_rows.SpReestr_ID = 2").arg(plain),
+             QString(plain).replace(QStringLiteral("Select M.*"), QStringLiteral("Select Distinct M.*")),
+             QString(plain).replace(QStringLiteral("Select M.*"), QStringLiteral("Select Count(*), M.ID")),
+             QString(plain).replace(QStringLiteral("/*End_Where*/"), QStringLiteral("/*End_Where*/ Group By M.ID")),
+             QStringLiteral("Select M.* From Appart M Where M.ID > 0")})
+        EXPECT_EQ(ListCountText(t).toStdString(), asWritten(t).toStdString()) << t.left(60).toStdString();
+}
