@@ -260,6 +260,17 @@ QString SqlWithoutTrailing(const QString& AText)
     return AText.left(end);
 }
 
+QString SqlWithoutTrailingKeepingEnds(const QString& AText)
+{
+    const QString body = SqlWithoutTrailing(AText);
+    // only closed markers of the sections' ends may stay: the wrapper's bracket cannot fall into one of them
+    static const QRegularExpression ends(QStringLiteral("^(?:\\s|;|/\\*End_[A-Za-z ]+\\*/)*$"));
+    QString tail = AText.mid(body.size());
+    if (!ends.match(tail).hasMatch())
+        return body;
+    return body + tail.remove(QLatin1Char(';')).trimmed();
+}
+
 namespace {
 
 // A section of a text: where its begin marker opens, its content's bounds, and past its end marker.
@@ -667,40 +678,114 @@ QString MainTableSortedFirst(const QString& AText)
         + QStringLiteral(" Order By ") + order + QStringLiteral(") ") + alias + AText.mid(from->To);
 }
 
-QString ListCountText(const QString& AText)
+namespace {
+
+// The items of a list's select list that give the columns of the names (lower-cased), a column of the main table
+// also by the table's "M.*"; none when one of the names is not told apart among them.
+std::optional<QStringList> ItemsOfColumns(const QString& AHead, const QString& AAlias, const QSet<QString>& ANames)
 {
-    const QString asWritten
-        = QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(AText) + QStringLiteral("\n) ormel_count");
+    static const QRegularExpression list(QStringLiteral("^\\s*select\\s+(.*)\\s+from\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = list.match(TSqlPiece(AHead).Text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    static const QRegularExpression named(QStringLiteral("(?:^|[\\s.])\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*$"));
+    static const QRegularExpression star(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*\\*$"));
+    QStringList r;
+    bool allOfMain = false;
+    QSet<QString> found;
+    for (const QString& item : TSqlPiece(m.captured(1)).TopSplit(QLatin1Char(','))) {
+        const QString i = item.trimmed();
+        if (const QRegularExpressionMatch s = star.match(i); s.hasMatch())
+            allOfMain = allOfMain || s.captured(1).compare(AAlias, Qt::CaseInsensitive) == 0;
+        else if (const QRegularExpressionMatch n = named.match(i);
+                 n.hasMatch() && ANames.contains(n.captured(1).toLower()) && !found.contains(n.captured(1).toLower())) {
+            found.insert(n.captured(1).toLower());
+            r << i;
+        }
+    }
+    if (found.size() < ANames.size()) {
+        // the main table's own, through its every column
+        if (!allOfMain)
+            return std::nullopt;
+        r << AAlias + QStringLiteral(".*");
+    }
+    return r;
+}
+
+// The rows of a list as its main table with its condition and only the joins the condition and the columns asked
+// for read ("Select 1 From ..." when none is asked for); none when a join left out might give a row more than
+// once, or none, or the text is not such a list.
+std::optional<QString> ListRowsByTable(const QString& AText, const QSet<QString>& AColumns)
+{
     const std::optional<TSection> from = OnlySection(AText, QStringLiteral("From"));
     if (!from || !PlainListSelect(AText.left(from->Open)))
-        return asWritten;
+        return std::nullopt;
     const std::optional<std::pair<QString, QString>> main = MainTableOf(AText, *from);
     const std::optional<TListBody> body = main ? ListBody(AText, *from) : std::nullopt;
     if (!body)
-        return asWritten;
+        return std::nullopt;
     // nothing after the condition but the order
     qsizetype end = body->Where.Close;
     if (const std::optional<TSection> order = OnlySection(AText, QStringLiteral("Order By")); order) {
         const QString beforeOrder = Between(AText, body->Where, *order);
         if (beforeOrder.isNull() || !beforeOrder.trimmed().isEmpty())
-            return asWritten;
+            return std::nullopt;
         end = order->Close;
     }
     if (!TSqlPiece(AText.mid(end)).Text.remove(QLatin1Char(';')).trimmed().isEmpty())
-        return asWritten;
-    // the joins the condition reads; every other one must give at most one row a row, so that leaving it out
-    // keeps the rows
-    const std::optional<std::vector<bool>> taken = JoinsRead(body->JoinList, TSqlPiece(body->Condition).Qualifiers(), false);
-    QString rows = QStringLiteral("Select 1 From ") + main->first + QLatin1Char(' ') + main->second;
+        return std::nullopt;
+    QStringList items;
+    if (!AColumns.isEmpty()) {
+        const std::optional<QStringList> asked = ItemsOfColumns(AText.left(from->Open), main->second, AColumns);
+        if (!asked)
+            return std::nullopt;
+        items = *asked;
+    }
+    // the joins the condition and those columns read; every other one must give at most one row a row, so that
+    // leaving it out keeps the rows
+    QSet<QString> wanted = TSqlPiece(body->Condition).Qualifiers();
+    for (const QString& i : items)
+        wanted.unite(TSqlPiece(i).Qualifiers());
+    const std::optional<std::vector<bool>> taken = JoinsRead(body->JoinList, wanted, false);
+    QString rows = QStringLiteral("Select ") + (items.isEmpty() ? QStringLiteral("1") : items.join(QStringLiteral(", ")))
+        + QStringLiteral(" From ") + main->first + QLatin1Char(' ') + main->second;
     for (size_t k = 0; k < body->JoinList.size(); ++k) {
         if ((*taken)[k])
             rows += QLatin1Char(' ') + body->JoinList[k].Text.trimmed();
         else if (!body->JoinList[k].OneRow)
-            return asWritten;
+            return std::nullopt;
     }
     if (!body->Condition.trimmed().isEmpty())
         rows += QStringLiteral(" Where ") + body->Condition.trimmed();
-    return QStringLiteral("select count(*) from (\n") + rows + QStringLiteral("\n) ormel_count");
+    return rows;
+}
+
+} // namespace
+
+QString ListCountText(const QString& AText)
+{
+    const auto counted = [](const QString& ARows) {
+        return QStringLiteral("select count(*) from (\n") + ARows + QStringLiteral("\n) ormel_count");
+    };
+    // a restricted user's read, narrowed by the list's own columns (ReadViewableRows): the list with those columns
+    static const QRegularExpression narrowed(QStringLiteral("^select \\* from \\(\\n(.*)\\n\\) ormel_rows where (.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch n = narrowed.match(AText); n.hasMatch()) {
+        static const QRegularExpression column(QStringLiteral("\\bormel_rows\\s*\\.\\s*\"([^\"]+)\""));
+        QSet<QString> names;
+        for (auto it = column.globalMatch(n.captured(2)); it.hasNext();)
+            names.insert(it.next().captured(1).toLower());
+        // the condition reads the rows by those columns alone
+        QString rest = n.captured(2);
+        rest.remove(column);
+        if (!names.isEmpty() && !rest.contains(QLatin1String("ormel_rows"), Qt::CaseInsensitive))
+            if (const std::optional<QString> rows = ListRowsByTable(n.captured(1), names))
+                return counted(
+                    QStringLiteral("select * from (\n") + *rows + QStringLiteral("\n) ormel_rows where ") + n.captured(2));
+    } else if (const std::optional<QString> rows = ListRowsByTable(AText, {}))
+        return counted(*rows);
+    return counted(SqlWithoutTrailing(AText));
 }
 
 } // namespace ormel::shared

@@ -29,6 +29,10 @@ QString SqlStatementKeyword(const QString& AText);
 // Literals, quoted names and dollar-quoted bodies are kept whole, whatever they hold.
 QString SqlWithoutTrailing(const QString& AText);
 
+// The same, but the end markers of the text's last sections after its last word kept ("... Order By M.ID/*End_Order
+// By*/"): a list wrapped as a narrowed read keeps its sections whole for the rewrites below.
+QString SqlWithoutTrailingKeepingEnds(const QString& AText);
+
 // A list's text ordered by columns of its main table alone ("From /*Begin_From*/Appart M/*End_From*/ ...
 // /*Begin_Order By*/Order By M.Kadastr Desc/*End_Order By*/") with that table read in the same order
 // first ("From (Select * From Appart M Order By M.Kadastr Desc) M"): the rows come out in the table's

@@ -412,7 +412,8 @@ void TDMComponents::ReadViewableRows(
         ARead();
         return;
     }
-    const QString body = shared::SqlWithoutTrailing(text);
+    // its sections whole: the sorted reading and the count find the list's order by its markers
+    const QString body = shared::SqlWithoutTrailingKeepingEnds(text);
     // the bracket goes on a line of its own all the same. The open read keeps its rows when the text
     // is given back afterwards.
     const QString own = AQuery.SQLPostgres();

@@ -494,25 +494,42 @@ TEST_F(RegisterListsQuery, AListsCountIsTheNumberOfItsRows)
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
         return PQntuples(r.get()) == 1 ? std::string(PQgetvalue(r.get(), 0, 0)) : std::string("?");
     };
+    // and as a restricted user's read is narrowed by the list's register columns
+    const std::map<std::string, const char*> byRegister = {
+        {"leases/ArendaQry.sql", "coalesce(ormel_rows.\"spardogtype_id\", ormel_rows.\"mainspardogtype_id\") in (113, 114)"},
+        {"leases/LArendaQry.sql", "coalesce(ormel_rows.\"splardogtype_id\", ormel_rows.\"mainsplardogtype_id\") in (157)"},
+        {"objects/AppartQry.pg.sql",
+            "ormel_rows.\"spreestr_id\" in (2, 5) or (ormel_rows.\"spreestr_id\", "
+            "coalesce(ormel_rows.\"spbase_id\", -2)) in ((1, 1))"},
+        {"subjects/UrFizQry.pg.sql", "ormel_rows.\"spreestr_id\" in (16, 18)"},
+    };
     for (const TList& list : lists)
-        for (const char* condition : list.Conditions) {
-            const auto narrowed = [condition](QString AText) {
-                return AText.replace(QStringLiteral("/*End_Where*/"), QLatin1String(condition) + QStringLiteral("/*End_Where*/"));
-            };
-            const auto countAsWritten = [](const QString& AText) {
-                return QStringLiteral("select count(*) from (\n") + ormel::shared::SqlWithoutTrailing(AText)
-                    + QStringLiteral("\n) ormel_count");
-            };
-            const std::string asWritten
-                = ServerText(list.Path, list.Params, [&](QString AText) { return countAsWritten(narrowed(AText)); });
-            QStringList names;
-            const std::string counted = ServerText(
-                list.Path, {}, [&](QString AText) { return ormel::shared::ListCountText(narrowed(AText)); }, &names);
-            EXPECT_EQ(counted != asWritten, list.Rewritten) << list.Path << " " << condition;
-            const std::string rows = count(asWritten, list, list.Params);
-            EXPECT_NE(rows, "0") << list.Path << " " << condition;
-            EXPECT_EQ(count(counted, list, names), rows) << list.Path << " " << condition;
-        }
+        for (const char* condition : list.Conditions)
+            for (const bool restricted : {false, true}) {
+                const auto it = byRegister.find(list.Path);
+                if (restricted && it == byRegister.end())
+                    continue;
+                const auto narrowed = [&](QString AText) {
+                    AText.replace(QStringLiteral("/*End_Where*/"), QLatin1String(condition) + QStringLiteral("/*End_Where*/"));
+                    if (restricted)
+                        AText = QStringLiteral("select * from (\n") + ormel::shared::SqlWithoutTrailingKeepingEnds(AText)
+                            + QStringLiteral("\n) ormel_rows where ") + QLatin1String(it->second);
+                    return AText;
+                };
+                const auto countAsWritten = [](const QString& AText) {
+                    return QStringLiteral("select count(*) from (\n") + ormel::shared::SqlWithoutTrailing(AText)
+                        + QStringLiteral("\n) ormel_count");
+                };
+                const std::string asWritten
+                    = ServerText(list.Path, list.Params, [&](QString AText) { return countAsWritten(narrowed(AText)); });
+                QStringList names;
+                const std::string counted = ServerText(
+                    list.Path, {}, [&](QString AText) { return ormel::shared::ListCountText(narrowed(AText)); }, &names);
+                EXPECT_EQ(counted != asWritten, list.Rewritten) << list.Path << " " << condition << restricted;
+                const std::string rows = count(asWritten, list, list.Params);
+                EXPECT_NE(rows, "0") << list.Path << " " << condition << restricted;
+                EXPECT_EQ(count(counted, list, names), rows) << list.Path << " " << condition << restricted;
+            }
 }
 
 // A list sorted by columns of its main table alone reads that table in the sort's order first, and a list sorted by

@@ -65,6 +65,14 @@ TEST(SqlSkeleton, TheTextEndsAtItsLastWordWhateverFollowsIt)
         {"select 1; select 2;", "select 1; select 2"}, {"-- only a comment", ""}, {"", ""}};
     for (const TCase& c : cases)
         EXPECT_EQ(SqlWithoutTrailing(QString::fromUtf8(c.Text)).toStdString(), c.Kept) << c.Text;
+    // a list's end markers stay where nothing but blanks and semicolons is among them
+    const std::vector<TCase> ends = {
+        {"select 1 /*Begin_Order By*/Order By M.ID/*End_Order By*/", "select 1 /*Begin_Order By*/Order By M.ID/*End_Order By*/"},
+        {"Order By M.ID/*End_Order By*/ ;\n/*End_Limit*/\n", "Order By M.ID/*End_Order By*/ \n/*End_Limit*/"},
+        {"Order By M.ID/*End_Order By*/ -- the end", "Order By M.ID"}, {"Order By M.ID /* End_Order By", "Order By M.ID"},
+        {"select 1;", "select 1"}};
+    for (const TCase& c : ends)
+        EXPECT_EQ(SqlWithoutTrailingKeepingEnds(QString::fromUtf8(c.Text)).toStdString(), c.Kept) << c.Text;
 }
 
 TEST(SqlSkeleton, AListSortedByItsMainTablesColumnsReadsThatTableInOrderFirst)
@@ -258,10 +266,33 @@ TEST(SqlSkeleton, AListIsCountedByItsTableWithTheJoinsItsConditionReads)
         EXPECT_EQ(ListCountText(in).simplified().toStdString(), expected.simplified().toStdString())
             << c.Where << " / " << c.Join << " / " << c.After;
     }
-    // a narrowed read, distinct rows, one row of a count, grouped rows, a text without its sections
+    // a restricted user's read narrowed by the list's columns: the list with those columns and the joins they read
     const QString plain = text.arg(QString(), QString(), QString());
-    for (const QString& t : {QStringLiteral("select * from (\n%1\n) ormel_rows where ormel_rows.SpReestr_ID = 2").arg(plain),
-             QString(plain).replace(QStringLiteral("Select M.*"), QStringLiteral("Select Distinct M.*")),
+    const QString narrowed = QStringLiteral("select * from (\n%1\n) ormel_rows where %2");
+    const struct {
+        const char* Condition;
+        const char* Rows; // null: counted as written
+    } narrowings[] = {
+        {"ormel_rows.\"spreestr_id\" = any('{2,5}'::int[])", "Select M.* From Appart M"},
+        {"(coalesce(ormel_rows.\"street\", ormel_rows.\"spbase_id\"), -1) in ((2, 1))",
+            "Select A.Street, M.* From Appart M Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID "
+            "Limit 1) A On True"},
+        {"ormel_rows.\"arname\" is not null",
+            "Select AU.FullName as ArName From Appart M Left Join Lateral (Select d.* From Arenda d Where d.ID = M.Arenda_ID "
+            "Order By d.ID Desc Limit 1) D On True Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where "
+            "s.Key_ID = D.ID Limit 1)"},
+        {"ormel_rows.SpReestr_ID = 2", nullptr},
+        {"ormel_rows.\"spreestr_id\" = 2 or ormel_rows.ID > 0", nullptr},
+    };
+    for (const auto& n : narrowings) {
+        const QString in = narrowed.arg(plain, QLatin1String(n.Condition));
+        const QString expected = n.Rows ? QStringLiteral("select count(*) from (\n")
+                + narrowed.arg(QLatin1String(n.Rows) + where, QLatin1String(n.Condition)) + QStringLiteral("\n) ormel_count")
+                                        : asWritten(in);
+        EXPECT_EQ(ListCountText(in).simplified().toStdString(), expected.simplified().toStdString()) << n.Condition;
+    }
+    // distinct rows, one row of a count, grouped rows, a text without its sections
+    for (const QString& t : {QString(plain).replace(QStringLiteral("Select M.*"), QStringLiteral("Select Distinct M.*")),
              QString(plain).replace(QStringLiteral("Select M.*"), QStringLiteral("Select Count(*), M.ID")),
              QString(plain).replace(QStringLiteral("/*End_Where*/"), QStringLiteral("/*End_Where*/ Group By M.ID")),
              QStringLiteral("Select M.* From Appart M Where M.ID > 0")})
