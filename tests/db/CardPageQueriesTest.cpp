@@ -60,6 +60,18 @@ std::string DocsText()
     return ServerText("subjects/DocsQry.sql", {QStringLiteral("Main_ID"), QStringLiteral("KeyKind")});
 }
 
+// A list's text run with the values of its parameters by their names, in the order the text names them.
+PgResult ExecByNames(PGconn* AConn, const std::string& AText, const QStringList& AParams, const std::vector<const char*>& AValues,
+    const QStringList& ANames, const char* APath)
+{
+    std::vector<const char*> values;
+    for (const QString& n : ANames)
+        values.push_back(AValues.at(size_t(AParams.indexOf(n))));
+    PgResult r(PQexecParams(AConn, AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
+    EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << APath << ": " << PQerrorMessage(AConn);
+    return r;
+}
+
 PgResult Exec(PGconn* AConn, const std::string& AText, const std::vector<std::string>& AValues)
 {
     std::vector<const char*> values;
@@ -486,12 +498,7 @@ TEST_F(RegisterListsQuery, AListsCountIsTheNumberOfItsRows)
         {"payments/UPlatOperQry.sql", {}, {}, {""}, false},
     };
     const auto count = [&](const std::string& AText, const TList& AList, const QStringList& ANames) {
-        std::vector<const char*> values;
-        for (const QString& n : ANames)
-            values.push_back(AList.Values.at(size_t(AList.Params.indexOf(n))));
-        const PgResult r(
-            PQexecParams(Conn->get(), AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
+        const PgResult r = ExecByNames(Conn->get(), AText, AList.Params, AList.Values, ANames, AList.Path);
         return PQntuples(r.get()) == 1 ? std::string(PQgetvalue(r.get(), 0, 0)) : std::string("?");
     };
     // and as a restricted user's read is narrowed by the list's register columns
@@ -571,12 +578,7 @@ TEST_F(RegisterListsQuery, SortedByItsMainTablesColumnsAListGivesItsRowsInTheSam
     };
     // every column of every row, in the order given; the parameters' values by their names
     const auto all = [&](const std::string& AText, const TList& AList, const QStringList& ANames) {
-        std::vector<const char*> values;
-        for (const QString& n : ANames)
-            values.push_back(AList.Values.at(size_t(AList.Params.indexOf(n))));
-        const PgResult r(
-            PQexecParams(Conn->get(), AText.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << AList.Path << ": " << PQerrorMessage(Conn->get());
+        const PgResult r = ExecByNames(Conn->get(), AText, AList.Params, AList.Values, ANames, AList.Path);
         std::vector<std::string> rows;
         for (int i = 0; i < PQntuples(r.get()); ++i) {
             std::string row;
