@@ -271,6 +271,12 @@ QString SqlWithoutTrailingKeepingEnds(const QString& AText)
     return body + tail.remove(QLatin1Char(';')).trimmed();
 }
 
+QString NarrowedRead(const QString& AList, const QString& ACondition)
+{
+    return QStringLiteral("select * from (\n") + SqlWithoutTrailingKeepingEnds(AList) + QStringLiteral("\n) ")
+        + QLatin1String(kNarrowedRows) + QStringLiteral(" where ") + ACondition;
+}
+
 namespace {
 
 // A section of a text: where its begin marker opens, its content's bounds, and past its end marker.
@@ -586,12 +592,12 @@ QString KeysSortedFirst(const QString& AText, const TSection& AFrom, const TSect
     if (beforeOrder.isNull() || !beforeOrder.trimmed().isEmpty() || SelectListForbidsKeys(AText.left(AFrom.From)))
         return AText;
     const QString& condition = body->Condition;
-    const std::vector<TListJoin>* joins = &body->JoinList;
+    const std::vector<TListJoin>& joins = body->JoinList;
     // the joins the order and the condition read, and those they read in turn
     QSet<QString> wanted = TSqlPiece(condition).Qualifiers();
     for (const TOrderItem& i : AItems)
         wanted.unite(TSqlPiece(i.Expression).Qualifiers());
-    const std::optional<std::vector<bool>> read = JoinsRead(*joins, wanted, true);
+    const std::optional<std::vector<bool>> read = JoinsRead(joins, wanted, true);
     if (!read)
         return AText;
     const std::vector<bool>& taken = *read;
@@ -610,9 +616,9 @@ QString KeysSortedFirst(const QString& AText, const TSection& AFrom, const TSect
         outer << QStringLiteral("ormel_o.") + value + AItems[k].Direction;
     }
     keys += QStringLiteral(" From ") + ATable + QLatin1Char(' ') + AAlias;
-    for (size_t k = 0; k < joins->size(); ++k)
+    for (size_t k = 0; k < joins.size(); ++k)
         if (taken[k])
-            keys += QLatin1Char(' ') + (*joins)[k].Text.trimmed();
+            keys += QLatin1Char(' ') + joins[k].Text.trimmed();
     keys += QStringLiteral(" Where ") + condition.trimmed() + QStringLiteral(" Order By ") + inner.join(QStringLiteral(", "))
         + QStringLiteral(") ormel_o Inner Join ") + ATable + QLatin1Char(' ') + AAlias + QStringLiteral(" On ") + AAlias
         + QStringLiteral(".ID = ormel_o.ormel_key");
@@ -768,21 +774,22 @@ QString ListCountText(const QString& AText)
     const auto counted = [](const QString& ARows) {
         return QStringLiteral("select count(*) from (\n") + ARows + QStringLiteral("\n) ormel_count");
     };
-    // a restricted user's read, narrowed by the list's own columns (ReadViewableRows): the list with those columns
-    static const QRegularExpression narrowed(QStringLiteral("^select \\* from \\(\\n(.*)\\n\\) ormel_rows where (.*)$"),
+    // a restricted user's read, narrowed by the list's own columns (NarrowedRead): the list with those columns
+    const QString rowsAlias = QLatin1String(kNarrowedRows);
+    static const QRegularExpression narrowed(
+        QStringLiteral("^select \\* from \\(\\n(.*)\\n\\) ") + rowsAlias + QStringLiteral(" where (.*)$"),
         QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch n = narrowed.match(AText); n.hasMatch()) {
-        static const QRegularExpression column(QStringLiteral("\\bormel_rows\\s*\\.\\s*\"([^\"]+)\""));
+        static const QRegularExpression column(QStringLiteral("\\b") + rowsAlias + QStringLiteral("\\s*\\.\\s*\"([^\"]+)\""));
         QSet<QString> names;
         for (auto it = column.globalMatch(n.captured(2)); it.hasNext();)
             names.insert(it.next().captured(1).toLower());
         // the condition reads the rows by those columns alone
         QString rest = n.captured(2);
         rest.remove(column);
-        if (!names.isEmpty() && !rest.contains(QLatin1String("ormel_rows"), Qt::CaseInsensitive))
+        if (!names.isEmpty() && !rest.contains(rowsAlias, Qt::CaseInsensitive))
             if (const std::optional<QString> rows = ListRowsByTable(n.captured(1), names))
-                return counted(
-                    QStringLiteral("select * from (\n") + *rows + QStringLiteral("\n) ormel_rows where ") + n.captured(2));
+                return counted(NarrowedRead(*rows, n.captured(2)));
     } else if (const std::optional<QString> rows = ListRowsByTable(AText, {}))
         return counted(*rows);
     return counted(SqlWithoutTrailing(AText));

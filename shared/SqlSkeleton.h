@@ -33,6 +33,11 @@ QString SqlWithoutTrailing(const QString& AText);
 // By*/"): a list wrapped as a narrowed read keeps its sections whole for the rewrites below.
 QString SqlWithoutTrailingKeepingEnds(const QString& AText);
 
+// A restricted user's read of a list: "select * from (<the list>) ormel_rows where <ACondition>", the condition
+// naming the list's columns by the rows' alias kNarrowedRows. The list keeps its end markers.
+inline constexpr char kNarrowedRows[] = "ormel_rows";
+QString NarrowedRead(const QString& AList, const QString& ACondition);
+
 // A list's text ordered by columns of its main table alone ("From /*Begin_From*/Appart M/*End_From*/ ...
 // /*Begin_Order By*/Order By M.Kadastr Desc/*End_Order By*/") with that table read in the same order
 // first ("From (Select * From Appart M Order By M.Kadastr Desc) M"): the rows come out in the table's

@@ -394,7 +394,6 @@ void TDMComponents::ReadViewableRows(
     if (!ViewableRowsCondition)
         throw EOrmelError(QStringLiteral("Права просмотра списка не проверены: список не читается."));
     const QString text = AQuery.SQL(); // in the dialect it runs in
-    static constexpr const char* kRows = "ormel_rows";
     // the list's design text, before any client's text replaced it
     const QString design = AQuery.EliteSQLText().isEmpty() ? text : AQuery.EliteSQLText();
     auto ownColumns = [&] {
@@ -406,19 +405,15 @@ void TDMComponents::ReadViewableRows(
     };
     const QString condition = ViewableRowsCondition(
         ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind, [&] { return TextColumns(ADB, text); },
-        ownColumns, QLatin1String(kRows))
+        ownColumns, QLatin1String(shared::kNarrowedRows))
                                   .trimmed();
     if (condition.isEmpty()) {
         ARead();
         return;
     }
-    // its sections whole: the sorted reading and the count find the list's order by its markers
-    const QString body = shared::SqlWithoutTrailingKeepingEnds(text);
-    // the bracket goes on a line of its own all the same. The open read keeps its rows when the text
-    // is given back afterwards.
+    // the open read keeps its rows when the text is given back afterwards
     const QString own = AQuery.SQLPostgres();
-    AQuery.SetSQLPostgres(
-        QStringLiteral("select * from (\n") + body + QStringLiteral("\n) %1 where ").arg(QLatin1String(kRows)) + condition);
+    AQuery.SetSQLPostgres(shared::NarrowedRead(text, condition));
     try {
         ARead();
     } catch (...) {

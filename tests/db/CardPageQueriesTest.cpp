@@ -519,8 +519,7 @@ TEST_F(RegisterListsQuery, AListsCountIsTheNumberOfItsRows)
                 const auto narrowed = [&](QString AText) {
                     AText.replace(QStringLiteral("/*End_Where*/"), QLatin1String(condition) + QStringLiteral("/*End_Where*/"));
                     if (restricted)
-                        AText = QStringLiteral("select * from (\n") + ormel::shared::SqlWithoutTrailingKeepingEnds(AText)
-                            + QStringLiteral("\n) ormel_rows where ") + QLatin1String(it->second);
+                        AText = ormel::shared::NarrowedRead(AText, QLatin1String(it->second));
                     return AText;
                 };
                 const auto countAsWritten = [](const QString& AText) {
