@@ -341,13 +341,16 @@ bool TCardForm::InitCard(const TCardInit& AInit)
         if (auto* cds = dynamic_cast<db::TClientDataSet*>(ds))
             CDSSavePoint = cds->SavePoint();
 
-    // the opening's reads wait for the server once, while the card makes its page
-    std::vector<services::TSqlRead> reads = OpeningReads();
+    // the opening's reads wait for the server once, while the card makes its page; the server answers
+    // in turn, so the layouts, which the page's making takes first, go first
+    std::vector<services::TSqlRead> reads;
     if (StoredLayoutsToRead()) {
         const ui::TOrmelFormProperties& p = OrmelProperties();
         reads.push_back(services::PageLayoutsRead(p.Reestr(), p.ReestrMenuID));
         reads.push_back(services::DockLayoutsRead(p.Reestr(), p.ReestrMenuID));
     }
+    for (services::TSqlRead& r : OpeningReads())
+        reads.push_back(std::move(r));
     const services::TReadsAhead ahead(reads);
     setWindowTitle(CardCaption());
     ShowCaptionInObjectTree(*this);

@@ -497,10 +497,12 @@ services::TSqlRead TArCardFrm::KindPagesRead(int AReestr) const
 
 std::vector<services::TSqlRead> TArCardFrm::OpeningReads() const
 {
-    // the pages the contract's kind hides and the number's claims mark
+    // the pages the contract's kind hides, the number's claims mark and whether its scheme is a credit's
     std::vector<services::TSqlRead> reads {KindPagesRead(RowReestr())};
     if (auto isk = services::IskColorRead(CDS))
         reads.push_back(*isk);
+    if (auto credit = CreditSchemeRead())
+        reads.push_back(*credit);
     return reads;
 }
 
@@ -885,7 +887,7 @@ void TArCardFrm::LogOpeningAndCheckSubject()
     if (!FirstInit() || !services::HasServices() || IsDataSetEmpty(CDS))
         return;
     try {
-        services::WriteDataSetUserOper(CDS, ReestrMenuItem, 0, 0, QString());
+        services::SendDataSetUserOper(CDS, ReestrMenuItem, 0, 0, QString());
     } catch (const std::exception&) {
         // the log of openings is no reason to keep the card closed
     }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -530,6 +531,7 @@ protected:
     std::vector<services::TSqlRead> OpeningReads() const override;
     // the read of the kind's hiding of the parties' and objects' pages; the register stands for a row without a kind
     services::TSqlRead KindPagesRead(int AReestr) const;
+    std::optional<services::TSqlRead> CreditSchemeRead() const; // none without a scheme
     int RowReestr() const; // the register of the card's row, the card's own without one
     // What may re-initialise the card while it opens comes before its pages are made: a copy's pages copy their
     // rows once, and a re-initialisation after that would read them afresh.

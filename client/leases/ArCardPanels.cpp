@@ -50,21 +50,26 @@ void TArCardFrm::RefreshDogNumColor()
     Paint(zDogNumDbEdit, DogNumColor);
 }
 
-void TArCardFrm::RefreshCreditPanel()
+std::optional<services::TSqlRead> TArCardFrm::CreditSchemeRead() const
 {
-    if (!CreditPayParamsBtn || !CDS || !CDS->Active())
-        return;
+    if (!CDS || !CDS->Active())
+        return std::nullopt;
     Variant scheme = UNPThremeDBLEdit && UNPThremeDBLEdit->Field() ? UNPThremeDBLEdit->Field()->Value() : Variant::Null();
     if (scheme.IsEmptyOrNull())
         if (const db::TField* f = CDS->FindField(QStringLiteral("SpUNPThreme_ID")))
             scheme = f->Value();
+    if (scheme.IsEmptyOrNull() || scheme.AsInteger() == 0)
+        return std::nullopt;
+    return services::SprValuesRead(QStringLiteral("SpUNPThreme"), scheme.AsInteger(), {QStringLiteral("IsCredit")});
+}
+
+void TArCardFrm::RefreshCreditPanel()
+{
+    if (!CreditPayParamsBtn || !CDS || !CDS->Active())
+        return;
     bool credit = false;
-    if (!scheme.IsEmptyOrNull() && scheme.AsInteger() != 0 && services::HasServices())
-        credit = services::SprValue(QStringLiteral("SpUNPThreme"), scheme.AsInteger(), QStringLiteral("IsCredit"))
-                     .AsString()
-                     .trimmed()
-                     .toUpper()
-            == QLatin1String("Y");
+    if (const auto read = CreditSchemeRead(); read && services::HasServices())
+        credit = services::GetSQLValue(read->SQL, read->Params).AsString().trimmed().toUpper() == QLatin1String("Y");
     const db::TField* agreement = CDS->FindField(QStringLiteral("IsDopSogl"));
     QWidget* panel = UNPThremeCreditPanel ? UNPThremeCreditPanel : CreditPayParamsBtn;
     panel->setProperty("Tag", credit ? 1 : 0);

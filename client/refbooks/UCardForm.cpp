@@ -240,7 +240,7 @@ bool TUCardFrm::Init(int ACardID, int AMode, int AReestr, int AReestrMenuItem, d
             = QString(Declaration().StorageName).replace(QLatin1String("%s"), QString::number(AReestr));
         OrmelProperties().RestoreForm();
         try {
-            services::WriteDataSetUserOper(CDS, ReestrMenuItem.ID, 0, 0, QStringLiteral("Cards"));
+            services::SendDataSetUserOper(CDS, ReestrMenuItem.ID, 0, 0, QStringLiteral("Cards"));
         } catch (const std::exception&) {
             // the log of openings is no reason to keep the card closed
         }

@@ -3,10 +3,15 @@
 -- has no end date and its state is not a final one. A contract with its agreements (the keys of all cards
 -- come from distinct ranges, so a key names one of them): 1 any claim of the contract, 2 a claim in
 -- state 2, 3 such a claim whose latest stage is the claim stage ("10_isk").
+-- In PL/pgSQL the connection keeps the body's plan: as SQL it was planned anew at every card's opening
+-- (0.8-1.2 ms of a 0.1 ms read).
 create function core.GetIskColor(v_mainid integer)
   returns integer
-  language sql stable
+  language plpgsql stable
+  set plan_cache_mode = force_generic_plan
 as $$
+begin
+  return (
   with c as (
     select i.VeryImp, i.EndDat is null and coalesce(s.IsFinal, 'N') <> 'Y' as IsOpen
       from Isk i
@@ -36,5 +41,6 @@ as $$
            when exists (select 1 from d where SpIskState_ID = 2) then 2
            when exists (select 1 from d) then 1
            else 0
-         end
+         end);
+end
 $$;

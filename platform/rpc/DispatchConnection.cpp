@@ -72,6 +72,13 @@ uint64_t TAppServer::InvokeAhead(TRequestKind kind, const QString& name, const V
     return FConnection.RequestAhead(RequestOf(Resolve(kind, name, args.size()), args));
 }
 
+bool TAppServer::InvokeUnanswered(TRequestKind kind, const QString& name, const VariantArray& args)
+{
+    const uint64_t ticket = InvokeAhead(kind, name, args);
+    FConnection.ForgetAhead(ticket);
+    return ticket != 0;
+}
+
 Variant TAppServer::TakeAhead(uint64_t ticket, TRequestKind kind, const QString& name, VariantArray& args)
 {
     const TMemberDesc& m = Resolve(kind, name, args.size());

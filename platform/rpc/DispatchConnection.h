@@ -69,6 +69,9 @@ public:
     // TakeAhead gives its result as Invoke would, with the same name and as many args.
     uint64_t InvokeAhead(TRequestKind kind, const QString& name, const VariantArray& args);
     Variant TakeAhead(uint64_t ticket, TRequestKind kind, const QString& name, VariantArray& args);
+    // The call sent with no one waiting for its answer, which is dropped when it comes: false when not
+    // sent (as InvokeAhead), for the caller to make the call itself.
+    bool InvokeUnanswered(TRequestKind kind, const QString& name, const VariantArray& args);
     // The member a call of the kind and name reaches, after the checks a call makes (unknown name,
     // wrong argument count); raises EOrmelError without contacting the server.
     const TMemberDesc& Resolve(TRequestKind kind, const QString& name, std::size_t argCount) const;

@@ -52,18 +52,46 @@ int32_t GetMaxID(const QString& ATableName)
     return Server().Call(QStringLiteral("GetMaxID"), ATableName).AsInteger();
 }
 
+namespace {
+
+// WriteUserOper's arguments in declared order
+VariantArray UserOperArgs(int AKey_ID, int AOper_ID, int ASpState_ID, int ADocs_ID, const QString& ATables, int ASpReports_ID,
+    int AqlMain_ID, int AcfgSpMenu_ID)
+{
+    return {Variant(int32_t(AKey_ID)), Variant(int32_t(AOper_ID)), Variant(int32_t(ASpState_ID)), Variant(int32_t(ADocs_ID)),
+        Variant(ATables), Variant(int32_t(ASpReports_ID)), Variant(int32_t(AqlMain_ID)), Variant(int32_t(AcfgSpMenu_ID))};
+}
+
+VariantArray DataSetUserOperArgs(db::TDataSet* ADataSet, int ACfgSpMenuID, int AOper_ID, int ADocs_ID, const QString& ATables)
+{
+    return UserOperArgs(
+        FieldIntOr0(ADataSet, "ID"), AOper_ID, FieldIntOr0(ADataSet, "SpState_ID"), ADocs_ID, ATables, 0, 0, ACfgSpMenuID);
+}
+
+bool WriteUserOperOf(VariantArray AArgs)
+{
+    return Server().Invoke(rpc::TRequestKind::Call, QStringLiteral("WriteUserOper"), AArgs).AsBoolean();
+}
+
+} // namespace
+
 bool WriteUserOper(int AKey_ID, int AOper_ID, int ASpState_ID, int ADocs_ID, const QString& ATables, int ASpReports_ID,
     int AqlMain_ID, int AcfgSpMenu_ID)
 {
-    Variant key {int32_t(AKey_ID)}, oper {int32_t(AOper_ID)}, state {int32_t(ASpState_ID)}, docs {int32_t(ADocs_ID)},
-        reports {int32_t(ASpReports_ID)}, ql {int32_t(AqlMain_ID)}, menu {int32_t(AcfgSpMenu_ID)};
-    return Server().Call(QStringLiteral("WriteUserOper"), key, oper, state, docs, ATables, reports, ql, menu).AsBoolean();
+    return WriteUserOperOf(
+        UserOperArgs(AKey_ID, AOper_ID, ASpState_ID, ADocs_ID, ATables, ASpReports_ID, AqlMain_ID, AcfgSpMenu_ID));
 }
 
 bool WriteDataSetUserOper(db::TDataSet* ADataSet, int ACfgSpMenuID, int AOper_ID, int ADocs_ID, const QString& ATables)
 {
-    return WriteUserOper(
-        FieldIntOr0(ADataSet, "ID"), AOper_ID, FieldIntOr0(ADataSet, "SpState_ID"), ADocs_ID, ATables, 0, 0, ACfgSpMenuID);
+    return WriteUserOperOf(DataSetUserOperArgs(ADataSet, ACfgSpMenuID, AOper_ID, ADocs_ID, ATables));
+}
+
+void SendDataSetUserOper(db::TDataSet* ADataSet, int ACfgSpMenuID, int AOper_ID, int ADocs_ID, const QString& ATables)
+{
+    VariantArray args = DataSetUserOperArgs(ADataSet, ACfgSpMenuID, AOper_ID, ADocs_ID, ATables);
+    if (!Server().InvokeUnanswered(rpc::TRequestKind::Call, QStringLiteral("WriteUserOper"), args))
+        WriteUserOperOf(std::move(args));
 }
 
 bool GetObjMunDat(int AObjID, TDateTime& AMunDat, bool AShowMsg, bool ALandLeaseKindEnabled)

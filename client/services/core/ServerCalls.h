@@ -18,6 +18,9 @@ bool WriteUserOper(int AKey_ID, int AOper_ID, int ASpState_ID, int ADocs_ID, con
     int AqlMain_ID = 0, int AcfgSpMenu_ID = 0);
 // Key and state from the current row (0 when unknown), the menu item's ID as given.
 bool WriteDataSetUserOper(db::TDataSet* ADataSet, int ACfgSpMenuID, int AOper_ID, int ADocs_ID, const QString& ATables);
+// The same sent without waiting for the server, where nothing hangs on the entry (a card's opening): the
+// server writes it before it answers the caller's next call; a failure there is not told.
+void SendDataSetUserOper(db::TDataSet* ADataSet, int ACfgSpMenuID, int AOper_ID, int ADocs_ID, const QString& ATables);
 bool GetObjMunDat(int AObjID, TDateTime& AMunDat, bool AShowMsg, bool ALandLeaseKindEnabled = true);
 int32_t GetNextDSNum(int AArDogID);
 double GetTekPartsS(int AArenda_ID);

@@ -361,10 +361,8 @@ bool IoLogObjTableExists()
 
 Variant SprValue(const QString& ATable, int AID, const QString& AField)
 {
-    CheckSQLIdentifier(ATable);
-    CheckSQLIdentifier(AField);
-    return GetSQLValue(QStringLiteral("select ") + AField + QStringLiteral(" from ") + ATable + QStringLiteral(" where ID = :ID"),
-        {{QStringLiteral("ID"), Variant(int32_t(AID))}});
+    const TSqlRead read = SprValuesRead(ATable, AID, {AField});
+    return GetSQLValue(read.SQL, read.Params);
 }
 
 TSqlRead SprValuesRead(const QString& ATable, int AID, const QStringList& AFields)

@@ -1,11 +1,13 @@
 // Reads sent ahead together over a real ormhost on the demo database: each is taken by the same read asked
 // later, in any order and past calls made meanwhile, with the rows as they were at its sending; a read asked
 // with other parameters, and the same read asked again, go to the server; reads not taken leave the connection
-// answering in order. A lease card's opening sends its layouts, its kind's pages and its claims mark together.
+// answering in order. A lease card's opening sends its layouts, its kind's pages, its claims mark and its
+// scheme's credit mark together. A call sent with no one waiting is done before the next call is answered.
 #include "MainWindowFixture.h"
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -156,6 +158,25 @@ TEST_F(ReadsAheadTest, ReadsAheadLeftWhileTheLoopTurnsDoNotHoldTheNextCall)
     EXPECT_LT(call.elapsed(), 4000) << "the answers left were here: the call waited for its time-out";
 }
 
+// The log of an opening goes without its answer: the server has written it when it answers the next call, and
+// a call it refuses so sent leaves the calls after it their own answers.
+TEST_F(ReadsAheadTest, ACallSentUnansweredIsDoneBeforeTheNextCallIsAnswered)
+{
+    FirstInt(Value(0));
+    const services::TSqlRead logged {
+        QStringLiteral("select count(*) from UserOper where Key_ID = 990002 and Tables = 'ahead'"), {}};
+    const int before = FirstInt(logged);
+    const auto row = services::ReadRows(QStringLiteral("select 990002 as ID, 2 as SpState_ID"));
+    services::SendDataSetUserOper(row.get(), 0, 0, 0, QStringLiteral("ahead"));
+    EXPECT_EQ(FirstInt(logged), before + 1);
+    const VariantArray refused {Variant(QStringLiteral("no key")), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)),
+        Variant(QStringLiteral("refused")), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0))};
+    ASSERT_TRUE(Svc().AppServer().InvokeUnanswered(rpc::TRequestKind::Call, QStringLiteral("WriteUserOper"), refused));
+    for (int i = 50; i < 53; ++i)
+        EXPECT_EQ(FirstInt(Value(i)), i);
+    EXPECT_EQ(FirstInt({QStringLiteral("select count(*) from UserOper where Tables = 'refused'"), {}}), 0);
+}
+
 // A connection made anew (another log-in) keeps nothing of the reads sent on the one before.
 TEST_F(ReadsAheadTest, ReadsSentBeforeANewConnectionAreAskedAgainOnIt)
 {
@@ -188,7 +209,7 @@ TEST_F(ReadsAheadTest, ALeaseCardsOpeningTakesItsLayoutsKindAndClaimsMarkFromRea
     card.show();
     ASSERT_NE(card.ArCardFrm, nullptr);
     EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
-    EXPECT_GE(Taken() - taken, 4) << "the page and panel layouts, the kind's pages and the claims mark";
+    EXPECT_GE(Taken() - taken, 5) << "the page and panel layouts, the kind's pages, the claims mark and the credit mark";
     EXPECT_TRUE(card.ArCardFrm->PageControl->isTabVisible(card.ArCardFrm->PageControl->indexOf(card.ArCardFrm->ArSubjTab)));
     card.close();
 }
