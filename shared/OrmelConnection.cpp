@@ -69,9 +69,7 @@ void TOrmelConnection::GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> 
     bool clean = ABackend->Connected() && !FSuspended && FSql;
     if (clean) {
         try {
-            if (ABackend->InTransaction())
-                ABackend->Rollback();
-            ABackend->Execute(QStringLiteral("select pg_advisory_unlock_all()"));
+            ABackend->RollbackThen(QStringLiteral("select pg_advisory_unlock_all()"));
         } catch (...) {
             clean = false;
         }

@@ -362,9 +362,12 @@ constexpr size_t kMaxSeenTexts = 4096;
 
 } // namespace
 
-std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std::vector<TPgWireParam>& params, bool binary)
+std::optional<ESqlError> TPgConnection::Send(
+    const std::string& text, const std::vector<TPgWireParam>& params, bool binary, bool oneMessage)
 {
     const size_t n = params.size();
+    if (oneMessage && n > 0)
+        return ESqlError(TSqlErrorKind::Client, QStringLiteral("Statements sent as one message take no parameters"));
     std::vector<Oid> types(n);
     std::vector<const char*> values(n);
     std::vector<int> lengths(n), formats(n);
@@ -377,7 +380,7 @@ std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std:
     // The second time a text runs it is prepared: a session runs its cards' and books' texts again and
     // again, and planning one of them can take longer than running it.
     TPrepared* prepared = nullptr;
-    if (Preparable(text)) {
+    if (!oneMessage && Preparable(text)) {
         std::string key = text;
         key.push_back('\0');
         for (const Oid t : types)
@@ -415,10 +418,11 @@ std::optional<ESqlError> TPgConnection::Send(const std::string& text, const std:
         } else if (!found->second.Name.empty())
             prepared = &found->second;
     }
-    const bool sent = prepared ? PQsendQueryPrepared(FConn, prepared->Name.c_str(), static_cast<int>(n), values.data(),
-                          lengths.data(), formats.data(), binary ? 1 : 0)
-                               : PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(),
-                                   lengths.data(), formats.data(), binary ? 1 : 0);
+    const bool sent = oneMessage ? PQsendQuery(FConn, text.c_str())
+        : prepared               ? PQsendQueryPrepared(
+                            FConn, prepared->Name.c_str(), static_cast<int>(n), values.data(), lengths.data(), formats.data(), binary ? 1 : 0)
+                   : PQsendQueryParams(FConn, text.c_str(), static_cast<int>(n), types.data(), values.data(), lengths.data(),
+                       formats.data(), binary ? 1 : 0);
     if (sent)
         return std::nullopt;
     const QString msg = libpqText(PQerrorMessage(FConn));
@@ -487,7 +491,7 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     FNotices.clear();
     FCancelRequested = false;
 
-    if (std::optional<ESqlError> e = Send(text, params, AsksBinary(text, options)))
+    if (std::optional<ESqlError> e = Send(text, params, AsksBinary(text, options), options.OneMessage))
         fail(*e);
 
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
@@ -1036,6 +1040,14 @@ void TPgConnection::Rollback()
     if (!InTransaction())
         return;
     Run("rollback", {}, {}, {}, false);
+}
+
+void TPgConnection::RollbackThen(const QString& AStatements)
+{
+    DropAhead();
+    TSqlExecOptions one;
+    one.OneMessage = true;
+    Run((InTransaction() ? QStringLiteral("rollback;\n") + AStatements : AStatements).toStdString(), {}, {}, one, false);
 }
 
 } // namespace ormel::sql

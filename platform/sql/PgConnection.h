@@ -118,6 +118,7 @@ public:
     void StartTransaction(TSqlIsolation isolation = TSqlIsolation::ReadCommitted) override;
     void Commit() override;
     void Rollback() override;
+    void RollbackThen(const QString& AStatements) override;
     bool InTransaction() const override;
 
     void SetCommandTimeout(int ms) override { FCommandTimeout = ms; }
@@ -154,7 +155,8 @@ private:
     using TDeadline = std::chrono::steady_clock::time_point;
     static TDeadline DeadlineOf(int timeoutMs); // max() for none
     void WaitForAnswer(TDeadline deadline, bool& timedOut);
-    std::optional<ESqlError> Send(const std::string& text, const std::vector<TPgWireParam>& params, bool binary = false);
+    std::optional<ESqlError> Send(
+        const std::string& text, const std::vector<TPgWireParam>& params, bool binary = false, bool oneMessage = false);
     // Binary results for a text once its first result has shown that every column has a binary
     // form we read (PgReadsBinary); a binary result with another column forgets it and fails.
     bool AsksBinary(const std::string& text, const TSqlExecOptions& options) const;

@@ -61,6 +61,9 @@ struct TSqlExecOptions {
     // The caller reads values only through the result's decoding (Value, ReadRow, PgDecodeValue)
     // and the raw bytes of text columns only: the driver may then ask for the binary form.
     bool BinaryResults = false;
+    // The text's statements, none with parameters, go as one message and are answered together: one round
+    // trip for several. The result is the last statement's; the first error raises. Never prepared.
+    bool OneMessage = false;
 };
 
 // What the log hook is told of every statement.
@@ -147,6 +150,8 @@ public:
     virtual void StartTransaction(TSqlIsolation isolation = TSqlIsolation::ReadCommitted) = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // Rolls back what is open, then runs the statements (none with parameters) in the same round trip.
+    virtual void RollbackThen(const QString& AStatements) = 0;
     virtual bool InTransaction() const = 0;
 
     virtual void SetCommandTimeout(int ms) = 0; // 0: none

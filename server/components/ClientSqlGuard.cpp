@@ -13,26 +13,33 @@ namespace ormel::server {
 namespace {
 
 // Session-level advisory locks outlive the transaction; nothing of the server holds any.
+const QString kReleaseAdvisoryLocks = QStringLiteral("select pg_advisory_unlock_all()");
+
 void ReleaseAdvisoryLocks(sql::ISqlConnection& ADB) noexcept
 {
     try {
         if (ADB.Connected())
-            ADB.Execute(QStringLiteral("select pg_advisory_unlock_all()"));
+            ADB.Execute(kReleaseAdvisoryLocks);
     } catch (...) {
     }
 }
 
-void AsReader(sql::ISqlConnection& ADB, int ATimeoutMs, bool AAsReader)
+// The time-out is set first, while the server's role may still call the setter.
+QString AsReaderText(int ATimeoutMs, bool AAsReader)
 {
-    // one round trip for both: every client read pays it; the time-out is set first, while the
-    // server's role may still call the setter
     if (AAsReader)
-        ADB.Execute(QStringLiteral("select pg_catalog.set_config('statement_timeout', '%1', true), "
-                                   "pg_catalog.set_config('role', '%2', true)")
-                        .arg(ATimeoutMs)
-                        .arg(QLatin1String(kReaderRole)));
-    else
-        ADB.Execute(QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs));
+        return QStringLiteral("select pg_catalog.set_config('statement_timeout', '%1', true), "
+                              "pg_catalog.set_config('role', '%2', true)")
+            .arg(ATimeoutMs)
+            .arg(QLatin1String(kReaderRole));
+    return QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs);
+}
+
+sql::TSqlExecOptions OneMessage()
+{
+    sql::TSqlExecOptions o;
+    o.OneMessage = true;
+    return o;
 }
 
 } // namespace
@@ -127,10 +134,13 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
             ADB.Execute(QStringLiteral("release savepoint ormel_client_read"));
         }
     };
-    // one snapshot for the whole read: a read kept open between packets counts the rows it sends
+    // one snapshot for the whole read: a read kept open between packets counts the rows it sends. Every
+    // client read pays the set-up and the end: each goes in one round trip.
     if (own)
-        ADB.Execute(AReadOnly ? QStringLiteral("begin transaction isolation level repeatable read read only")
-                              : QStringLiteral("begin transaction isolation level repeatable read"));
+        ADB.Execute((AReadOnly ? QStringLiteral("begin transaction isolation level repeatable read read only;\n")
+                               : QStringLiteral("begin transaction isolation level repeatable read;\n"))
+                + AsReaderText(timeout, AAsReader),
+            {}, OneMessage());
     else {
         // inside the open transaction: a savepoint, whose roll-back also restores the mode and the role
         ADB.Execute(QStringLiteral("savepoint ormel_client_read"));
@@ -139,7 +149,8 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
     try {
         if (!own && AReadOnly)
             ADB.Execute(QStringLiteral("set transaction_read_only = on"));
-        AsReader(ADB, timeout, AAsReader);
+        if (!own)
+            ADB.Execute(AsReaderText(timeout, AAsReader));
         ARead();
         // A cursor the read left held outlives its transaction only by a commit, which runs the rest
         // of the text into it still as the reader, read-only and under the time-out. What a commit
@@ -169,6 +180,10 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
         throw;
     }
     // what the text read is in the caller's hands; what it set goes with the roll-back
+    if (own && !held) {
+        ADB.RollbackThen(kReleaseAdvisoryLocks);
+        return;
+    }
     if (!held)
         undo();
     ReleaseAdvisoryLocks(ADB);

@@ -400,6 +400,42 @@ TEST_F(PgConnectionTest, TransactionsCommitRollBackAndRefuseMisuse)
     EXPECT_THROW(Db->Commit(), ESqlError);
 }
 
+// Statements sent as one message run in turn and answer with the last one's result, the first error
+// raising; a roll-back takes statements to run after it in the same message, inside a transaction or not.
+TEST_F(PgConnectionTest, StatementsSentAsOneMessageRunInTurnAndAnswerTogether)
+{
+    TSqlExecOptions one;
+    one.OneMessage = true;
+    const auto r = Db->Execute(
+        QStringLiteral("begin transaction read only;\nselect set_config('statement_timeout', '4321', true) as t"), {}, one);
+    EXPECT_TRUE(Db->InTransaction());
+    EXPECT_EQ(r->Value(0, 0), Variant(QStringLiteral("4321ms"))) << "the last statement's result";
+    EXPECT_EQ(Db->Exec("show statement_timeout").Value(0, 0), Variant(QStringLiteral("4321ms")));
+    Db->Exec("select pg_advisory_lock(987654)");
+    const QString locks = QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and pid = pg_backend_pid()");
+    Db->RollbackThen(QStringLiteral("select pg_advisory_unlock_all()"));
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_NE(Db->Exec("show statement_timeout").Value(0, 0), Variant(QStringLiteral("4321ms"))) << "set local went with it";
+    EXPECT_EQ(Db->Exec(locks).Value(0, 0), Variant(int64_t(0)));
+    // out of a transaction the statements run alone
+    Db->Exec("select pg_advisory_lock(987654)");
+    Db->RollbackThen(QStringLiteral("select pg_advisory_unlock_all()"));
+    EXPECT_EQ(Db->Exec(locks).Value(0, 0), Variant(int64_t(0)));
+
+    // the first error raises and stops the rest; the connection goes on
+    Db->ExecCommand("create table t (v int)");
+    EXPECT_EQ(Caught([&] {
+        Db->Execute(QStringLiteral("insert into t values (1); select 1/0; insert into t values (2)"), {}, one);
+    }).SqlState(),
+        QStringLiteral("22012"));
+    EXPECT_FALSE(Db->InTransaction());
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(0))) << "one message, one implicit transaction";
+    EXPECT_EQ(Caught([&] {
+        Db->Execute(QStringLiteral("select :v"), {{QStringLiteral("v"), Variant(int32_t(1))}}, one);
+    }).Kind(),
+        TSqlErrorKind::Client);
+}
+
 // A statement sent ahead runs while the caller goes on: a statement run meanwhile runs after it, the
 // next run of its text takes its result or raises its error, and the transaction's end drops a result
 // not taken.
