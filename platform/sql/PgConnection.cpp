@@ -1045,6 +1045,8 @@ void TPgConnection::Rollback()
 void TPgConnection::RollbackThen(const QString& AStatements)
 {
     DropAhead();
+    if (!Connected())
+        return; // a lost connection has rolled back, and holds nothing more
     TSqlExecOptions one;
     one.OneMessage = true;
     Run((InTransaction() ? QStringLiteral("rollback;\n") + AStatements : AStatements).toStdString(), {}, {}, one, false);

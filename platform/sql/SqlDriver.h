@@ -150,7 +150,8 @@ public:
     virtual void StartTransaction(TSqlIsolation isolation = TSqlIsolation::ReadCommitted) = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
-    // Rolls back what is open, then runs the statements (none with parameters) in the same round trip.
+    // Rolls back what is open, then runs the statements (none with parameters) in the same round trip;
+    // nothing on a lost connection, as Rollback.
     virtual void RollbackThen(const QString& AStatements) = 0;
     virtual bool InTransaction() const = 0;
 
