@@ -26,18 +26,29 @@ begin
 end
 $$;
 
+-- The first element of an array: the latest value of a kind where a list aggregates a card's rows once for
+-- several columns (the texts of the lists lose square brackets to the dialect's rewrite). Inlined by the planner.
+create function core.FirstOf(v anycompatiblearray) returns anycompatible
+  language sql immutable parallel safe
+as $$
+  select v[1]
+$$;
+
 -- The quantity of a card: its current code of kind QUANTITY when that is a whole number, else its
 -- current coefficient of that kind. A plain SQL set, planned into the list that takes it in a column's sub-select,
--- as core.AdrText is: called once a row, it cost the premises list 0.05 ms a row.
+-- as core.AdrText is: called once a row, it cost the premises list 0.05 ms a row. The card's own codes are found
+-- before their values are matched: left to the planner, the pattern was matched against every code of the table.
 create function core.ObjQuantityOf(v_id integer) returns table (Quantity integer)
   language sql stable
 as $$
   select coalesce(
-    (select cast(c.Val as integer) from Code c join SpCode s on s.ID = c.SpCode_ID
-      where c.Key_ID = v_id and s.WorkName = 'QUANTITY' and coalesce(c.IsDel, 'N') <> 'Y'
-        and c.Val ~ '^\s*-?[0-9]{1,9}\s*$'
-        and coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate()
-        and coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()
+    (select cast(c.Val as integer)
+       from (select c.ID, c.Val from Code c join SpCode s on s.ID = c.SpCode_ID
+              where c.Key_ID = v_id and s.WorkName = 'QUANTITY' and coalesce(c.IsDel, 'N') <> 'Y'
+                and coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate()
+                and coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()
+             offset 0) c
+      where c.Val ~ '^\s*-?[0-9]{1,9}\s*$'
       order by c.ID desc limit 1),
     (select cast(round(k.Val) as integer) from Koef k join SpKoef s on s.ID = k.SpKoef_ID
       where k.Key_ID = v_id and s.WorkName = 'QUANTITY' and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'

@@ -65,8 +65,8 @@ Select /*Begin_Fields*/M.ID
        , M.FAdressMask as AdrStr
        , Cast(K.Name As VarChar(10)) as Kvartal
        , Cast(K.Area As VarChar(6)) as Area
-       , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,4)) as S
-       , Cast((Select k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 2 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) as L
+       , Cast(KF.S As Numeric(18,4)) as S
+       , Cast(KF.L As Numeric(18,2)) as L
        , NR.NReestr as NReestr
        , NR.DReestr as DReestr
        , (Select p.SpPodReestr_ID From PodReestr p Where p.Key_ID = M.ID And Coalesce(p.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(p.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By p.ID Desc Limit 1) as SpPodReestr_ID
@@ -99,20 +99,20 @@ Select /*Begin_Fields*/M.ID
        , Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
        , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
-       , Cast(/*Begin_ShowRegS*/(Select Sum(k.Val) From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'RegS' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate())/*End_ShowRegS*/ As Numeric(18,4)) as RegS
+       , Cast(/*Begin_ShowRegS*/KF.RegS/*End_ShowRegS*/ As Numeric(18,4)) as RegS
        , Cast(BC.Summa As Numeric(18,2)) as BalCost
        , BC.Dat_In as BalCostDat
        , Cast(OC.Summa As Numeric(18,2)) as OstCost
        , OC.Dat_In as OstCostDat
-       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then Cast((Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1) As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
-       , Cast(Case When (Select k.ID From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'CadastrCost' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) Is Not Null Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
+       , Cast(Case When KF.HasCadastrCost Then Cast(KF.CadastrCost As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
+       , Cast(Case When KF.HasCadastrCost Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
        , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
        , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
        , /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR
        , Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport
        , Cast(/*Begin_ShowOwner_Dolja*/GetDoljaStr(OW.Dolja_Up, OW.Dolja_Down)/*End_ShowOwner_Dolja*/ As VarChar(32)) as OwnerDolja
-       , Cast(/*Begin_ShowTotalUsableSquare*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'TotalUsableSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS
-       , Cast(/*Begin_ShowLivingS*/(Select k.Val From Koef k Inner Join SpKoef s On s.ID = k.SpKoef_ID Where k.Key_ID = M.ID And s.WorkName = 'LivingSquare' And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS
+       , Cast(/*Begin_ShowTotalUsableSquare*/KF.TotalUsableS/*End_ShowTotalUsableSquare*/ As Numeric(18,4)) as TotalUsableS
+       , Cast(/*Begin_ShowLivingS*/KF.LivingS/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS
        , /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID
        , Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName
        , Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount
@@ -128,10 +128,10 @@ Select /*Begin_Fields*/M.ID
        , /*Begin_ShowObjQuantity*/(Select q.Quantity From core.ObjQuantityOf(M.ID) q)/*End_ShowObjQuantity*/ as ObjQuantity
        , /*Begin_ShowCountActualObj*/(Select n From GetMunObjCount(M.ID) n)/*End_ShowCountActualObj*/ as CountActualObj
        , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
-       , /*Begin_ShowQuantityRooms*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityRooms' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
-       , /*Begin_ShowQuantityFlats*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'QuantityFlats' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats
-       , /*Begin_ShowFloor*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floor' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloor*/ as Floor
-       , /*Begin_ShowFloors*/Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'Floors' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096))/*End_ShowFloors*/ as Floors
+       , /*Begin_ShowQuantityRooms*/Cast(CD.QuantityRooms As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
+       , /*Begin_ShowQuantityFlats*/Cast(CD.QuantityFlats As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats
+       , /*Begin_ShowFloor*/Cast(CD.Floor As VarChar(4096))/*End_ShowFloor*/ as Floor
+       , /*Begin_ShowFloors*/Cast(CD.Floors As VarChar(4096))/*End_ShowFloors*/ as Floors
        , /*Begin_ShowkrSpSubj_ID*/(Select k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID
        , (Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1'))) as PhysicallyLiquidated
        /*End_Fields*/
@@ -165,6 +165,23 @@ Select /*Begin_Fields*/M.ID
                       Where b.Key_ID = M.ID Limit 1) BAL On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) BC On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) OC On True
+  -- the card's current coefficients and codes: each table read once a row for all the columns it gives (an aggregate
+  -- gives one row, as Limit 1 tells the count)
+  Left Join Lateral (Select core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where k.SpKoef_ID = 1)) as S,
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where k.SpKoef_ID = 2)) as L,
+                            Sum(k.Val) Filter (Where s.WorkName = 'RegS') as RegS,
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'CadastrCost')) as CadastrCost,
+                            Count(*) Filter (Where s.WorkName = 'CadastrCost') > 0 as HasCadastrCost,
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'TotalUsableSquare')) as TotalUsableS,
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'LivingSquare')) as LivingS
+                       From Koef k Left Join SpKoef s On s.ID = k.SpKoef_ID
+                      Where k.Key_ID = M.ID And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) KF On True
+  Left Join Lateral (Select core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'QuantityRooms')) as QuantityRooms,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'QuantityFlats')) as QuantityFlats,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'Floor')) as Floor,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'Floors')) as Floors
+                       From Code c Inner Join SpCode s On s.ID = c.SpCode_ID
+                      Where c.Key_ID = M.ID And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) CD On True
 /*End_Joins*/
  Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(Cast(:PARENT As Int), 0) <> 0)
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
