@@ -374,6 +374,20 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
               "GetTekDate() order by coalesce(c.Dat_In, timestamp '1900-01-01') desc, coalesce(c.ChangeDat, timestamp "
               "'1900-01-01') desc, c.ID desc limit 1)";
     };
+    // a coefficient's and a code's column as each column read them alone: the latest current row of its kind
+    const std::string current = " and coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() and coalesce(x.EndDat, "
+                                "timestamp '2079-01-01') >= GetTekDate()";
+    const auto koef
+        = [&](const std::string& AKind, const char* AValue = "x.Val", const char* AOrder = " order by x.ID desc limit 1") {
+              return std::string("(select ") + AValue
+                  + " from Koef x left join SpKoef s on s.ID = x.SpKoef_ID where x.Key_ID = l.ID and " + AKind
+                  + " and x.Arenda_ID is null and coalesce(x.IsDel, 'N') <> 'Y'" + current + AOrder + ")";
+          };
+    const auto code = [&](const std::string& AKind) {
+        return "(select x.Val from Code x join SpCode s on s.ID = x.SpCode_ID where x.Key_ID = l.ID and " + AKind
+            + " and coalesce(x.IsDel, 'N') <> 'Y'" + current + " order by x.ID desc limit 1)::varchar";
+    };
+    const std::string cadastralByKoef = koef("s.WorkName = 'CadastrCost'", "x.ID");
     using TColumns = std::vector<std::pair<std::string, std::string>>;
     const auto with = [](TColumns AColumns, const auto& ARegisterNumber) {
         for (const auto& [column, own] :
@@ -391,15 +405,34 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
         {"leases/ArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("false")},
         {"leases/LArendaQry.sql", {QStringLiteral("ForObj_ID"), QStringLiteral("Parent")}, {nullptr, "1"}, leaseColumns("true")},
         {"objects/AppartQry.pg.sql", {QStringLiteral("PARENT")}, {"1"},
-            with({{"MunObr", munObr}, {"ObjQuantity", "GetObjQuantity(l.ID)"}, {"BalName", balance("u.FullName", true)},
-                     {"BalID", balance("u.ID", true)}, {"BalINN", balance("u.INN", true)}, {"InvNum", balance("b.InvNum", false)},
-                     {"BalBegDat", balance("b.BegDat", false)}, {"BalCost", cost("c.Summa", 1) + "::numeric(18,2)"},
-                     {"BalCostDat", cost("c.Dat_In", 1)}, {"OstCost", cost("c.Summa", 2) + "::numeric(18,2)"},
-                     {"OstCostDat", cost("c.Dat_In", 2)}},
+            with(
+                {{"MunObr", munObr}, {"ObjQuantity", "GetObjQuantity(l.ID)"}, {"BalName", balance("u.FullName", true)},
+                    {"BalID", balance("u.ID", true)}, {"BalINN", balance("u.INN", true)}, {"InvNum", balance("b.InvNum", false)},
+                    {"BalBegDat", balance("b.BegDat", false)}, {"BalCost", cost("c.Summa", 1) + "::numeric(18,2)"},
+                    {"BalCostDat", cost("c.Dat_In", 1)}, {"OstCost", cost("c.Summa", 2) + "::numeric(18,2)"},
+                    {"OstCostDat", cost("c.Dat_In", 2)}, {"S", koef("x.SpKoef_ID = 1") + "::numeric(18,4)"},
+                    {"L", koef("x.SpKoef_ID = 2") + "::numeric(18,2)"},
+                    {"RegS", koef("s.WorkName = 'RegS'", "sum(x.Val)", "") + "::numeric(18,4)"},
+                    {"TotalUsableS", koef("s.WorkName = 'TotalUsableSquare'") + "::numeric(18,4)"},
+                    {"LivingS", koef("s.WorkName = 'LivingSquare'") + "::numeric(18,4)"},
+                    {"CadCostFromKoef", "case when " + cadastralByKoef + " is not null then 'Y' else 'N' end"},
+                    {"CadastrCost",
+                        "case when " + cadastralByKoef + " is not null then " + koef("s.WorkName = 'CadastrCost'")
+                            + "::numeric(18,2) else (select c.Summa from Cost c join SpCost sc on sc.ID = coalesce(c.ForCost_ID, "
+                              "c.SpCost_ID) where c.Key_ID = l.ID and sc.WorkName = 'CadastrCost' and coalesce(c.IsDel, 'N') <> "
+                              "'Y' and coalesce(c.Dat_In, timestamp '1900-01-01') <= GetTekDate() order by coalesce(c.Dat_In, "
+                              "timestamp '1900-01-01') desc, coalesce(c.ChangeDat, timestamp '1900-01-01') desc, c.ID desc "
+                              "limit 1)::numeric(18,2) end"},
+                    {"QuantityRooms", code("s.WorkName = 'QuantityRooms'")},
+                    {"QuantityFlats", code("s.WorkName = 'QuantityFlats'")}, {"Floor", code("s.WorkName = 'Floor'")},
+                    {"Floors", code("s.WorkName = 'Floors'")}},
                 registerNumber)},
         {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, with({{"MunObr", munObr}}, registerNumber)},
         {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"},
-            {{"MunObr", munObr}, {"NReestr", registerNumber("NReestr")}, {"DReestr", registerNumber("DReestr")}}},
+            {{"MunObr", munObr}, {"NReestr", registerNumber("NReestr")}, {"DReestr", registerNumber("DReestr")},
+                {"OGRN", code("s.WorkName in ('OGRN', 'OGRNIP')")}, {"KPP", code("s.WorkName = 'KPP'")},
+                {"OKTMO", code("s.WorkName = 'OKTMO'")}, {"OKVED", code("s.WorkName = 'OKVED'")},
+                {"SNILS", code("s.WorkName = 'SNILS'")}}},
         {"objects/AppartLandQry.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
     };
     // a premises with a quantity of its own, by its code and by its coefficient; a subject with two register numbers,
@@ -412,6 +445,30 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
         "insert into Code (ID, Key_ID, SpCode_ID, Val) select 990001, (select min(ID) from Appart), ID, ' 7 ' from SpCode "
         "where WorkName = 'QUANTITY'; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select 990002, (select max(ID) from "
         "Appart), ID, 3.4 from SpKoef where WorkName = 'QUANTITY'");
+    // each premises and subject with six coefficients and codes of the kinds the lists show, some of them deleted, out of
+    // date, not yet in force, bound to a lease or of no value; several of one kind current on one card
+    PgExec(Conn->get(),
+        "insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, BegDat, EndDat, IsDel) select 991000 + row_number() over "
+        "(order by a.ID, g), a.ID, case when (a.ID + g) % 7 = 0 then (select min(ID) from Arenda) end, s.ID, case when (a.ID "
+        "+ g) % 9 = 0 then null else (a.ID * 7 + g * 13) % 1000 + 0.25 end, case (a.ID + g) % 4 when 0 then GetTekDate() + "
+        "10 when 1 then GetTekDate() - 30 end, case (a.ID * g) % 5 when 0 then GetTekDate() - 1 when 1 then GetTekDate() + "
+        "30 end, case when (a.ID + 2 * g) % 6 = 0 then 'Y' end from Appart a cross join generate_series(1, 6) g join "
+        "SpKoef s on s.ID = case (a.ID + g) % 6 when 0 then 1 when 1 then 2 else (select k.ID from SpKoef k where "
+        "k.WorkName = (array['RegS', 'CadastrCost', 'TotalUsableSquare', 'LivingSquare'])[(a.ID + g) % 6 - 1]) end");
+    PgExec(Conn->get(),
+        "insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In) select 993000 + a.ID, a.ID, sc.ID, a.ID * 100.5, "
+        "GetTekDate() - a.ID % 50 from Appart a join SpCost sc on sc.WorkName = 'CadastrCost' where a.ID % 3 <> 0");
+    for (const char* keys : {"select ID, array['QuantityRooms', 'QuantityFlats', 'Floor', 'Floors'] from Appart",
+             "select ID, array['OGRN', 'OGRNIP', 'KPP', 'OKTMO', 'OKVED', 'SNILS'] from UrFiz"})
+        PgExec(Conn->get(),
+            std::string("insert into Code (ID, Key_ID, SpCode_ID, Val, BegDat, EndDat, IsDel) select (select coalesce(max(ID), "
+                        "0) from Code) + row_number() over (order by c.ID, g), c.ID, s.ID, case when (c.ID + g) % 9 = 0 then "
+                        "null else (c.ID * 31 + g)::text end, case (c.ID + g) % 4 when 0 then GetTekDate() + 10 when 1 then "
+                        "GetTekDate() - 30 end, case (c.ID * g) % 5 when 0 then GetTekDate() - 1 when 1 then GetTekDate() + "
+                        "30 end, case when (c.ID + 2 * g) % 6 = 0 then 'Y' end from (")
+                + keys
+                + ") c (ID, kinds) cross join generate_series(1, 6) g join SpCode s on s.WorkName = c.kinds[1 + (c.ID + g) "
+                  "% array_length(c.kinds, 1)]");
     for (const TList& list : lists) {
         std::string checked = "select l.ID";
         for (const auto& [column, value] : list.Columns)

@@ -165,7 +165,7 @@ Select /*Begin_Fields*/M.ID
                       Where b.Key_ID = M.ID Limit 1) BAL On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) BC On True
   Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) OC On True
-  -- the card's current coefficients and codes: each table read once a row for all the columns it gives (an aggregate
+  -- the current coefficients and codes of the card: each table read once a row for all the columns it gives (an aggregate
   -- gives one row, as Limit 1 tells the count)
   Left Join Lateral (Select core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where k.SpKoef_ID = 1)) as S,
                             core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where k.SpKoef_ID = 2)) as L,

@@ -94,11 +94,11 @@ Select /*Begin_Fields*/M.ID
        , Cast('N' As VarChar(1)) as OldInKazna
        , (Select u.ID From Owners o Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And o.SpOwnerType_ID = 10 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And (u.NIsDolg = 'Y' Or u.LIsDolg = 'Y') Order By o.ID Desc Limit 1) as ODolgID
        , Cast(RepGetUrFizBaseDoc(M.ID, 10) As VarChar(1024)) as Pasp
-       , Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName In ('OGRN', 'OGRNIP') And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096)) as OGRN
-       , Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'KPP' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096)) as KPP
-       , Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKTMO' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096)) as OKTMO
-       , Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'OKVED' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096)) as OKVED
-       , Cast((Select c.Val From Code c Inner Join SpCode s On s.ID = c.SpCode_ID Where c.Key_ID = M.ID And s.WorkName = 'SNILS' And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By c.ID Desc Limit 1) As VarChar(4096)) as SNILS
+       , Cast(CD.OGRN As VarChar(4096)) as OGRN
+       , Cast(CD.KPP As VarChar(4096)) as KPP
+       , Cast(CD.OKTMO As VarChar(4096)) as OKTMO
+       , Cast(CD.OKVED As VarChar(4096)) as OKVED
+       , Cast(CD.SNILS As VarChar(4096)) as SNILS
        /*End_Fields*/
   From /*Begin_From*/UrFiz M/*End_From*/
 /*Begin_Joins*/
@@ -110,6 +110,15 @@ Select /*Begin_Fields*/M.ID
   -- the client finds the parameters of a count outside quotes)
   Left Join Lateral (Select n.NReestr, n.DReestr, n.UrFiz_ID From sysNReestrView n
                       Where n.Key_ID = M.ID And Coalesce(n.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(n.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(n.DReestr,timestamp '1900-01-01') Desc, n.ID Desc Limit 1) NR On True
+  -- the current codes of the subject: the table read once a row for all the columns it gives (an aggregate gives one row,
+  -- as Limit 1 tells the count)
+  Left Join Lateral (Select core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName In ('OGRN', 'OGRNIP'))) as OGRN,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'KPP')) as KPP,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'OKTMO')) as OKTMO,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'OKVED')) as OKVED,
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'SNILS')) as SNILS
+                       From Code c Inner Join SpCode s On s.ID = c.SpCode_ID
+                      Where c.Key_ID = M.ID And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) CD On True
 /*End_Joins*/
  Where /*Begin_Where*/(M.Parent_ID Is Null Or IsNull(Cast(:Parent As Int), 0) <> 0)
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
