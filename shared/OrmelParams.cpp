@@ -3,41 +3,7 @@
 #include "db/DBConsts.h"
 #include "sql/PgSqlText.h"
 
-#include <mutex>
-#include <unordered_map>
-
 namespace ormel::shared {
-
-namespace {
-
-// The names a text's parameters take, kept by text for the process: a server gives its sessions' few texts their
-// parameters at every copy of a provider and every command text, and finding them walks the whole text (a
-// register's is some 20 KB). Bounded by the texts' length: a client's generated texts may each be new.
-QStringList ParamNamesOf(const QString& ASQL, bool AByOccurrence)
-{
-    constexpr qsizetype kMaxKeptChars = 4 * 1024 * 1024;
-    static std::mutex lock;
-    static std::unordered_map<QString, QStringList> kept[2];
-    static qsizetype keptChars = 0;
-    auto& texts = kept[AByOccurrence ? 1 : 0];
-    {
-        const std::lock_guard guard(lock);
-        if (const auto it = texts.find(ASQL); it != texts.end())
-            return it->second;
-    }
-    QStringList names = sql::PgRewriteNamedParams(ASQL, AByOccurrence).Names;
-    const std::lock_guard guard(lock);
-    if (keptChars + ASQL.size() > kMaxKeptChars) {
-        kept[0].clear();
-        kept[1].clear();
-        keptChars = 0;
-    }
-    if (texts.emplace(ASQL, names).second)
-        keptChars += ASQL.size();
-    return names;
-}
-
-} // namespace
 
 db::TParam* FindParamAnyDialect(const db::TParams& AParams, const QString& AName)
 {
@@ -75,7 +41,8 @@ db::TParam* FindParamOccurrence(const db::TParams& AParams, const QString& AName
 void UpdateParamsFromSQL(db::TParams& AParams, const QString& ASQL, bool AByOccurrence)
 {
     db::TParams params;
-    const QStringList names = ParamNamesOf(ASQL, AByOccurrence);
+    // kept by text: a server gives its sessions' texts their parameters at every copy of a provider and command text
+    const QStringList names = sql::PgRewriteNamedParamsKept(ASQL, AByOccurrence).Names;
     for (const QString& name : names) {
         int nth = 0;
         for (int i = 0; i < params.Count(); ++i)

@@ -568,25 +568,10 @@ std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, 
     return wire;
 }
 
-TPgStatementText TPgConnection::Rewritten(const QString& sql, bool byOccurrence)
-{
-    // a statement of many rows is made once; the texts worth keeping are the short ones run again
-    constexpr qsizetype kLongest = 16 * 1024;
-    constexpr size_t kKept = 512;
-    if (sql.size() > kLongest)
-        return PgRewriteNamedParams(sql, byOccurrence);
-    auto& kept = FRewritten[byOccurrence ? 1 : 0];
-    if (const auto it = kept.find(sql); it != kept.end())
-        return it->second;
-    if (kept.size() >= kKept)
-        kept.clear();
-    return kept.emplace(sql, PgRewriteNamedParams(sql, byOccurrence)).first->second;
-}
-
 TPgResult TPgConnection::RunNamed(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
 {
-    TPgStatementText st = Rewritten(sql, RepeatsAName(params));
+    TPgStatementText st = PgRewriteNamedParamsKept(sql, RepeatsAName(params));
     if (prefix)
         st.Text.insert(0, prefix);
     return Run(st.Text, st.Names, WireParams(st, params), options, true);
@@ -596,7 +581,7 @@ std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
     Settle();
-    const TPgStatementText st = Rewritten(sql, RepeatsAName(params));
+    const TPgStatementText st = PgRewriteNamedParamsKept(sql, RepeatsAName(params));
     const std::vector<TPgWireParam> wire = WireParams(st, params);
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
     std::unique_ptr<TPgRowStream> s(new TPgRowStream(*this, st.Text, st.Names, options, timeout));

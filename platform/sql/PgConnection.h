@@ -150,8 +150,6 @@ private:
     TPgResult RunNamed(
         const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
     std::vector<TPgWireParam> WireParams(const TPgStatementText& st, const TSqlParams& params) const;
-    // PgRewriteNamedParams, kept by text: a session runs the same few statements again and again
-    TPgStatementText Rewritten(const QString& sql, bool byOccurrence);
     using TDeadline = std::chrono::steady_clock::time_point;
     static TDeadline DeadlineOf(int timeoutMs); // max() for none
     void WaitForAnswer(TDeadline deadline, bool& timedOut);
@@ -189,7 +187,6 @@ private:
     };
     mutable std::unordered_map<std::string, TPrepared> FPrepared;
     int FPreparedCount = 0;
-    std::unordered_map<QString, TPgStatementText> FRewritten[2]; // by text, by name / by occurrence
     int FCursorCount = 0;
     struct TAhead {
         QString Text;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <mutex>
+#include <unordered_map>
 
 namespace ormel::sql {
 
@@ -128,6 +130,34 @@ TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
         AOut += QLatin1Char('$') + QString::number(k + 1);
     });
     r.Text = out.toStdString();
+    return r;
+}
+
+TPgStatementText PgRewriteNamedParamsKept(const QString& sql, bool AByOccurrence)
+{
+    constexpr qsizetype kLongest = 64 * 1024;
+    // bounded by the texts' length: a client's generated texts may each be new
+    constexpr qsizetype kMaxKeptChars = 4 * 1024 * 1024;
+    if (sql.size() > kLongest)
+        return PgRewriteNamedParams(sql, AByOccurrence);
+    static std::mutex lock;
+    static std::unordered_map<QString, TPgStatementText> kept[2]; // by name / by occurrence
+    static qsizetype keptChars = 0;
+    auto& texts = kept[AByOccurrence ? 1 : 0];
+    {
+        const std::lock_guard guard(lock);
+        if (const auto it = texts.find(sql); it != texts.end())
+            return it->second;
+    }
+    TPgStatementText r = PgRewriteNamedParams(sql, AByOccurrence);
+    const std::lock_guard guard(lock);
+    if (keptChars + sql.size() > kMaxKeptChars) {
+        kept[0].clear();
+        kept[1].clear();
+        keptChars = 0;
+    }
+    if (texts.emplace(sql, r).second)
+        keptChars += sql.size();
     return r;
 }
 

@@ -22,6 +22,9 @@ struct TPgStatementText {
 // underscore, then letters, digits and underscores. "::" is the cast operator and ":=" an
 // assignment; neither starts a name.
 TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence = false);
+// The same, kept by text for the process: a server's sessions run the same few texts again and again (a register's
+// is some 20 KB). A longer text, a statement of many rows, is made once and not kept.
+TPgStatementText PgRewriteNamedParamsKept(const QString& sql, bool AByOccurrence = false);
 // Each such ":Name" for which AValue gives a text written as that text; the others stay as they are.
 QString PgWriteNamedParams(const QString& sql, const std::function<std::optional<QString>(const QString& AName)>& AValue);
 
