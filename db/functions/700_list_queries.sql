@@ -11,9 +11,10 @@ $$;
 -- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
 -- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
--- at the first call rather than for each of the first five.
+-- at the first call rather than for each of the first five. Strict: a list's row without a subject (an owner's
+-- column of a card that has none) gives null without the call, which cost a premises list 0.01 ms a row.
 create function public.RepGetUrFizBaseDoc(v_id integer, v_kind integer) returns varchar
-  language plpgsql stable
+  language plpgsql stable strict
   set plan_cache_mode = force_generic_plan
 as $$
 begin

@@ -388,6 +388,50 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
             + " and coalesce(x.IsDel, 'N') <> 'Y'" + current + " order by x.ID desc limit 1)::varchar";
     };
     const std::string cadastralByKoef = koef("s.WorkName = 'CadastrCost'", "x.ID");
+    // an owner's and a contract's columns as each column read them alone: the latest row of its kind by its own order
+    const auto currentOf = [](const char* AAlias) {
+        const std::string a = AAlias;
+        return " and coalesce(" + a + ".BegDat, timestamp '1900-01-01') <= GetTekDate() and coalesce(" + a
+            + ".EndDat, timestamp '2079-01-01') >= GetTekDate()";
+    };
+    const std::string liveOwner = " and coalesce(o.IsDel, 'N') <> 'Y'" + currentOf("o");
+    const auto ownerOf = [&](const char* AKind) {
+        return std::string("(select o.ID from Owners o join SpOwnerType t on t.ID = o.SpOwnerType_ID where o.Key_ID = l.ID and ")
+            + "t.WorkName = '" + AKind + "'" + liveOwner + " order by o.ID desc limit 1)";
+    };
+    const std::string managementCompany = "(select o.ID from sysOwnersView o where o.Key_ID = l.ID and o.WorkName = "
+                                          "'ManagementCompany'"
+        + liveOwner + " order by o.ID desc limit 1)";
+    const auto ownersSubject = [](const std::string& AValue, const std::string& ARow) {
+        return "(select " + AValue + " from Owners w join UrFiz u on u.ID = w.SpOwner_ID where w.ID = " + ARow + ")";
+    };
+    const auto ownerMark = [&](const char* AOwner) {
+        return std::string("case when exists(select 1 from Owners o where o.Key_ID = l.ID and ") + AOwner + liveOwner
+            + ") then 'Y' else 'N' end";
+    };
+    const std::string liveLink
+        = " and coalesce(o.IsDel, 'N') <> 'Y'" + currentOf("o") + " and coalesce(d.IsDel, 'N') <> 'Y'" + currentOf("d");
+    const auto contractOf = [](const std::string& AView, const std::string& ACondition) {
+        return "(select d.ID from " + AView + " d join ArObj o on o.Key_ID = d.ID where o.Obj_ID = l.ID and " + ACondition
+            + " order by coalesce(d.BegDat, timestamp '1900-01-01') desc, d.ID desc limit 1)";
+    };
+    const std::string lease = "(select d.ID from AllArendaTableView_Table d join ArObj o on o.Key_ID = d.ID where o.Obj_ID = "
+                              "l.ID"
+        + liveLink
+        + " and d.SpState_ID not in (0, 3) and d.SpArDogType_ID <> 127 order by case when d.DeliveryDat is null then 0 else "
+          "1 end desc, d.DeliveryDat desc, d.ID desc limit 1)";
+    const std::string parking = contractOf(
+        "AllArendaTableView_Table", "d.SpArDogType_ID = 131 and d.SpState_ID in (2, 21) and coalesce(d.IsDel, 'N') <> 'Y'");
+    const std::string garage = contractOf("AllArendaTableView_Table",
+        "d.SpArDogType_ID = 161 and d.SpState_ID in (2, 21) and coalesce(d.IsDel, 'N') <> 'Y'" + currentOf("d") + currentOf("o"));
+    const std::string economic = contractOf("Arenda",
+        "d.SpArDogType_ID = 154 and d.SpState_ID in (5, 2, 21) and coalesce(d.IsDel, 'N') <> 'Y' and coalesce(o.EndDat, "
+        "timestamp '2079-01-01') >= GetTekDate()");
+    const auto contract = [](const std::string& AValue, const std::string& ARow) {
+        return "(select " + AValue + " from AllArendaTableView_Table d where d.ID = " + ARow + ")";
+    };
+    const std::string tenant = "(select s.Subj_ID from ArSubj s where s.Key_ID = " + lease
+        + " and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y' order by s.ID limit 1)";
     using TColumns = std::vector<std::pair<std::string, std::string>>;
     const auto with = [](TColumns AColumns, const auto& ARegisterNumber) {
         for (const auto& [column, own] :
@@ -425,7 +469,33 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
                               "limit 1)::numeric(18,2) end"},
                     {"QuantityRooms", code("s.WorkName = 'QuantityRooms'")},
                     {"QuantityFlats", code("s.WorkName = 'QuantityFlats'")}, {"Floor", code("s.WorkName = 'Floor'")},
-                    {"Floors", code("s.WorkName = 'Floors'")}},
+                    {"Floors", code("s.WorkName = 'Floors'")},
+                    {"OldInKazna", ownerMark("o.SpOwnerType_ID = 1 and o.SpOwner_ID = cast(GetConst('Kazna_ID', '-1') as int)")},
+                    {"InZabalans", ownerMark("o.SpOwner_ID = -2 and o.SpOwnerType_ID = -2")},
+                    {"OwnerName", ownersSubject("u.FullName::varchar(512)", ownerOf("Owner"))},
+                    {"OwnerPasport", ownersSubject("RepGetUrFizBaseDoc(u.ID, 3)::varchar(1024)", ownerOf("Owner"))},
+                    {"OwnerDolja",
+                        "(select GetDoljaStr(w.Dolja_Up, w.Dolja_Down)::varchar(32) from Owners w where w.ID = "
+                            + ownerOf("Owner") + ")"},
+                    {"MCID", "(select w.SpOwner_ID from Owners w where w.ID = " + managementCompany + ")"},
+                    {"MCName", ownersSubject("u.FullName::varchar(512)", managementCompany)},
+                    {"Akcioner",
+                        "(select u.FullName::varchar(512) from Owners o join SpOwnerType t on t.ID = o.SpOwnerType_ID join "
+                        "UrFiz u on u.ID = o.SpOwner_ID where o.Key_ID = l.ID and t.WorkName = 'Derjatel_accii'"
+                            + liveOwner + " order by o.ID desc limit 1)"},
+                    {"Arenda_ID", lease}, {"DogNum", contract("d.DogNum::varchar(256)", lease)},
+                    {"DogDat", contract("d.DogDat", lease)}, {"DogSpArDogType_ID", contract("d.SpArDogType_ID", lease)},
+                    {"ArName", "(select u.FullName::varchar(512) from UrFiz u where u.ID = " + tenant + ")"},
+                    {"ArID", "(select u.ID from UrFiz u where u.ID = " + tenant + ")"},
+                    {"PArendaDogNum", contract("d.DogNum", parking)}, {"PArendaDogDat", contract("d.DogDat", parking)},
+                    {"GArendaDogNum", contract("d.DogNum", garage)}, {"GArendaDogDat", contract("d.DogDat", garage)},
+                    {"SpHozVed_ID",
+                        "coalesce(" + balance("b.SpHozVed_ID", false)
+                            + ", (select a.SpHozVed_ID from Arenda a where a.ID = " + economic + "))"},
+                    {"InZalog",
+                        "case when exists(select 1 from ArObj o join AllArendaTableView_Table d on d.ID = o.Key_ID where "
+                        "o.Obj_ID = l.ID and d.SpArDogType_ID = 127"
+                            + liveLink + ") then 'Y' else 'N' end"}},
                 registerNumber)},
         {"objects/LandQry.pg.sql", {QStringLiteral("Parent")}, {"1"}, with({{"MunObr", munObr}}, registerNumber)},
         {"subjects/UrFizQry.pg.sql", {QStringLiteral("Parent")}, {"1"},
@@ -458,6 +528,35 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     PgExec(Conn->get(),
         "insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In) select 993000 + a.ID, a.ID, sc.ID, a.ID * 100.5, "
         "GetTekDate() - a.ID % 50 from Appart a join SpCost sc on sc.WorkName = 'CadastrCost' where a.ID % 3 <> 0");
+    // each premises with twelve owners of the kinds the list shows (the treasury, off the balance, the owner, the management
+    // company, a shareholder, one without a subject), and of its main object too; each linked to eight contracts of both
+    // kinds, of the types and states the list picks, some deleted, out of date or not yet in force, a land one of the
+    // economic type
+    PgExec(Conn->get(),
+        "insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat, IsDel, Dolja_Up, Dolja_Down) select "
+        "995000 + row_number() over (order by a.ID, g), case when g % 6 = 0 and a.MainObj_ID is not null then a.MainObj_ID else "
+        "a.ID end, case when k.t = -2 then -2 when (a.ID + g) % 4 = 2 then -1 when (a.ID + g) % 7 = 0 then -777 else (select "
+        "u.ID from UrFiz u order by u.PaspNum nulls last, u.ID offset (a.ID + g) % 9 limit 1) end, k.t, case (a.ID + g) % 4 "
+        "when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 30 end, case (a.ID * g) % 5 when 0 then GetTekDate() - 1 "
+        "when 1 then GetTekDate() + 30 end, case when (a.ID + 2 * g) % 6 = 0 then 'Y' end, g, g + 1 from Appart a cross join "
+        "generate_series(1, 12) g cross join lateral (select (array[1, -2, 3, 7, 8, 3, 8])[1 + (a.ID * 3 + g) % 7] as t) k");
+    PgExec(Conn->get(),
+        "update Owners set SpHozVed_ID = null where Key_ID % 2 = 0;"
+        "update Arenda set SpArDogType_ID = (array[113, 127, 131, 161, 154])[1 + ID % 5], SpState_ID = (array[2, 21, 0, 3, "
+        "5, 2])[1 + (ID / 5) % 6], DeliveryDat = case when ID % 3 <> 0 then timestamp '2020-01-01' + (ID % 40) * interval '1 "
+        "day' end, BegDat = case ID % 4 when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 300 + ID % 90 end, EndDat = "
+        "case ID % 7 when 0 then GetTekDate() - 1 when 1 then GetTekDate() + 30 end, IsDel = case when ID % 7 = 3 then 'Y' "
+        "else 'N' end, SpHozVed_ID = 1 + ID % 3;"
+        "update LArenda set SpLArDogType_ID = (array[154, 161, 131])[1 + ID % 3], SpState_ID = 2, BegDat = case when ID % 2 = 0 "
+        "then "
+        "GetTekDate() + 20 else GetTekDate() - ID % 90 end, EndDat = null, IsDel = case when ID % 5 = 0 then 'Y' else 'N' end");
+    PgExec(Conn->get(),
+        "insert into ArObj (ID, Key_ID, Obj_ID, BegDat, EndDat, IsDel) select 997000 + row_number() over (order by a.ID, g), "
+        "(select d.ID from AllArendaTableView_Table d order by (d.ID::bigint * 7 + a.ID * 13 + g * 31) % 97, d.ID limit 1), "
+        "a.ID, case "
+        "(a.ID + g) % 5 when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 30 end, case (a.ID * g) % 6 when 0 then "
+        "GetTekDate() - 1 when 1 then GetTekDate() + 30 end, case when (a.ID + g) % 3 = 0 then 'Y' else 'N' end from "
+        "Appart a cross join generate_series(1, 8) g");
     for (const char* keys : {"select ID, array['QuantityRooms', 'QuantityFlats', 'Floor', 'Floors'] from Appart",
              "select ID, array['OGRN', 'OGRNIP', 'KPP', 'OKTMO', 'OKVED', 'SNILS'] from UrFiz"})
         PgExec(Conn->get(),

@@ -97,8 +97,8 @@ Select /*Begin_Fields*/M.ID
        , Cast((Select z.SpZona_ID From Zona z Where z.Key_ID = M.ID And z.Arenda_ID Is Null And z.ArObj_ID Is Null And Coalesce(z.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(z.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By z.ID Desc Limit 1) As SmallInt) as SpZona_ID
        , Cast(OD.Dolja_Up As Numeric(19,4)) as Dolja_Up
        , Cast(OD.Dolja_Down As Numeric(19,4)) as Dolja_Down
-       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = Cast(GetConst('Kazna_ID', '-1') As Int) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
-       , Cast(Case When Exists(Select o.ID From Owners o Where o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
+       , Cast(Case When OWN.InKazna Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
+       , Cast(Case When OWN.InZabalans Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
        , Cast(/*Begin_ShowRegS*/KF.RegS/*End_ShowRegS*/ As Numeric(18,4)) as RegS
        , Cast(BC.Summa As Numeric(18,2)) as BalCost
        , BC.Dat_In as BalCostDat
@@ -106,7 +106,7 @@ Select /*Begin_Fields*/M.ID
        , OC.Dat_In as OstCostDat
        , Cast(Case When KF.HasCadastrCost Then Cast(KF.CadastrCost As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
        , Cast(Case When KF.HasCadastrCost Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
-       , /*Begin_ShowInZalog*/Cast(Case When Exists(Select o.ID From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
+       , /*Begin_ShowInZalog*/Cast(Case When AR.InZalog Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
        , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
        , /*Begin_ShowOwner_DatR*/OU.DatR/*End_ShowOwner_DatR*/ as OwnerDatR
        , Cast(/*Begin_ShowOwner_Pasport*/RepGetUrFizBaseDoc(OU.ID, 3)/*End_ShowOwner_Pasport*/ As VarChar(1024)) as OwnerPasport
@@ -124,7 +124,7 @@ Select /*Begin_Fields*/M.ID
        , /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable
        , Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum
        , /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent
-       , Cast(/*Begin_ShowAkcioner*/(Select u.FullName From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
+       , Cast(/*Begin_ShowAkcioner*/AKU.FullName/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
        , /*Begin_ShowObjQuantity*/(Select q.Quantity From core.ObjQuantityOf(M.ID) q)/*End_ShowObjQuantity*/ as ObjQuantity
        , /*Begin_ShowCountActualObj*/(Select n From GetMunObjCount(M.ID) n)/*End_ShowCountActualObj*/ as CountActualObj
        , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
@@ -138,22 +138,45 @@ Select /*Begin_Fields*/M.ID
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
   Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True
+  -- the contracts of the card and its owners: each table read once a row for all the columns and joins they give,
+  -- the latest row of each kind by the order its column had (a contract of a kind, an owner of a kind by the row key; the
+  -- management company also of the main object)
+  Left Join Lateral (Select core.FirstOf(Array_Agg(d.ID Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc)
+                              Filter (Where IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) And d.SpArDogType_ID <> 127)) as D_ID,
+                            core.FirstOf(Array_Agg(d.ID Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc)
+                              Filter (Where d.SpArDogType_ID = 131 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y')) as PA_ID,
+                            core.FirstOf(Array_Agg(d.ID Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc)
+                              Filter (Where d.SpArDogType_ID = 161 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate())) as GA_ID,
+                            core.FirstOf(Array_Agg(d.ID Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc)
+                              Filter (Where d.IsLand = 'N' And d.SpArDogType_ID = 154 And d.SpState_ID In (5, 2, 21) And IsNull(d.IsDel,'N') <> 'Y' And IsNull(o.EndDat,timestamp '2079-01-01') >= GetTekDate())) as NPA_ID,
+                            Bool_Or(d.SpArDogType_ID = 127 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate()) as InZalog
+                       From ArObj o Inner Join AllArendaTableView_Table d On d.ID = o.Key_ID
+                      Where o.Obj_ID = M.ID Limit 1) AR On True
+  Left Join Lateral (Select Bool_Or(o.Key_ID = M.ID And o.SpOwnerType_ID = 1 And o.SpOwner_ID = (Select Cast(GetConst('Kazna_ID', '-1') As Int))) as InKazna,
+                            Bool_Or(o.Key_ID = M.ID And o.SpOwner_ID = -2 And o.SpOwnerType_ID = -2) as InZabalans,
+                            Max(o.ID) Filter (Where o.Key_ID = M.ID And t.WorkName = 'Owner') as Owner_ID,
+                            Max(o.ID) Filter (Where o.Key_ID = M.ID And t.WorkName = 'Derjatel_accii' And Exists(Select u.ID From UrFiz u Where u.ID = o.SpOwner_ID)) as Akcioner_ID,
+                            Max(o.ID) Filter (Where t.WorkName = 'ManagementCompany') as MC_ID
+                       From Owners o Left Join SpOwnerType t On t.ID = o.SpOwnerType_ID
+                      Where o.Key_ID In (M.ID, Case When M.MainObj_ID <> M.ID Then M.MainObj_ID End) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) OWN On True
+  Left Join Owners AKO On AKO.ID = OWN.Akcioner_ID
+  Left Join UrFiz AKU On AKU.ID = AKO.SpOwner_ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)
   Left Join SpKvartal K On K.ID = M.SpKvartal_ID
   Left Join Docs DK On DK.ID = M.DocsKNum_ID
-  Left Join Lateral (Select d.* From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And d.SpState_ID Not In (0, 3) And d.SpArDogType_ID <> 127 Order By Case When d.DeliveryDat Is Null Then 0 Else 1 End Desc, d.DeliveryDat Desc, d.ID Desc Limit 1) D On True
+  Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.D_ID Limit 1) D On True
   Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' Order By s.ID Limit 1)
   Left Join Land L On L.ID = M.Land_ID
   Left Join SpKvartal LK On LK.ID = L.SpKvartal_ID
-  /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = (Select o.ID From Owners o Inner Join SpOwnerType t On t.ID = o.SpOwnerType_ID Where o.Key_ID = M.ID And t.WorkName = 'Owner' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)
+  /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = OWN.Owner_ID
   Left Join UrFiz OU On OU.ID = OW.SpOwner_ID/*End_ShowOwner_Join*/
-  /*Begin_ShowManagementCompany_Join*/Left Join Owners MCO On MCO.ID = (Select o.ID From sysOwnersView o Where o.Key_ID = M.ID And o.WorkName = 'ManagementCompany' And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By o.ID Desc Limit 1)
+  /*Begin_ShowManagementCompany_Join*/Left Join Owners MCO On MCO.ID = OWN.MC_ID
   Left Join UrFiz MCU On MCU.ID = MCO.SpOwner_ID/*End_ShowManagementCompany_Join*/
-  Left Join AllArendaTableView_Table PA On PA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 131 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
-  Left Join AllArendaTableView_Table GA On GA.ID = (Select d.ID From AllArendaTableView_Table d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 161 And d.SpState_ID In (2, 21) And IsNull(d.IsDel,'N') <> 'Y' And Coalesce(d.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(d.EndDat, timestamp '2079-01-01') >= GetTekDate() And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
-  Left Join Arenda NPA On NPA.ID = (Select d.ID From Arenda d Inner Join ArObj o On o.Key_ID = d.ID Where o.Obj_ID = M.ID And d.SpArDogType_ID = 154 And d.SpState_ID In (5, 2, 21) And IsNull(d.IsDel,'N') <> 'Y' And IsNull(o.EndDat,timestamp '2079-01-01') >= GetTekDate() Order By IsNull(d.BegDat,timestamp '1900-01-01') Desc, d.ID Desc Limit 1)
+  Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.PA_ID Limit 1) PA On True
+  Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.GA_ID Limit 1) GA On True
+  Left Join Arenda NPA On NPA.ID = AR.NPA_ID
   -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
   -- once a row, not once a column (no quote marks in comments here:
   -- the client finds the parameters of a count outside quotes)
