@@ -35,21 +35,30 @@ as $$
   select v[1]
 $$;
 
+-- A text that is a whole number as that number, else null: a quantity's code as the lists read it beside its
+-- coefficient. Inlined by the planner; the lists' texts cannot hold the pattern (they lose square brackets).
+create function core.WholeNumberOf(v text) returns integer
+  language sql immutable parallel safe
+as $$
+  select case when v ~ '^\s*-?[0-9]{1,9}\s*$' then cast(v as integer) end
+$$;
+
 -- The quantity of a card: its current code of kind QUANTITY when that is a whole number, else its
--- current coefficient of that kind. A plain SQL set, planned into the list that takes it in a column's sub-select,
--- as core.AdrText is: called once a row, it cost the premises list 0.05 ms a row. The card's own codes are found
--- before their values are matched: left to the planner, the pattern was matched against every code of the table.
+-- current coefficient of that kind (the premises list takes the same from its aggregates of the card's codes and
+-- coefficients). A plain SQL set, planned into a statement that takes it in a sub-select, as core.AdrText is. The
+-- card's own codes are found before their values are matched: left to the planner, the pattern was matched against
+-- every code of the table.
 create function core.ObjQuantityOf(v_id integer) returns table (Quantity integer)
   language sql stable
 as $$
   select coalesce(
-    (select cast(c.Val as integer)
+    (select core.WholeNumberOf(c.Val)
        from (select c.ID, c.Val from Code c join SpCode s on s.ID = c.SpCode_ID
               where c.Key_ID = v_id and s.WorkName = 'QUANTITY' and coalesce(c.IsDel, 'N') <> 'Y'
                 and coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate()
                 and coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()
              offset 0) c
-      where c.Val ~ '^\s*-?[0-9]{1,9}\s*$'
+      where core.WholeNumberOf(c.Val) is not null
       order by c.ID desc limit 1),
     (select cast(round(k.Val) as integer) from Koef k join SpKoef s on s.ID = k.SpKoef_ID
       where k.Key_ID = v_id and s.WorkName = 'QUANTITY' and k.Arenda_ID is null and coalesce(k.IsDel, 'N') <> 'Y'

@@ -511,10 +511,16 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     PgExec(Conn->get(),
         "insert into NReestr (ID, Key_ID, NReestr, DReestr) select 990011, min(ID), 'С-1', '2020-01-01' from UrFiz;"
         "insert into NReestr (ID, Key_ID, NReestr, DReestr) select 990012, min(ID), 'С-2', '2021-01-01' from UrFiz");
+    PgExec(Conn->get(), "insert into SpCode (ID, Name, WorkName) values (990, 'Количество', 'QUANTITY')");
     PgExec(Conn->get(),
         "insert into Code (ID, Key_ID, SpCode_ID, Val) select 990001, (select min(ID) from Appart), ID, ' 7 ' from SpCode "
         "where WorkName = 'QUANTITY'; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select 990002, (select max(ID) from "
         "Appart), ID, 3.4 from SpKoef where WorkName = 'QUANTITY'");
+    // a later code of it that is no number, and a coefficient beside its code
+    PgExec(Conn->get(),
+        "insert into Code (ID, Key_ID, SpCode_ID, Val) select 990003, (select min(ID) from Appart), ID, 'около 8' from SpCode "
+        "where WorkName = 'QUANTITY'; insert into Koef (ID, Key_ID, SpKoef_ID, Val) select 990004, (select min(ID) from "
+        "Appart), ID, 5.6 from SpKoef where WorkName = 'QUANTITY'");
     // each premises and subject with six coefficients and codes of the kinds the lists show, some of them deleted, out of
     // date, not yet in force, bound to a lease or of no value; several of one kind current on one card
     PgExec(Conn->get(),

@@ -61,7 +61,7 @@ Select /*Begin_Fields*/M.ID
        , A.NP
        , A.Rai
        , A.AdrArea
-       , Cast((Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m) As VarChar(256)) as MunObr
+       , Cast(MO.Name As VarChar(256)) as MunObr
        , M.FAdressMask as AdrStr
        , Cast(K.Name As VarChar(10)) as Kvartal
        , Cast(K.Area As VarChar(6)) as Area
@@ -125,7 +125,7 @@ Select /*Begin_Fields*/M.ID
        , Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum
        , /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent
        , Cast(/*Begin_ShowAkcioner*/AKU.FullName/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
-       , /*Begin_ShowObjQuantity*/(Select q.Quantity From core.ObjQuantityOf(M.ID) q)/*End_ShowObjQuantity*/ as ObjQuantity
+       , /*Begin_ShowObjQuantity*/Coalesce(CD.Quantity, Cast(Round(KF.Quantity) As Integer))/*End_ShowObjQuantity*/ as ObjQuantity
        , /*Begin_ShowCountActualObj*/(Select n From GetMunObjCount(M.ID) n)/*End_ShowCountActualObj*/ as CountActualObj
        , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
        , /*Begin_ShowQuantityRooms*/Cast(CD.QuantityRooms As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
@@ -138,6 +138,8 @@ Select /*Begin_Fields*/M.ID
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
   Left Join Lateral (Select a.* From sysMainAdrView a Where a.Key_ID = M.ID Limit 1) A On True
+  -- by the address keys alone, so that the planner keeps each name once for the rows of the same place
+  Left Join Lateral (Select m.Name From core.MunObrNameOf(A.SpArea_ID, A.SpGorod_ID, A.SpNP_ID) m Limit 1) MO On True
   -- the contracts of the card and its owners: each table read once a row for all the columns and joins they give,
   -- the latest row of each kind by the order its column had (a contract of a kind, an owner of a kind by the row key; the
   -- management company also of the main object)
@@ -196,13 +198,16 @@ Select /*Begin_Fields*/M.ID
                             core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'CadastrCost')) as CadastrCost,
                             Count(*) Filter (Where s.WorkName = 'CadastrCost') > 0 as HasCadastrCost,
                             core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'TotalUsableSquare')) as TotalUsableS,
-                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'LivingSquare')) as LivingS
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'LivingSquare')) as LivingS,
+                            core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where s.WorkName = 'QUANTITY')) as Quantity
                        From Koef k Left Join SpKoef s On s.ID = k.SpKoef_ID
                       Where k.Key_ID = M.ID And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) KF On True
   Left Join Lateral (Select core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'QuantityRooms')) as QuantityRooms,
                             core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'QuantityFlats')) as QuantityFlats,
                             core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'Floor')) as Floor,
-                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'Floors')) as Floors
+                            core.FirstOf(Array_Agg(c.Val Order By c.ID Desc) Filter (Where s.WorkName = 'Floors')) as Floors,
+                            core.FirstOf(Array_Agg(core.WholeNumberOf(c.Val) Order By c.ID Desc)
+                              Filter (Where s.WorkName = 'QUANTITY' And core.WholeNumberOf(c.Val) Is Not Null)) as Quantity
                        From Code c Inner Join SpCode s On s.ID = c.SpCode_ID
                       Where c.Key_ID = M.ID And IsNull(c.IsDel,'N') <> 'Y' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) CD On True
 /*End_Joins*/
