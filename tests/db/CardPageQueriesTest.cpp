@@ -534,6 +534,14 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     PgExec(Conn->get(),
         "insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In) select 993000 + a.ID, a.ID, sc.ID, a.ID * 100.5, "
         "GetTekDate() - a.ID % 50 from Appart a join SpCost sc on sc.WorkName = 'CadastrCost' where a.ID % 3 <> 0");
+    // six balance and residual costs on each premises, of their kind or by order for one (a cadastral one among them),
+    // some deleted or of a later day, of one day told apart by their change
+    PgExec(Conn->get(),
+        "insert into Cost (ID, Key_ID, SpCost_ID, ForCost_ID, Summa, Dat_In, ChangeDat, IsDel) select 2000000 + row_number() "
+        "over (order by a.ID, g), a.ID, case when g % 3 = 0 then 4 + g % 2 else 1 + g % 2 end, case when g % 3 = 0 then 1 + "
+        "(a.ID + g) % 3 end, (a.ID % 97) * 10 + g + 0.125, case g when 1 then GetTekDate() + 5 when 5 then null else "
+        "GetTekDate() - a.ID % 3 end, case when g % 2 = 0 then GetTekDate() - g end, case when (a.ID + g) % 5 = 0 "
+        "then 'Y' end from Appart a cross join generate_series(1, 6) g");
     // each premises with twelve owners of the kinds the list shows (the treasury, off the balance, the owner, the management
     // company, a shareholder, one without a subject), and of its main object too; each linked to eight contracts of both
     // kinds, of the types and states the list picks, some deleted, out of date or not yet in force, a land one of the

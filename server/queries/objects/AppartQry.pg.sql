@@ -100,11 +100,11 @@ Select /*Begin_Fields*/M.ID
        , Cast(Case When OWN.InKazna Then 'Y' Else 'N' End As VarChar(1)) as OldInKazna
        , Cast(Case When OWN.InZabalans Then 'Y' Else 'N' End As VarChar(1)) as InZabalans
        , Cast(/*Begin_ShowRegS*/KF.RegS/*End_ShowRegS*/ As Numeric(18,4)) as RegS
-       , Cast(BC.Summa As Numeric(18,2)) as BalCost
-       , BC.Dat_In as BalCostDat
-       , Cast(OC.Summa As Numeric(18,2)) as OstCost
-       , OC.Dat_In as OstCostDat
-       , Cast(Case When KF.HasCadastrCost Then Cast(KF.CadastrCost As Numeric(18,2)) Else (Select c.Summa From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) In (Select sc.ID From SpCost sc Where sc.WorkName = 'CadastrCost') And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) End As Numeric(18,2)) as CadastrCost
+       , Cast(CS.BalCost As Numeric(18,2)) as BalCost
+       , CS.BalCostDat as BalCostDat
+       , Cast(CS.OstCost As Numeric(18,2)) as OstCost
+       , CS.OstCostDat as OstCostDat
+       , Cast(Case When KF.HasCadastrCost Then Cast(KF.CadastrCost As Numeric(18,2)) Else CS.CadastrCost End As Numeric(18,2)) as CadastrCost
        , Cast(Case When KF.HasCadastrCost Then 'Y' Else 'N' End As VarChar(1)) as CadCostFromKoef
        , /*Begin_ShowInZalog*/Cast(Case When AR.InZalog Then 'Y' Else 'N' End As VarChar(1))/*End_ShowInZalog*/ as InZalog
        , Cast(/*Begin_ShowOwner_Name*/OU.FullName/*End_ShowOwner_Name*/ As VarChar(512)) as OwnerName
@@ -179,7 +179,7 @@ Select /*Begin_Fields*/M.ID
   Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.PA_ID Limit 1) PA On True
   Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.GA_ID Limit 1) GA On True
   Left Join Arenda NPA On NPA.ID = AR.NPA_ID
-  -- the columns that one row of another table gives (of the register number, of the balance holder, of a cost): read
+  -- the columns that one row of another table gives (of the register number, of the balance holder): read
   -- once a row, not once a column (no quote marks in comments here:
   -- the client finds the parameters of a count outside quotes)
   -- Limit 1 where a view gives one row a card: a list sorted by such a column reads its keys by these joins first
@@ -188,8 +188,14 @@ Select /*Begin_Fields*/M.ID
   Left Join Lateral (Select b.InvNum, b.BegDat, b.SpHozVed_ID, u.FullName, u.ID as Owner_ID, u.INN
                        From SysOwnersBalansTekView b Left Join UrFiz u On u.ID = b.SpOwner_ID
                       Where b.Key_ID = M.ID Limit 1) BAL On True
-  Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) BC On True
-  Left Join Lateral (Select c.Summa, c.Dat_In From Cost c Where c.Key_ID = M.ID And IsNull(c.ForCost_ID, c.SpCost_ID) = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc Limit 1) OC On True
+  -- the balance, residual and cadastral costs: the card's costs read once a row, the latest of each kind
+  Left Join Lateral (Select core.FirstOf(Array_Agg(c.Summa Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc) Filter (Where IsNull(c.ForCost_ID, c.SpCost_ID) = 1)) as BalCost,
+                            core.FirstOf(Array_Agg(c.Dat_In Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc) Filter (Where IsNull(c.ForCost_ID, c.SpCost_ID) = 1)) as BalCostDat,
+                            core.FirstOf(Array_Agg(c.Summa Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc) Filter (Where IsNull(c.ForCost_ID, c.SpCost_ID) = 2)) as OstCost,
+                            core.FirstOf(Array_Agg(c.Dat_In Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc) Filter (Where IsNull(c.ForCost_ID, c.SpCost_ID) = 2)) as OstCostDat,
+                            core.FirstOf(Array_Agg(c.Summa Order By IsNull(c.Dat_In,timestamp '1900-01-01') Desc, IsNull(c.ChangeDat,timestamp '1900-01-01') Desc, c.ID Desc) Filter (Where sc.WorkName = 'CadastrCost')) as CadastrCost
+                       From Cost c Left Join SpCost sc On sc.ID = IsNull(c.ForCost_ID, c.SpCost_ID)
+                      Where c.Key_ID = M.ID And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,timestamp '1900-01-01') <= GetTekDate() Limit 1) CS On True
   -- the current coefficients and codes of the card: each table read once a row for all the columns it gives (an aggregate
   -- gives one row, as Limit 1 tells the count)
   Left Join Lateral (Select core.FirstOf(Array_Agg(k.Val Order By k.ID Desc) Filter (Where k.SpKoef_ID = 1)) as S,
