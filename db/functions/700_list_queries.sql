@@ -8,7 +8,19 @@ as $$
 $$;
 
 -- The identity document of a subject as one line: kind, series, number, issuer and date. The kind of
--- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line.
+-- text asked for (3 for an owner's column, 10 for the subjects' list) gives the same line. A plain SQL set, planned
+-- into the list that takes it in a column's sub-select: the subjects' list reads it for every row.
+create function core.UrFizBaseDocOf(v_id integer, v_kind integer) returns table (Doc varchar)
+  language sql stable
+as $$
+  select cast(nullif(concat_ws(' ', t.Name, 'серия ' || nullif(u.PaspSer, ''), '№ ' || nullif(u.PaspNum, ''),
+                               'выдан ' || nullif(u.PaspOrg, ''), to_char(u.PaspDat, 'DD.MM.YYYY')), '') as varchar)
+    from UrFiz u
+    left join SpPaspType t on t.ID = u.SpPaspType_ID
+   where u.ID = v_id and v_kind is not null
+$$;
+
+-- The same as one value, for the cards and the owners' columns.
 -- In PL/pgSQL so that the connection keeps its plan: the lists and cards call it in their columns, and an
 -- SQL function's body is planned anew in every statement that calls it. One plan serves every key, made
 -- at the first call rather than for each of the first five. Strict: a list's row without a subject (an owner's
@@ -18,12 +30,7 @@ create function public.RepGetUrFizBaseDoc(v_id integer, v_kind integer) returns 
   set plan_cache_mode = force_generic_plan
 as $$
 begin
-  return (
-    select nullif(concat_ws(' ', t.Name, 'серия ' || nullif(u.PaspSer, ''), '№ ' || nullif(u.PaspNum, ''),
-                            'выдан ' || nullif(u.PaspOrg, ''), to_char(u.PaspDat, 'DD.MM.YYYY')), '')
-      from UrFiz u
-      left join SpPaspType t on t.ID = u.SpPaspType_ID
-     where u.ID = v_id and v_kind is not null);
+  return (select d.Doc from core.UrFizBaseDocOf(v_id, v_kind) d);
 end
 $$;
 

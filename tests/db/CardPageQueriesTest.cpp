@@ -502,7 +502,7 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
             {{"MunObr", munObr}, {"NReestr", registerNumber("NReestr")}, {"DReestr", registerNumber("DReestr")},
                 {"OGRN", code("s.WorkName in ('OGRN', 'OGRNIP')")}, {"KPP", code("s.WorkName = 'KPP'")},
                 {"OKTMO", code("s.WorkName = 'OKTMO'")}, {"OKVED", code("s.WorkName = 'OKVED'")},
-                {"SNILS", code("s.WorkName = 'SNILS'")}}},
+                {"SNILS", code("s.WorkName = 'SNILS'")}, {"Pasp", "RepGetUrFizBaseDoc(l.ID, 10)::varchar(1024)"}}},
         {"objects/AppartLandQry.sql", {QStringLiteral("Parent")}, {"1"}, {{"MunObr", munObr}}},
     };
     // a premises with a quantity of its own, by its code and by its coefficient; a subject with two register numbers,

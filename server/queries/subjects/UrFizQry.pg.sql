@@ -93,7 +93,7 @@ Select /*Begin_Fields*/M.ID
        , Cast((Select b.SpBankrotState_ID From BankrotMain b Where b.Key_ID = M.ID And IsNull(b.IsDel,'N') <> 'Y' And Coalesce(b.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(b.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By b.ID Desc Limit 1) As SmallInt) as SpBankrotState_ID
        , Cast('N' As VarChar(1)) as OldInKazna
        , (Select u.ID From Owners o Inner Join UrFiz u On u.ID = o.SpOwner_ID Where o.Key_ID = M.ID And o.SpOwnerType_ID = 10 And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() And (u.NIsDolg = 'Y' Or u.LIsDolg = 'Y') Order By o.ID Desc Limit 1) as ODolgID
-       , Cast(RepGetUrFizBaseDoc(M.ID, 10) As VarChar(1024)) as Pasp
+       , Cast((Select p.Doc From core.UrFizBaseDocOf(M.ID, 10) p) As VarChar(1024)) as Pasp
        , Cast(CD.OGRN As VarChar(4096)) as OGRN
        , Cast(CD.KPP As VarChar(4096)) as KPP
        , Cast(CD.OKTMO As VarChar(4096)) as OKTMO
