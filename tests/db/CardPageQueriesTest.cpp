@@ -374,9 +374,14 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
               "GetTekDate() order by coalesce(c.Dat_In, timestamp '1900-01-01') desc, coalesce(c.ChangeDat, timestamp "
               "'1900-01-01') desc, c.ID desc limit 1)";
     };
+    // a row current today, by its alias
+    const auto currentOf = [](const char* AAlias) {
+        const std::string a = AAlias;
+        return " and coalesce(" + a + ".BegDat, timestamp '1900-01-01') <= GetTekDate() and coalesce(" + a
+            + ".EndDat, timestamp '2079-01-01') >= GetTekDate()";
+    };
     // a coefficient's and a code's column as each column read them alone: the latest current row of its kind
-    const std::string current = " and coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() and coalesce(x.EndDat, "
-                                "timestamp '2079-01-01') >= GetTekDate()";
+    const std::string current = currentOf("x");
     const auto koef
         = [&](const std::string& AKind, const char* AValue = "x.Val", const char* AOrder = " order by x.ID desc limit 1") {
               return std::string("(select ") + AValue
@@ -389,11 +394,6 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     };
     const std::string cadastralByKoef = koef("s.WorkName = 'CadastrCost'", "x.ID");
     // an owner's and a contract's columns as each column read them alone: the latest row of its kind by its own order
-    const auto currentOf = [](const char* AAlias) {
-        const std::string a = AAlias;
-        return " and coalesce(" + a + ".BegDat, timestamp '1900-01-01') <= GetTekDate() and coalesce(" + a
-            + ".EndDat, timestamp '2079-01-01') >= GetTekDate()";
-    };
     const std::string liveOwner = " and coalesce(o.IsDel, 'N') <> 'Y'" + currentOf("o");
     const auto ownerOf = [&](const char* AKind) {
         return std::string("(select o.ID from Owners o join SpOwnerType t on t.ID = o.SpOwnerType_ID where o.Key_ID = l.ID and ")
