@@ -80,16 +80,26 @@ as $$
   select q.Quantity from core.ObjQuantityOf(v_id) q
 $$;
 
--- The municipal objects counted in a card: the current and the temporary (states 2 and 21) objects that
--- belong to it, and those belonging to one of them, as the object list's CountActualObj counts them.
--- Always one row: declared as a set so that the planner folds it into the list's query instead of calling it
--- once for every object of the list.
+-- The objects that belong to a card (ObjCount), and the municipal objects counted in it (MunObjCount): the
+-- current and the temporary (states 2 and 21) objects that belong to it, and those belonging to one of them.
+-- One pass over the card's objects, one row always; a plain SQL set, planned into the object list.
+create function core.ChildObjCounts(v_id integer) returns table (ObjCount integer, MunObjCount integer)
+  language sql stable
+as $$
+  select cast(count(*) as integer),
+         cast(count(*) filter (where p.SpState_ID in (2, 21))
+              + coalesce(sum((select count(*) from Appart c where c.Obj_ID = p.ID and c.SpState_ID in (2, 21))), 0)
+              as integer)
+    from Appart p
+   where p.Obj_ID = v_id
+$$;
+
+-- The municipal objects counted in a card, as the object list's CountActualObj counts them. Always one row:
+-- declared as a set so that the planner folds it into a query instead of calling it once for every row.
 create function public.GetMunObjCount(v_id integer) returns setof integer
   language sql stable
 as $$
-  select cast((select count(*) from Appart c where c.SpState_ID in (2, 21) and c.Obj_ID = v_id)
-            + (select count(*) from Appart c join Appart p on p.ID = c.Obj_ID
-                where c.SpState_ID in (2, 21) and p.Obj_ID = v_id) as integer)
+  select n.MunObjCount from core.ChildObjCounts(v_id) n
 $$;
 
 -- The municipal formation of an address: the first of its area, its town's area, the town and the

@@ -432,6 +432,20 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
     };
     const std::string tenant = "(select s.Subj_ID from ArSubj s where s.Key_ID = " + lease
         + " and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y' order by s.ID limit 1)";
+    // the objects of a card and their marks as each column read them alone
+    const std::string mainObj = "(select a.MainObj_ID from Appart a where a.ID = l.ID)";
+    const std::string munObjCount = "cast((select count(*) from Appart c where c.SpState_ID in (2, 21) and c.Obj_ID = l.ID) + "
+                                    "(select count(*) from Appart c join Appart p on p.ID = c.Obj_ID where c.SpState_ID in "
+                                    "(2, 21) and p.Obj_ID = l.ID) as integer)";
+    const auto classified = [&](const std::string& AKeys, const std::string& ACondition) {
+        return "case when exists(select 1 from Classification c join SpClassificationCategory k on k.ID = "
+               "c.SpClassificationCategory_ID left join SpClassification e on e.ID = c.SpClassification_ID where c.Key_ID in ("
+            + AKeys + ") and " + ACondition + currentOf("c") + ") then 'Y' else 'N' end";
+    };
+    const auto share = [&](const char* AColumn) {
+        return std::string("(select x.") + AColumn + " from ObjDolja x where x.Key_ID = l.ID" + current
+            + " order by x.ID desc limit 1)::numeric(19,4)";
+    };
     using TColumns = std::vector<std::pair<std::string, std::string>>;
     const auto with = [](TColumns AColumns, const auto& ARegisterNumber) {
         for (const auto& [column, own] :
@@ -492,6 +506,16 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
                     {"SpHozVed_ID",
                         "coalesce(" + balance("b.SpHozVed_ID", false)
                             + ", (select a.SpHozVed_ID from Arenda a where a.ID = " + economic + "))"},
+                    {"ObjCount", "(select count(*) from Appart c where c.Obj_ID = l.ID)::int"}, {"CountActualObj", munObjCount},
+                    {"IsEmergency", classified(mainObj, "k.WorkName = 'Emergency'")},
+                    {"IsUninhabitable",
+                        classified("l.ID, l.Obj_ID",
+                            "k.WorkName = 'Uninhabitable' and (k.NotNeedClassification = 'Y' or e.WorkName = 'Uninhabitable')")},
+                    {"PhysicallyLiquidated",
+                        "exists(select 1 from SpArhReason r where r.ID in (l.SpArhReason_ID, (select a.SpArhReason_ID from "
+                        "Appart a where a.ID = "
+                            + mainObj + ")) and r.PhysicallyLiquidated in ('Y', '1'))"},
+                    {"Dolja_Up", share("Dolja_Up")}, {"Dolja_Down", share("Dolja_Down")},
                     {"InZalog",
                         "case when exists(select 1 from ArObj o join AllArendaTableView_Table d on d.ID = o.Key_ID where "
                         "o.Obj_ID = l.ID and d.SpArDogType_ID = 127"
@@ -571,6 +595,27 @@ TEST_F(RegisterListsQuery, EachRowsAddressesMunicipalityAreaAndQuantityAreTheFun
         "(a.ID + g) % 5 when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 30 end, case (a.ID * g) % 6 when 0 then "
         "GetTekDate() - 1 when 1 then GetTekDate() + 30 end, case when (a.ID + g) % 3 = 0 then 'Y' else 'N' end from "
         "Appart a cross join generate_series(1, 8) g");
+    // the premises' objects in every state, one level further down too, some of another object than their main one;
+    // archive reasons, one of them of physical liquidation, on cards and on main objects; six classifications of each
+    // card (so of its object and of its main object too), of the categories the marks read and another, of their class
+    // and others, some out of date or not yet in force, and a mark only of the object or of the main object of 113 and
+    // 165; three shares of each card, of every period
+    PgExec(Conn->get(),
+        "update Appart set Obj_ID = 111 where ID in (113, 115, 116);"
+        "update Appart set SpState_ID = (array[2, 21, 3, 1])[1 + ID % 4] where Obj_ID is not null;"
+        "update Appart set SpArhReason_ID = (array[null, 4, 1, 4])[1 + ID % 4] where ID % 3 <> 0;"
+        "update Appart set SpArhReason_ID = 4 where ID in (111, 709300);"
+        "insert into Classification (ID, Key_ID, SpClassificationCategory_ID, SpClassification_ID, BegDat, EndDat) select "
+        "996000 + row_number() over (order by a.ID, g), a.ID, (array[1, 2, 3])[1 + g % 3], (array[null, 3, 4])[1 + (a.ID / 2 + "
+        "g) "
+        "% 3], case (a.ID + g / 3) % 3 when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 30 end, case (a.ID + g / 3) "
+        "% 3 when 1 then GetTekDate() - 1 when 2 then GetTekDate() + 30 end from Appart a cross join generate_series(1, 6) g "
+        "where a.ID not in (110, 111, 113, 160, 162, 165);"
+        "insert into Classification (ID, Key_ID, SpClassificationCategory_ID, SpClassification_ID) values (996900, 111, 2, 3),"
+        " (996901, 110, 1, null), (996902, 160, 2, 3), (996903, 162, 1, null);"
+        "insert into ObjDolja (ID, Key_ID, Dolja_Up, Dolja_Down, BegDat, EndDat) select 998000 + row_number() over (order by "
+        "a.ID, g), a.ID, g, g + 2 + a.ID % 3, case (a.ID + g) % 3 when 0 then GetTekDate() + 10 when 1 then GetTekDate() - 30 "
+        "end, case (a.ID * g) % 4 when 0 then GetTekDate() - 1 end from Appart a cross join generate_series(1, 3) g");
     for (const char* keys : {"select ID, array['QuantityRooms', 'QuantityFlats', 'Floor', 'Floors'] from Appart",
              "select ID, array['OGRN', 'OGRNIP', 'KPP', 'OKTMO', 'OKVED', 'SNILS'] from UrFiz"})
         PgExec(Conn->get(),

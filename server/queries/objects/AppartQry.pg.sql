@@ -115,25 +115,25 @@ Select /*Begin_Fields*/M.ID
        , Cast(/*Begin_ShowLivingS*/KF.LivingS/*End_ShowLivingS*/ As Numeric(18,4)) as LivingS
        , /*Begin_ShowManagementCompany_ID*/MCO.SpOwner_ID/*End_ShowManagementCompany_ID*/ as MCID
        , Cast(/*Begin_ShowManagementCompany_Name*/MCU.FullName/*End_ShowManagementCompany_Name*/ As VarChar(512)) as MCName
-       , Cast((Select Count(*) From Appart c Where c.Obj_ID = M.ID) As Int) as ObjCount
+       , CH.ObjCount as ObjCount
        , PA.DogNum as PArendaDogNum
        , PA.DogDat as PArendaDogDat
        , GA.DogNum as GArendaDogNum
        , GA.DogDat as GArendaDogDat
-       , /*Begin_ShowIsEmergency*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Where c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency' And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency
-       , /*Begin_ShowIsUninhabitable*/Cast(Case When Exists(Select c.ID From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID Left Join SpClassification e On e.ID = c.SpClassification_ID Where c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate()) Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable
+       , /*Begin_ShowIsEmergency*/Cast(Case When CL.Emergency Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsEmergency*/ as IsEmergency
+       , /*Begin_ShowIsUninhabitable*/Cast(Case When CL.Uninhabitable Then 'Y' Else 'N' End As VarChar(1))/*End_ShowIsUninhabitable*/ as IsUninhabitable
        , Cast((Select x.RegNum From Memorial x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) As VarChar(128)) as MemorialRegNum
        , /*Begin_ShowEmitent*/Cast((Select u.FullName From AppartADP p Inner Join UrFiz u On u.ID = p.Emitent_ID Where p.ID = M.ID Limit 1) As VarChar(512))/*End_ShowEmitent*/ as Emitent
        , Cast(/*Begin_ShowAkcioner*/AKU.FullName/*End_ShowAkcioner*/ As VarChar(512)) as Akcioner
        , /*Begin_ShowObjQuantity*/Coalesce(CD.Quantity, Cast(Round(KF.Quantity) As Integer))/*End_ShowObjQuantity*/ as ObjQuantity
-       , /*Begin_ShowCountActualObj*/(Select n From GetMunObjCount(M.ID) n)/*End_ShowCountActualObj*/ as CountActualObj
+       , /*Begin_ShowCountActualObj*/CH.MunObjCount/*End_ShowCountActualObj*/ as CountActualObj
        , /*Begin_ShowPeredanoPokvartirno*/Cast(Case When Exists(Select c.ID From Checks c Inner Join SpCheckName s On s.ID = c.SpCheckName_ID Where c.Key_ID = M.ID And s.WorkName = 'PeredanoPokvartirno') Then 'Y' Else 'N' End As VarChar(1))/*End_ShowPeredanoPokvartirno*/ as PeredanoPokvartirno
        , /*Begin_ShowQuantityRooms*/Cast(CD.QuantityRooms As VarChar(256))/*End_ShowQuantityRooms*/ as QuantityRooms
        , /*Begin_ShowQuantityFlats*/Cast(CD.QuantityFlats As VarChar(256))/*End_ShowQuantityFlats*/ as QuantityFlats
        , /*Begin_ShowFloor*/Cast(CD.Floor As VarChar(4096))/*End_ShowFloor*/ as Floor
        , /*Begin_ShowFloors*/Cast(CD.Floors As VarChar(4096))/*End_ShowFloors*/ as Floors
        , /*Begin_ShowkrSpSubj_ID*/(Select k.krSpSubj_ID From syskrObjView k Where k.Obj_ID = M.ID And Coalesce(k.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(k.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By k.ID Desc Limit 1)/*End_ShowkrSpSubj_ID*/ as krSpSubj_ID
-       , (Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1'))) as PhysicallyLiquidated
+       , (Case When M.SpArhReason_ID Is Null And (M.MainObj_ID Is Null Or M.MainObj_ID = M.ID) Then False Else Exists(Select r.ID From SpArhReason r Where r.ID In (M.SpArhReason_ID, (Select mo.SpArhReason_ID From Appart mo Where mo.ID = M.MainObj_ID)) And r.PhysicallyLiquidated In ('Y', '1')) End) as PhysicallyLiquidated
        /*End_Fields*/
   From /*Begin_From*/Appart M/*End_From*/
 /*Begin_Joins*/
@@ -162,14 +162,22 @@ Select /*Begin_Fields*/M.ID
                        From Owners o Left Join SpOwnerType t On t.ID = o.SpOwnerType_ID
                       Where o.Key_ID In (M.ID, Case When M.MainObj_ID <> M.ID Then M.MainObj_ID End) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) OWN On True
   Left Join Owners AKO On AKO.ID = OWN.Akcioner_ID
+  -- the objects that belong to the card, counted in one pass
+  Left Join Lateral (Select n.* From core.ChildObjCounts(M.ID) n Limit 1) CH On True
+  -- the classification marks of the card, of its object and of its main object, read once a row
+  Left Join Lateral (Select Bool_Or(c.Key_ID = M.MainObj_ID And k.WorkName = 'Emergency') as Emergency,
+                            Bool_Or(c.Key_ID In (M.ID, M.Obj_ID) And k.WorkName = 'Uninhabitable' And (k.NotNeedClassification = 'Y' Or e.WorkName = 'Uninhabitable')) as Uninhabitable
+                       From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID
+                            Left Join SpClassification e On e.ID = c.SpClassification_ID
+                      Where c.Key_ID In (M.ID, M.Obj_ID, M.MainObj_ID) And k.WorkName In ('Emergency', 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) CL On True
   Left Join UrFiz AKU On AKU.ID = AKO.SpOwner_ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
-  Left Join ObjDolja OD On OD.ID = (Select x.ID From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1)
+  Left Join Lateral (Select x.Dolja_Up, x.Dolja_Down From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) OD On True
   Left Join SpKvartal K On K.ID = M.SpKvartal_ID
   Left Join Docs DK On DK.ID = M.DocsKNum_ID
   Left Join Lateral (Select d.* From AllArendaTableView_Table d Where d.ID = AR.D_ID Limit 1) D On True
-  Left Join UrFiz AU On AU.ID = (Select s.Subj_ID From ArSubj s Where s.Key_ID = D.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' Order By s.ID Limit 1)
+  Left Join Lateral (Select u.ID, u.FullName From ArSubj s Left Join UrFiz u On u.ID = s.Subj_ID Where s.Key_ID = D.ID And s.SpSubjType_ID = 1 And IsNull(s.IsDel,'N') <> 'Y' Order By s.ID Limit 1) AU On True
   Left Join Land L On L.ID = M.Land_ID
   Left Join SpKvartal LK On LK.ID = L.SpKvartal_ID
   /*Begin_ShowOwner_Join*/Left Join Owners OW On OW.ID = OWN.Owner_ID
