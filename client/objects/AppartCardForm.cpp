@@ -8,6 +8,7 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/ReestrNumbers.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardHelpers.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardAddress.h"
@@ -845,6 +846,13 @@ void TAppartCardFrm::AfterInit()
         IsNoRegCB->setVisible(Yes("ShowIsNoReg"));
         // the editors exist once bound: the number group keeps all its rows
         KadastrPanel->setMinimumHeight(KadastrPanel->sizeHint().height());
+        if (services::HasServices() && !IsDataSetEmpty(CDS)) {
+            try {
+                services::SendDataSetUserOper(CDS, ReestrMenuItem.ID, 0, 0, QString());
+            } catch (const std::exception&) {
+                // the log of openings is no reason to keep the card closed
+            }
+        }
     }
     HookEditors();
     FStateAtEdit = IntOf(CDS, "SpState_ID");

@@ -10,6 +10,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -223,6 +224,38 @@ TEST_F(AppartCardTest, APremisesRowOfTheMainWindowIsEditedSavedAndFoundAgain)
     TAppartCardFrm card;
     ASSERT_TRUE(card.Init(again, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), text);
+}
+
+// Opening an object's card from the main window's premises list writes the opening into the users' log, by the
+// object and the register's tree item; an empty card writes nothing.
+TEST_F(AppartCardTest, OpeningAnObjectIsLogged)
+{
+    const auto openings = [this](const std::string& AWhere) {
+        return std::stoi(Sql("select count(*) from UserOper where Oper_ID = 0 and " + AWhere));
+    };
+    // the register's tree item "Нежилые помещения" is 2
+    const std::string opened = "Key_ID = 125 and cfgSpMenu_ID = 2", none = "coalesce(Key_ID, 0) = 0";
+    const int before = openings(opened), empty = openings(none);
+    TMainReestrPage* page = FMain->Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* premises = page->FindNode(2); // "Нежилые помещения"
+    ASSERT_NE(premises, nullptr);
+    page->InitReestrMenuNode(premises);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    {
+        TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 2, 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_NE(tree.ApCardFrm, nullptr);
+    }
+    {
+        TAppartCardFrm card;
+        card.Init(List(QStringLiteral("M.ID = -1")), nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr);
+    }
+    // a call answered after the log's unanswered one: the server has written it
+    EXPECT_EQ(client::services::GetSQLInt(QStringLiteral("select 1")), 1);
+    EXPECT_EQ(openings(opened), before + 1);
+    EXPECT_EQ(openings(none), empty);
 }
 
 TEST_F(AppartCardTest, ARefusedSaveLeavesTheDatabaseAndTheCardInEdit)
