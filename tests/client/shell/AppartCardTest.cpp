@@ -185,24 +185,29 @@ protected:
         return FLists.back().get();
     }
     int Item() { return client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"))->ID; }
+    // The main window's premises list on the row of object AID; null when the list or the row is missing.
+    db::TDataSet* PremisesRow(int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* premises = page ? page->FindNode(2) : nullptr; // "Нежилые помещения"
+        if (!premises)
+            return nullptr;
+        page->InitReestrMenuNode(premises);
+        return page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) ? page->CDS : nullptr;
+    }
     std::unique_ptr<TMain> FMain;
     std::vector<std::unique_ptr<db::TDataSet>> FLists;
 };
 
 TEST_F(AppartCardTest, APremisesRowOfTheMainWindowIsEditedSavedAndFoundAgain)
 {
-    TMainReestrPage* page = FMain->Reestrs;
-    ASSERT_NE(page, nullptr);
-    QTreeWidgetItem* premises = page->FindNode(2); // "Нежилые помещения"
-    ASSERT_NE(premises, nullptr);
-    page->InitReestrMenuNode(premises);
-    ASSERT_NE(page->CDS, nullptr);
-    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    db::TDataSet* row = PremisesRow(125);
+    ASSERT_NE(row, nullptr);
     const QString text = QStringLiteral("Осмотрено 27.12, замечаний нет");
     MessageLog messages; // the change without a basis document: "Пропустить"
     {
         TCardFrm tree;
-        ASSERT_TRUE(tree.FirstInit(page->CDS, 2, 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_TRUE(tree.FirstInit(row, 2, 1, true, 0, nullptr, nullptr, 0));
         ASSERT_NE(tree.ApCardFrm, nullptr) << "a premises node shows the object card";
         TAppartCardFrm& card = *tree.ApCardFrm;
         EXPECT_EQ(tree.EmbeddedForm, &card);
@@ -236,16 +241,11 @@ TEST_F(AppartCardTest, OpeningAnObjectIsLogged)
     // the register's tree item "Нежилые помещения" is 2
     const std::string opened = "Key_ID = 125 and cfgSpMenu_ID = 2", none = "coalesce(Key_ID, 0) = 0";
     const int before = openings(opened), empty = openings(none);
-    TMainReestrPage* page = FMain->Reestrs;
-    ASSERT_NE(page, nullptr);
-    QTreeWidgetItem* premises = page->FindNode(2); // "Нежилые помещения"
-    ASSERT_NE(premises, nullptr);
-    page->InitReestrMenuNode(premises);
-    ASSERT_NE(page->CDS, nullptr);
-    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    db::TDataSet* row = PremisesRow(125);
+    ASSERT_NE(row, nullptr);
     {
         TCardFrm tree;
-        ASSERT_TRUE(tree.FirstInit(page->CDS, 2, 1, true, 0, nullptr, nullptr, 0));
+        ASSERT_TRUE(tree.FirstInit(row, 2, 1, true, 0, nullptr, nullptr, 0));
         ASSERT_NE(tree.ApCardFrm, nullptr);
     }
     {
