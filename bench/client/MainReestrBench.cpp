@@ -280,6 +280,51 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// Moving to the end of the opened register (as Ctrl+End in its grid does): every packet after the first read
+// into the page's dataset, the grid painted on its last rows. The opening itself is not timed.
+void BM_MainWindowRegisterMovesToItsEnd(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
+        return;
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.CDS->Close();
+        page.Init(item);
+        page.CountRequest()->RunNow();
+        state.ResumeTiming();
+        page.CDS->Last();
+        benchmark::DoNotOptimize(page.cxDBGrid->viewport()->grab());
+    }
+    state.counters["rows"] = page.CDS->RecordCount();
+}
+
+// Baseline of the move to the end: the provider read of the same command text, every row in one packet, decoded
+// into a dataset.
+void BM_BareGetRecordsOfEveryRow(benchmark::State& state)
+{
+    const client::TReestrMenuItem* item = RegisterItem(state);
+    if (!item)
+        return;
+    client::TMainReestrPage& page = *Client().Main->Reestrs;
+    page.CDS->Close();
+    page.Init(item);
+    auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
+    const QString text = cds->CommandText();
+    const QString provider = cds->ProviderName();
+    db::IAppServer& server = Client().Services->Providers();
+    int rows = 0;
+    for (auto _ : state) {
+        int32_t recs = 0;
+        Variant params, owner;
+        db::TClientDataSet decoded;
+        decoded.SetData(server.AS_GetRecords(provider, -1, recs, db::grMetaData | db::grReset, text, params, owner));
+        rows = decoded.RecordCount();
+    }
+    state.counters["rows"] = rows;
+}
+
 } // namespace
 
 BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Apply(RegisterSizes);
@@ -287,6 +332,8 @@ BENCHMARK(BM_MainWindowOpensRegisterCountBeforePaint)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterToItsCount)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterLoopTurnsWhileCounting)->Apply(RegisterSizes);
 BENCHMARK(BM_BareGetRecordsOfTheSameText)->Apply(RegisterSizes);
+BENCHMARK(BM_MainWindowRegisterMovesToItsEnd)->Apply(RegisterSizes);
+BENCHMARK(BM_BareGetRecordsOfEveryRow)->Apply(RegisterSizes);
 // a fixed number of rounds: the count each round waits for is not timed
 BENCHMARK(BM_ACallWhileTheRegisterCounts)->Apply(RegisterSizes)->Iterations(10);
 BENCHMARK(BM_ACallWithNoCountRunning)->Apply(RegisterSizes)->Iterations(1000);

@@ -393,16 +393,16 @@ Variant TClientDataSet::GetRecords(int count, int options, int32_t* recsOut)
     return r;
 }
 
-void TClientDataSet::AskNextPacket(int32_t recs)
+void TClientDataSet::AskNextPacket(int32_t recs, int32_t packet)
 {
     // Large packets only: a list read a screen at a time asks for its next one when scrolled, and
     // its other calls would wait behind a packet asked for ahead.
     constexpr int kAheadRows = 1000;
-    if (FNextPacket || !FRemoteServer || FPacketRecords < kAheadRows || recs < FPacketRecords || FDataSetField)
+    if (FNextPacket || !FRemoteServer || packet < kAheadRows || recs < packet || FDataSetField)
         return;
     try {
-        FNextPacket = FRemoteServer->AS_GetRecordsAhead(
-            FProviderName, FPacketRecords, grNextOnly, FCommandText, PackParams(FParams), Variant());
+        FNextPacket
+            = FRemoteServer->AS_GetRecordsAhead(FProviderName, packet, grNextOnly, FCommandText, PackParams(FParams), Variant());
     } catch (...) {
         FNextPacket = 0; // the next packet is asked for when it is needed, and a broken connection says so then
     }
@@ -465,14 +465,18 @@ std::vector<TRecordId> TClientDataSet::LoadPacketRows(const QByteArray& bytes, b
 
 int TClientDataSet::GetNextPacket()
 {
+    return ReadNextPacket(FPacketRecords);
+}
+
+int TClientDataSet::ReadNextPacket(int32_t packet)
+{
     CheckActive();
     if (FProviderEOF || !FRemoteServer)
         return 0;
     const size_t before = FShared->Store->IdCount();
     int32_t recs = 0;
-    QByteArray bytes
-        = FNextPacket ? TakeNextPacket(recs) : GetRecords(FPacketRecords > 0 ? FPacketRecords : -1, 0, &recs).AsBytes();
-    AskNextPacket(recs); // the server reads and writes it while this one is decoded
+    QByteArray bytes = FNextPacket ? TakeNextPacket(recs) : GetRecords(packet > 0 ? packet : -1, 0, &recs).AsBytes();
+    AskNextPacket(recs, packet); // the server reads and writes it while this one is decoded
     LoadPacketRows(bytes, true);
     if (FProviderEOF)
         DropNextPacket();
@@ -483,9 +487,14 @@ bool TClientDataSet::InternalFetchMore(bool all)
 {
     if (!FFetchOnDemand || FProviderEOF || !FRemoteServer || !FShared)
         return false;
+    // Read to the end (moving to the last record, a count, a search) in packets of thousands, each asked for
+    // while the one before is decoded: in a list's screen-sized packets a register of 100 000 rows is 1 500
+    // round trips, each waiting for its rows.
+    constexpr int32_t kRestRows = 5000;
+    const int32_t packet = all && FPacketRecords > 0 ? std::max(FPacketRecords, kRestRows) : FPacketRecords;
     int n = 0;
     do
-        n += GetNextPacket();
+        n += ReadNextPacket(packet);
     while (all && !FProviderEOF);
     return n > 0;
 }
@@ -564,7 +573,7 @@ void TClientDataSet::InternalInitFieldDefs()
                 return; // a dataset defined by its FieldDefs
             int32_t recs = 0;
             FPendingPacket = GetRecords(FPacketRecords, grMetaData | grReset, &recs).AsBytes();
-            AskNextPacket(recs);
+            AskNextPacket(recs, FPacketRecords);
         }
         defs = TPacketReader::ReadFieldDefs(FPendingPacket);
     }

@@ -146,7 +146,8 @@ private:
     Variant GetRecords(int count, int options, int32_t* recsOut = nullptr);
     // A packet as large as the one just read (recs rows) is followed by the next one asked for at once,
     // before this one is decoded; TakeNextPacket gives it, DropNextPacket drops it unread.
-    void AskNextPacket(int32_t recs);
+    void AskNextPacket(int32_t recs, int32_t packet);
+    int ReadNextPacket(int32_t packet);
     QByteArray TakeNextPacket(int32_t& recs);
     void DropNextPacket() noexcept;
     std::vector<TRecordId> ReadRows(const QByteArray& bytes, TPacketProps* props = nullptr);

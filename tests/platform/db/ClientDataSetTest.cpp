@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
@@ -432,6 +433,40 @@ TEST(ClientDataSetTest, FetchOnDemandReadsPacketsAsTheCursorMoves)
     EXPECT_EQ(g.Cds.GetNextPacket(), 1);
     EXPECT_EQ(g.Cds.GetNextPacket(), 0);
     EXPECT_EQ(g.Cds.RecordCount(), 5);
+}
+
+// A list read a screen at a time and then to its end (moving to the last record) takes the rest in packets of
+// thousands: every row once and in order, in a few requests; scrolling still reads a screen at a time.
+TEST(ClientDataSetTest, ReadToTheEndAListOfSmallPacketsTakesTheRestInLargeOnes)
+{
+    struct TCounting : TLocalAppServer {
+        std::vector<int32_t> Asked; // the count of each request
+        Variant AS_GetRecords(const QString& AProvider, int32_t ACount, int32_t& ARecs, int32_t AOptions, const QString& AText,
+            Variant& AParams, Variant& AOwner) override
+        {
+            Asked.push_back(ACount);
+            return TLocalAppServer::AS_GetRecords(AProvider, ACount, ARecs, AOptions, AText, AParams, AOwner);
+        }
+    };
+    for (const int packet : {64, 7000}) {
+        TCounting server;
+        server.AddProvider(QStringLiteral("NumbersProv"), Numbers(20000));
+        TClientDataSet ds;
+        ds.SetRemoteServer(&server);
+        ds.SetProviderName(QStringLiteral("NumbersProv"));
+        ds.SetPacketRecords(packet);
+        ds.Open();
+        ds.MoveBy(packet); // past the first packet: the next one of the same size
+        ASSERT_EQ(ds.RecordCount(), 2 * packet);
+        ds.Last();
+        ASSERT_EQ(ds.RecordCount(), 20000) << packet;
+        int want = 1;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++want)
+            ASSERT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), want) << packet;
+        const std::vector<int32_t> rest(server.Asked.begin() + 2, server.Asked.end());
+        EXPECT_EQ(std::vector<int32_t>(server.Asked.begin(), server.Asked.begin() + 2), (std::vector<int32_t> {packet, packet}));
+        EXPECT_EQ(rest, std::vector<int32_t>(packet == 64 ? 4 : 1, std::max(packet, 5000))) << packet;
+    }
 }
 
 // Packets of several MiB give their bytes back while their rows become records: every row still
