@@ -254,9 +254,9 @@ void BM_ACallWithNoCountRunning(benchmark::State& state)
         benchmark::DoNotOptimize(Client().DM.GetDMAppServer().Call(QStringLiteral("GetServerDate")));
 }
 
-// Baseline: the provider read of the same command text and packet size decoded into a dataset: the
-// work the page cannot avoid, without the page, its grid and the record count.
-void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
+// The provider read of the register's command text decoded into a dataset, in the page's packet size or every
+// row in one packet.
+void BareGetRecords(benchmark::State& state, bool AEveryRow)
 {
     const client::TReestrMenuItem* item = RegisterItem(state);
     if (!item)
@@ -267,7 +267,7 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
     auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
     const QString text = cds->CommandText();
     const QString provider = cds->ProviderName();
-    const int packet = cds->PacketRecords();
+    const int packet = AEveryRow ? -1 : cds->PacketRecords();
     db::IAppServer& server = Client().Services->Providers();
     int rows = 0;
     for (auto _ : state) {
@@ -278,6 +278,13 @@ void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
         rows = decoded.RecordCount();
     }
     state.counters["rows"] = rows;
+}
+
+// Baseline: the provider read of the same command text and packet size decoded into a dataset: the
+// work the page cannot avoid, without the page, its grid and the record count.
+void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
+{
+    BareGetRecords(state, false);
 }
 
 // Moving to the end of the opened register (as Ctrl+End in its grid does): every packet after the first read
@@ -300,29 +307,10 @@ void BM_MainWindowRegisterMovesToItsEnd(benchmark::State& state)
     state.counters["rows"] = page.CDS->RecordCount();
 }
 
-// Baseline of the move to the end: the provider read of the same command text, every row in one packet, decoded
-// into a dataset.
+// Baseline of the move to the end: the same read, every row in one packet.
 void BM_BareGetRecordsOfEveryRow(benchmark::State& state)
 {
-    const client::TReestrMenuItem* item = RegisterItem(state);
-    if (!item)
-        return;
-    client::TMainReestrPage& page = *Client().Main->Reestrs;
-    page.CDS->Close();
-    page.Init(item);
-    auto* cds = dynamic_cast<db::TClientDataSet*>(page.CDS);
-    const QString text = cds->CommandText();
-    const QString provider = cds->ProviderName();
-    db::IAppServer& server = Client().Services->Providers();
-    int rows = 0;
-    for (auto _ : state) {
-        int32_t recs = 0;
-        Variant params, owner;
-        db::TClientDataSet decoded;
-        decoded.SetData(server.AS_GetRecords(provider, -1, recs, db::grMetaData | db::grReset, text, params, owner));
-        rows = decoded.RecordCount();
-    }
-    state.counters["rows"] = rows;
+    BareGetRecords(state, true);
 }
 
 } // namespace
