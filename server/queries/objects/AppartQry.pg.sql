@@ -162,6 +162,7 @@ Select /*Begin_Fields*/M.ID
                        From Owners o Left Join SpOwnerType t On t.ID = o.SpOwnerType_ID
                       Where o.Key_ID In (M.ID, Case When M.MainObj_ID <> M.ID Then M.MainObj_ID End) And IsNull(o.IsDel,'N') <> 'Y' And Coalesce(o.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(o.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) OWN On True
   Left Join Owners AKO On AKO.ID = OWN.Akcioner_ID
+  Left Join UrFiz AKU On AKU.ID = AKO.SpOwner_ID
   -- the objects that belong to the card, counted in one pass
   Left Join Lateral (Select n.* From core.ChildObjCounts(M.ID) n Limit 1) CH On True
   -- the classification marks of the card, of its object and of its main object, read once a row
@@ -170,7 +171,6 @@ Select /*Begin_Fields*/M.ID
                        From Classification c Inner Join SpClassificationCategory k On k.ID = c.SpClassificationCategory_ID
                             Left Join SpClassification e On e.ID = c.SpClassification_ID
                       Where c.Key_ID In (M.ID, M.Obj_ID, M.MainObj_ID) And k.WorkName In ('Emergency', 'Uninhabitable') And Coalesce(c.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(c.EndDat, timestamp '2079-01-01') >= GetTekDate() Limit 1) CL On True
-  Left Join UrFiz AKU On AKU.ID = AKO.SpOwner_ID
   Left Join Docs DI On DI.ID = M.DocsIn_ID
   Left Join Docs DU On DU.ID = M.DocsOut_ID
   Left Join Lateral (Select x.Dolja_Up, x.Dolja_Down From ObjDolja x Where x.Key_ID = M.ID And Coalesce(x.BegDat, timestamp '1900-01-01') <= GetTekDate() And Coalesce(x.EndDat, timestamp '2079-01-01') >= GetTekDate() Order By x.ID Desc Limit 1) OD On True
