@@ -563,6 +563,17 @@ void TOrmelQuery::FetchAhead()
         FPSAhead = pg->RunAhead(CursorFetchText(), ExecOptions());
 }
 
+void TOrmelQuery::FetchFor(int64_t ACount)
+{
+    // The cursor gives what its opening's packet asked at a time: a list opened a screen at a time and
+    // then read to its end would ask the database for 65 rows at a time, thousands of round trips. A
+    // fetch sent ahead keeps its own size, as its result is taken by its text.
+    constexpr int64_t kRestRows = 10000; // a packet of every row left, asked in fetches of this
+    if (FPSCursor.empty() || FPSAhead)
+        return;
+    FPSFetch = std::max(FPSFetch, (ACount < 0 ? kRestRows : std::min<int64_t>(ACount, 1000000)) + 1);
+}
+
 void TOrmelQuery::FetchFromCursor()
 {
     TakeCount(); // the backend runs one statement at a time; a failed count is rolled back first
@@ -851,12 +862,14 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
     int64_t written = 0;
     bool first = true;
     // the database reads the next rows of a read kept open while these are written
+    FetchFor(ACount);
     FetchAhead();
     while (FPSResult && (ACount < 0 || written < ACount)) {
         const int total = FPSResult->RowCount();
         if (FPSRow >= total) {
             if (FPSCursor.empty())
                 break;
+            FetchFor(ACount);
             FetchFromCursor(); // the next rows of a held read
             if (FPSResult->RowCount() == 0)
                 break;

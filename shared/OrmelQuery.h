@@ -179,6 +179,7 @@ private:
     void FetchFromCursor();
     QString CursorFetchText() const;
     void FetchAhead(); // the next fetch of the read's cursor sent ahead on its backend
+    void FetchFor(int64_t ACount); // later fetches as large as the packet asked, where none is under way
     void CountKnown(int64_t ACount);
     QString CountText() const;
     void TakeCount(); // a count running ahead, waited for

@@ -593,6 +593,37 @@ TEST_F(ClientTextHostTest, PacketsReadAheadGiveEveryRowOnceInOrderAndEndWithTheR
         << "no read is left waiting";
 }
 
+// A list opened a screen at a time and then read on in larger packets (to its end) is fetched from the
+// database a packet at a time, not a screen at a time; every row comes once, in order, and the read ends.
+TEST_F(ClientTextHostTest, AListOpenedAScreenAtATimeFetchesItsLargerPacketsWhole)
+{
+    // the rows one fetch gives share its statement's time (unsorted: a sort would make them all at the first)
+    const QString text = QStringLiteral("select g as N, statement_timestamp()::text as Who from generate_series(1, 12000) g");
+    const QString prov = QStringLiteral("SpTelTypeProv");
+    const TPacketSeen first = PacketOf(*FClient, prov, text, db::grMetaData | db::grReset);
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    EXPECT_EQ(first.N, Range(1, 64));
+    QList<int> seen = first.N;
+    QSet<QString> fetches = first.Who;
+    struct TNext {
+        int Count, From, To;
+        bool End;
+    };
+    const TNext next[] = {{5000, 65, 5064, false}, {5000, 5065, 10064, false}, {-1, 10065, 12000, true}};
+    for (const TNext& n : next) {
+        const TPacketSeen p = PacketOf(*FClient, prov, text, 0, n.Count);
+        ASSERT_TRUE(p.Ok) << p.Error.toStdString();
+        EXPECT_EQ(p.N, Range(n.From, n.To)) << n.From;
+        EXPECT_EQ(p.End, n.End) << n.From;
+        // the rows the fetch before left over, and one fetch of this packet's size
+        EXPECT_LE(p.Who.size(), 2) << "fetches for the packet from " << n.From;
+        seen += p.N;
+        fetches += p.Who;
+    }
+    EXPECT_EQ(seen, Range(1, 12000));
+    EXPECT_GE(fetches.size(), 3) << "the rows are read as fetched, not at the opening";
+}
+
 // A list read in packets waits for its next packet in a cursor on the database's side, in the read's
 // own transaction (on a backend of its own, or held past it on the session's): still as the reader,
 // read-only and under the time-out, each row once.
