@@ -4,8 +4,8 @@
 // the same provider with the same command text and packet size decoded into a dataset. Two more lines show the count's place: the
 // opening with the count asked before the paint, as the page did before it followed the paint, and the opening until the count
 // is in the status line, and the same with the event loop turning meanwhile (its longest turn); a call made while the count is on
-// its way beside the same call with none running. Process CPU time is reported
-// beside wall time: the server and the decoding use threads.
+// its way beside the same call with none running; each kind of list of the tree opened to its first paint beside its bare
+// read. Process CPU time is reported beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_main_reestr
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
@@ -50,6 +50,14 @@ void RegisterSizes(benchmark::internal::Benchmark* b)
 }
 constexpr int kRegisters[][2] = {{1, 10000}, {2, 100000}};
 
+// range(0): a kind of list (cfg.SpQueryName) the tree has an item of
+void ListKinds(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {2, 3, 4, 5, 8, 11, 12, 20})
+        b->Arg(kind);
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 struct ClientSide {
     QTemporaryDir Home;
     client::TDM DM;
@@ -67,7 +75,7 @@ struct ClientSide {
                 db.SqlConnection().Execute(QStringLiteral(
                     "insert into Appart (ID, Main_ID, NKar, FullName, Name, SpState_ID, SpReestr_ID, SpBase_ID, BegDat) "
                     "select %1 + g, %1 + g, 'Б' || g, 'Помещение для замера № ' || g, 'Помещение ' || g, 2, %2, 1, "
-                    "timestamp '2020-01-01' from generate_series(1, %3) g")
+                    "timestamp '2020-01-01' from generate_series(1, %3) g on conflict do nothing")
                                                .arg(1000000 * reestr)
                                                .arg(reestr)
                                                .arg(objects));
@@ -92,20 +100,28 @@ struct ClientSide {
     }
 };
 
-// The tree's premises list (query kind 2) of the register with the fewest other registers beside it (the
-// premises' own item, the flats' item that lists the houses' flats too).
-const client::TReestrMenuItem* ItemOfRegister(client::TMainReestrPage& APage, int AReestr)
+// The tree's list of the kind (cfg.SpQueryName) with the fewest registers, among those of the register
+// when one is given.
+const client::TReestrMenuItem* ItemOfKind(client::TMainReestrPage& APage, int AKind, int AReestr = 0)
 {
     const client::TReestrMenuItem* best = nullptr;
     for (QTreeWidgetItemIterator it(APage.ReestrMenu); *it; ++it) {
         const client::TReestrMenuItem* item = APage.NodeItem(*it);
-        if (!item || item->ShownAsFolder() || item->SpQueryName_ID != 2
-            || std::find(item->ReestrIDList.begin(), item->ReestrIDList.end(), AReestr) == item->ReestrIDList.end())
+        if (!item || item->ShownAsFolder() || item->SpQueryName_ID != AKind
+            || (AReestr != 0
+                && std::find(item->ReestrIDList.begin(), item->ReestrIDList.end(), AReestr) == item->ReestrIDList.end()))
             continue;
         if (!best || item->ReestrIDList.size() < best->ReestrIDList.size())
             best = item;
     }
     return best;
+}
+
+// The tree's premises list (query kind 2) of the register with the fewest other registers beside it (the
+// premises' own item, the flats' item that lists the houses' flats too).
+const client::TReestrMenuItem* ItemOfRegister(client::TMainReestrPage& APage, int AReestr)
+{
+    return ItemOfKind(APage, 2, AReestr);
 }
 
 ClientSide& Client()
@@ -128,9 +144,25 @@ const client::TReestrMenuItem* RegisterItem(benchmark::State& state)
     return item;
 }
 
-void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
+// The list of range(0)'s kind, as the user finds it in the tree.
+const client::TReestrMenuItem* KindItem(benchmark::State& state)
 {
-    const client::TReestrMenuItem* item = RegisterItem(state);
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("the main window did not open its register");
+        return nullptr;
+    }
+    const client::TReestrMenuItem* item = ItemOfKind(*c.Main->Reestrs, static_cast<int>(state.range(0)));
+    if (!item)
+        state.SkipWithError("no list of the kind in the tree");
+    else
+        state.SetLabel(item->MenuName.toStdString());
+    return item;
+}
+
+// The opening of the item's list until its grid has painted its first rows.
+void OpenToFirstPaint(benchmark::State& state, const client::TReestrMenuItem* item)
+{
     if (!item)
         return;
     client::TMainReestrPage& page = *Client().Main->Reestrs;
@@ -144,6 +176,20 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = page.CDS->RecordCount();
+}
+
+void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
+{
+    OpenToFirstPaint(state, RegisterItem(state));
+}
+
+// Each kind of list of the tree (premises, land plots, subjects, leases, land leases, claims, the queue, the
+// accruals sent out) to its first paint, on whatever database the run has (ORMEL_BENCH_DATABASE: the
+// department's). Run one kind a process: a session holds two reads open on backends of their own, and the
+// lists opened before stay open for a return to them.
+void BM_MainWindowOpensEachKindOfListToFirstPaint(benchmark::State& state)
+{
+    OpenToFirstPaint(state, KindItem(state));
 }
 
 // As the page opened before: the count asked before the grid paints (the same request, run at once).
@@ -256,9 +302,8 @@ void BM_ACallWithNoCountRunning(benchmark::State& state)
 
 // The provider read of the register's command text decoded into a dataset, in the page's packet size or every
 // row in one packet.
-void BareGetRecords(benchmark::State& state, bool AEveryRow)
+void BareGetRecords(benchmark::State& state, const client::TReestrMenuItem* item, bool AEveryRow)
 {
-    const client::TReestrMenuItem* item = RegisterItem(state);
     if (!item)
         return;
     client::TMainReestrPage& page = *Client().Main->Reestrs;
@@ -284,7 +329,13 @@ void BareGetRecords(benchmark::State& state, bool AEveryRow)
 // work the page cannot avoid, without the page, its grid and the record count.
 void BM_BareGetRecordsOfTheSameText(benchmark::State& state)
 {
-    BareGetRecords(state, false);
+    BareGetRecords(state, RegisterItem(state), false);
+}
+
+// Baseline of each kind's first paint: the provider read of its list's text and packet size.
+void BM_BareGetRecordsOfEachKindOfList(benchmark::State& state)
+{
+    BareGetRecords(state, KindItem(state), false);
 }
 
 // Moving to the end of the opened register (as Ctrl+End in its grid does): every packet after the first read
@@ -310,12 +361,14 @@ void BM_MainWindowRegisterMovesToItsEnd(benchmark::State& state)
 // Baseline of the move to the end: the same read, every row in one packet.
 void BM_BareGetRecordsOfEveryRow(benchmark::State& state)
 {
-    BareGetRecords(state, true);
+    BareGetRecords(state, RegisterItem(state), true);
 }
 
 } // namespace
 
 BENCHMARK(BM_MainWindowOpensRegisterToFirstPaint)->Apply(RegisterSizes);
+BENCHMARK(BM_MainWindowOpensEachKindOfListToFirstPaint)->Apply(ListKinds);
+BENCHMARK(BM_BareGetRecordsOfEachKindOfList)->Apply(ListKinds);
 BENCHMARK(BM_MainWindowOpensRegisterCountBeforePaint)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterToItsCount)->Apply(RegisterSizes);
 BENCHMARK(BM_MainWindowOpensRegisterLoopTurnsWhileCounting)->Apply(RegisterSizes);
