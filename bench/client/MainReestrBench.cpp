@@ -117,45 +117,38 @@ const client::TReestrMenuItem* ItemOfKind(client::TMainReestrPage& APage, int AK
     return best;
 }
 
-// The tree's premises list (query kind 2) of the register with the fewest other registers beside it (the
-// premises' own item, the flats' item that lists the houses' flats too).
-const client::TReestrMenuItem* ItemOfRegister(client::TMainReestrPage& APage, int AReestr)
-{
-    return ItemOfKind(APage, 2, AReestr);
-}
-
 ClientSide& Client()
 {
     static ClientSide c;
     return c;
 }
 
-// The list item of the run's register on the main page; null, the run skipped with the reason, without one.
-const client::TReestrMenuItem* RegisterItem(benchmark::State& state)
+// The tree's list of range(0)'s kind with the fewest registers, of the register when one is given; null, the run
+// skipped with the reason, without one.
+const client::TReestrMenuItem* ListItem(benchmark::State& state, int AKind, int AReestr)
 {
     ClientSide& c = Client();
     if (!c.Ready) {
         state.SkipWithError("the main window did not open its register");
         return nullptr;
     }
-    const client::TReestrMenuItem* item = ItemOfRegister(*c.Main->Reestrs, static_cast<int>(state.range(0)));
+    const client::TReestrMenuItem* item = ItemOfKind(*c.Main->Reestrs, AKind, AReestr);
     if (!item)
-        state.SkipWithError("no list item of the register");
+        state.SkipWithError("no list item of the kind and register");
     return item;
+}
+
+// The premises list of the run's register (range(0)) on the main page.
+const client::TReestrMenuItem* RegisterItem(benchmark::State& state)
+{
+    return ListItem(state, 2, static_cast<int>(state.range(0)));
 }
 
 // The list of range(0)'s kind, as the user finds it in the tree.
 const client::TReestrMenuItem* KindItem(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("the main window did not open its register");
-        return nullptr;
-    }
-    const client::TReestrMenuItem* item = ItemOfKind(*c.Main->Reestrs, static_cast<int>(state.range(0)));
-    if (!item)
-        state.SkipWithError("no list of the kind in the tree");
-    else
+    const client::TReestrMenuItem* item = ListItem(state, static_cast<int>(state.range(0)), 0);
+    if (item)
         state.SetLabel(item->MenuName.toStdString());
     return item;
 }
