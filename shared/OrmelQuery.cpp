@@ -344,6 +344,13 @@ namespace {
 
 std::atomic<uint64_t> GCursorCount {0};
 
+// The rows a cursor is asked for at a time to give a packet of APacket rows: one row past the packet, so
+// that whether more follow is known without another fetch.
+int64_t CursorFetchRows(int64_t APacket)
+{
+    return std::min<int64_t>(APacket, 1000000) + 1;
+}
+
 // A text a cursor cannot hold (a data-modifying WITH, FOR UPDATE, SELECT INTO, more than one
 // statement) is read whole.
 bool CursorRefused(const sql::ESqlError& AError)
@@ -427,8 +434,7 @@ bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
                 + QStringLiteral("\n) select * from ormel_read"),
             SqlParamsOf(FParams), ExecOptions());
         FPSCursor = name;
-        // one row past the packet: whether more follow is known without another fetch
-        FPSFetch = std::min<int64_t>(APacket, 1000000) + 1;
+        FPSFetch = CursorFetchRows(APacket);
         FPSFetched = 0;
         FetchFromCursor();
         if (!FPSCursor.empty()) {
@@ -472,8 +478,7 @@ bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APack
                 + SqlWithoutTrailing(MainTableSortedFirst(FSQL)),
             SqlParamsOf(FParams), ExecOptions());
         FPSCursor = name;
-        // one row past the packet: whether more follow is known without another fetch
-        FPSFetch = std::min<int64_t>(APacket, 1000000) + 1;
+        FPSFetch = CursorFetchRows(APacket);
         FPSFetched = 0;
         FetchFromCursor();
         if (FPSCursor.empty() && own)
@@ -571,7 +576,7 @@ void TOrmelQuery::FetchFor(int64_t ACount)
     constexpr int64_t kRestRows = 10000; // a packet of every row left, asked in fetches of this
     if (FPSCursor.empty() || FPSAhead)
         return;
-    FPSFetch = std::max(FPSFetch, (ACount < 0 ? kRestRows : std::min<int64_t>(ACount, 1000000)) + 1);
+    FPSFetch = std::max(FPSFetch, CursorFetchRows(ACount < 0 ? kRestRows : ACount));
 }
 
 void TOrmelQuery::FetchFromCursor()
@@ -869,10 +874,11 @@ int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, con
         if (FPSRow >= total) {
             if (FPSCursor.empty())
                 break;
-            FetchFor(ACount);
             FetchFromCursor(); // the next rows of a held read
             if (FPSResult->RowCount() == 0)
                 break;
+            // the fetch taken had the size it was sent with; the next is the packet's
+            FetchFor(ACount);
             FetchAhead();
             continue;
         }
