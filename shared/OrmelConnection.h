@@ -84,13 +84,14 @@ public:
 
     // A backend beside the connection's own for a read that stays open between its packets (its
     // transaction holds the read while the connection's backend serves the session's other calls).
-    // Counted as the connection's; a few at a time per connection. Null when none may be had: the
-    // caller reads on the connection's own backend then.
+    // Counted as the connection's; a few at a time per connection, as many as the large lists a user
+    // keeps open to go back to (the main page keeps a read of each kind of register it showed). Null
+    // when none may be had: the caller reads on the connection's own backend then, the whole text first.
     std::unique_ptr<sql::ISqlConnection> TakeReadBackend();
     // A read backend back when its read has ended; one is kept for the next read, out of any
     // transaction and with the session locks its read took released.
     void GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept;
-    static constexpr int kReadBackends = 2;
+    static constexpr int kReadBackends = 4;
     // The kept read backend goes back when no read has used it since AIdleSince: a session that
     // stays connected without reading holds no backend but its own.
     void GiveBackIdleReadBackend(std::chrono::steady_clock::time_point AIdleSince) noexcept;

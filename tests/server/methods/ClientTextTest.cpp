@@ -706,11 +706,19 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     EXPECT_FALSE(locking.Ok);
     EXPECT_TRUE(locking.Error.contains(QStringLiteral("read-only"))) << locking.Error.toStdString();
 
-    // past the bound of open reads the one read longest ago is closed, and its next packet says so
+    // past the bound of open reads the one read longest ago is closed, and its next packet says so;
+    // a user's large registers kept open on the main page (premises, leases, land leases and one more)
+    // each keep a backend
+    static_assert(shared::TOrmelConnection::kReadBackends >= 4);
     for (const QString& p : providers) {
         const TPacketSeen a = PacketOf(*FClient, p, text, db::grReset);
         ASSERT_TRUE(a.Ok) << p.toStdString() << a.Error.toStdString();
         EXPECT_EQ(a.N.size(), 64);
+        // the first lists a user keeps open each wait on a backend of their own, none read whole first
+        if (&p - providers.data() + 1 == shared::TOrmelConnection::kReadBackends) {
+            EXPECT_EQ(waitingReads(), shared::TOrmelConnection::kReadBackends);
+            EXPECT_EQ(sessionCursors(), 0);
+        }
     }
     EXPECT_EQ(heldCursors(), 16);
     // a session lends few backends: the other reads are held on its own
