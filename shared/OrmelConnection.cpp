@@ -47,9 +47,9 @@ std::unique_ptr<sql::ISqlConnection> TOrmelConnection::TakeReadBackend()
         return nullptr;
     try {
         if (FBackendCounter)
-            FBackendCounter->AcquireBackend();
+            FBackendCounter->AcquireReadBackend();
     } catch (...) {
-        return nullptr; // at the cap: the read goes on the connection's own backend
+        return nullptr; // near the cap: the read goes on the connection's own backend
     }
     try {
         auto c = OpenBackend();

@@ -28,6 +28,9 @@ public:
     virtual ~IOrmelBackendCounter() = default;
     // Before a backend is opened; raises when none may be.
     virtual void AcquireBackend() = 0;
+    // Before a backend for a read that could go on the connection's own is opened: raises when none
+    // may be, and sooner than AcquireBackend, as the read does without it.
+    virtual void AcquireReadBackend() { AcquireBackend(); }
     virtual void ReleaseBackend() noexcept = 0;
     // Once it is open, before any statement of the caller: raises when the database as a whole has
     // no room for it (the backend is closed then).

@@ -27,12 +27,12 @@ void TDBBackendBudget::SetLimit(int ALimit, bool AKnown)
     FKnown.store(AKnown);
 }
 
-bool TDBBackendBudget::TryAcquire()
+bool TDBBackendBudget::TryAcquire(int AKeepFree)
 {
     const int limit = FLimit.load();
     int used = FInUse.load();
     do {
-        if (limit > 0 && used >= limit)
+        if (limit > 0 && used >= limit - std::max(AKeepFree, 0))
             return false;
     } while (!FInUse.compare_exchange_weak(used, used + 1));
     return true;
@@ -46,6 +46,18 @@ void TDBBackendBudget::Release()
 void TDBBackendBudget::AcquireBackend()
 {
     if (!TryAcquire())
+        throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
+}
+
+int TDBBackendBudget::ReadReserve() const
+{
+    const int limit = FLimit.load();
+    return limit > 1 ? std::max(limit / 4, 1) : 0;
+}
+
+void TDBBackendBudget::AcquireReadBackend()
+{
+    if (!TryAcquire(ReadReserve()))
         throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
 }
 

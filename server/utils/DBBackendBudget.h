@@ -31,12 +31,18 @@ public:
     int Limit() const { return FLimit.load(); }
     // False while the cap is a guess (the database could not be asked yet).
     bool Known() const { return FKnown.load(); }
-    bool TryAcquire();
+    // AKeepFree: a backend is had only while that many more stay free beside it.
+    bool TryAcquire(int AKeepFree = 0);
     void Release();
+    // The backends a read's own may not take (it reads on its session's backend instead): a quarter of
+    // the cap and at least one, so that sessions' reads left open never take the backends sessions
+    // themselves need.
+    int ReadReserve() const;
     int InUse() const { return FInUse.load(); }
 
     // shared::IOrmelBackendCounter: raises an rpc::ERpcError of the budget kind at the cap.
     void AcquireBackend() override;
+    void AcquireReadBackend() override;
     void ReleaseBackend() noexcept override { Release(); }
 
     // Asks the database over an open connection and sets the cap; false when it could not be read.
@@ -68,6 +74,7 @@ public:
     }
     void SetForSession(bool AValue) { FForSession = AValue; }
     void AcquireBackend() override { FBudget.AcquireBackend(); }
+    void AcquireReadBackend() override { FBudget.AcquireReadBackend(); }
     void ReleaseBackend() noexcept override { FBudget.Release(); }
     void BackendOpened(sql::ISqlConnection& AConnection) override { FBudget.CheckDatabase(AConnection, FForSession); }
 

@@ -287,9 +287,14 @@ using test::RpcCall;
 
 class ClientTextHostTest : public ::testing::Test {
 protected:
-    explicit ClientTextHostTest(QString AStatementTimeout = QStringLiteral("0.5"))
-        : FHost {FDb.Env(), FDb.Name(), {{QStringLiteral("Database/StatementTimeout"), std::move(AStatementTimeout)}}}
+    explicit ClientTextHostTest(QString AStatementTimeout = QStringLiteral("0.5"), std::map<QString, QString> ASettings = {})
+        : FHost {FDb.Env(), FDb.Name(), WithTimeout(std::move(ASettings), std::move(AStatementTimeout))}
     {
+    }
+    static std::map<QString, QString> WithTimeout(std::map<QString, QString> ASettings, QString ATimeout)
+    {
+        ASettings.emplace(QStringLiteral("Database/StatementTimeout"), std::move(ATimeout));
+        return ASettings;
     }
     void SetUp() override
     {
@@ -741,6 +746,47 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     while (waitingReads() > 0 && gone.elapsed() < 10000)
         QThread::msleep(50);
     EXPECT_EQ(waitingReads(), 0);
+}
+
+// The lists a session keeps open take backends of their own only while a quarter of the server's cap stays
+// free for the sessions' own: past that a list waits on its session's backend, and every list still reads.
+class ClientTextCapTest : public ClientTextHostTest {
+protected:
+    ClientTextCapTest()
+        : ClientTextHostTest(QStringLiteral("0.5"), {{QStringLiteral("Database/MaxBackends"), QStringLiteral("4")}})
+    {
+    }
+};
+
+TEST_F(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
+{
+    const QString text = QStringLiteral("select g as N from generate_series(1, 200) g order by g");
+    std::vector<QString> providers;
+    for (const server::TProviderRow& row : server::ProviderRows())
+        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row) && providers.size() < 4)
+            providers.push_back(QString::fromLatin1(row.Provider));
+    ASSERT_EQ(providers.size(), 4u);
+    auto serversBackends = [&] {
+        return std::stoi(Value("select count(*) from pg_stat_activity where datname = current_database()"
+                               " and backend_type = 'client backend' and pid <> pg_backend_pid()"));
+    };
+    const int before = serversBackends();
+    for (const QString& p : providers) {
+        const TPacketSeen a = PacketOf(*FClient, p, text, db::grReset);
+        ASSERT_TRUE(a.Ok) << p.toStdString() << a.Error.toStdString();
+        EXPECT_EQ(a.N.size(), 64);
+    }
+    // the cap of four less one kept free: beside the session's own, two reads took backends
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(serversBackends(), 3);
+    for (const QString& p : providers) {
+        const TPacketSeen next = PacketOf(*FClient, p, text, 0);
+        ASSERT_TRUE(next.Ok) << p.toStdString() << next.Error.toStdString();
+        EXPECT_EQ(next.N, Range(65, 128));
+    }
+    // the session's next call still has its backend
+    const TRpcAnswer a = Read(QStringLiteral("select 1 as N"));
+    EXPECT_TRUE(a.Ok) << a.Error.toStdString();
 }
 
 // A read's count asked without waiting runs on the read's backend while the session's other calls are

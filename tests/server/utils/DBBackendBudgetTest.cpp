@@ -30,3 +30,35 @@ TEST(DBBackendBudget, TheCapKeepsRoomBelowEveryLimitOfTheDatabase)
     EXPECT_TRUE(b.TryAcquire());
     EXPECT_EQ(b.InUse(), 2);
 }
+
+// A read's own backend is optional (the read goes on its session's backend without it): the reads
+// leave a quarter of the cap to the sessions, which have no other.
+TEST(DBBackendBudget, ReadsLeaveAQuarterOfTheCapToTheSessions)
+{
+    TDBBackendBudget b;
+    b.SetLimit(8);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NO_THROW(b.AcquireReadBackend()) << i;
+    EXPECT_THROW(b.AcquireReadBackend(), std::exception);
+    EXPECT_NO_THROW(b.AcquireBackend());
+    EXPECT_NO_THROW(b.AcquireBackend());
+    EXPECT_THROW(b.AcquireBackend(), std::exception);
+    EXPECT_EQ(b.InUse(), 8);
+    b.Release();
+    b.Release();
+    b.Release();
+    EXPECT_NO_THROW(b.AcquireReadBackend());
+    EXPECT_THROW(b.AcquireReadBackend(), std::exception);
+    // a small cap: a read has a backend of its own while one stays free beside
+    b.SetLimit(3);
+    while (b.InUse() > 0)
+        b.Release();
+    EXPECT_NO_THROW(b.AcquireReadBackend());
+    EXPECT_NO_THROW(b.AcquireReadBackend());
+    EXPECT_THROW(b.AcquireReadBackend(), std::exception);
+    EXPECT_NO_THROW(b.AcquireBackend());
+    EXPECT_EQ(b.InUse(), 3);
+    // no cap known: nothing kept
+    b.SetLimit(0);
+    EXPECT_NO_THROW(b.AcquireReadBackend());
+}
