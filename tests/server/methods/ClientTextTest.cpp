@@ -88,6 +88,18 @@ bool IsNarrowedList(const server::TProviderRow& ARow)
     return ARow.ViewRightsField || ARow.ViewQueryKind > 0;
 }
 
+// Up to ACount providers other than AExcept that run any text a client sends as it stands: reads of
+// their own, one a provider.
+std::vector<QString> PlainTextProviders(size_t ACount, const QString& AExcept = {})
+{
+    std::vector<QString> r;
+    for (const server::TProviderRow& row : server::ProviderRows())
+        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row)
+            && AExcept != QLatin1String(row.Provider) && r.size() < ACount)
+            r.push_back(QString::fromLatin1(row.Provider));
+    return r;
+}
+
 } // namespace
 
 TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
@@ -638,11 +650,7 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
         = QStringLiteral("select g as N, current_user::text || ' ' || current_setting('transaction_read_only') as Who"
                          " from generate_series(1, 200) g order by g;\n-- the end of the list");
     const QString prov = QStringLiteral("SpTelTypeProv");
-    std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
-    for (const server::TProviderRow& row : server::ProviderRows())
-        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row)
-            && prov != QLatin1String(row.Provider) && providers.size() < 18)
-            providers.push_back(QString::fromLatin1(row.Provider));
+    std::vector<QString> providers = PlainTextProviders(18, prov); // seventeen others, and one that looks at the cursors
     ASSERT_EQ(providers.size(), 18u);
     const QString probe = providers.back();
     providers.pop_back();
@@ -761,10 +769,7 @@ protected:
 TEST_F(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
 {
     const QString text = QStringLiteral("select g as N from generate_series(1, 200) g order by g");
-    std::vector<QString> providers;
-    for (const server::TProviderRow& row : server::ProviderRows())
-        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row) && providers.size() < 4)
-            providers.push_back(QString::fromLatin1(row.Provider));
+    const std::vector<QString> providers = PlainTextProviders(4);
     ASSERT_EQ(providers.size(), 4u);
     auto serversBackends = [&] {
         return std::stoi(Value("select count(*) from pg_stat_activity where datname = current_database()"
