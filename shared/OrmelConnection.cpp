@@ -43,11 +43,11 @@ std::unique_ptr<sql::ISqlConnection> TOrmelConnection::TakeReadBackend()
             return std::move(FSpareRead);
         DropSpareRead();
     }
-    if (FReadBackends >= kReadBackends || FDBType == sqlDefault || !Connected())
+    if (FReadBackends >= (FBackendCounter ? kMostReadBackends : kReadBackends) || FDBType == sqlDefault || !Connected())
         return nullptr;
     try {
         if (FBackendCounter)
-            FBackendCounter->AcquireReadBackend();
+            FBackendCounter->AcquireReadBackend(FReadBackends);
     } catch (...) {
         return nullptr; // near the cap: the read goes on the connection's own backend
     }

@@ -28,9 +28,10 @@ public:
     virtual ~IOrmelBackendCounter() = default;
     // Before a backend is opened; raises when none may be.
     virtual void AcquireBackend() = 0;
-    // Before a backend for a read that could go on the connection's own is opened: raises when none
-    // may be, and sooner than AcquireBackend, as the read does without it.
-    virtual void AcquireReadBackend() { AcquireBackend(); }
+    // Before a backend for a read that could go on the connection's own is opened, the connection
+    // holding AHeld such already: raises when none may be, and sooner than AcquireBackend, as the read
+    // does without it.
+    virtual void AcquireReadBackend(int /*AHeld*/) { AcquireBackend(); }
     virtual void ReleaseBackend() noexcept = 0;
     // Once it is open, before any statement of the caller: raises when the database as a whole has
     // no room for it (the backend is closed then).
@@ -87,14 +88,17 @@ public:
 
     // A backend beside the connection's own for a read that stays open between its packets (its
     // transaction holds the read while the connection's backend serves the session's other calls).
-    // Counted as the connection's; a few at a time per connection, as many as the large lists a user
-    // keeps open to go back to (the main page keeps a read of each kind of register it showed). Null
-    // when none may be had: the caller reads on the connection's own backend then, the whole text first.
+    // Counted as the connection's; a few at a time per connection: kReadBackends, and up to
+    // kMostReadBackends while the counter has room to spare for them (none without a counter), as many
+    // as the large lists a user keeps open to go back to (the main page keeps a read of each kind of
+    // register it showed). Null when none may be had: the caller reads on the connection's own backend
+    // then, the whole text first.
     std::unique_ptr<sql::ISqlConnection> TakeReadBackend();
     // A read backend back when its read has ended; one is kept for the next read, out of any
     // transaction and with the session locks its read took released.
     void GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept;
     static constexpr int kReadBackends = 4;
+    static constexpr int kMostReadBackends = 8; // the kinds of register the main page shows
     // The kept read backend goes back when no read has used it since AIdleSince: a session that
     // stays connected without reading holds no backend but its own.
     void GiveBackIdleReadBackend(std::chrono::steady_clock::time_point AIdleSince) noexcept;

@@ -178,9 +178,9 @@ void BM_MainWindowOpensRegisterToFirstPaint(benchmark::State& state)
 
 // Each kind of list of the tree (premises, land plots, subjects, leases, land leases, claims, the queue, the
 // accruals sent out) to its first paint, on whatever database the run has (ORMEL_BENCH_DATABASE: the
-// department's). The lists opened before stay open for a return to them: past the session's four reads on
-// backends of their own (TOrmelConnection::kReadBackends) a list is read whole first, so run one kind a
-// process to time each alone.
+// department's). The lists opened before stay open for a return to them: past the session's reads on
+// backends of their own (TOrmelConnection::kMostReadBackends, fewer on a busy server) a list is read whole
+// first, so run one kind a process to time each alone.
 void BM_MainWindowOpensEachKindOfListToFirstPaint(benchmark::State& state)
 {
     OpenToFirstPaint(state, KindItem(state));

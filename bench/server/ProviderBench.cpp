@@ -9,6 +9,8 @@
 //     statements sent directly in one transaction, both on a demo database (the apply checks the user's rights);
 //   - the peak memory of the 100 000-row opening, the client's and the server's apart, against the
 //     bytes of the values.
+//   - the first packet of a list opened beside 4, 7 and 8 lists of a million rows kept open before their
+//     ends, against the same list opened alone.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
 // The cluster rules are those of the read benchmarks (BenchCluster.h).
 //
@@ -177,6 +179,58 @@ void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
     }
     state.counters["db_cpu_ms"] = (DatabaseBackendsCpuMs(probe) - dbBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kMillionRows);
+}
+
+// The first packet of a list opened beside range(0) lists kept open before their ends, as a user leaves the
+// large registers he went through open for a return to them; each list on a provider of its own, all on
+// the million rows. A list that gets no backend of its own waits for its whole text on its session's
+// (the cursor held past its transaction). Baseline: range(0) 0, the list alone. backends: the database's
+// backends of the server meanwhile (the session's own among them).
+void BM_FirstPacketBesideListsKeptOpen(benchmark::State& state)
+{
+    static const char* const kProviders[] = {"SpTelTypeProv", "SpTelVladProv", "SpDocNaprProv", "SpUserOtdelProv",
+        "SpUserOperTypeProv", "SpMenuReestrProv", "SpPolProv", "PaspProv", "PictProv"};
+    const int kept = static_cast<int>(state.range(0));
+    PrepareMillion();
+    const auto list
+        = [](const char* AProvider, const QString& AText = QStringLiteral("select * from ") + Table("bench_rows_1m")) {
+              auto cds = std::make_unique<db::TClientDataSet>();
+              ReadingTable(*cds, "bench_rows_1m");
+              cds->SetProviderName(QString::fromLatin1(AProvider));
+              cds->SetCommandText(AText);
+              cds->SetPacketRecords(64);
+              return cds;
+          };
+    // the reads an earlier run left on these providers end: a read that fits its first packet holds nothing
+    for (const char* p : kProviders)
+        list(p, QStringLiteral("select 1 as N"))->Open();
+    std::vector<std::unique_ptr<db::TClientDataSet>> open;
+    for (int i = 0; i < kept; ++i) {
+        open.push_back(list(kProviders[i + 1]));
+        open.back()->Open();
+    }
+    TPgConnection probe(TheCluster().Params);
+    probe.Open();
+    const auto backends = [&probe] {
+        return probe
+            .Exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                                 "pg_backend_pid() and backend_type = 'client backend'"))
+            .Value(0, 0)
+            .AsInteger();
+    };
+    std::unique_ptr<db::TClientDataSet> cds = list(kProviders[0]);
+    for (auto _ : state) {
+        cds->Open();
+        if (cds->RecordCount() != 64)
+            state.SkipWithError("wrong row count");
+        cds->Close();
+    }
+    cds->Open();
+    state.counters["backends"] = backends();
+    cds->Close();
+    for (auto& d : open)
+        if (d->RecordCount() != 64 || d->ProviderEOF())
+            state.SkipWithError("a list kept open lost its read");
 }
 
 // Bytes in use by each side while a probe runs. A block freed by the other side than the one that
@@ -393,6 +447,14 @@ BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
 BENCHMARK(BM_BareLibpqTypedBinary)->Arg(kSmallRows)->Arg(kRows)->Arg(kMillionRows)->Apply(Timed);
 BENCHMARK(BM_GetRecordsThroughOrmhost)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
 BENCHMARK(BM_GetRecordsInPacketsThroughOrmhost)->Apply(Timed);
+BENCHMARK(BM_FirstPacketBesideListsKeptOpen)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(7)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_PeakMemoryOfTheRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DirectUpdates)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
 BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);

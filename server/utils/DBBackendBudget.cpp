@@ -49,15 +49,17 @@ void TDBBackendBudget::AcquireBackend()
         throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
 }
 
-int TDBBackendBudget::ReadReserve() const
+int TDBBackendBudget::ReadReserve(int AHeld) const
 {
     const int limit = FLimit.load();
-    return limit > 1 ? std::max(limit / 4, 1) : 0;
+    if (limit <= 1)
+        return 0;
+    return std::max(AHeld < shared::TOrmelConnection::kReadBackends ? limit / 4 : limit / 2, 1);
 }
 
-void TDBBackendBudget::AcquireReadBackend()
+void TDBBackendBudget::AcquireReadBackend(int AHeld)
 {
-    if (!TryAcquire(ReadReserve()))
+    if (!TryAcquire(ReadReserve(AHeld)))
         throw rpc::ERpcError(rpc::TRpcErrorKind::Budget, DBBudgetRefusalText());
 }
 

@@ -34,15 +34,17 @@ public:
     // AKeepFree: a backend is had only while that many more stay free beside it.
     bool TryAcquire(int AKeepFree = 0);
     void Release();
-    // The backends a read's own may not take (it reads on its session's backend instead): a quarter of
-    // the cap and at least one, so that sessions' reads left open never take the backends sessions
-    // themselves need.
-    int ReadReserve() const;
+    // The backends a read's own may not take (it reads on its session's backend instead), its session
+    // holding AHeld reads' own already: a quarter of the cap and at least one, so that sessions' reads
+    // left open never take the backends sessions themselves need; past a session's first
+    // TOrmelConnection::kReadBackends, half the cap, so that a session's further lists wait on backends
+    // of their own only while the server has plenty to spare.
+    int ReadReserve(int AHeld = 0) const;
     int InUse() const { return FInUse.load(); }
 
     // shared::IOrmelBackendCounter: raises an rpc::ERpcError of the budget kind at the cap.
     void AcquireBackend() override;
-    void AcquireReadBackend() override;
+    void AcquireReadBackend(int AHeld) override;
     void ReleaseBackend() noexcept override { Release(); }
 
     // Asks the database over an open connection and sets the cap; false when it could not be read.
@@ -74,7 +76,7 @@ public:
     }
     void SetForSession(bool AValue) { FForSession = AValue; }
     void AcquireBackend() override { FBudget.AcquireBackend(); }
-    void AcquireReadBackend() override { FBudget.AcquireReadBackend(); }
+    void AcquireReadBackend(int AHeld) override { FBudget.AcquireReadBackend(AHeld); }
     void ReleaseBackend() noexcept override { FBudget.Release(); }
     void BackendOpened(sql::ISqlConnection& AConnection) override { FBudget.CheckDatabase(AConnection, FForSession); }
 

@@ -720,23 +720,23 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     EXPECT_TRUE(locking.Error.contains(QStringLiteral("read-only"))) << locking.Error.toStdString();
 
     // past the bound of open reads the one read longest ago is closed, and its next packet says so;
-    // a user's large registers kept open on the main page (premises, leases, land leases and one more)
-    // each keep a backend
-    static_assert(shared::TOrmelConnection::kReadBackends >= 4);
+    // on a server with backends to spare, a user's large registers kept open on the main page (one of
+    // each kind) each keep a backend
+    static_assert(shared::TOrmelConnection::kMostReadBackends >= 8);
     for (const QString& p : providers) {
         const TPacketSeen a = PacketOf(*FClient, p, text, db::grReset);
         ASSERT_TRUE(a.Ok) << p.toStdString() << a.Error.toStdString();
         EXPECT_EQ(a.N.size(), 64);
         // the first lists a user keeps open each wait on a backend of their own, none read whole first
-        if (&p - providers.data() + 1 == shared::TOrmelConnection::kReadBackends) {
-            EXPECT_EQ(waitingReads(), shared::TOrmelConnection::kReadBackends);
+        if (&p - providers.data() + 1 == shared::TOrmelConnection::kMostReadBackends) {
+            EXPECT_EQ(waitingReads(), shared::TOrmelConnection::kMostReadBackends);
             EXPECT_EQ(sessionCursors(), 0);
         }
     }
     EXPECT_EQ(heldCursors(), 16);
     // a session lends few backends: the other reads are held on its own
     EXPECT_GE(waitingReads(), 1);
-    EXPECT_LE(waitingReads(), shared::TOrmelConnection::kReadBackends);
+    EXPECT_LE(waitingReads(), shared::TOrmelConnection::kMostReadBackends);
     const TPacketSeen cut = PacketOf(*FClient, providers.front(), text, 0);
     EXPECT_FALSE(cut.Ok);
     EXPECT_TRUE(cut.Error.startsWith(QStringLiteral("Чтение списка прервано сервером"))) << cut.Error.toStdString();
@@ -757,20 +757,32 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
 }
 
 // The lists a session keeps open take backends of their own only while a quarter of the server's cap stays
-// free for the sessions' own: past that a list waits on its session's backend, and every list still reads.
-class ClientTextCapTest : public ClientTextHostTest {
+// free for the sessions' own, and past a session's first four only while half of it does: past that a list
+// waits on its session's backend, and every list still reads.
+struct TCapCase {
+    int Cap, Lists;
+    int Backends; // the server's, the session's own among them, once the lists are open
+};
+
+void PrintTo(const TCapCase& ACase, std::ostream* AOut)
+{
+    *AOut << "cap " << ACase.Cap << ", " << ACase.Lists << " lists";
+}
+
+class ClientTextCapTest : public ClientTextHostTest, public testing::WithParamInterface<TCapCase> {
 protected:
     ClientTextCapTest()
-        : ClientTextHostTest(QStringLiteral("0.5"), {{QStringLiteral("Database/MaxBackends"), QStringLiteral("4")}})
+        : ClientTextHostTest(QStringLiteral("0.5"), {{QStringLiteral("Database/MaxBackends"), QString::number(GetParam().Cap)}})
     {
     }
 };
 
-TEST_F(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
+TEST_P(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
 {
+    const TCapCase& c = GetParam();
     const QString text = QStringLiteral("select g as N from generate_series(1, 200) g order by g");
-    const std::vector<QString> providers = PlainTextProviders(4);
-    ASSERT_EQ(providers.size(), 4u);
+    const std::vector<QString> providers = PlainTextProviders(c.Lists);
+    ASSERT_EQ(int(providers.size()), c.Lists);
     auto serversBackends = [&] {
         return std::stoi(Value("select count(*) from pg_stat_activity where datname = current_database()"
                                " and backend_type = 'client backend' and pid <> pg_backend_pid()"));
@@ -781,9 +793,8 @@ TEST_F(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
         ASSERT_TRUE(a.Ok) << p.toStdString() << a.Error.toStdString();
         EXPECT_EQ(a.N.size(), 64);
     }
-    // the cap of four less one kept free: beside the session's own, two reads took backends
     EXPECT_EQ(before, 1);
-    EXPECT_EQ(serversBackends(), 3);
+    EXPECT_EQ(serversBackends(), c.Backends);
     for (const QString& p : providers) {
         const TPacketSeen next = PacketOf(*FClient, p, text, 0);
         ASSERT_TRUE(next.Ok) << p.toStdString() << next.Error.toStdString();
@@ -793,6 +804,11 @@ TEST_F(ClientTextCapTest, ListsKeptOpenLeaveTheSessionsTheirShareOfTheCap)
     const TRpcAnswer a = Read(QStringLiteral("select 1 as N"));
     EXPECT_TRUE(a.Ok) << a.Error.toStdString();
 }
+
+// A cap of four less one kept free: two reads take backends beside the session's. A cap of twelve: the first
+// four while three stay free, one more while six do.
+INSTANTIATE_TEST_SUITE_P(Caps, ClientTextCapTest, testing::Values(TCapCase {4, 4, 3}, TCapCase {12, 8, 6}),
+    [](const testing::TestParamInfo<TCapCase>& AInfo) { return "Cap" + std::to_string(AInfo.param.Cap); });
 
 // A read's count asked without waiting runs on the read's backend while the session's other calls are
 // answered; asked again, it is the whole read's, and the read's next packet or the count that waits takes
