@@ -98,7 +98,7 @@ public:
     // transaction and with the session locks its read took released.
     void GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept;
     static constexpr int kReadBackends = 4;
-    static constexpr int kMostReadBackends = 8; // the kinds of register the main page shows
+    static constexpr int kMostReadBackends = 8;
     // The kept read backend goes back when no read has used it since AIdleSince: a session that
     // stays connected without reading holds no backend but its own.
     void GiveBackIdleReadBackend(std::chrono::steady_clock::time_point AIdleSince) noexcept;
