@@ -96,11 +96,11 @@ void ReaderMayRead(const TPgConnectParams& ADataBase = TheCluster().Params)
 }
 
 // A client dataset over a provider of the server that reads the table with its own command text.
-void ReadingTable(db::TClientDataSet& ADataSet, const char* ATable)
+void ReadingTable(db::TClientDataSet& ADataSet, const char* ATable, const char* AProvider = "SpWallMaterialProv")
 {
     ReaderMayRead();
     ADataSet.SetRemoteServer(Side().AppServer.get());
-    ADataSet.SetProviderName(QStringLiteral("SpWallMaterialProv"));
+    ADataSet.SetProviderName(QString::fromLatin1(AProvider));
     ADataSet.SetCommandText(QStringLiteral("select * from ") + Table(ATable));
 }
 
@@ -192,18 +192,18 @@ void BM_FirstPacketBesideListsKeptOpen(benchmark::State& state)
         "SpUserOperTypeProv", "SpMenuReestrProv", "SpPolProv", "PaspProv", "PictProv"};
     const int kept = static_cast<int>(state.range(0));
     PrepareMillion();
-    const auto list
-        = [](const char* AProvider, const QString& AText = QStringLiteral("select * from ") + Table("bench_rows_1m")) {
-              auto cds = std::make_unique<db::TClientDataSet>();
-              ReadingTable(*cds, "bench_rows_1m");
-              cds->SetProviderName(QString::fromLatin1(AProvider));
-              cds->SetCommandText(AText);
-              cds->SetPacketRecords(64);
-              return cds;
-          };
+    const auto list = [](const char* AProvider) {
+        auto cds = std::make_unique<db::TClientDataSet>();
+        ReadingTable(*cds, "bench_rows_1m", AProvider);
+        cds->SetPacketRecords(64);
+        return cds;
+    };
     // the reads an earlier run left on these providers end: a read that fits its first packet holds nothing
-    for (const char* p : kProviders)
-        list(p, QStringLiteral("select 1 as N"))->Open();
+    for (const char* p : kProviders) {
+        auto small = list(p);
+        small->SetCommandText(QStringLiteral("select 1 as N"));
+        small->Open();
+    }
     std::vector<std::unique_ptr<db::TClientDataSet>> open;
     for (int i = 0; i < kept; ++i) {
         open.push_back(list(kProviders[i + 1]));
