@@ -343,18 +343,18 @@ bool TCardForm::InitCard(const TCardInit& AInit)
 
     // the opening's reads wait for the server once, while the card makes its page; the server answers
     // in turn, so the layouts, which the page's making takes first, go first
-    std::vector<services::TSqlRead> reads;
+    std::vector<services::TOpeningRead> reads;
     if (StoredLayoutsToRead()) {
         const ui::TOrmelFormProperties& p = OrmelProperties();
-        reads.push_back(services::PageLayoutsRead(p.Reestr(), p.ReestrMenuID));
-        reads.push_back(services::DockLayoutsRead(p.Reestr(), p.ReestrMenuID));
+        reads.push_back({services::PageLayoutsRead(p.Reestr(), p.ReestrMenuID)});
+        reads.push_back({services::DockLayoutsRead(p.Reestr(), p.ReestrMenuID)});
     }
-    for (services::TSqlRead& r : OpeningReads())
+    for (services::TOpeningRead& r : OpeningReads())
         reads.push_back(std::move(r));
     const services::TReadsAhead ahead(reads);
+    DoLoadCardLayouts();
     setWindowTitle(CardCaption());
     ShowCaptionInObjectTree(*this);
-    DoLoadCardLayouts();
     ReInitCanCard(FFirstInit);
     if (mode == 4) {
         CreateAndInitAllDetailForms();

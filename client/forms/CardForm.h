@@ -289,9 +289,11 @@ public:
 protected:
     // The Part's own steps and the places its card differs.
     virtual void AfterInit() { }
-    // The reads of the card's opening that go to the server together before it is made, beside the stored
-    // layouts': only reads that nothing in the opening changes (books, settings, marks).
-    virtual std::vector<services::TSqlRead> OpeningReads() const { return {}; }
+    // The reads of the card's opening that go to the server together before it is made, after the stored
+    // layouts', in the order the opening wants them: only reads that nothing in the opening changes (books,
+    // settings, marks), and the card's own datasets not open yet, given their parameters (each opened later as
+    // it would be).
+    virtual std::vector<services::TOpeningRead> OpeningReads() { return {}; }
     virtual bool CardLocked() const { return false; }
     virtual QString CardCaption() const { return windowTitle(); }
     virtual void InitNewRecord() { } // mode 3 and 4, the new row inserted and keyed

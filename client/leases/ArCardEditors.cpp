@@ -565,7 +565,7 @@ void TArCardFrm::StateValidate(Variant& AValue, QString& AError, bool& AValid)
 void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
 {
     const int kind = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
-    if (!Ask(QStringLiteral("Вы действительно хотите изменить вид ") + DocNameRod + QStringLiteral("?"))) {
+    if (!Ask(QStringLiteral("Вы действительно хотите изменить вид ") + DocWords().Rod + QStringLiteral("?"))) {
         AValid = false;
         AError = QStringLiteral("Для отмены нажмите ESC!");
         return;
@@ -744,9 +744,9 @@ void TArCardFrm::ShowTekPartsS()
     editor->setStyleSheet(
         same ? QStringLiteral("background-color: rgb(168, 255, 168)") : QStringLiteral("background-color: rgb(255, 255, 157)"));
     ArObjExpressFrm->SDBEdit->setToolTip(same
-            ? QStringLiteral("Общая площадь объекта ") + DocNameRod + QStringLiteral(" составляет ") + area(s)
+            ? QStringLiteral("Общая площадь объекта ") + DocWords().Rod + QStringLiteral(" составляет ") + area(s)
                 + QStringLiteral(" кв.м., что совпадает с суммарной площадью частей помещений")
-            : QStringLiteral("Общая площадь объекта ") + DocNameRod + QStringLiteral(" (") + area(s)
+            : QStringLiteral("Общая площадь объекта ") + DocWords().Rod + QStringLiteral(" (") + area(s)
                 + QStringLiteral(" кв.м.) не соответствует суммарной площади частей помещений (") + area(TekPartsS)
                 + QStringLiteral(" кв.м.)"));
 }

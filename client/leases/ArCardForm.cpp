@@ -495,14 +495,20 @@ services::TSqlRead TArCardFrm::KindPagesRead(int AReestr) const
         QString::fromLatin1(Table().KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
 }
 
-std::vector<services::TSqlRead> TArCardFrm::OpeningReads() const
+std::vector<services::TOpeningRead> TArCardFrm::OpeningReads()
 {
-    // the pages the contract's kind hides, the number's claims mark and whether its scheme is a credit's
-    std::vector<services::TSqlRead> reads {KindPagesRead(RowReestr())};
+    // whether the register's contracts are claims (the caption's words), the pages the contract's kind hides,
+    // the contract's schemes (AfterInit's), the number's claims mark and whether its scheme is a credit's
+    std::vector<services::TOpeningRead> reads;
+    if (auto claim = PretensionRead())
+        reads.push_back({*claim});
+    reads.push_back({KindPagesRead(RowReestr())});
+    if (db::TClientDataSet* schemes = UNPThremeToRead())
+        reads.push_back({{}, schemes});
     if (auto isk = services::IskColorRead(CDS))
-        reads.push_back(*isk);
+        reads.push_back({*isk});
     if (auto credit = CreditSchemeRead())
-        reads.push_back(*credit);
+        reads.push_back({*credit});
     return reads;
 }
 
@@ -953,25 +959,42 @@ void TArCardFrm::UnbindMissingDataFields(db::TDataSet* ADataSet)
 void TArCardFrm::SetDocWords()
 {
     const int reestr = Reestr();
+    TDocWords& w = FDocWords;
     if (FSysQueryID == Table().TaxQuery) {
-        DocName = DocNameVin = QStringLiteral("расчет налогового потенциала");
-        DocNameRod = QStringLiteral("расчета налогового потенциала");
+        w.Name = w.Vin = QStringLiteral("расчет налогового потенциала");
+        w.Rod = QStringLiteral("расчета налогового потенциала");
     } else if (FSysQueryID == Table().PledgeQuery) {
-        DocName = DocNameVin = QStringLiteral("залог");
-        DocNameRod = QStringLiteral("залога");
+        w.Name = w.Vin = QStringLiteral("залог");
+        w.Rod = QStringLiteral("залога");
     } else if (InItem(reestr, QStringLiteral("sOForm"))) {
-        DocName = DocNameVin = QStringLiteral("документ");
-        DocNameRod = QStringLiteral("документа");
+        w.Name = w.Vin = QStringLiteral("документ");
+        w.Rod = QStringLiteral("документа");
     } else {
-        DocName = DocNameVin = QStringLiteral("договор");
-        DocNameRod = QStringLiteral("договора");
+        w.Name = w.Vin = QStringLiteral("договор");
+        w.Rod = QStringLiteral("договора");
     }
-    if (services::SprValue(QStringLiteral("SpAllArDogType"), reestr, QStringLiteral("IsPretension")).AsString()
-        == QLatin1String("Y")) {
-        DocName = QStringLiteral("претензия");
-        DocNameRod = QStringLiteral("претензии");
-        DocNameVin = QStringLiteral("претензию");
+    FPretensionReestr = reestr;
+}
+
+std::optional<services::TSqlRead> TArCardFrm::PretensionRead() const
+{
+    if (!FPretensionReestr)
+        return std::nullopt;
+    return services::SprValuesRead(QStringLiteral("SpAllArDogType"), *FPretensionReestr, {QStringLiteral("IsPretension")});
+}
+
+const TArCardFrm::TDocWords& TArCardFrm::DocWords() const
+{
+    if (const auto read = PretensionRead()) {
+        const auto rows = services::ReadRows(*read);
+        FPretensionReestr.reset();
+        if (!rows->IsEmpty() && rows->Fields()[0]->AsString() == QLatin1String("Y")) {
+            FDocWords.Name = QStringLiteral("претензия");
+            FDocWords.Rod = QStringLiteral("претензии");
+            FDocWords.Vin = QStringLiteral("претензию");
+        }
     }
+    return FDocWords;
 }
 
 QString TArCardFrm::CardCaption() const
@@ -982,7 +1005,7 @@ QString TArCardFrm::CardCaption() const
                                      : QStringLiteral("Карточка ");
     const bool agreement = CDS && CDS->Active() && IntOf(CDS, "IsDopSogl") == 1;
     const bool newAgreement = (mode == 3 || mode == 4) && FIsDopSogl == 1;
-    return prefix + (agreement || newAgreement ? QStringLiteral("дополнительного соглашения") : DocNameRod);
+    return prefix + (agreement || newAgreement ? QStringLiteral("дополнительного соглашения") : DocWords().Rod);
 }
 
 void TArCardFrm::ArCardFrmOrmelPropertiesReestrChange(ui::TOrmelFormProperties& AProps)
@@ -998,7 +1021,7 @@ void TArCardFrm::DrawCounterNumber()
         GeneratedDogNum = v.IsEmptyOrNull() ? 0 : v.AsInteger();
     } catch (const std::exception& e) {
         GeneratedDogNum = 0;
-        ui::ShowErrorMsg(QStringLiteral("Не удалось присвоить автоматический номер ") + DocNameRod + QStringLiteral(": ")
+        ui::ShowErrorMsg(QStringLiteral("Не удалось присвоить автоматический номер ") + DocWords().Rod + QStringLiteral(": ")
             + QString::fromUtf8(e.what()));
     }
     // a number the counter did not give is no number: the field stays for the user
@@ -1138,10 +1161,10 @@ void TArCardFrm::AfterInit()
         AddDefaultUNPThremeRow(own);
     }
     // the words of the kind on its captions
-    ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocNameRod);
+    ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocWords().Rod);
     if (DogGroupBox)
         if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
-            g->setTitle(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("Доп.соглашение") : DocName.toUpper());
+            g->setTitle(IntOf(CDS, "IsDopSogl") == 1 ? QStringLiteral("Доп.соглашение") : DocWords().Name.toUpper());
     // the kind's KBK where the contract has none
     if (mode == 2 || mode == 3 || mode == 4)
         SetKBKFromDogType(KindOf(), false);
@@ -1232,7 +1255,7 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         return false;
     if (AllowCheckArName && FSysQueryID != Table().PledgeQuery && ds->FindField(QStringLiteral("ArName"))
         && TextOf(ds, "ArName").isEmpty()
-        && !AskContinue(QStringLiteral("Не указан субъект ") + DocNameRod + QStringLiteral("!")))
+        && !AskContinue(QStringLiteral("Не указан субъект ") + DocWords().Rod + QStringLiteral("!")))
         return false;
     if (services::ClosePredDogOnSave(ds, Reestr(), IntOf(ds, "SpState_ID"), true) == -1
         && !AskContinue(QStringLiteral("Продолжить сохранение?")))

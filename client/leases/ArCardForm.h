@@ -192,6 +192,8 @@ public:
     // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not;
     // the scheme editor is bound to them, so a choice lands in the row the payments read.
     db::TDataSet* UNPThremeCDS();
+    db::TDataSet* UNPThremeDataSet(); // made when missing, not read
+    db::TClientDataSet* UNPThremeToRead(); // that dataset given its contract, when AfterInit will read it
     std::unique_ptr<db::TDataSource> UNPThremeDS;
     // After a save: the rows the server may have written for the block read again (a land continuation).
     virtual void RefreshContinuationRows() { }
@@ -391,7 +393,7 @@ public:
     // the contract's name in the genitive ("DocNameRod") for the windows that name it
     Variant Value(const QString& AName) const override
     {
-        return AName == QLatin1String("DocNameRod") ? Variant(DocNameRod) : TCardForm::Value(AName);
+        return AName == QLatin1String("DocNameRod") ? Variant(DocWords().Rod) : TCardForm::Value(AName);
     }
     // The contract, a detail dataset by its alias, or by the card's own name for it ("ArObjCDS_", "KCDS_").
     db::TDataSet* DataSet(const QString& AName) override;
@@ -415,7 +417,11 @@ public:
     bool FIsNeedDeleteNumber = false;
     int NewSimpleNumber = 0, NewSpDogTypeCategoryNC_ID = 0;
     double TekPartsS = -1;
-    QString DocName, DocNameRod, DocNameVin;
+    // the card's words for what it holds: its name, and that in the genitive and the accusative
+    struct TDocWords {
+        QString Name, Rod, Vin;
+    };
+    const TDocWords& DocWords() const;
     services::tSprCommonRecord TekArCommonInfoRec;
 
     // MainTab
@@ -528,7 +534,7 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
-    std::vector<services::TSqlRead> OpeningReads() const override;
+    std::vector<services::TOpeningRead> OpeningReads() override;
     // the read of the kind's hiding of the parties' and objects' pages; the register stands for a row without a kind
     services::TSqlRead KindPagesRead(int AReestr) const;
     std::optional<services::TSqlRead> CreditSchemeRead() const; // none without a scheme
@@ -550,7 +556,10 @@ protected:
     void SwitchMode(int AMode) override;
 
 protected:
+    // The words of the card's register; a claim's words once its kind is read, which the opening's reads ahead
+    // answer when the words are first wanted while it opens.
     void SetDocWords();
+    std::optional<services::TSqlRead> PretensionRead() const; // none once the words are known
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
     // The mode a page's form is given, by its alias: the card's, a copy (4) counting as 2 while the forms are
@@ -588,6 +597,8 @@ protected:
 
     TArCardStates FStates;
     int FSysQueryID = 0, FNewParentID = 0, FNewMainID = 0, FIsDopSogl = 0, FGroupOfCurrent = 0, FObjCountOfCurrent = 0;
+    mutable TDocWords FDocWords;
+    mutable std::optional<int> FPretensionReestr; // the register whose claim mark the words still wait for
     bool FIsMena = false, FIsEventOn = true, FHooked = false, FStateMarked = false, FKindMarked = false;
     bool FSwitchedTo164 = false;
     QString FKBKLabel;

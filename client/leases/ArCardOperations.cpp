@@ -654,12 +654,33 @@ void TArCardFrm::AddUNPThremeRow(int SchemeID)
     services::SetArCurUNPThreme(CDS, ds, UNPThremeDBLEdit, Mode());
 }
 
+db::TDataSet* TArCardFrm::UNPThremeDataSet()
+{
+    if (db::TDataSet* ds = DetailDataSet(QStringLiteral("UNPThreme")))
+        return ds;
+    return CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNPThremeCDS")),
+        QStringLiteral("UNPThreme"), this, true, false, true, 0, false);
+}
+
+db::TClientDataSet* TArCardFrm::UNPThremeToRead()
+{
+    // as AfterInit asks for it: the contract's row there, the schemes not read for it yet
+    if (!services::HasServices() || IsDataSetEmpty(CDS))
+        return nullptr;
+    const int mainID = IntOf(CDS, "Main_ID");
+    if (mainID == 0)
+        return nullptr;
+    auto* schemes = dynamic_cast<db::TClientDataSet*>(UNPThremeDataSet());
+    db::TParam* key = schemes ? schemes->Params().FindParam(QStringLiteral("Key_ID")) : nullptr;
+    if (!key || schemes->Active())
+        return nullptr;
+    key->SetValue(Variant(int32_t(mainID)));
+    return schemes;
+}
+
 db::TDataSet* TArCardFrm::UNPThremeCDS()
 {
-    db::TDataSet* ds = DetailDataSet(QStringLiteral("UNPThreme"));
-    if (!ds)
-        ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNPThremeCDS")),
-            QStringLiteral("UNPThreme"), this, true, false, true, 0, false);
+    db::TDataSet* ds = UNPThremeDataSet();
     if (!UNPThremeDS)
         UNPThremeDS = std::make_unique<db::TDataSource>();
     if (UNPThremeDS->DataSet() != ds) {

@@ -182,8 +182,9 @@ void TArCardFrm::ArInDogSumBtnClick()
     } catch (const std::exception& e) {
         back();
         const QString message = ErrorText(e);
-        ui::ShowWarningMsg(land ? QStringLiteral("Ошибка внесения суммы в документ!\r\n") + message
-                                : QStringLiteral("Ошибка внесения суммы в ") + DocNameVin + QStringLiteral("!\r\n") + message);
+        ui::ShowWarningMsg(land
+                ? QStringLiteral("Ошибка внесения суммы в документ!\r\n") + message
+                : QStringLiteral("Ошибка внесения суммы в ") + DocWords().Vin + QStringLiteral("!\r\n") + message);
     }
     form->RefreshControls();
 }

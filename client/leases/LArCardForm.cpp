@@ -646,9 +646,9 @@ void TLArCardFrm::AfterInit()
         EndDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
     }
     if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
-        g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocName.left(1).toUpper() + DocName.mid(1));
+        g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocWords().Name.left(1).toUpper() + DocWords().Name.mid(1));
     if (auto* g = dynamic_cast<QGroupBox*>(PeriodBox))
-        g->setTitle(QStringLiteral("Период действия ") + DocNameRod);
+        g->setTitle(QStringLiteral("Период действия ") + DocWords().Rod);
 }
 
 void TLArCardFrm::BeforePagesCreated()

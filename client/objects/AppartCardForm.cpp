@@ -1052,11 +1052,11 @@ void TAppartCardFrm::RefreshKNumPrimBtn()
     KNumPrimBtn->setStyleSheet(note ? QStringLiteral("color: #DF0000;") : QString());
 }
 
-std::vector<services::TSqlRead> TAppartCardFrm::OpeningReads() const
+std::vector<services::TOpeningRead> TAppartCardFrm::OpeningReads()
 {
     // the code's claims mark
     if (auto isk = services::IskColorRead(CDS))
-        return {*isk};
+        return {{*isk}};
     return {};
 }
 

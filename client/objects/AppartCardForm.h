@@ -334,7 +334,7 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
-    std::vector<services::TSqlRead> OpeningReads() const override;
+    std::vector<services::TOpeningRead> OpeningReads() override;
     // A copy of a sub-object keeps to its own rows; a register number is copied only from an archived object.
     bool CopiesSubForm(const QString& AAlias) const override
     {

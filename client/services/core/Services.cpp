@@ -71,6 +71,7 @@ void TBrokerAppServer::DeferCopy(const QString& ANew, const QString& ASource, bo
 
 void TBrokerAppServer::MakeCopy(const QString& AName)
 {
+    SettleCopyAhead(AName);
     const auto it = FDeferred.constFind(AName);
     if (it == FDeferred.constEnd())
         return;
@@ -96,6 +97,13 @@ bool TBrokerAppServer::FreeProvider(const QString& AProvName, const QString& ACD
 {
     if (ForgetCopy(AProvName))
         return true;
+    // a copy read ahead is made before the free is served: the free goes, and the read's answer is dropped
+    const auto read
+        = std::find_if(FReadsAhead.begin(), FReadsAhead.end(), [&AProvName](const TReadAhead& r) { return r.Copy == AProvName; });
+    if (read != FReadsAhead.end()) {
+        read->Connection->ForgetAhead(read->Ticket);
+        FReadsAhead.erase(read);
+    }
     if (FFreeHolds > 0) {
         FHeldProvs.push_back(Variant(AProvName));
         FHeldNames.push_back(Variant(ACDSName));
@@ -139,18 +147,39 @@ QByteArray GetRecordsRequest(const VariantArray& AArgs)
     return rpc::EncodeRequest(rpc::TRpcRequest {rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), AArgs, {}});
 }
 
+const QString kCopyProvGetRecords = QStringLiteral("CopyProvGetRecords");
+
+// CopyProvGetRecords's arguments in declared order: a copy made of ASource and read as AS_GetRecords's
+// arguments AReadArgs ask
+VariantArray CopyGetRecordsArgs(const QString& ASource, bool AFoundNest, const VariantArray& AReadArgs)
+{
+    return {Variant(ASource), AReadArgs[0], Variant(int32_t(AFoundNest ? 1 : 0)), AReadArgs[1], Variant(), AReadArgs[3],
+        AReadArgs[4], AReadArgs[5], AReadArgs[6]};
+}
+
 } // namespace
 
 uint64_t TBrokerAppServer::SendReadAhead(
     const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText, const Variant& Params)
 {
     rpc::TDispatchConnection* c = FDM.CurrentConnection();
-    if (!c || !c->Connected() || FDeferred.contains(ProviderName))
+    if (!c || !c->Connected())
         return 0;
     const VariantArray args = GetRecordsArgs(ProviderName, Count, Options, CommandText, Params, Variant());
-    const uint64_t ticket = c->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
-    if (ticket)
-        FReadsAhead.push_back({GetRecordsRequest(args), ticket, c});
+    const auto deferred = FDeferred.constFind(ProviderName);
+    if (deferred == FDeferred.constEnd()) {
+        const uint64_t ticket = c->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
+        if (ticket)
+            FReadsAhead.push_back({GetRecordsRequest(args), ticket, c, {}, {}});
+        return ticket;
+    }
+    const TDeferredCopy copy = *deferred;
+    const uint64_t ticket = c->AppServer().InvokeAhead(
+        rpc::TRequestKind::Call, kCopyProvGetRecords, CopyGetRecordsArgs(copy.Source, copy.FoundNest, args));
+    if (!ticket)
+        return 0;
+    FDeferred.erase(deferred);
+    FReadsAhead.push_back({GetRecordsRequest(args), ticket, c, ProviderName, copy});
     return ticket;
 }
 
@@ -160,8 +189,40 @@ void TBrokerAppServer::ForgetReadAhead(uint64_t ATicket) noexcept
         = std::find_if(FReadsAhead.begin(), FReadsAhead.end(), [ATicket](const TReadAhead& r) { return r.Ticket == ATicket; });
     if (it == FReadsAhead.end())
         return;
+    if (!it->Copy.isEmpty()) {
+        SettleCopyAhead(it);
+        return;
+    }
     it->Connection->ForgetAhead(ATicket); // the data module's own connection: it lives as long as the module
     FReadsAhead.erase(it);
+}
+
+void TBrokerAppServer::SettleCopyAhead(const QString& AName)
+{
+    if (FReadsAhead.empty())
+        return;
+    const auto it
+        = std::find_if(FReadsAhead.begin(), FReadsAhead.end(), [&AName](const TReadAhead& r) { return r.Copy == AName; });
+    if (it != FReadsAhead.end())
+        SettleCopyAhead(it);
+}
+
+void TBrokerAppServer::SettleCopyAhead(std::vector<TReadAhead>::iterator AIt) noexcept
+{
+    const TReadAhead r = std::move(*AIt);
+    FReadsAhead.erase(AIt);
+    bool made = false;
+    try {
+        // its rows are not wanted; whether it made the copy is
+        if (r.Connection->AheadKept(r.Ticket)) {
+            VariantArray args(9);
+            r.Connection->AppServer().TakeAhead(r.Ticket, rpc::TRequestKind::Call, kCopyProvGetRecords, args);
+            made = true;
+        }
+    } catch (...) {
+    }
+    if (!made)
+        FDeferred.insert(r.Copy, r.Deferred);
 }
 
 Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
@@ -175,18 +236,30 @@ Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Cou
         const auto it = std::find_if(FReadsAhead.begin(), FReadsAhead.end(),
             [&](const TReadAhead& r) { return r.Connection == c && r.Request == request; });
         const uint64_t ticket = it == FReadsAhead.end() ? 0 : it->Ticket;
-        if (ticket)
+        TReadAhead read;
+        if (ticket) {
+            read = std::move(*it);
             FReadsAhead.erase(it);
+        }
         // one the connection lost with its stream (a reconnection since) is asked again below
         if (ticket && c->AheadKept(ticket)) {
             ++FReadsAheadTaken;
-            const Variant r = ProviderCall(
-                [&] { return c->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args); });
-            RecsOut = args[2].IsEmptyOrNull() ? 0 : args[2].AsInteger();
-            Params = std::move(args[5]);
-            OwnerData = std::move(args[6]);
+            const bool copy = !read.Copy.isEmpty();
+            if (copy)
+                args = CopyGetRecordsArgs(read.Deferred.Source, read.Deferred.FoundNest, args);
+            const QString member = copy ? kCopyProvGetRecords : QStringLiteral("AS_GetRecords");
+            const Variant r
+                = ProviderCall([&] { return c->AppServer().TakeAhead(ticket, rpc::TRequestKind::Call, member, args); });
+            const size_t at = copy ? 2 : 0; // the copy's call names its source and nesting first
+            RecsOut = args[2 + at].IsEmptyOrNull() ? 0 : args[2 + at].AsInteger();
+            Params = std::move(args[5 + at]);
+            OwnerData = std::move(args[6 + at]);
             return r;
         }
+        if (ticket && !read.Copy.isEmpty())
+            FDeferred.insert(read.Copy, read.Deferred); // lost: the copy is made by the read asked below
+        // a copy read ahead with other arguments has made the copy, or gives it back to be made
+        SettleCopyAhead(ProviderName);
     }
     const auto it = FDeferred.constFind(ProviderName);
     if (it == FDeferred.constEnd())

@@ -75,7 +75,8 @@ public:
     // A read of rows sent ahead on the current connection: the same read asked later (AS_GetRecords with the
     // same arguments, on that connection) takes its answer instead of a call, so that several reads wait for
     // the server once. Only for reads that no call made meanwhile changes: the answer is the rows at the
-    // sending. 0 when not sent (not connected, a copy still to be made, a transport that waits for every answer).
+    // sending. A copy still to be made goes as the call that makes and reads it: the server answers in turn, so
+    // it is made for every call after. 0 when not sent (not connected, a transport that waits for every answer).
     uint64_t SendReadAhead(
         const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText, const Variant& Params);
     // A read ahead no longer wanted: its answer is dropped when it comes.
@@ -97,10 +98,16 @@ private:
         bool FoundNest = false;
     };
     struct TReadAhead {
-        QByteArray Request; // the read as it goes on the wire
+        QByteArray Request; // the read as AS_GetRecords asks it
         uint64_t Ticket = 0;
         rpc::TDispatchConnection* Connection = nullptr;
+        QString Copy; // a copy made by the read: its name, and what makes it again when the read fails
+        TDeferredCopy Deferred;
     };
+    // A copy's read sent ahead and not taken by its own read: its answer is waited for, and a copy it did
+    // not make waits for its first read again.
+    void SettleCopyAhead(const QString& AName);
+    void SettleCopyAhead(std::vector<TReadAhead>::iterator AIt) noexcept;
     TDM& FDM;
     QHash<QString, TDeferredCopy> FDeferred;
     std::vector<TReadAhead> FReadsAhead;

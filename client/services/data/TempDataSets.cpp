@@ -198,34 +198,49 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead)
 
 TReadsAhead::TReadsAhead(const std::vector<TSqlRead>& AReads)
 {
-    if (!HasServices() || AReads.empty())
-        return;
-    TClientServices& svc = Services();
-    const QString& provider = svc.State<TOneShotReads>().Provider;
-    db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
-    // only over the session's copy that ReadRows reads on, once made, and through the broker it asks
-    if (provider.isEmpty() || (source.RemoteServer() && source.RemoteServer() != &svc.Providers()))
-        return;
-    try {
-        for (const TSqlRead& r : AReads)
-            if (!Send(*OneShotDataSet(svc, provider, source, r.SQL, r.Params)))
-                break;
-    } catch (const std::exception&) {
-        // what was not sent is read when asked for, and a broken connection says so then
-    }
+    std::vector<TOpeningRead> reads;
+    reads.reserve(AReads.size());
+    for (const TSqlRead& r : AReads)
+        reads.push_back({r, nullptr});
+    SendAll(reads);
 }
 
 TReadsAhead::TReadsAhead(const std::vector<db::TClientDataSet*>& ADataSets)
 {
-    if (!HasServices())
+    std::vector<TOpeningRead> reads;
+    reads.reserve(ADataSets.size());
+    for (db::TClientDataSet* ds : ADataSets)
+        if (ds)
+            reads.push_back({{}, ds});
+    SendAll(reads);
+}
+
+TReadsAhead::TReadsAhead(const std::vector<TOpeningRead>& AReads)
+{
+    SendAll(AReads);
+}
+
+void TReadsAhead::SendAll(const std::vector<TOpeningRead>& AReads)
+{
+    if (!HasServices() || AReads.empty())
         return;
-    const db::IAppServer* broker = &Services().Providers();
+    TClientServices& svc = Services();
+    const db::IAppServer* broker = &svc.Providers();
+    const QString& provider = svc.State<TOneShotReads>().Provider;
+    db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
+    // texts only over the session's copy that ReadRows reads on, once made, and through the broker it asks
+    const bool texts = !provider.isEmpty() && (!source.RemoteServer() || source.RemoteServer() == broker);
     try {
-        for (db::TClientDataSet* ds : ADataSets)
-            if (ds && !ds->Active() && ds->RemoteServer() == broker && !ds->ProviderName().isEmpty() && !Send(*ds))
+        for (const TOpeningRead& r : AReads) {
+            if (r.DataSet) {
+                db::TClientDataSet& ds = *r.DataSet;
+                if (!ds.Active() && ds.RemoteServer() == broker && !ds.ProviderName().isEmpty() && !Send(ds))
+                    break;
+            } else if (texts && !Send(*OneShotDataSet(svc, provider, source, r.Sql.SQL, r.Sql.Params)))
                 break;
+        }
     } catch (const std::exception&) {
-        // as above
+        // what was not sent is read when asked for, and a broken connection says so then
     }
 }
 

@@ -36,12 +36,19 @@ std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead);
 // Reads sent together ahead of the work that needs them (a card making its page): ReadRows of the same text
 // and parameters meanwhile takes its answer instead of waiting for the server again. Only for reads that
 // nothing done meanwhile changes. An answer not taken while the object lives is dropped when it comes.
+// A read of a window's opening: a text's rows as ReadRows reads them, or with DataSet the opening of that dataset.
+struct TOpeningRead {
+    TSqlRead Sql;
+    db::TClientDataSet* DataSet = nullptr;
+};
 class TReadsAhead {
 public:
     explicit TReadsAhead(const std::vector<TSqlRead>& AReads);
     // The openings of the datasets not open yet that read through the session's broker (a pass opening its
     // reference books): each one's Open then takes its rows, as long as its text and parameters stay as sent.
     explicit TReadsAhead(const std::vector<db::TClientDataSet*>& ADataSets);
+    // Reads of both kinds, sent in the order given: the server answers in turn, so the order they are wanted in.
+    explicit TReadsAhead(const std::vector<TOpeningRead>& AReads);
     ~TReadsAhead();
     TReadsAhead(const TReadsAhead&) = delete;
     TReadsAhead& operator=(const TReadsAhead&) = delete;
@@ -49,6 +56,7 @@ public:
 
 private:
     bool Send(db::TClientDataSet& AOpening); // false once the connection takes no more
+    void SendAll(const std::vector<TOpeningRead>& AReads);
     std::vector<uint64_t> FTickets;
 };
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).

@@ -159,6 +159,80 @@ TEST_F(WorkingCopiesTest, ACopyTheServerRefusesAtItsFirstReadFailsThatRead)
         EXPECT_FALSE(p.startsWith(QLatin1String("_GhostCDS_"))) << p.toStdString();
 }
 
+// A copy's first read sent ahead goes as the call that makes and reads it: its opening takes the rows, and
+// every call after it finds the copy made, taken or not; a read asked otherwise, a free, a refusal find it as
+// they would have without it.
+TEST_F(WorkingCopiesTest, ACopysFirstReadSentAheadMakesItForTheCallsAfterIt)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
+    const auto deferred = [&](db::TClientDataSet* ASource) {
+        auto* copy = new TOrmelClientDataSet;
+        EXPECT_TRUE(CloneClientDataSet(0, ASource, copy, true, false, {}, true));
+        return copy;
+    };
+    const auto sendAhead = [](TOrmelClientDataSet* ACopy) {
+        auto ahead = std::make_unique<TReadsAhead>(std::vector<db::TClientDataSet*> {ACopy});
+        EXPECT_EQ(ahead->Sent(), 1u);
+        return ahead;
+    };
+    const auto free = [](TOrmelClientDataSet* ACopy) {
+        db::TDataSet* ds = ACopy;
+        EXPECT_TRUE(FreeCDS(ds));
+    };
+    TBrokerAppServer& broker = Svc().Broker();
+    const int taken = broker.ReadsAheadTaken();
+
+    auto* opened = deferred(source.get());
+    {
+        const auto ahead = sendAhead(opened);
+        opened->Open();
+    }
+    EXPECT_EQ(broker.ReadsAheadTaken(), taken + 1);
+    const int states = opened->RecordCount();
+    EXPECT_GT(states, 0);
+    EXPECT_TRUE(ProviderNames().contains(opened->ProviderName()));
+
+    // left untaken: the copy is there, and its opening reads it
+    auto* left = deferred(source.get());
+    sendAhead(left);
+    EXPECT_TRUE(ProviderNames().contains(left->ProviderName()));
+    left->Open();
+    EXPECT_EQ(left->RecordCount(), states);
+
+    // opened with another packet than the one sent: read from the copy the read ahead made
+    auto* other = deferred(source.get());
+    {
+        const auto ahead = sendAhead(other);
+        other->SetPacketRecords(1000);
+        other->Open();
+    }
+    EXPECT_EQ(other->RecordCount(), states);
+    EXPECT_EQ(broker.ReadsAheadTaken(), taken + 1);
+
+    // freed before its read's answer is taken: the free is served after the copy is made
+    auto* freed = deferred(source.get());
+    const QString freedName = freed->ProviderName();
+    {
+        const auto ahead = sendAhead(freed);
+        free(freed);
+    }
+    EXPECT_FALSE(ProviderNames().contains(freedName));
+
+    // a copy the server refuses, its read sent ahead and left: the opening fails as without it
+    auto ghost = SourceOn(Svc(), QStringLiteral("GhostCDS"), QStringLiteral("NoSuchProv"));
+    std::unique_ptr<TOrmelClientDataSet> refused(deferred(ghost.get()));
+    sendAhead(refused.get());
+    try {
+        refused->Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ошибка создания провайдера на сервере!"));
+    }
+    for (auto* copy : {opened, left, other})
+        free(copy);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
 TEST_F(WorkingCopiesTest, CopyWithoutMarkIsFreedWithoutAServerCall)
 {
     auto* plain = new TOrmelClientDataSet;

@@ -1,8 +1,9 @@
 // Reads sent ahead together over a real ormhost on the demo database: each is taken by the same read asked
 // later, in any order and past calls made meanwhile, with the rows as they were at its sending; a read asked
 // with other parameters, and the same read asked again, go to the server; reads not taken leave the connection
-// answering in order. A lease card's opening sends its layouts, its kind's pages, its claims mark and its
-// scheme's credit mark together. A call sent with no one waiting is done before the next call is answered.
+// answering in order. A lease card's opening sends its layouts, whether its register's contracts are claims,
+// its kind's pages, its contract's schemes, its claims mark and its scheme's credit mark together. A call sent with no one
+// waiting is done before the next call is answered.
 #include "MainWindowFixture.h"
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
@@ -50,6 +51,17 @@ protected:
                 + "', 'Единица " + std::to_string(AID) + "')");
     }
     int Taken() { return Svc().Broker().ReadsAheadTaken(); }
+    // the register's list on demo contract 1, as the contract list reads it
+    static std::unique_ptr<db::TDataSet> ContractOne(const services::TReestrMenuItem* AItem)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(5);
+        QString text;
+        services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = 1");
+        EXPECT_TRUE(AItem && services::ApplyReestrMenuFilter(AItem, list.get(), text, options));
+        EXPECT_EQ(list->RecordCount(), 1);
+        return list;
+    }
 };
 
 } // namespace
@@ -196,20 +208,43 @@ TEST_F(ReadsAheadTest, ALeaseCardsOpeningTakesItsLayoutsKindAndClaimsMarkFromRea
     InstallWindowHooks();
     TMain main(*FDM);
     MessageLog messages;
-    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(5);
-    QString text;
-    services::TReestrFilterOptions options;
-    options.WhereSQL = QStringLiteral("M.ID = 1");
     const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sArenda"));
-    ASSERT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, options));
-    ASSERT_EQ(list->RecordCount(), 1);
+    std::unique_ptr<db::TDataSet> list = ContractOne(item);
     const int taken = Taken();
     leases::TArendaCardFrm card;
     ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
     card.show();
     ASSERT_NE(card.ArCardFrm, nullptr);
     EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
-    EXPECT_GE(Taken() - taken, 5) << "the page and panel layouts, the kind's pages, the claims mark and the credit mark";
+    EXPECT_GE(Taken() - taken, 7) << "the page and panel layouts, the register's claim mark, the kind's pages, the "
+                                     "contract's schemes, the claims mark and the credit mark";
     EXPECT_TRUE(card.ArCardFrm->PageControl->isTabVisible(card.ArCardFrm->PageControl->indexOf(card.ArCardFrm->ArSubjTab)));
+    db::TDataSet* schemes = card.ArCardFrm->DataSet(QStringLiteral("UNPThremeCDS"));
+    ASSERT_NE(schemes, nullptr);
+    EXPECT_TRUE(schemes->Active());
+    EXPECT_FALSE(schemes->IsEmpty()) << "the demo contract's scheme";
+    EXPECT_EQ(card.ArCardFrm->windowTitle(), QStringLiteral("Карточка договора"));
+    card.close();
+}
+
+// A register whose contracts are claims names its card so: the mark read with the opening's reads.
+TEST_F(ReadsAheadTest, ALeaseCardOfAClaimsRegisterIsNamedAClaim)
+{
+    InstallWindowHooks();
+    TMain main(*FDM);
+    MessageLog messages;
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sArenda"));
+    ASSERT_NE(item, nullptr);
+    {
+        PgConn c = Db();
+        PgExec(c.get(), "update SpArDogType set IsPretension = 'Y' where ID = (select SpArDogType_ID from Arenda where ID = 1)");
+    }
+    std::unique_ptr<db::TDataSet> list = ContractOne(item);
+    leases::TArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
+    card.show();
+    ASSERT_NE(card.ArCardFrm, nullptr);
+    EXPECT_EQ(card.ArCardFrm->windowTitle(), QStringLiteral("Карточка претензии"));
+    EXPECT_EQ(card.ArCardFrm->Value(QStringLiteral("DocNameRod")).AsString(), QStringLiteral("претензии"));
     card.close();
 }
