@@ -898,21 +898,20 @@ void TAppartCardFrm::AfterInit()
     }
 }
 
+services::TSqlRead TAppartCardFrm::AttributePagesRead() const
+{
+    return {QStringLiteral("select d.Alias, coalesce(nullif(l.DockTitle, ''), d.Name) as Name from design.ReestrDockLinks l"
+                           " join design.SpDocks d on d.ID = l.SpDocks_ID where l.Reestr_ID = :Reestr and Left(d.Alias, 11) = "
+                           "'Attributes_' order by l.ID"),
+        {{QStringLiteral("Reestr"), Variant(int32_t(OrmelProperties().Reestr()))}}};
+}
+
 void TAppartCardFrm::AddAttributePages()
 {
     if (!services::HasServices() || !PageControl)
         return;
     // the attribute groups bound to the register, each a page of its own filled when first shown
-    auto groups = services::CreateTempDataSet(
-        QStringLiteral(
-            "select d.Alias, coalesce(nullif(l.DockTitle, ''), d.Name) as Name from design.ReestrDockLinks l"
-            " join design.SpDocks d on d.ID = l.SpDocks_ID where l.Reestr_ID = :Reestr and Left(d.Alias, 11) = 'Attributes_'"
-            " order by l.ID"),
-        true);
-    groups->Params()
-        .CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr"))
-        .SetValue(Variant(int32_t(OrmelProperties().Reestr())));
-    groups->Open();
+    const auto groups = services::ReadRows(AttributePagesRead());
     for (groups->First(); !groups->Eof(); groups->Next()) {
         const QString alias = groups->FieldByName(QStringLiteral("Alias")).AsString();
         if (shared::GetAttributeGroupByAlias(alias) <= 0 || findChild<QWidget*>(alias + QStringLiteral("_DockPanel")))
@@ -1054,10 +1053,16 @@ void TAppartCardFrm::RefreshKNumPrimBtn()
 
 std::vector<services::TOpeningRead> TAppartCardFrm::OpeningReads()
 {
+    // what AfterInit reads: the register's attribute pages on a first opening, its register-number context, then
     // the code's claims mark
+    std::vector<services::TOpeningRead> reads;
+    if (FirstInit() && PageControl)
+        reads.push_back({AttributePagesRead()});
+    for (services::TSqlRead& r : ReestrInfoReads())
+        reads.push_back({std::move(r)});
     if (auto isk = services::IskColorRead(CDS))
-        return {{*isk}};
-    return {};
+        reads.push_back({*isk});
+    return reads;
 }
 
 void TAppartCardFrm::RefreshKodColor()

@@ -87,6 +87,9 @@ public:
     // The register-number context when the card opened, told to the user once per change; InitCardReestrInfo reads
     // it for the record (AFresh: again even when the keys it was read for are the record's still).
     void InitCardReestrInfo(bool AFresh = true);
+    // What it reads for the record (the category's numbering where the record has a category, the codes), none
+    // without a record; the opening sends them ahead.
+    std::vector<services::TSqlRead> ReestrInfoReads() const;
     int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalID = 0;
     QString ANTemplate, ANSpReestrPodReestrNCode, ANSpReestrPodReestrLitera, ANSpPomTypeNCode;
     // register, sub-register, database and premises type the context was read for
@@ -346,6 +349,7 @@ protected:
 
 private:
     void AddAttributePages();
+    services::TSqlRead AttributePagesRead() const;
     void InstallCommands();
     void InstallMemoWindows();
     // The treasury (kind 0) or off-balance (kind 1) master in the mode; outside the edit modes only shown.

@@ -323,6 +323,38 @@ void TAppartCardFrm::ClearKNumBtnClick()
             x->Clear();
 }
 
+namespace {
+
+// The register whose codes a record shows: its sub-register where that has a category of its own
+int CodesReestr(db::TDataSet* ACDS)
+{
+    const int pod = IntOf(ACDS, "SpPodReestr_ID");
+    return pod != 0 && services::GetReestrCategoryID(pod, 0) != 0 ? pod : IntOf(ACDS, "SpReestr_ID");
+}
+
+// the register's code and letter and the premises type's code: one read, a row whichever is missing
+services::TSqlRead CodesRead(db::TDataSet* ACDS)
+{
+    return {QStringLiteral("select (select NCode from SpReestr where ID = :R) as NCode, (select Litera"
+                           " from SpReestr where ID = :R) as Litera, (select NCode from SpPomType"
+                           " where ID = :T) as PomNCode"),
+        {{QStringLiteral("R"), Variant(int32_t(CodesReestr(ACDS)))},
+            {QStringLiteral("T"), Variant(int32_t(IntOf(ACDS, "SpPomType_ID")))}}};
+}
+
+} // namespace
+
+std::vector<services::TSqlRead> TAppartCardFrm::ReestrInfoReads() const
+{
+    if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return {};
+    std::vector<services::TSqlRead> reads;
+    if (const int category = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID")))
+        reads.push_back(services::ReestrCategoryNumberingRead(category, services::GetCDSBaseID(CDS, 0)));
+    reads.push_back(CodesRead(CDS));
+    return reads;
+}
+
 void TAppartCardFrm::InitCardReestrInfo(bool AFresh)
 {
     ANBalID = IntOf(CDS, "BalID");
@@ -339,14 +371,7 @@ void TAppartCardFrm::InitCardReestrInfo(bool AFresh)
     ANTemplate.clear();
     if (ANSpReestrCategoryID != 0)
         services::GetReestrCategoryNumbering(ANSpReestrCategoryID, base, ANSpReestrCategoryNumID, ANTemplate);
-    const int pod = IntOf(CDS, "SpPodReestr_ID");
-    const int source = pod != 0 && services::GetReestrCategoryID(pod, 0) != 0 ? pod : IntOf(CDS, "SpReestr_ID");
-    // the register's code and letter and the premises type's code: one read, a row whichever is missing
-    const auto codes = services::ReadRows(
-        QStringLiteral("select (select NCode from SpReestr where ID = :R) as NCode, (select Litera"
-                       " from SpReestr where ID = :R) as Litera, (select NCode from SpPomType"
-                       " where ID = :T) as PomNCode"),
-        {{QStringLiteral("R"), Variant(int32_t(source))}, {QStringLiteral("T"), Variant(int32_t(IntOf(CDS, "SpPomType_ID")))}});
+    const auto codes = services::ReadRows(CodesRead(CDS));
     auto text = [&](int AField) {
         const db::TField* f = codes->IsEmpty() || AField >= codes->Fields().Count() ? nullptr : codes->Fields()[AField];
         return !f || f->IsNull() ? QString() : f->AsString();

@@ -27,8 +27,8 @@ rpc::TAppServer& Server()
     return Services().AppServer();
 }
 
-// A category's values in one read, the database's own row winning for each; Nulls without the category.
-std::vector<Variant> CategoryValues(int ACategoryID, int ABaseID, const QStringList& AFields)
+// The read of a category's values, the database's own row winning for each.
+TSqlRead CategoryValuesRead(int ACategoryID, int ABaseID, const QStringList& AFields)
 {
     QStringList columns;
     for (const QString& f : AFields) {
@@ -37,9 +37,17 @@ std::vector<Variant> CategoryValues(int ACategoryID, int ABaseID, const QStringL
                 + QStringLiteral(" from SpReestrCategoryBase b where b.SpReestrCategory_ID = c.ID and b.SpBase_ID = :B), c.") + f
                 + QStringLiteral(") as ") + f;
     }
-    auto rows = ReadRows(QStringLiteral("select ") + columns.join(QStringLiteral(", "))
+    return {QStringLiteral("select ") + columns.join(QStringLiteral(", "))
             + QStringLiteral(" from SpReestrCategory c where c.ID = :C"),
-        {{QStringLiteral("C"), Variant(int32_t(ACategoryID))}, {QStringLiteral("B"), Variant(int32_t(ABaseID))}});
+        {{QStringLiteral("C"), Variant(int32_t(ACategoryID))}, {QStringLiteral("B"), Variant(int32_t(ABaseID))}}};
+}
+
+const QStringList kNumberingFields {QStringLiteral("SpReestrCategoryNum_ID"), QStringLiteral("NTemplate")};
+
+// Those values; Nulls without the category.
+std::vector<Variant> CategoryValues(int ACategoryID, int ABaseID, const QStringList& AFields)
+{
+    auto rows = ReadRows(CategoryValuesRead(ACategoryID, ABaseID, AFields));
     std::vector<Variant> r(size_t(AFields.size()), Variant::Null());
     if (!rows->IsEmpty())
         for (int i = 0; i < AFields.size() && i < rows->Fields().Count(); ++i)
@@ -166,10 +174,14 @@ void GetReestrCategoryNTemplate(int ACategoryID, int ABaseID, QString& ATemplate
     ATemplate = CategoryValue(ACategoryID, ABaseID, QStringLiteral("NTemplate")).AsString();
 }
 
+TSqlRead ReestrCategoryNumberingRead(int ACategoryID, int ABaseID)
+{
+    return CategoryValuesRead(ACategoryID, ABaseID, kNumberingFields);
+}
+
 void GetReestrCategoryNumbering(int ACategoryID, int ABaseID, int& ANumID, QString& ATemplate)
 {
-    const std::vector<Variant> v
-        = CategoryValues(ACategoryID, ABaseID, {QStringLiteral("SpReestrCategoryNum_ID"), QStringLiteral("NTemplate")});
+    const std::vector<Variant> v = CategoryValues(ACategoryID, ABaseID, kNumberingFields);
     ANumID = v[0].IsEmptyOrNull() ? 0 : v[0].AsInteger();
     ATemplate = v[1].IsEmptyOrNull() ? QString() : v[1].AsString();
 }

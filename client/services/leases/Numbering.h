@@ -5,6 +5,7 @@
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(5, "leases");
 
+#include "client/services/data/TempDataSets.h"
 #include "db/DataSet.h"
 
 namespace ormel::client::services {
@@ -18,8 +19,9 @@ bool GetDogTypeCategoryNumber(int& ACategoryNC_ID, int& ASimpleNumber, db::TData
 bool AddDogTypeCategoryNumHole(int ACategoryNC_ID, int ASimpleNumber);
 int GetReestrCategoryNumID(int ACategoryID, int ABaseID);
 void GetReestrCategoryNTemplate(int ACategoryID, int ABaseID, QString& ATemplate);
-// Both of them in one read (a card's opening needs the two).
+// Both of them in one read (a card's opening needs the two), and that read.
 void GetReestrCategoryNumbering(int ACategoryID, int ABaseID, int& ANumID, QString& ATemplate);
+TSqlRead ReestrCategoryNumberingRead(int ACategoryID, int ABaseID);
 bool NTemplateHasTag(int ACategoryID, int ABaseID, const QString& ATag);
 // The test alone, for a template already read.
 bool TemplateHasTag(const QString& ATemplate, const QString& ATag);

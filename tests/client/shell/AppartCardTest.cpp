@@ -924,3 +924,19 @@ TEST_F(AppartCardTest, TheLinksAndRowsOfADocumentSavedElsewhereShowItsNewNumberA
     EXPECT_EQ(shown(classRows, "ID", 7501), renewed);
     EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
+
+// The opening sends what its making reads together: the layouts, the register's attribute pages, its number
+// context and the code's claims mark are each taken from a read sent ahead, and the card shows what they give.
+TEST_F(AppartCardTest, TheOpeningTakesItsAttributePagesAndNumberContextFromReadsSentTogether)
+{
+    MessageLog messages;
+    const int taken = Svc().Broker().ReadsAheadTaken();
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_GE(Svc().Broker().ReadsAheadTaken() - taken, 5)
+        << "the page and panel layouts, the attribute pages, the register's and type's codes, the claims mark";
+    EXPECT_EQ(card.ANSpPomTypeNCode, QStringLiteral("2"));
+    EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("Attributes_1Tab")), nullptr) << "the register's attribute group";
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
