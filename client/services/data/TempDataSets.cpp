@@ -11,6 +11,7 @@
 #include "shared/ShareKlientServerFunc.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -227,16 +228,20 @@ void TReadsAhead::SendAll(const std::vector<TOpeningRead>& AReads)
     TClientServices& svc = Services();
     const db::IAppServer* broker = &svc.Providers();
     const QString& provider = svc.State<TOneShotReads>().Provider;
-    db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
+    db::TClientDataSet* source = nullptr;
     // texts only over the session's copy that ReadRows reads on, once made, and through the broker it asks
-    const bool texts = !provider.isEmpty() && (!source.RemoteServer() || source.RemoteServer() == broker);
+    if (!provider.isEmpty() && std::any_of(AReads.begin(), AReads.end(), [](const TOpeningRead& r) { return !r.DataSet; })) {
+        source = &svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
+        if (source->RemoteServer() && source->RemoteServer() != broker)
+            source = nullptr;
+    }
     try {
         for (const TOpeningRead& r : AReads) {
             if (r.DataSet) {
                 db::TClientDataSet& ds = *r.DataSet;
                 if (!ds.Active() && ds.RemoteServer() == broker && !ds.ProviderName().isEmpty() && !Send(ds))
                     break;
-            } else if (texts && !Send(*OneShotDataSet(svc, provider, source, r.Sql.SQL, r.Sql.Params)))
+            } else if (source && !Send(*OneShotDataSet(svc, provider, *source, r.Sql.SQL, r.Sql.Params)))
                 break;
         }
     } catch (const std::exception&) {

@@ -33,14 +33,14 @@ struct TSqlRead {
     TSQLParams Params;
 };
 std::unique_ptr<TOrmelClientDataSet> ReadRows(const TSqlRead& ARead);
-// Reads sent together ahead of the work that needs them (a card making its page): ReadRows of the same text
-// and parameters meanwhile takes its answer instead of waiting for the server again. Only for reads that
-// nothing done meanwhile changes. An answer not taken while the object lives is dropped when it comes.
 // A read of a window's opening: a text's rows as ReadRows reads them, or with DataSet the opening of that dataset.
 struct TOpeningRead {
     TSqlRead Sql;
     db::TClientDataSet* DataSet = nullptr;
 };
+// Reads sent together ahead of the work that needs them (a card making its page): ReadRows of the same text
+// and parameters meanwhile takes its answer instead of waiting for the server again. Only for reads that
+// nothing done meanwhile changes. An answer not taken while the object lives is dropped when it comes.
 class TReadsAhead {
 public:
     explicit TReadsAhead(const std::vector<TSqlRead>& AReads);
