@@ -18,7 +18,7 @@
 //       explicit TBankCardFrm(QWidget* AParent = nullptr) : TCardForm(Declaration(), AParent) { BuildForm(); }
 //       static const forms::TCardDecl& Declaration();
 //   protected:
-//       void AfterInit() override;  // the Part's own steps
+//       void AfterInit() override;  // the card's own steps
 //   };
 #include "client/forms/CardDetails.h"
 #include "client/forms/FormDecl.h"
@@ -287,7 +287,7 @@ public:
     void FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc);
 
 protected:
-    // The Part's own steps and the places its card differs.
+    // The card class's own steps and the places it differs.
     virtual void AfterInit() { }
     // The reads of the card's opening that go to the server together before it is made, after the stored
     // layouts', in the order the opening wants them: only reads that nothing in the opening changes (books,

@@ -40,7 +40,7 @@ public:
     void BuildForm();
 
 protected:
-    // False keeps the window open (a value is missing, the Part's check refused).
+    // False keeps the window open (a value is missing, the dialog's check refused).
     virtual bool OkBtnClick() { return true; }
 
 private:

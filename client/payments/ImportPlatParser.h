@@ -80,7 +80,7 @@ struct TImportResult {
 QString DecodePaymentFile(const QByteArray& ABytes);
 // The scheme's removal list applied to the text ("~"-separated pieces, "[#13#10]" a line break).
 QString ApplyRemovalList(const QString& AText, const QString& ADelSubStr);
-// The rows of a text file; raises with the Part's messages on a bad amount or both sums.
+// The rows of a text file; raises with the import's own messages on a bad amount or both sums.
 TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme);
 
 // The rows of a text file read in chunks, the later chunks read on threads of their own while the
