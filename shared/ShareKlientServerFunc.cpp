@@ -5,10 +5,12 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace ormel::shared {
@@ -379,7 +381,7 @@ void SetUsePostgreSQL(bool AValue)
     GUsePostgreSQL.store(AValue, std::memory_order_relaxed);
 }
 
-QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)
+QString RewriteDefaultSQLToPostgreSQL(const QString& ASQL)
 {
     struct Replacement {
         QStringView What, With;
@@ -402,6 +404,36 @@ QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)
     s = RemoveSquareBrackets(s);
     s = QuoteConvertTypes(s);
     return QuoteDateParts(s);
+}
+
+QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)
+{
+    // The texts of a program are few; a client's generated ones (its filters' values) may not be:
+    // kept up to a bound of characters, then begun afresh. The rewrite runs outside the lock. Never
+    // destroyed: a thread may still convert while the program ends.
+    struct TConverted {
+        std::mutex Lock;
+        QHash<QString, QString> Texts;
+        qsizetype Chars = 0;
+    };
+    static constexpr qsizetype kMostChars = qsizetype(4) << 20;
+    static TConverted* const cache = new TConverted;
+    {
+        const std::lock_guard hold(cache->Lock);
+        if (const auto found = cache->Texts.constFind(ASQL); found != cache->Texts.constEnd())
+            return *found;
+    }
+    QString result = RewriteDefaultSQLToPostgreSQL(ASQL);
+    const std::lock_guard hold(cache->Lock);
+    if (cache->Chars + ASQL.size() + result.size() > kMostChars) {
+        cache->Texts.clear();
+        cache->Chars = 0;
+    }
+    if (!cache->Texts.contains(ASQL)) {
+        cache->Texts.insert(ASQL, result);
+        cache->Chars += ASQL.size() + result.size();
+    }
+    return result;
 }
 
 namespace detail {

@@ -20,7 +20,11 @@ void SetUsePostgreSQL(bool AValue);
 // The whole rewrite: lock hints and dbo prefixes dropped, date functions and open-date bounds
 // mapped, TOP turned into LIMIT, square brackets removed, type arguments of CONVERT and date parts
 // of DateDiff/DateAdd/DatePart quoted. Never fails; what it does not recognise passes through.
+// A text converted before is given as it came then: a server converts its providers' and cards' texts
+// at every opening. Safe from any thread.
 QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL);
+// The same rewrite made afresh, remembering nothing.
+QString RewriteDefaultSQLToPostgreSQL(const QString& ASQL);
 
 // The single steps of the rewrite.
 QString ConvertTopToLimit(const QString& ASQL);

@@ -140,6 +140,7 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
     const int takenAhead = client::services::Services().Broker().ReadsAheadTaken();
     const auto* style = dynamic_cast<const ui::TOrmelPaintStyle*>(QApplication::style());
     const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0, clipped = style ? style->Clipped() : 0;
+    const double serverCpu = ServerCpuMs();
     for (auto _ : state) {
         std::optional<TOpenCard> c(std::in_place);
         // what the card is opened from, where that is read apart (a register's list)
@@ -170,10 +171,13 @@ void CardOpening(benchmark::State& state, TCardTimed ATimed = TCardTimed::Openin
             state.ResumeTiming();
     }
     state.counters["datasets"] = datasets;
-    // the opening's reads answered by reads it sent ahead together, a round
-    if (state.iterations() > 0)
+    // the opening's reads answered by reads it sent ahead together, and the server's CPU, a round (with the
+    // list the card is opened from and the closing, untimed)
+    if (state.iterations() > 0) {
         state.counters["reads_ahead"]
             = double(client::services::Services().Broker().ReadsAheadTaken() - takenAhead) / double(state.iterations());
+        state.counters["ormhost_cpu_ms"] = (ServerCpuMs() - serverCpu) / double(state.iterations());
+    }
     // the controls' drawings copied, made and kept, made within their region's rectangles, a round
     if (style && state.iterations() > 0) {
         state.counters["drawings_copied"] = double(style->Copied() - copied) / double(state.iterations());
@@ -215,6 +219,7 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPag
         if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
             reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});
     db::IAppServer& server = CardClient().Services->Providers();
+    const double serverCpu = ServerCpuMs();
     for (auto _ : state)
         for (const Read& r : reads) {
             int32_t recs = 0;
@@ -229,6 +234,8 @@ template <class TOpenCard> void CardReadsAlone(benchmark::State& state, TCardPag
             benchmark::DoNotOptimize(decoded.RecordCount());
         }
     state.counters["datasets"] = int(reads.size());
+    if (state.iterations() > 0)
+        state.counters["ormhost_cpu_ms"] = (ServerCpuMs() - serverCpu) / double(state.iterations());
 }
 
 // Baseline: the controls an opening made, built by plain Qt. Each control of the opened card becomes its nearest

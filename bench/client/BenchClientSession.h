@@ -11,12 +11,10 @@
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace ormel::bench {
 
@@ -78,25 +76,6 @@ template <class TClient> TClient* Session(benchmark::State& state)
     if (!c.Ready)
         state.SkipWithError("no session");
     return c.Ready ? &c : nullptr;
-}
-
-// The CPU time in ms a process of this machine has used so far; 0 where it cannot be read.
-inline double ProcessCpuMs(qint64 APid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = f.readAll();
-    // the fields after the command's closing parenthesis; utime and stime are the 12th and 13th
-    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-inline double ServerCpuMs()
-{
-    return ProcessCpuMs(TheServer().Server.processId());
 }
 
 // The CPU of the demo database's backends so far (this machine's cluster), of those that still run.

@@ -6,8 +6,11 @@
 #include "server/utils/ServerSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 namespace ormel::bench {
 
@@ -97,6 +100,25 @@ inline RunningServer& TheServer()
     (void)app;
     static RunningServer s;
     return s;
+}
+
+// The CPU time in ms a process of this machine has used so far; 0 where it cannot be read.
+inline double ProcessCpuMs(qint64 APid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.readAll();
+    // the fields after the command's closing parenthesis; utime and stime are the 12th and 13th
+    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+inline double ServerCpuMs()
+{
+    return ProcessCpuMs(TheServer().Server.processId());
 }
 
 } // namespace ormel::bench

@@ -1,5 +1,6 @@
 // The rewrite and the section routines on a list query of 4 KB and on the same query grown to 16
-// and 64 KB by a longer field list: time per byte should stay flat.
+// and 64 KB by a longer field list: time per byte should stay flat. Beside the rewrite, the same text
+// converted again, as a server does.
 #include "shared/ShareKlientServerFunc.h"
 
 #include <benchmark/benchmark.h>
@@ -42,9 +43,21 @@ QString ListQuery(int kilobytes)
     return sql + tail;
 }
 
+// the rewrite itself, made afresh each time
 void BM_ConvertDefaultSQLToPostgreSQL(benchmark::State& state)
 {
     const QString sql = ListQuery(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RewriteDefaultSQLToPostgreSQL(sql));
+    state.SetBytesProcessed(int64_t(state.iterations()) * sql.size());
+}
+
+// The same text converted again, as the server converts a provider's text at every opening: against
+// the rewrite above.
+void BM_ConvertTheSameTextAgain(benchmark::State& state)
+{
+    const QString sql = ListQuery(int(state.range(0)));
+    ConvertDefaultSQLToPostgreSQL(sql);
     for (auto _ : state)
         benchmark::DoNotOptimize(ConvertDefaultSQLToPostgreSQL(sql));
     state.SetBytesProcessed(int64_t(state.iterations()) * sql.size());
@@ -69,4 +82,5 @@ void BM_ReadWriteSections(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ConvertDefaultSQLToPostgreSQL)->Arg(4)->Arg(16)->Arg(64)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ConvertTheSameTextAgain)->Arg(4)->Arg(16)->Arg(64)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ReadWriteSections)->Arg(4)->Arg(16)->Arg(64)->MeasureProcessCPUTime()->UseRealTime();

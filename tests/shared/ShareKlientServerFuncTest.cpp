@@ -6,7 +6,10 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -81,6 +84,48 @@ TEST(ConvertDefaultSQLToPostgreSQL, GivesExactTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertDefaultSQLToPostgreSQL(Q(c.Input)), Q(c.Expected)) << c.Input;
+}
+
+// A text converted before comes as its rewrite would make it, from any thread, also once the texts
+// kept have outgrown their bound and been dropped; texts that differ only in a literal's case stay apart.
+TEST(ConvertDefaultSQLToPostgreSQL, TextsConvertedAgainAndFromManyThreadsComeAsTheirRewrite)
+{
+    std::vector<QString> texts;
+    for (int i = 0; i < 300; ++i)
+        texts.push_back(
+            QStringLiteral("select top %1 a.[ID], '[%2]' as L from dbo.Appart a With (NoLock) where a.D < GetDate()\n")
+                .arg(i % 7 + 1)
+                .arg(i % 2 ? QStringLiteral("Ab%1").arg(i / 2) : QStringLiteral("aB%1").arg(i / 2)));
+    // large enough that a few of them outgrow what is kept
+    const QString line = Q("  (select top 1 d.N from dbo.Docs d where d.ID = a.[ID]) as N,\n");
+    for (int i = 0; i < 3; ++i) {
+        QString big = QStringLiteral("select top %1 a.ID,\n").arg(i + 1);
+        while (big.size() < 900'000)
+            big += line;
+        texts.push_back(big + Q("  a.X\nfrom dbo.Appart a\n"));
+    }
+    std::vector<QString> expected;
+    for (const QString& t : texts)
+        expected.push_back(RewriteDefaultSQLToPostgreSQL(t));
+    ASSERT_NE(expected[0], texts[0]);
+    ASSERT_NE(expected[1], expected[0]);
+
+    std::atomic<int> wrong {0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (size_t k = 0; k < texts.size(); ++k) {
+                    const size_t i = (k * (t + 1) + round) % texts.size();
+                    if (ConvertDefaultSQLToPostgreSQL(texts[i]) != expected[i])
+                        ++wrong;
+                }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ConvertDefaultSQLToPostgreSQL(texts[i]), expected[i]) << i;
 }
 
 TEST(ConvertTopToLimit, Clauses)
