@@ -424,14 +424,17 @@ QString ConvertDefaultSQLToPostgreSQL(const QString& ASQL)
             return *found;
     }
     QString result = RewriteDefaultSQLToPostgreSQL(ASQL);
+    const qsizetype size = ASQL.size() + result.size();
+    if (size > kMostChars / 4)
+        return result; // a text that large would push out the rest
     const std::lock_guard hold(cache->Lock);
-    if (cache->Chars + ASQL.size() + result.size() > kMostChars) {
+    if (cache->Chars + size > kMostChars) {
         cache->Texts.clear();
         cache->Chars = 0;
     }
     if (!cache->Texts.contains(ASQL)) {
         cache->Texts.insert(ASQL, result);
-        cache->Chars += ASQL.size() + result.size();
+        cache->Chars += size;
     }
     return result;
 }

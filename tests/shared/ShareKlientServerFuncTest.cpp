@@ -87,7 +87,8 @@ TEST(ConvertDefaultSQLToPostgreSQL, GivesExactTexts)
 }
 
 // A text converted before comes as its rewrite would make it, from any thread, also once the texts
-// kept have outgrown their bound and been dropped; texts that differ only in a literal's case stay apart.
+// kept have outgrown their bound and been dropped, and for a text too large to keep; texts that differ
+// only in a literal's case stay apart.
 TEST(ConvertDefaultSQLToPostgreSQL, TextsConvertedAgainAndFromManyThreadsComeAsTheirRewrite)
 {
     std::vector<QString> texts;
@@ -96,11 +97,11 @@ TEST(ConvertDefaultSQLToPostgreSQL, TextsConvertedAgainAndFromManyThreadsComeAsT
             QStringLiteral("select top %1 a.[ID], '[%2]' as L from dbo.Appart a With (NoLock) where a.D < GetDate()\n")
                 .arg(i % 7 + 1)
                 .arg(i % 2 ? QStringLiteral("Ab%1").arg(i / 2) : QStringLiteral("aB%1").arg(i / 2)));
-    // large enough that a few of them outgrow what is kept
+    // large enough that together they outgrow what is kept, and one too large to be kept at all
     const QString line = Q("  (select top 1 d.N from dbo.Docs d where d.ID = a.[ID]) as N,\n");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QString big = QStringLiteral("select top %1 a.ID,\n").arg(i + 1);
-        while (big.size() < 900'000)
+        while (big.size() < (i == 8 ? 1'200'000 : 300'000))
             big += line;
         texts.push_back(big + Q("  a.X\nfrom dbo.Appart a\n"));
     }
