@@ -95,7 +95,7 @@ TEST(ConvertDefaultSQLToPostgreSQL, TextsConvertedAgainAndFromManyThreadsComeAsT
     for (int i = 0; i < 300; ++i)
         texts.push_back(
             QStringLiteral("select top %1 a.[ID], '[%2]' as L from dbo.Appart a With (NoLock) where a.D < GetDate()\n")
-                .arg(i % 7 + 1)
+                .arg(i / 2 % 7 + 1)
                 .arg(i % 2 ? QStringLiteral("Ab%1").arg(i / 2) : QStringLiteral("aB%1").arg(i / 2)));
     // large enough that together they outgrow what is kept, and one too large to be kept at all
     const QString line = Q("  (select top 1 d.N from dbo.Docs d where d.ID = a.[ID]) as N,\n");
@@ -109,7 +109,7 @@ TEST(ConvertDefaultSQLToPostgreSQL, TextsConvertedAgainAndFromManyThreadsComeAsT
     for (const QString& t : texts)
         expected.push_back(RewriteDefaultSQLToPostgreSQL(t));
     ASSERT_NE(expected[0], texts[0]);
-    ASSERT_NE(expected[1], expected[0]);
+    ASSERT_NE(expected[1], expected[0]); // the first two differ in a literal's case alone
 
     std::atomic<int> wrong {0};
     std::vector<std::thread> threads;
