@@ -7,7 +7,9 @@
 #include "BenchCardOpening.h"
 #include "client/leases/ArCardForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardLayoutReads.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -53,6 +55,9 @@ struct OpenCard {
     {
         if (!List && !OpenList())
             return false;
+        // as the register sends them when it opens a card: the reads of the row, before the card is made
+        const auto early = client::services::SendReadsBeforeMaking(
+            QStringLiteral("TArCardFrm"), List, client::services::GetDataSetReestrID(List, 0), kLeaseNode, AMode);
         Card = std::make_unique<client::leases::TArCardFrm>();
         return ShownWhenInitialised(
             *Card, Card->Init(List, List, 113, kLeaseNode, AMode, true, true, 0, 0, 0, false, false, nullptr, false));

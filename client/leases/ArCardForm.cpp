@@ -30,6 +30,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardLayoutReads.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
@@ -69,6 +70,13 @@ namespace ormel::client::leases {
 ORMEL_REGISTER_WINDOW(TArCardFrm, &TArCardFrm::Init);
 
 namespace {
+
+// a contract's card, and the block card that holds it, have the reads of their row sent before they are made
+const bool kReadsBeforeMaking = [] {
+    services::RegisterReadsBeforeMaking(QStringLiteral("TArCardFrm"), &TArCardFrm::ReadsBeforeMaking);
+    services::RegisterReadsBeforeMaking(QStringLiteral("TArendaCardFrm"), &TArCardFrm::ReadsBeforeMaking);
+    return true;
+}();
 
 // The pages the user is on in the card's sets of tabs (inner ones first), shown again after the card is
 // read anew, where they are still shown.
@@ -466,6 +474,11 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
 
 const TContractTable& TArCardFrm::Table() const
 {
+    return LeaseTable();
+}
+
+const TContractTable& TArCardFrm::LeaseTable()
+{
     static const TContractTable t {"SpArDogType_ID", "MainSpArDogType_ID", "SpArDogType", "SpArDogTypeCDS",
         "GetGenArendaValueFunc", "DecrementArendaValueFunc", 6, 7, "NextDogNumPostfix", "WithNextDogNumOsob", "ShowArKurator",
         "ShowArUstInfo", "SpArTypeCDS", {131, 132, 162, 169, 178, 179, 184, 188, 189},
@@ -490,9 +503,31 @@ int TArCardFrm::RowReestr() const
 
 services::TSqlRead TArCardFrm::KindPagesRead(int AReestr) const
 {
-    const int kind = KindOf() != 0 ? KindOf() : AReestr;
+    return KindPagesReadOf(Table(), CDS, AReestr);
+}
+
+services::TSqlRead TArCardFrm::KindPagesReadOf(const TContractTable& ATable, db::TDataSet* ARow, int AReestr)
+{
+    const int kind = IntOf(ARow, ATable.KindField) != 0 ? IntOf(ARow, ATable.KindField) : AReestr;
     return services::SprValuesRead(
-        QString::fromLatin1(Table().KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
+        QString::fromLatin1(ATable.KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
+}
+
+std::vector<services::TSqlRead> TArCardFrm::ReadsBeforeMaking(db::TDataSet* ARow, int AReestr, int AMenuItemID, int AMode)
+{
+    // a new contract's register is settled as the card opens
+    if ((AMode != 1 && AMode != 2) || IsDataSetEmpty(ARow))
+        return {};
+    const TContractTable& table = LeaseTable();
+    const int reestr = services::GetDataSetReestrID(ARow, AReestr);
+    std::vector<services::TSqlRead> reads {services::PageLayoutsRead(reestr, AMenuItemID),
+        services::DockLayoutsRead(reestr, AMenuItemID), PretensionReadOf(reestr), KindPagesReadOf(table, ARow, reestr)};
+    if (auto isk = services::IskColorRead(ARow))
+        reads.push_back(*isk);
+    const db::TField* scheme = ARow->FindField(QStringLiteral("SpUNPThreme_ID"));
+    if (auto credit = CreditSchemeReadOf(scheme ? scheme->Value() : Variant::Null()))
+        reads.push_back(*credit);
+    return reads;
 }
 
 std::vector<services::TOpeningRead> TArCardFrm::OpeningReads()
@@ -980,7 +1015,12 @@ std::optional<services::TSqlRead> TArCardFrm::PretensionRead() const
 {
     if (!FPretensionReestr)
         return std::nullopt;
-    return services::SprValuesRead(QStringLiteral("SpAllArDogType"), *FPretensionReestr, {QStringLiteral("IsPretension")});
+    return PretensionReadOf(*FPretensionReestr);
+}
+
+services::TSqlRead TArCardFrm::PretensionReadOf(int AReestr)
+{
+    return services::SprValuesRead(QStringLiteral("SpAllArDogType"), AReestr, {QStringLiteral("IsPretension")});
 }
 
 const TArCardFrm::TDocWords& TArCardFrm::DocWords() const

@@ -73,7 +73,12 @@ public:
     explicit TArCardFrm(QWidget* AParent = nullptr);
     ~TArCardFrm() override;
     virtual const TContractTable& Table() const;
+    static const TContractTable& LeaseTable(); // a lease contract's, as Table() gives it
     static const forms::TCardDecl& Declaration();
+    // The reads of a lease contract's opening on its row, looked at or edited, that need nothing of the card
+    // (services::RegisterReadsBeforeMaking): its layouts, its register's claim mark, its kind's pages, its
+    // claims mark and its scheme's credit mark, as the opening makes them.
+    static std::vector<services::TSqlRead> ReadsBeforeMaking(db::TDataSet* ARow, int AReestr, int AMenuItemID, int AMode);
     // The pages both contract cards declare alike: the general pages of a pledge and of a tax-potential
     // contract (with the card's type field and list), and the payments page.
     static forms::TNode PledgeMainPage();
@@ -537,7 +542,9 @@ protected:
     std::vector<services::TOpeningRead> OpeningReads() override;
     // the read of the kind's hiding of the parties' and objects' pages; the register stands for a row without a kind
     services::TSqlRead KindPagesRead(int AReestr) const;
+    static services::TSqlRead KindPagesReadOf(const TContractTable& ATable, db::TDataSet* ARow, int AReestr);
     std::optional<services::TSqlRead> CreditSchemeRead() const; // none without a scheme
+    static std::optional<services::TSqlRead> CreditSchemeReadOf(const Variant& AScheme);
     int RowReestr() const; // the register of the card's row, the card's own without one
     // What may re-initialise the card while it opens comes before its pages are made: a copy's pages copy their
     // rows once, and a re-initialisation after that would read them afresh.
@@ -560,6 +567,7 @@ protected:
     // answer when the words are first wanted while it opens.
     void SetDocWords();
     std::optional<services::TSqlRead> PretensionRead() const; // none once the words are known
+    static services::TSqlRead PretensionReadOf(int AReestr);
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
     // The mode a page's form is given, by its alias: the card's, a copy (4) counting as 2 while the forms are

@@ -58,9 +58,14 @@ std::optional<services::TSqlRead> TArCardFrm::CreditSchemeRead() const
     if (scheme.IsEmptyOrNull())
         if (const db::TField* f = CDS->FindField(QStringLiteral("SpUNPThreme_ID")))
             scheme = f->Value();
-    if (scheme.IsEmptyOrNull() || scheme.AsInteger() == 0)
+    return CreditSchemeReadOf(scheme);
+}
+
+std::optional<services::TSqlRead> TArCardFrm::CreditSchemeReadOf(const Variant& AScheme)
+{
+    if (AScheme.IsEmptyOrNull() || AScheme.AsInteger() == 0)
         return std::nullopt;
-    return services::SprValuesRead(QStringLiteral("SpUNPThreme"), scheme.AsInteger(), {QStringLiteral("IsCredit")});
+    return services::SprValuesRead(QStringLiteral("SpUNPThreme"), AScheme.AsInteger(), {QStringLiteral("IsCredit")});
 }
 
 void TArCardFrm::RefreshCreditPanel()

@@ -16,6 +16,7 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardLayoutReads.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
@@ -1321,6 +1322,9 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     TReset reset;
     SetCardReestrMenuItem(item);
+    // the card's reads of its row are answered while it is made
+    const std::unique_ptr<services::TReadsAhead> ahead
+        = services::SendReadsBeforeMaking(call.ClassName, ds, services::GetDataSetReestrID(ds, 0), item->ID, AMode);
     if (item->SpQueryName_ID == 3 && !services::IsServiceWindowRegistered(call.ClassName, call.Entry)
         && services::IsServiceWindowRegistered(QStringLiteral("TLandCardFrm")))
         // until the object-tree card is built the land plot's own card opens as a window of its own

@@ -168,9 +168,16 @@ uint64_t TBrokerAppServer::SendReadAhead(
     const VariantArray args = GetRecordsArgs(ProviderName, Count, Options, CommandText, Params, Variant());
     const auto deferred = FDeferred.constFind(ProviderName);
     if (deferred == FDeferred.constEnd()) {
+        QByteArray request = GetRecordsRequest(args);
+        const auto sent = std::find_if(FReadsAhead.begin(), FReadsAhead.end(),
+            [&](const TReadAhead& r) { return r.Connection == c && r.Copy.isEmpty() && r.Request == request; });
+        if (sent != FReadsAhead.end()) {
+            ++FReadsAheadJoined;
+            return sent->Ticket;
+        }
         const uint64_t ticket = c->AppServer().InvokeAhead(rpc::TRequestKind::Call, QStringLiteral("AS_GetRecords"), args);
         if (ticket)
-            FReadsAhead.push_back({GetRecordsRequest(args), ticket, c, {}, {}});
+            FReadsAhead.push_back({std::move(request), ticket, c, {}, {}});
         return ticket;
     }
     const TDeferredCopy copy = *deferred;
@@ -181,6 +188,11 @@ uint64_t TBrokerAppServer::SendReadAhead(
     FDeferred.erase(deferred);
     FReadsAhead.push_back({GetRecordsRequest(args), ticket, c, ProviderName, copy});
     return ticket;
+}
+
+bool TBrokerAppServer::ReadAheadPending(uint64_t ATicket) const
+{
+    return std::any_of(FReadsAhead.begin(), FReadsAhead.end(), [ATicket](const TReadAhead& r) { return r.Ticket == ATicket; });
 }
 
 void TBrokerAppServer::ForgetReadAhead(uint64_t ATicket) noexcept

@@ -76,12 +76,17 @@ public:
     // same arguments, on that connection) takes its answer instead of a call, so that several reads wait for
     // the server once. Only for reads that no call made meanwhile changes: the answer is the rows at the
     // sending. A copy still to be made goes as the call that makes and reads it: the server answers in turn, so
-    // it is made for every call after. 0 when not sent (not connected, a transport that waits for every answer).
+    // it is made for every call after. The same read sent again while the first is on its way joins it: its
+    // ticket is given again, and either sender forgetting it forgets it (a card's opening that takes over the
+    // reads its opener sent drops what it left untaken). 0 when not sent (not connected, a transport that waits
+    // for every answer).
     uint64_t SendReadAhead(
         const QString& ProviderName, int32_t Count, int32_t Options, const QString& CommandText, const Variant& Params);
     // A read ahead no longer wanted: its answer is dropped when it comes.
     void ForgetReadAhead(uint64_t ATicket) noexcept;
+    bool ReadAheadPending(uint64_t ATicket) const; // sent and not yet taken by its read
     int ReadsAheadTaken() const { return FReadsAheadTaken; } // the reads answered by one sent ahead, this session
+    int ReadsAheadJoined() const { return FReadsAheadJoined; } // the reads sent ahead that joined one on its way
 
     Variant AS_ApplyUpdates(
         const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
@@ -112,6 +117,7 @@ private:
     QHash<QString, TDeferredCopy> FDeferred;
     std::vector<TReadAhead> FReadsAhead;
     int FReadsAheadTaken = 0;
+    int FReadsAheadJoined = 0;
     int FFreeHolds = 0;
     VariantArray FHeldProvs, FHeldNames;
 };

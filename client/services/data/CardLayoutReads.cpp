@@ -1,6 +1,18 @@
 #include "client/services/data/CardLayoutReads.h"
 
+#include <QHash>
+
 namespace ormel::client::services {
+
+namespace {
+
+QHash<QString, TReadsBeforeMaking>& ReadsBeforeMakingByClass()
+{
+    static QHash<QString, TReadsBeforeMaking> reads;
+    return reads;
+}
+
+} // namespace
 
 TSqlRead PageLayoutsRead(int AReestr, int AMenuItemID)
 {
@@ -19,6 +31,21 @@ TSqlRead DockLayoutsRead(int AReestr, int AMenuItemID)
         return {base + QStringLiteral("(ReestrMenuID = :Item or ReestrMenuID is null) order by ReestrMenuID nulls last, ID"),
             {{QStringLiteral("Reestr"), reestr}, {QStringLiteral("Item"), Variant(int32_t(AMenuItemID))}}};
     return {base + QStringLiteral("ReestrMenuID is null order by ID"), {{QStringLiteral("Reestr"), reestr}}};
+}
+
+void RegisterReadsBeforeMaking(const QString& AClassName, TReadsBeforeMaking AReads)
+{
+    ReadsBeforeMakingByClass().insert(AClassName, std::move(AReads));
+}
+
+std::unique_ptr<TReadsAhead> SendReadsBeforeMaking(
+    const QString& AClassName, db::TDataSet* ARow, int AReestr, int AMenuItemID, int AMode)
+{
+    const auto found = ReadsBeforeMakingByClass().constFind(AClassName);
+    if (found == ReadsBeforeMakingByClass().constEnd() || !*found)
+        return nullptr;
+    const std::vector<TSqlRead> reads = (*found)(ARow, AReestr, AMenuItemID, AMode);
+    return reads.empty() ? nullptr : std::make_unique<TReadsAhead>(reads);
 }
 
 } // namespace ormel::client::services

@@ -259,6 +259,14 @@ bool TReadsAhead::Send(db::TClientDataSet& AOpening)
     return ticket != 0;
 }
 
+size_t TReadsAhead::Untaken() const
+{
+    if (!HasServices())
+        return FTickets.size();
+    const TBrokerAppServer& broker = Services().Broker();
+    return size_t(std::count_if(FTickets.begin(), FTickets.end(), [&](uint64_t t) { return broker.ReadAheadPending(t); }));
+}
+
 TReadsAhead::~TReadsAhead()
 {
     if (!HasServices())

@@ -53,6 +53,7 @@ public:
     TReadsAhead(const TReadsAhead&) = delete;
     TReadsAhead& operator=(const TReadsAhead&) = delete;
     size_t Sent() const { return FTickets.size(); }
+    size_t Untaken() const; // of those sent, the reads no read has taken yet
 
 private:
     bool Send(db::TClientDataSet& AOpening); // false once the connection takes no more

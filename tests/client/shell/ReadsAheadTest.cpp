@@ -2,18 +2,22 @@
 // later, in any order and past calls made meanwhile, with the rows as they were at its sending; a read asked
 // with other parameters, and the same read asked again, go to the server; reads not taken leave the connection
 // answering in order. A lease card's opening sends its layouts, whether its register's contracts are claims,
-// its kind's pages, its contract's schemes, its claims mark and its scheme's credit mark together. A call sent with no one
-// waiting is done before the next call is answered.
+// its kind's pages, its contract's schemes, its claims mark and its scheme's credit mark together; the register
+// sends the reads of the contract's row before the card is made, and the opening takes them. A call sent with no
+// one waiting is done before the next call is answered.
 #include "MainWindowFixture.h"
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArendaCardForm.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/data/CardLayoutReads.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
 #include "ui/OrmelPageControl.h"
@@ -225,6 +229,58 @@ TEST_F(ReadsAheadTest, ALeaseCardsOpeningTakesItsLayoutsKindAndClaimsMarkFromRea
     EXPECT_FALSE(schemes->IsEmpty()) << "the demo contract's scheme";
     EXPECT_EQ(card.ArCardFrm->windowTitle(), QStringLiteral("Карточка договора"));
     card.close();
+}
+
+// The reads of a lease contract's row go before its card is made, and the card's opening takes every one:
+// its own sending of them joins them. A new contract's register is settled as its card opens: nothing goes
+// before it.
+TEST_F(ReadsAheadTest, TheReadsOfALeaseContractsRowSentBeforeItsCardIsMadeAreTakenByItsOpening)
+{
+    InstallWindowHooks();
+    TMain main(*FDM);
+    MessageLog messages;
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sArenda"));
+    std::unique_ptr<db::TDataSet> list = ContractOne(item);
+    EXPECT_EQ(services::SendReadsBeforeMaking(QStringLiteral("TArendaCardFrm"), list.get(), 0, item->ID, 3), nullptr);
+    EXPECT_EQ(services::SendReadsBeforeMaking(QStringLiteral("TCardFrm"), list.get(), 0, item->ID, 1), nullptr);
+    const int joined = Svc().Broker().ReadsAheadJoined();
+    const auto early = services::SendReadsBeforeMaking(
+        QStringLiteral("TArendaCardFrm"), list.get(), services::GetDataSetReestrID(list.get(), 0), item->ID, 1);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->Sent(), 6u) << "the page and panel layouts, the register's claim mark, the kind's pages, the claims "
+                                    "mark and the scheme's credit mark";
+    leases::TArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
+    card.show();
+    EXPECT_EQ(early->Untaken(), 0u);
+    EXPECT_EQ(Svc().Broker().ReadsAheadJoined() - joined, 6);
+    EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
+    card.close();
+}
+
+// The main window's register opens a contract's card with the reads of its row sent before it.
+TEST_F(ReadsAheadTest, TheRegisterOfLeasesSendsTheReadsOfTheRowBeforeTheCard)
+{
+    InstallWindowHooks();
+    TMain main(*FDM);
+    MessageLog messages;
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* node = page->FindNode(10);
+    ASSERT_NE(node, nullptr) << "the register of property leases";
+    page->InitReestrMenuNode(node);
+    ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    const int joined = Svc().Broker().ReadsAheadJoined();
+    int joinedWhenShown = -1, id = 0;
+    StepInModal<leases::TArendaCardFrm>([&](leases::TArendaCardFrm& ABlock) {
+        joinedWhenShown = Svc().Broker().ReadsAheadJoined() - joined;
+        id = ABlock.ArCardFrm ? forms::IntOf(ABlock.ArCardFrm->CDS, "ID") : 0;
+        ABlock.close();
+    });
+    page->ShowCard(1);
+    CancelPendingSteps();
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(joinedWhenShown, 6) << "the card's opening joined the six reads of its row the register sent";
 }
 
 // A register whose contracts are claims names its card so: the mark read with the opening's reads.
