@@ -206,35 +206,10 @@ TEST_F(ReadsAheadTest, ReadsSentBeforeANewConnectionAreAskedAgainOnIt)
     EXPECT_EQ(Taken(), taken);
 }
 
-// The opening of a lease card from its register, as the contract list opens it.
+// The opening of a lease card from its register, as the contract list opens it: the reads of the contract's row
+// go before the card is made, and the card's opening takes every one, its own sending of them joining them. A new
+// contract's register is settled as its card opens: nothing goes before it.
 TEST_F(ReadsAheadTest, ALeaseCardsOpeningTakesItsLayoutsKindAndClaimsMarkFromReadsSentTogether)
-{
-    InstallWindowHooks();
-    TMain main(*FDM);
-    MessageLog messages;
-    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sArenda"));
-    std::unique_ptr<db::TDataSet> list = ContractOne(item);
-    const int taken = Taken();
-    leases::TArendaCardFrm card;
-    ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
-    card.show();
-    ASSERT_NE(card.ArCardFrm, nullptr);
-    EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
-    EXPECT_GE(Taken() - taken, 7) << "the page and panel layouts, the register's claim mark, the kind's pages, the "
-                                     "contract's schemes, the claims mark and the credit mark";
-    EXPECT_TRUE(card.ArCardFrm->PageControl->isTabVisible(card.ArCardFrm->PageControl->indexOf(card.ArCardFrm->ArSubjTab)));
-    db::TDataSet* schemes = card.ArCardFrm->DataSet(QStringLiteral("UNPThremeCDS"));
-    ASSERT_NE(schemes, nullptr);
-    EXPECT_TRUE(schemes->Active());
-    EXPECT_FALSE(schemes->IsEmpty()) << "the demo contract's scheme";
-    EXPECT_EQ(card.ArCardFrm->windowTitle(), QStringLiteral("Карточка договора"));
-    card.close();
-}
-
-// The reads of a lease contract's row go before its card is made, and the card's opening takes every one:
-// its own sending of them joins them. A new contract's register is settled as its card opens: nothing goes
-// before it.
-TEST_F(ReadsAheadTest, TheReadsOfALeaseContractsRowSentBeforeItsCardIsMadeAreTakenByItsOpening)
 {
     InstallWindowHooks();
     TMain main(*FDM);
@@ -243,7 +218,7 @@ TEST_F(ReadsAheadTest, TheReadsOfALeaseContractsRowSentBeforeItsCardIsMadeAreTak
     std::unique_ptr<db::TDataSet> list = ContractOne(item);
     EXPECT_EQ(services::SendReadsBeforeMaking(QStringLiteral("TArendaCardFrm"), list.get(), 0, item->ID, 3), nullptr);
     EXPECT_EQ(services::SendReadsBeforeMaking(QStringLiteral("TCardFrm"), list.get(), 0, item->ID, 1), nullptr);
-    const int joined = Svc().Broker().ReadsAheadJoined();
+    const int taken = Taken(), joined = Svc().Broker().ReadsAheadJoined();
     const auto early = services::SendReadsBeforeMaking(
         QStringLiteral("TArendaCardFrm"), list.get(), services::GetDataSetReestrID(list.get(), 0), item->ID, 1);
     ASSERT_NE(early, nullptr);
@@ -252,9 +227,18 @@ TEST_F(ReadsAheadTest, TheReadsOfALeaseContractsRowSentBeforeItsCardIsMadeAreTak
     leases::TArendaCardFrm card;
     ASSERT_TRUE(card.FirstInit(list.get(), item->ID, 1, true, nullptr));
     card.show();
+    ASSERT_NE(card.ArCardFrm, nullptr);
+    EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
+    EXPECT_GE(Taken() - taken, 7) << "the page and panel layouts, the register's claim mark, the kind's pages, the "
+                                     "contract's schemes, the claims mark and the credit mark";
     EXPECT_EQ(early->Untaken(), 0u);
     EXPECT_EQ(Svc().Broker().ReadsAheadJoined() - joined, 6);
-    EXPECT_EQ(forms::IntOf(card.ArCardFrm->CDS, "ID"), 1);
+    EXPECT_TRUE(card.ArCardFrm->PageControl->isTabVisible(card.ArCardFrm->PageControl->indexOf(card.ArCardFrm->ArSubjTab)));
+    db::TDataSet* schemes = card.ArCardFrm->DataSet(QStringLiteral("UNPThremeCDS"));
+    ASSERT_NE(schemes, nullptr);
+    EXPECT_TRUE(schemes->Active());
+    EXPECT_FALSE(schemes->IsEmpty()) << "the demo contract's scheme";
+    EXPECT_EQ(card.ArCardFrm->windowTitle(), QStringLiteral("Карточка договора"));
     card.close();
 }
 
