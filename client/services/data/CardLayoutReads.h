@@ -1,6 +1,8 @@
 #pragma once
 // The reads of a card's stored layouts by register and tree item: its pages' order and titles, and its
 // panels' arrangement. The card's opening sends them ahead of its making; the layouts' loading reads them.
+// Beside them, the registry of the reads a card class's opening makes of its row alone, which an opener sends
+// before the card is made.
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(1, "data");
 
