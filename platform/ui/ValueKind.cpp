@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <array>
 
 namespace ormel::ui {
@@ -87,6 +86,37 @@ bool IsMoneyField(const TField& AField)
         if (name.contains(QLatin1StringView(word)))
             return true;
     return false;
+}
+
+TNumberValidator::TNumberValidator(int AScale, int AWholeDigits, QObject* AParent)
+    : QValidator(AParent)
+    , FScale(AScale)
+    , FWholeDigits(AWholeDigits)
+{
+}
+
+QValidator::State TNumberValidator::validate(QString& AInput, int&) const
+{
+    // every beginning of an acceptable text is acceptable: nothing is only on its way to being one; digits are
+    // the Latin ones
+    const qsizetype n = AInput.size();
+    qsizetype at = 0;
+    if (at < n && AInput[at] == QLatin1Char('-'))
+        ++at;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < n && AInput[at] >= QLatin1Char('0') && AInput[at] <= QLatin1Char('9'))
+            ++at;
+        return at - from;
+    };
+    if (const qsizetype whole = digits(); FWholeDigits > 0 && whole > FWholeDigits)
+        return Invalid;
+    if (FScale != 0 && at < n && (AInput[at] == QLatin1Char(',') || AInput[at] == QLatin1Char('.'))) {
+        ++at;
+        if (const qsizetype frac = digits(); FScale > 0 && frac > FScale)
+            return Invalid;
+    }
+    return at == n ? Acceptable : Invalid;
 }
 
 TValueKind ValueKindOf(const TField& AField)
@@ -219,7 +249,7 @@ public:
 protected:
     void Setup(QLineEdit* e, const TField*) const override
     {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,19}")), e));
+        e->setValidator(new TNumberValidator(0, 19, e));
         e->setAlignment(Qt::AlignRight);
     }
     Variant Parse(const QString& t) const override
@@ -351,9 +381,7 @@ protected:
             return e->property("ormelScale").toInt() == scale;
         // digits, one comma or point, at most the field's decimals
         e->setProperty("ormelScale", scale);
-        const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
-        const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+        e->setValidator(new TNumberValidator(scale, 0, e));
         return true;
     }
     Variant Parse(const QString& t) const override

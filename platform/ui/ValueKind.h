@@ -5,6 +5,7 @@
 #include "core/Variant.h"
 
 #include <QString>
+#include <QValidator>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,18 @@ bool FlagIsOn(const db::TField* AField, const Variant& AValue);
 bool IsFlagText(const db::TField* AField, const QString& AText);
 // A sum of money: shown grouped by thousands with two decimals wherever a value is shown, not typed.
 bool IsMoneyField(const db::TField& AField);
+
+// What a number's line lets be typed: a minus, digits, and where AScale is not 0 one comma or point with at most
+// AScale digits after it (any number for a negative AScale); AWholeDigits, where above 0, bounds the digits before
+// it. Checked by hand: a pattern compiled for each line cost a card a compile for every number editor.
+class TNumberValidator : public QValidator {
+public:
+    TNumberValidator(int AScale, int AWholeDigits, QObject* AParent);
+    State validate(QString& AInput, int& APos) const override;
+
+private:
+    int FScale, FWholeDigits;
+};
 
 class TValueKindFactory {
 public:

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -174,6 +175,30 @@ TEST_F(DataEditorTest, AMoneyEditorShowsGroupedTextUnlessItIsBeingEdited)
     other->setFocus();
     QApplication::processEvents();
     delete rent;
+}
+
+TEST(NumberValidatorTest, LetsTypeWhatTheNumbersPatternWouldAndNothingElse)
+{
+    // the patterns the number lines were checked against before, as the judge of every text
+    struct TCase {
+        int Scale, WholeDigits;
+        const char* Pattern;
+    };
+    const TCase cases[] = {{0, 19, "-?\\d{0,19}"}, {0, 0, "-?\\d*"}, {2, 0, "-?\\d*([.,]\\d{0,2})?"},
+        {4, 0, "-?\\d*([.,]\\d{0,4})?"}, {-1, 0, "-?\\d*([.,]\\d*)?"}};
+    const char* texts[] = {"", "-", "0", "-12", "12,5", "12.55", "12,555", ",5", "-,", "1,2,3", "1.", "1,", "--1", "1-", "12 345",
+        "1e5", "+1", "abc", "1234567890123456789", "12345678901234567890", "-1234567890123456789", "\u0663\u0664", "\u00A0",
+        "0,1234", "0,12345"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Pattern);
+        const TNumberValidator ours(c.Scale, c.WholeDigits, nullptr);
+        const QRegularExpressionValidator judge(QRegularExpression(QString::fromLatin1(c.Pattern)));
+        for (const char* t : texts) {
+            QString a = QString::fromUtf8(t), b = a;
+            int pos = 0;
+            EXPECT_EQ(ours.validate(a, pos), judge.validate(b, pos)) << t;
+        }
+    }
 }
 
 TEST_F(DataEditorTest, ShowsTheCurrentRecordAndWritesWhatWasTyped)
