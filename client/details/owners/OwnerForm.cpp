@@ -189,11 +189,18 @@ T_OwnerFrm::T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
             AError = QString();
         }
     };
-    if (auto* line = qobject_cast<QLineEdit*>(OwnerIDDBEdit->InnerWidget()))
-        QObject::connect(line, &QLineEdit::editingFinished, this, [this, line] {
-            if (InEdit(CDS_) || (!ViewMode() && CDS_ && !CDS_->IsEmpty()))
-                OwnerIDDBEditPropertiesValidate(line->text());
-        });
+    // a typed code is checked, and its subject taken, as the code goes into the row: the editor's line is made anew
+    // when the rows open, and a hook on the line made here went with it
+    OwnerIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (ViewMode() || !CDS_ || CDS_->IsEmpty())
+            return;
+        const QString code = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();
+        OwnerIDDBEditPropertiesValidate(code);
+        if (code.isEmpty() || IntOf(CDS_, QStringLiteral("SpOwner_ID")) != code.toInt()) {
+            AValid = false; // refused, and the user told: the row keeps its subject
+            AError = QString();
+        }
+    };
     if (CDS_)
         OwnerTypeDBLEditChange();
 }

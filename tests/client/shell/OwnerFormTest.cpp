@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -224,6 +225,48 @@ TEST_F(OwnerFormTest, TheTypesListAndTheShareSeparatorFollowTheFocus)
     view.AutoPopupMenuPopup();
     EXPECT_FALSE(view.NGetOwnersFromAppart->isEnabled());
     EXPECT_FALSE(view.AutoBtn->isHidden()) << "a land plot's operation";
+}
+
+// A code typed into the holder's line is looked up as the line is left: an unknown code is refused and the row keeps
+// no subject, a known one brings its subject's name and tax number.
+TEST_F(OwnerFormTest, ACodeTypedIntoTheHoldersLineIsLookedUpAsTheLineIsLeft)
+{
+    MessageLog messages;
+    QStringList warned;
+    auto& warning = client::services::Services().UI.Warning;
+    const auto shown = std::exchange(warning, [&](const QString& AText) { warned << AText; });
+    FCard = OpenAppartCard(125, 2, FList);
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr) << "the card's page embeds the holders' form";
+    db::TDataSet& rows = *f->CDS_;
+    f->AddBtnClick();
+    rows.FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(2);
+    rows.FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(32); // the change's document
+    auto* line = qobject_cast<QLineEdit*>(f->OwnerIDDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    const auto typeAndLeave = [&](const QString& ACode) {
+        line->selectAll();
+        line->insert(ACode);
+        emit line->textEdited(line->text());
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(line, &out);
+    };
+
+    typeAndLeave(QStringLiteral("999999"));
+    EXPECT_TRUE(rows.FieldByName(QStringLiteral("SpOwner_ID")).IsNull());
+    EXPECT_EQ(warned, QStringList {QStringLiteral("Субъект с кодом 999999 в Базе не найден!")});
+    EXPECT_EQ(line->text(), "");
+
+    typeAndLeave(QStringLiteral("301"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SpOwner_ID")).AsInteger(), 301);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("OwnerName")).AsString(),
+        QStringLiteral("Комитет по управлению имуществом муниципального образования «Город Северск»"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("OwnerINN")).AsString(), "6102103013");
+    EXPECT_EQ(warned.size(), 1);
+    rows.Cancel();
+    warning = shown;
 }
 
 TEST_F(OwnerFormTest, TheTreasuryFormRefusesTheTreasurysCodesAndKeepsTheTreasuryRowToItsNote)
