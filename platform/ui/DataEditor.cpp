@@ -188,9 +188,19 @@ void TOrmelDataEditor::UpdateData()
     if (db::TField* f = TargetField()) {
         Variant value = EditValue();
         if (OnValidate) {
+            // a box the validator shows takes the focus from the editor, whose leaving would ask it again
+            if (FValidating)
+                return;
             QString error;
             bool valid = true;
-            OnValidate(this, value, error, valid);
+            FValidating = true;
+            try {
+                OnValidate(this, value, error, valid);
+            } catch (...) {
+                FValidating = false;
+                throw;
+            }
+            FValidating = false;
             if (!valid && error.isEmpty()) {
                 // refused by a validator that told the user itself: the field's value is shown again
                 FLink.Reset();

@@ -76,7 +76,7 @@ private:
     QWidget* FInner = nullptr;
     db::TField* FInnerField = nullptr;
     bool FKindFixed;
-    bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false;
+    bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false, FValidating = false;
     std::function<void()> FOnEnter, FOnLeave;
     bool FEnterLeaveWatched = false;
 };

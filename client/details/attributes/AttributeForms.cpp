@@ -535,11 +535,16 @@ T_ServitudeFrm::T_ServitudeFrm(QWidget* AParent)
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
     QObject::connect(SprSubjBtn, &QPushButton::clicked, this, [this] { actSprSubjExecute(); });
     QObject::connect(SprReasonBtn, &QPushButton::clicked, this, [this] { actSprReasonExecute(); });
-    if (auto* line = qobject_cast<QLineEdit*>(SubjIDEdit->InnerWidget()))
-        QObject::connect(line, &QLineEdit::editingFinished, this, [this, line] {
-            if (InEdit(CDS_) || (!ViewMode() && CDS_ && !CDS_->IsEmpty()))
-                SubjIDEditPropertiesValidate(line->text());
-        });
+    // a typed code is checked, and its subject taken, as the code goes into the row: the editor's line is made anew
+    // when the rows open, and a hook on the line made here went with it
+    SubjIDEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (ViewMode() || !CDS_ || CDS_->IsEmpty())
+            return;
+        if (!SubjIDEditPropertiesValidate(AValue.IsEmptyOrNull() ? QString() : AValue.AsString())) {
+            AValid = false; // refused, and the user told: the row keeps its subject
+            AError = QString();
+        }
+    };
 }
 
 bool T_ServitudeFrm::TaxPotential() const

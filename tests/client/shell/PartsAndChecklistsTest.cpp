@@ -32,7 +32,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -368,6 +370,24 @@ TEST_F(PartsAndChecklistsTest, AContractsEncumbranceNeedsItsHolderAndAnAreaNotBe
     rows->FieldByName(QStringLiteral("SpServitudeReason_ID")).SetAsInteger(1);
     EXPECT_ANY_THROW(rows->Post());
     EXPECT_TRUE(Rules.contains(QStringLiteral("Субъект обременения обязательно должен быть указан!"))) << RulesSaid();
+    // a code typed into the subject's line is looked up as the line is left
+    auto* line = qobject_cast<QLineEdit*>(form.SubjIDEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    const auto typeAndLeave = [&](const QString& ACode) {
+        line->selectAll();
+        line->insert(ACode);
+        emit line->textEdited(line->text());
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(line, &out);
+    };
+    messages.Texts.clear();
+    typeAndLeave(QStringLiteral("999999"));
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("Subj_ID")).IsNull());
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Для отмены нажмите ESC!")});
+    typeAndLeave(QStringLiteral("301"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 301);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SubjName")).AsString().left(8), QStringLiteral("Комитет "));
+    rows->FieldByName(QStringLiteral("Subj_ID")).Clear();
     EXPECT_FALSE(form.SubjIDEditPropertiesValidate(QStringLiteral("999999"))) << "an unknown subject code";
     ASSERT_TRUE(form.SubjIDEditPropertiesValidate(QStringLiteral("301")));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("SubjName")).AsString().left(8), QStringLiteral("Комитет "));
