@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -172,6 +174,16 @@ protected:
 
 // The steps still waiting for their window; a test's steps end with it (CancelPendingSteps), or a step
 // whose window never came would take the next test's window, with the ended test's variables.
+// Text typed over a line's text as a user types it, then the focus leaving the line.
+inline void TypeAndLeave(QLineEdit& ALine, const QString& AText)
+{
+    ALine.selectAll();
+    ALine.insert(AText);
+    emit ALine.textEdited(ALine.text());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&ALine, &out);
+}
+
 inline QObject& PendingSteps()
 {
     static QObject* steps = new QObject;

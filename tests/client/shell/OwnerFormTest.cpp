@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -62,6 +61,14 @@ protected:
         FList.reset();
         FMain.reset();
         MainWindowBaseTest::TearDown();
+    }
+    // The holders' form of the premises card's page, the card opened for editing.
+    client::details::T_OwnerKaznaFrm* CardsHolders(int AID)
+    {
+        FCard = OpenAppartCard(AID, 2, FList);
+        FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+        QApplication::processEvents();
+        return ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
     }
     // The owners of the object in the window the masters show over the card.
     T_OwnerFrm& OpenOwners(int AID, int AMode, bool AOwnerCard, int AReestr = 2)
@@ -235,10 +242,7 @@ TEST_F(OwnerFormTest, ACodeTypedIntoTheHoldersLineIsLookedUpAsTheLineIsLeft)
     QStringList warned;
     auto& warning = client::services::Services().UI.Warning;
     const auto shown = std::exchange(warning, [&](const QString& AText) { warned << AText; });
-    FCard = OpenAppartCard(125, 2, FList);
-    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
-    QApplication::processEvents();
-    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    auto* f = CardsHolders(125);
     ASSERT_NE(f, nullptr) << "the card's page embeds the holders' form";
     db::TDataSet& rows = *f->CDS_;
     f->AddBtnClick();
@@ -246,20 +250,13 @@ TEST_F(OwnerFormTest, ACodeTypedIntoTheHoldersLineIsLookedUpAsTheLineIsLeft)
     rows.FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(32); // the change's document
     auto* line = qobject_cast<QLineEdit*>(f->OwnerIDDBEdit->InnerWidget());
     ASSERT_NE(line, nullptr);
-    const auto typeAndLeave = [&](const QString& ACode) {
-        line->selectAll();
-        line->insert(ACode);
-        emit line->textEdited(line->text());
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(line, &out);
-    };
 
-    typeAndLeave(QStringLiteral("999999"));
+    TypeAndLeave(*line, QStringLiteral("999999"));
     EXPECT_TRUE(rows.FieldByName(QStringLiteral("SpOwner_ID")).IsNull());
     EXPECT_EQ(warned, QStringList {QStringLiteral("Субъект с кодом 999999 в Базе не найден!")});
     EXPECT_EQ(line->text(), "");
 
-    typeAndLeave(QStringLiteral("301"));
+    TypeAndLeave(*line, QStringLiteral("301"));
     EXPECT_EQ(rows.FieldByName(QStringLiteral("SpOwner_ID")).AsInteger(), 301);
     EXPECT_EQ(rows.FieldByName(QStringLiteral("OwnerName")).AsString(),
         QStringLiteral("Комитет по управлению имуществом муниципального образования «Город Северск»"));
@@ -275,10 +272,7 @@ TEST_F(OwnerFormTest, TheTreasuryFormRefusesTheTreasurysCodesAndKeepsTheTreasury
     const int treasury = client::services::SystemConsts().Kazna_ID;
     client::services::SystemConsts().Kazna_ID = 304; // the demo's municipal holder stands for the treasury
     Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9970, 121, 304, 1, '2024-01-01'); select 1");
-    FCard = OpenAppartCard(121, 2, FList);
-    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
-    QApplication::processEvents();
-    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    auto* f = CardsHolders(121);
     ASSERT_NE(f, nullptr) << "the card's page embeds the treasury form";
     db::TDataSet& rows = *f->CDS_;
 

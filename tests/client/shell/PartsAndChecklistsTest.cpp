@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -373,18 +372,11 @@ TEST_F(PartsAndChecklistsTest, AContractsEncumbranceNeedsItsHolderAndAnAreaNotBe
     // a code typed into the subject's line is looked up as the line is left
     auto* line = qobject_cast<QLineEdit*>(form.SubjIDEdit->InnerWidget());
     ASSERT_NE(line, nullptr);
-    const auto typeAndLeave = [&](const QString& ACode) {
-        line->selectAll();
-        line->insert(ACode);
-        emit line->textEdited(line->text());
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(line, &out);
-    };
     messages.Texts.clear();
-    typeAndLeave(QStringLiteral("999999"));
+    TypeAndLeave(*line, QStringLiteral("999999"));
     EXPECT_TRUE(rows->FieldByName(QStringLiteral("Subj_ID")).IsNull());
     EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Для отмены нажмите ESC!")});
-    typeAndLeave(QStringLiteral("301"));
+    TypeAndLeave(*line, QStringLiteral("301"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 301);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("SubjName")).AsString().left(8), QStringLiteral("Комитет "));
     rows->FieldByName(QStringLiteral("Subj_ID")).Clear();
