@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -193,14 +194,10 @@ void TOrmelDataEditor::UpdateData()
                 return;
             QString error;
             bool valid = true;
-            FValidating = true;
-            try {
+            {
+                const QScopedValueRollback validating(FValidating, true);
                 OnValidate(this, value, error, valid);
-            } catch (...) {
-                FValidating = false;
-                throw;
             }
-            FValidating = false;
             if (!valid && error.isEmpty()) {
                 // refused by a validator that told the user itself: the field's value is shown again
                 FLink.Reset();
